@@ -1,0 +1,77 @@
+#pragma once
+// The platform as the program uses it: the text screen, the keyboard one DOS code at a
+// time, video modes, the cursor shape, delays, memory queries and the catalog files.
+// Output is lazy: the back-end is asked to show the screen only when the program waits.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "console/backend.h"
+#include "console/files.h"
+#include "console/heap_budget.h"
+#include "console/screen_model.h"
+
+namespace kestravon::console {
+
+enum class VideoMode : std::uint8_t { kColourText = 3, kCgaGraphics = 4, kMonoText = 7 };
+
+class Console {
+public:
+    Console(Backend& backend, CatalogDir catalog);
+
+    ScreenModel& screen() { return screen_; }
+    const ScreenModel& screen() const { return screen_; }
+    HeapBudget& heap() { return heap_; }
+    const CatalogDir& catalog() const { return catalog_; }
+
+    // The video mode the display starts in: 7 on a display without colours.
+    VideoMode startupVideoMode() const;
+
+    // Keyboard, as DOS gives it: one code per read, an extended key as 0 then its scan code.
+    std::uint8_t readKey();
+    bool keyPressed();
+    // Waits until a key is pending, without reading it.
+    void waitForKey();
+    // Reads and discards every code still pending.
+    void discardPendingKeys();
+
+    void delay(int milliseconds);
+
+    // Cursor shape as start and end scan line; bit 0x20 of start, or a start below the
+    // character cell, hides the cursor.
+    void setCursorShape(std::uint8_t start, std::uint8_t end);
+    bool cursorVisible() const;
+
+    // Resets the display to a text mode: screen cleared in 0x07, whole-screen window,
+    // cursor top-left in the mode's default shape.
+    void setTextMode(VideoMode mode);
+    // Switches to the four-colour graphics mode and shows the image.
+    void showPicture(const CgaImage& image);
+
+    // Shows what changed; long work that waits for nothing calls this now and then, and
+    // it sends at most one frame every 30 ms.
+    void presentIfDue();
+    void present();
+
+    // Ends the program with the exit code; message, when given, is printed once the
+    // terminal is restored.
+    [[noreturn]] void endProgram(int code, const std::string& message = {});
+
+private:
+    void fetchKey(bool wait);
+
+    Backend& backend_;
+    CatalogDir catalog_;
+    ScreenModel screen_;
+    HeapBudget heap_;
+    std::deque<std::uint8_t> pending_;
+    std::uint8_t cursorStart_ = 6;
+    std::uint8_t cursorEnd_ = 7;
+    VideoMode mode_;
+    long long lastPresentMs_ = 0;
+    std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
+    CursorState presentedCursor_{};
+};
+
+}  // namespace kestravon::console

@@ -1,0 +1,111 @@
+#include "console/cp437.h"
+
+namespace kestravon::console {
+
+std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
+    if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
+    for (int byte = 0x80; byte < 256; ++byte) {
+        if (kCp437ToUnicode[static_cast<std::size_t>(byte)] == ch) {
+            return static_cast<std::uint8_t>(byte);
+        }
+    }
+    for (int byte = 1; byte < 0x20; ++byte) {
+        if (kCp437ToUnicode[static_cast<std::size_t>(byte)] == ch) {
+            return static_cast<std::uint8_t>(byte);
+        }
+    }
+    if (ch == 0x2302) return 0x7F;
+    // Look-alikes that keyboards and editors produce for characters code page 437 has.
+    if (ch == 0x03BC) return 0xE6;  // Greek small mu for the micro sign
+    if (ch == 0x00DF) return 0xE1;  // sharp s shares the beta glyph
+    return std::nullopt;
+}
+
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& length) {
+    length = 0;
+    if (text.empty()) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    int extra = 0;
+    char32_t ch = 0;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        ch = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        ch = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        ch = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() < static_cast<std::size_t>(extra) + 1) return std::nullopt;
+    for (int i = 1; i <= extra; ++i) {
+        const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (next & 0x3F);
+    }
+    length = static_cast<std::size_t>(extra) + 1;
+    return ch;
+}
+
+void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+}
+
+std::string cp437ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        // In text, keep the ordinary controls as they are (line ends, tabs).
+        if (b == '\r' || b == '\n' || b == '\t') {
+            out.push_back(byte);
+        } else {
+            appendUtf8(out, cp437ToUnicode(b));
+        }
+    }
+    return out;
+}
+
+std::string utf8ToCp437(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        std::size_t length = 0;
+        const auto ch = decodeUtf8(text, length);
+        if (!ch) {
+            out.push_back('?');
+            text.remove_prefix(1);
+            continue;
+        }
+        text.remove_prefix(length);
+        if (*ch < 0x20 || *ch == 0x7F) {
+            out.push_back(static_cast<char>(*ch));
+        } else if (auto byte = unicodeToCp437(*ch)) {
+            out.push_back(static_cast<char>(*byte));
+        } else {
+            out.push_back('?');
+        }
+    }
+    return out;
+}
+
+}  // namespace kestravon::console

@@ -1,0 +1,144 @@
+#include "console/files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace kestravon::console {
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool confinedName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find('/') != std::string_view::npos) return false;
+    if (name.find('\\') != std::string_view::npos) return false;
+    if (name.find(':') != std::string_view::npos) return false;
+    if (name.find('\0') != std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    return true;
+}
+
+}  // namespace
+
+CatalogDir::CatalogDir(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::optional<std::filesystem::path> CatalogDir::find(std::string_view name) const {
+    if (!confinedName(name)) return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path exact = root_ / std::string(name);
+    if (std::filesystem::is_regular_file(exact, error)) return exact;
+    std::optional<std::filesystem::path> found;
+    for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (sameIgnoringCase(entry, name) && it->is_regular_file(error)) {
+            // Several spellings of one name: take the first in name order, so the choice
+            // does not depend on the directory's order.
+            if (!found || entry < found->filename().string()) found = it->path();
+        }
+    }
+    return found;
+}
+
+RecordFile::RecordFile(FileHandle file, std::filesystem::path path, std::size_t recordSize,
+                       std::size_t fileSize)
+    : file_(std::move(file)),
+      path_(std::move(path)),
+      recordSize_(recordSize == 0 ? 1 : recordSize),
+      fileSize_(fileSize),
+      recordCount_(fileSize / (recordSize == 0 ? 1 : recordSize)) {}
+
+std::optional<RecordFile> RecordFile::open(const CatalogDir& dir, std::string_view name,
+                                           std::size_t recordSize) {
+    const auto path = dir.find(name);
+    if (!path) return std::nullopt;
+    FileHandle file(std::fopen(path->c_str(), "rb"));
+    if (!file) return std::nullopt;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+    const long size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
+    return RecordFile(std::move(file), *path, recordSize, static_cast<std::size_t>(size));
+}
+
+bool RecordFile::seek(std::size_t index) {
+    const std::size_t offset = index * recordSize_;
+    if (std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
+    position_ = offset;
+    return true;
+}
+
+std::size_t RecordFile::readBytes(std::span<std::uint8_t> out) {
+    const std::size_t got = std::fread(out.data(), 1, out.size(), file_.get());
+    position_ += got;
+    return got;
+}
+
+bool RecordFile::read(std::span<std::uint8_t> out) {
+    return readBytes(out) == out.size() && out.size() % recordSize_ == 0;
+}
+
+TextFile::TextFile(FileHandle file, std::filesystem::path path, std::size_t bufferSize)
+    : file_(std::move(file)), path_(std::move(path)), buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+
+std::optional<TextFile> TextFile::open(const CatalogDir& dir, std::string_view name,
+                                       std::size_t bufferSize) {
+    const auto path = dir.find(name);
+    if (!path) return std::nullopt;
+    FileHandle file(std::fopen(path->c_str(), "rb"));
+    if (!file) return std::nullopt;
+    return TextFile(std::move(file), *path, bufferSize);
+}
+
+bool TextFile::fill() {
+    if (ended_) return false;
+    length_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+    next_ = 0;
+    if (length_ == 0) {
+        if (std::ferror(file_.get())) failed_ = true;
+        ended_ = true;
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::uint8_t> TextFile::peek() {
+    if (ended_) return std::nullopt;
+    if (next_ >= length_ && !fill()) return std::nullopt;
+    const std::uint8_t byte = buffer_[next_];
+    if (byte == 0x1A) {
+        ended_ = true;
+        return std::nullopt;
+    }
+    return byte;
+}
+
+std::optional<std::uint8_t> TextFile::readChar() {
+    const auto byte = peek();
+    if (byte) ++next_;
+    return byte;
+}
+
+bool TextFile::atEnd() { return !peek().has_value(); }
+
+std::string TextFile::readLine(std::size_t maxLength) {
+    std::string line;
+    while (auto byte = peek()) {
+        if (*byte == '\r' || *byte == '\n') break;
+        ++next_;
+        if (line.size() < maxLength) line.push_back(static_cast<char>(*byte));
+    }
+    if (auto end = readChar(); end && *end == '\r') {
+        if (auto lf = peek(); lf && *lf == '\n') ++next_;
+    }
+    return line;
+}
+
+}  // namespace kestravon::console

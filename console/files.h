@@ -1,0 +1,105 @@
+#pragma once
+// The catalog directory and the two kinds of file the program reads: files of fixed-size
+// records and text files. Names are matched without regard to letter case, and a name
+// never reaches outside the directory.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestravon::console {
+
+class CatalogDir {
+public:
+    explicit CatalogDir(std::filesystem::path root = ".");
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // The file of that name in the directory, letter case ignored (an exact match wins).
+    // A name with a path separator or "..", or an empty name, is not found.
+    std::optional<std::filesystem::path> find(std::string_view name) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const {
+        if (file) std::fclose(file);
+    }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+class RecordFile {
+public:
+    // Opens the named file of the directory for reading; nullopt when it is not there
+    // or cannot be opened.
+    static std::optional<RecordFile> open(const CatalogDir& dir, std::string_view name,
+                                          std::size_t recordSize);
+
+    std::size_t recordSize() const { return recordSize_; }
+    // Whole records; a trailing partial record does not count.
+    std::size_t recordCount() const { return recordCount_; }
+    std::size_t fileSize() const { return fileSize_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Positions on record number index (counted from 0).
+    bool seek(std::size_t index);
+    // Reads count whole records into out (count * recordSize bytes); false when fewer
+    // whole records were left.
+    bool read(std::span<std::uint8_t> out);
+    // Reads up to out.size() bytes; the number read.
+    std::size_t readBytes(std::span<std::uint8_t> out);
+    bool atEnd() const { return position_ >= fileSize_; }
+
+private:
+    RecordFile(FileHandle file, std::filesystem::path path, std::size_t recordSize,
+               std::size_t fileSize);
+
+    FileHandle file_;
+    std::filesystem::path path_;
+    std::size_t recordSize_ = 1;
+    std::size_t fileSize_ = 0;
+    std::size_t recordCount_ = 0;
+    std::size_t position_ = 0;
+};
+
+// A text file read through a buffer. Byte 0x1A ends the text as the physical end does.
+class TextFile {
+public:
+    static constexpr std::size_t kDefaultBuffer = 2048;
+
+    static std::optional<TextFile> open(const CatalogDir& dir, std::string_view name,
+                                        std::size_t bufferSize = kDefaultBuffer);
+
+    // The next byte, or nullopt at the end of the text.
+    std::optional<std::uint8_t> readChar();
+    // The characters of the current line up to its end, at most maxLength of them; the
+    // rest of the line and its end (CR, LF or CR LF) are skipped.
+    std::string readLine(std::size_t maxLength);
+    bool atEnd();
+    // True when a read failed (as opposed to reaching the end).
+    bool failed() const { return failed_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    TextFile(FileHandle file, std::filesystem::path path, std::size_t bufferSize);
+    bool fill();
+    std::optional<std::uint8_t> peek();
+
+    FileHandle file_;
+    std::filesystem::path path_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t length_ = 0;
+    std::size_t next_ = 0;
+    bool ended_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace kestravon::console

@@ -1,0 +1,64 @@
+#pragma once
+// The back-end for tests and replays: keys from a script, a virtual clock, and every frame
+// the program presented kept with its virtual time.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/key_script.h"
+
+namespace kestravon::console {
+
+struct Frame {
+    ScreenBlock cells{};
+    CursorState cursor{};
+    long long timeMs = 0;
+    bool picture = false;  // the graphics screen was shown, not the text screen
+    CgaImage image{};      // the picture, when picture is set
+
+    // Row (1..25) as text, or the character and attribute of a cell.
+    std::string rowText(int row) const;
+    std::uint8_t charAt(int column, int row) const;
+    std::uint8_t attrAt(int column, int row) const;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(std::string_view script = {}, bool monochrome = false);
+
+    // Appends more keys to the script.
+    void type(std::string_view script);
+
+    bool monochromeDisplay() const override { return monochrome_; }
+    void present(const ScreenModel& screen, const CursorState& cursor) override;
+    std::optional<KeyPress> nextKey(bool wait) override;
+    void sleepMs(int milliseconds) override;
+    void beep() override { ++beeps_; }
+    void showPicture(const CgaImage& image) override;
+    [[noreturn]] void endProgram(int code, const std::string& message) override;
+
+    long long nowMs() const { return nowMs_; }
+    int beeps() const { return beeps_; }
+    const std::vector<Frame>& frames() const { return frames_; }
+    const Frame& lastFrame() const;
+    // Delays in the order the program asked for them.
+    const std::vector<int>& delays() const { return delays_; }
+    // Keys of the script not yet delivered (pending or still to come).
+    std::size_t keysLeft() const;
+
+private:
+    bool monochrome_;
+    std::deque<KeyGroup> groups_;
+    std::deque<KeyPress> released_;
+    std::vector<Frame> frames_;
+    std::vector<int> delays_;
+    long long nowMs_ = 0;
+    int beeps_ = 0;
+};
+
+}  // namespace kestravon::console

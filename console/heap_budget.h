@@ -1,0 +1,32 @@
+#pragma once
+// The memory queries the program asks before it takes a large block. They answer from a
+// budget, so tests can make memory short; by default the budget is ample.
+
+#include <cstddef>
+
+namespace kestravon::console {
+
+class HeapBudget {
+public:
+    static constexpr std::size_t kAmple = 64 * 1024 * 1024;
+
+    explicit HeapBudget(std::size_t total = kAmple) : total_(total) {}
+
+    void setTotal(std::size_t total) { total_ = total; }
+    std::size_t largestFreeBlock() const { return totalFree(); }
+    std::size_t totalFree() const { return used_ >= total_ ? 0 : total_ - used_; }
+
+    // Takes a block from the budget; false (and nothing taken) when it does not fit.
+    bool allocate(std::size_t bytes) {
+        if (bytes > totalFree()) return false;
+        used_ += bytes;
+        return true;
+    }
+    void release(std::size_t bytes) { used_ = bytes > used_ ? 0 : used_ - bytes; }
+
+private:
+    std::size_t total_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace kestravon::console

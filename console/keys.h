@@ -1,0 +1,63 @@
+#pragma once
+// Keys as DOS delivers them: an ordinary key is one code, a key without a character is
+// the code 0 followed by its scan code.
+
+#include <cstdint>
+
+namespace kestravon::console {
+
+struct KeyPress {
+    std::uint8_t code = 0;  // 0: extended key, see scan
+    std::uint8_t scan = 0;
+    bool extended() const { return code == 0; }
+    bool operator==(const KeyPress&) const = default;
+};
+
+constexpr KeyPress plainKey(std::uint8_t code) { return KeyPress{code, 0}; }
+constexpr KeyPress extendedKey(std::uint8_t scan) { return KeyPress{0, scan}; }
+
+// Plain codes.
+namespace code {
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kEsc = 27;
+inline constexpr std::uint8_t kSpace = 32;
+}  // namespace code
+
+// Scan codes of extended keys.
+namespace scan {
+inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t kF5 = 63;
+inline constexpr std::uint8_t kF7 = 65;
+inline constexpr std::uint8_t kF10 = 68;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPgUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPgDn = 81;
+inline constexpr std::uint8_t kIns = 82;
+inline constexpr std::uint8_t kDel = 83;
+inline constexpr std::uint8_t kShiftF1 = 84;  // Shift+F1..F10: 84..93
+inline constexpr std::uint8_t kCtrlF1 = 94;   // Ctrl+F1..F10: 94..103
+inline constexpr std::uint8_t kAltF1 = 104;   // Alt+F1..F10: 104..113
+inline constexpr std::uint8_t kF11 = 133;
+inline constexpr std::uint8_t kF12 = 134;
+
+// Scan code of F1..F10 (n = 1..10) with a modifier.
+enum class Modifier { kNone, kShift, kCtrl, kAlt };
+constexpr std::uint8_t functionKey(int n, Modifier modifier = Modifier::kNone) {
+    if (n == 11) return kF11;
+    if (n == 12) return kF12;
+    const int base = modifier == Modifier::kShift  ? kShiftF1
+                     : modifier == Modifier::kCtrl ? kCtrlF1
+                     : modifier == Modifier::kAlt  ? kAltF1
+                                                   : kF1;
+    return static_cast<std::uint8_t>(base + n - 1);
+}
+}  // namespace scan
+
+}  // namespace kestravon::console

@@ -1,0 +1,99 @@
+#pragma once
+// The 80x25 text screen as the program sees it: cells of a code page 437 byte and an
+// attribute, the current attribute, the text window and the cursor. Pure: no I/O.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestravon::console {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+inline constexpr std::size_t kScreenBytes = kColumns * kRows * 2;  // 4000
+
+using ScreenBlock = std::array<std::uint8_t, kScreenBytes>;
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    bool operator==(const Cell&) const = default;
+};
+
+// Screen coordinates, counted from 1.
+struct Window {
+    int left = 1;
+    int top = 1;
+    int right = kColumns;
+    int bottom = kRows;
+    bool operator==(const Window&) const = default;
+};
+
+class ScreenModel {
+public:
+    ScreenModel();
+
+    // Clears every cell to a space in 0x07, window to the whole screen, cursor top-left,
+    // attribute 0x07: what a text-mode reset leaves behind.
+    void reset();
+
+    std::uint8_t attribute() const { return attribute_; }
+    void setAttribute(std::uint8_t attr) { attribute_ = attr; }
+    // Foreground := colour, background kept, blink cleared.
+    void setForeground(std::uint8_t colour);
+
+    const Window& window() const { return window_; }
+    // A rectangle that does not fit the screen is ignored; otherwise the cursor goes to
+    // the window's top-left cell.
+    void setWindow(int left, int top, int right, int bottom);
+
+    // Cursor, counted from 1 inside the window. A position outside the window is ignored.
+    void gotoXY(int x, int y);
+    int whereX() const { return cursorX_ - window_.left + 1; }
+    int whereY() const { return cursorY_ - window_.top + 1; }
+    // The cursor in screen coordinates.
+    int cursorColumn() const { return cursorX_; }
+    int cursorRow() const { return cursorY_; }
+
+    void clearWindow();
+    void clearToEndOfLine();
+    void insertLine();
+    void deleteLine();
+
+    // Teletype writing in the current attribute: CR, LF, BS, BEL, wrap and scroll.
+    void write(std::uint8_t ch);
+    void write(std::string_view text);
+
+    // Beeps written since the last call; the back-end sounds them.
+    int takeBeeps();
+
+    ScreenBlock readBlock() const;
+    void writeBlock(const ScreenBlock& block);
+
+    // Screen coordinates, counted from 1.
+    const Cell& cell(int column, int row) const;
+    void setCell(int column, int row, Cell cell);
+    // The bytes of one screen row, 80 characters.
+    std::string rowText(int row) const;
+
+    // Increases on every change of the cells, so a back-end can tell whether there is
+    // anything new to show.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    Cell& at(int column, int row);
+    void scrollUp();
+    void newLine();
+
+    std::array<Cell, kColumns * kRows> cells_{};
+    std::uint8_t attribute_ = 0x07;
+    Window window_{};
+    int cursorX_ = 1;
+    int cursorY_ = 1;
+    int beeps_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace kestravon::console

@@ -1,0 +1,27 @@
+#include "shell/help_page.h"
+
+#include "shell/counted_string.h"
+
+namespace kestravon::shell {
+
+HelpPage HelpPage::parse(std::span<const std::uint8_t, kSize> bytes) {
+    HelpPage page;
+    page.Title = readCountedString(bytes, kTitleOffset, kTitleCapacity);
+    page.LineCount = bytes[kLineCountOffset];
+    for (std::size_t i = 0; i < kHelpLines; ++i) {
+        page.Lines[i] = readCountedString(bytes, kLinesOffset + kLineStride * i, kLineCapacity);
+    }
+    return page;
+}
+
+std::array<std::uint8_t, HelpPage::kSize> HelpPage::serialise() const {
+    std::array<std::uint8_t, kSize> bytes{};
+    writeCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
+    bytes[kLineCountOffset] = LineCount;
+    for (std::size_t i = 0; i < kHelpLines; ++i) {
+        writeCountedString(bytes, kLinesOffset + kLineStride * i, kLineCapacity, Lines[i]);
+    }
+    return bytes;
+}
+
+}  // namespace kestravon::shell
