@@ -1,0 +1,71 @@
+#include "app/options.h"
+
+#include <array>
+
+namespace kestravon::app {
+
+namespace {
+
+struct ValueOption {
+    std::string_view name;
+    void (*store)(Options&, std::string_view);
+};
+
+constexpr std::array kValueOptions{
+    ValueOption{"--catalog", [](Options& o, std::string_view v) { o.catalogDir = v; }},
+    ValueOption{"--printer-file", [](Options& o, std::string_view v) { o.printerFile = v; }},
+    ValueOption{"--printer-command",
+                [](Options& o, std::string_view v) { o.printerCommand = v; }},
+};
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string_view>& arguments) {
+    Options options;
+    for (std::string_view argument : arguments) {
+        if (argument == "--help") {
+            options.showHelp = true;
+            continue;
+        }
+        if (argument == "--version") {
+            options.showVersion = true;
+            continue;
+        }
+        bool taken = false;
+        for (const auto& option : kValueOptions) {
+            if (argument == option.name) {
+                options.error = std::string(option.name) + " needs a value: " +
+                                std::string(option.name) + "=VALUE";
+                taken = true;
+            } else if (argument.starts_with(option.name) &&
+                       argument.size() > option.name.size() &&
+                       argument[option.name.size()] == '=') {
+                const auto value = argument.substr(option.name.size() + 1);
+                if (value.empty()) {
+                    options.error = std::string(option.name) + " needs a value";
+                } else {
+                    option.store(options, value);
+                }
+                taken = true;
+            }
+        }
+        if (!taken) options.programArguments.emplace_back(argument);
+    }
+    return options;
+}
+
+std::string usageText() {
+    return "Usage: kestravon [--catalog=DIR] [--printer-file=PATH] [--printer-command=CMD] [m]\n"
+           "\n"
+           "The KESTRAVON Catalog of Vorlan trimming potentiometers.\n"
+           "\n"
+           "  --catalog=DIR          read the catalog from DIR (default: the current directory)\n"
+           "  --printer-file=PATH    print the information form by appending to PATH\n"
+           "  --printer-command=CMD  print by piping each job to CMD (default: lp)\n"
+           "  m, mono, ...           any argument beginning with M or m: monochrome colours\n"
+           "                         and no pictures\n"
+           "  --help                 show this text\n"
+           "  --version              show the version\n";
+}
+
+}  // namespace kestravon::app

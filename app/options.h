@@ -1,0 +1,30 @@
+#pragma once
+// The command line. The program's own options are single --name=value words, so that no
+// option value can be taken for the monochrome argument; every other argument is left
+// for the monochrome rule and otherwise ignored.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestravon::app {
+
+struct Options {
+    bool showHelp = false;
+    bool showVersion = false;
+    std::string catalogDir = ".";
+    std::optional<std::string> printerFile;
+    std::optional<std::string> printerCommand;
+    // Every argument that is not one of our options, in order.
+    std::vector<std::string> programArguments;
+    // Set when an option was given wrongly; the program prints it and exits with 2.
+    std::optional<std::string> error;
+};
+
+Options parseOptions(const std::vector<std::string_view>& arguments);
+std::string usageText();
+
+inline constexpr std::string_view kVersion = "1.0.0";
+
+}  // namespace kestravon::app

@@ -1,0 +1,19 @@
+#include "app/program.h"
+
+#include "app/catalog_actions.h"
+#include "console/console.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+
+namespace kestravon::app {
+
+void runCatalog(console::Backend& backend, const ProgramSetup& setup) {
+    console::Console console(backend, setup.catalog);
+    shell::Shell shell(console);
+    CatalogActions actions(shell);
+    shell.actions = &actions;
+    const std::vector<std::string_view> arguments(setup.arguments.begin(), setup.arguments.end());
+    shell::RunProgram(shell, arguments);
+}
+
+}  // namespace kestravon::app

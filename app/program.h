@@ -1,0 +1,22 @@
+#pragma once
+// Puts one running program together: console, shell and the subsystems behind the menu
+// actions, then runs it until it ends.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/files.h"
+
+namespace kestravon::app {
+
+struct ProgramSetup {
+    console::CatalogDir catalog;
+    std::vector<std::string> arguments;  // what the monochrome rule examines
+};
+
+// Runs the catalog on a back-end; returns only through the back-end's endProgram.
+[[noreturn]] void runCatalog(console::Backend& backend, const ProgramSetup& setup);
+
+}  // namespace kestravon::app

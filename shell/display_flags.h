@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kestravon::shell {
+
+// MonoDisplay: the display shows no colours. ForceMono: the user asked for the monochrome
+// set on the command line. Either one selects the monochrome attribute set.
+struct DisplayFlags {
+    bool MonoDisplay = false;
+    bool ForceMono = false;
+
+    bool monochromeSet() const { return MonoDisplay || ForceMono; }
+};
+
+}  // namespace kestravon::shell

@@ -1,0 +1,102 @@
+#include "shell/document_viewer.h"
+
+#include <optional>
+#include <string>
+
+#include "shell/document_format.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::shell {
+
+namespace {
+
+constexpr std::string_view kContinuePrompt = "\xAE Press any key to continue \xAF";
+constexpr std::string_view kTermsPrompt =
+    "Press [F7] if you accept these terms, or any other key to exit to DOS";
+constexpr std::string_view kTerminated = "Program Terminated...  Returning to DOS.";
+
+struct DocumentAttributes {
+    std::uint8_t normal, emphasis, breakPrompt, afterBreak, closingPrompt;
+};
+
+DocumentAttributes attributesFor(const Shell& shell) {
+    if (shell.mono()) return {0x07, 0x0F, 0x07, 0x0F, 0x07};
+    return {0x1B, 0x1F, 0x1F, 0x1B, 0x1B};
+}
+
+}  // namespace
+
+void ShowDocument(Shell& shell, std::string_view name) {
+    if (!shell.console.catalog().find(name)) return;
+    auto file = console::TextFile::open(shell.console.catalog(), name);
+    if (!file) {
+        ShowFileProblem(shell, name, "the document cannot be opened");
+        return;
+    }
+    auto& screen = shell.screen();
+    const DocumentAttributes attrs = attributesFor(shell);
+    screen.setWindow(1, 1, console::kColumns, 24);
+    screen.setAttribute(attrs.normal);
+    screen.clearWindow();
+
+    bool endedByEsc = false;
+    while (auto ch = file->readChar()) {
+        if (*ch == document::kEnd) {
+            // The end marker is not text: nothing is drawn for it.
+            endedByEsc = true;
+            break;
+        }
+        if (*ch == document::kPageBreak) {
+            WriteAt(shell, 26, 24, attrs.breakPrompt, kContinuePrompt);
+            FlushKeys(shell);
+            screen.clearWindow();
+            screen.setAttribute(attrs.afterBreak);
+        } else if (*ch == document::kEmphasisOn) {
+            screen.setAttribute(attrs.emphasis);
+        } else if (*ch == ' ') {
+            screen.setAttribute(attrs.normal);
+            screen.write(' ');
+        } else {
+            screen.write(*ch);
+        }
+    }
+    WriteAt(shell, 26, 24, attrs.closingPrompt, kContinuePrompt);
+    if (!endedByEsc) shell.console.readKey();
+    if (file->failed()) ShowFileProblem(shell, name, "the document could not be read to its end");
+}
+
+void AcceptTerms(Shell& shell) {
+    auto& console = shell.console;
+    WriteAt(shell, 6, 24, shell.mono() ? 0x70 : 0x4E, kTermsPrompt);
+    console.discardPendingKeys();
+    const std::uint8_t first = console.readKey();
+    std::optional<std::uint8_t> second;
+    while (console.keyPressed()) {
+        const std::uint8_t code = console.readKey();
+        if (!second) second = code;
+    }
+    if (first == 0 && second == console::scan::kF7) {
+        shell.screen().clearWindow();
+        return;
+    }
+    console.discardPendingKeys();
+    console.setTextMode(shell.display.MonoDisplay ? console::VideoMode::kMonoText
+                                                  : console::VideoMode::kColourText);
+    auto& screen = shell.screen();
+    screen.setAttribute(0x0A);
+    screen.write(kTerminated);
+    screen.write("\r\n");
+    console.delay(2000);
+    CursorOn(shell);
+    console.endProgram(0);
+}
+
+void WriteCopyrightLine(Shell& shell) {
+    auto& screen = shell.screen();
+    screen.setAttribute(0x0F);
+    screen.gotoXY(1, 25);
+    screen.clearToEndOfLine();
+    WriteAt(shell, 40 - static_cast<int>(kCopyrightLine.size()) / 2, 25, 0x0F, kCopyrightLine);
+}
+
+}  // namespace kestravon::shell

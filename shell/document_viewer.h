@@ -1,0 +1,20 @@
+#pragma once
+// Documents streamed into the working area page by page, the terms prompt that follows
+// the notice at start-up, and the copyright line on row 25.
+
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace kestravon::shell {
+
+// 62 characters, centred on row 25.
+inline constexpr std::string_view kCopyrightLine =
+    "KESTRAVON Catalog software  (C) 1990 Vesk Software Works, Inc.";
+
+void ShowDocument(Shell& shell, std::string_view name);
+// Returns when F7 is pressed; any other answer ends the program.
+void AcceptTerms(Shell& shell);
+void WriteCopyrightLine(Shell& shell);
+
+}  // namespace kestravon::shell

@@ -1,0 +1,63 @@
+#include "shell/help.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shell/screen_services.h"
+#include "shell/startup_files.h"
+
+namespace kestravon::shell {
+
+void LoadHelpPages(Shell& shell) {
+    auto file = console::RecordFile::open(shell.console.catalog(), "ts.hlp", HelpPage::kSize);
+    if (!file) FailStartup(shell, "ts.hlp", "not found or not readable");
+    const std::size_t count = std::min<std::size_t>(file->recordCount(), kHelpPageCount);
+    if (count == 0) FailStartup(shell, "ts.hlp", "holds no help page");
+    std::array<std::uint8_t, HelpPage::kSize> bytes{};
+    file->seek(0);
+    for (std::size_t k = 1; k <= count; ++k) {
+        if (!file->read(bytes)) FailStartup(shell, "ts.hlp", "could not be read");
+        HelpPage page = HelpPage::parse(bytes);
+        page.LineCount = std::min<std::uint8_t>(page.LineCount, kHelpLines);
+        shell.HelpPages.set(static_cast<int>(k), std::move(page));
+    }
+}
+
+std::string fitCapacityForBox(std::string_view text) {
+    return std::string(text.substr(0, std::min<std::size_t>(text.size(), kHelpBoxTextWidth)));
+}
+
+void DrawHelpBox(Shell& shell, const HelpPage& page) {
+    auto& screen = shell.screen();
+    if (shell.mono()) screen.setAttribute(0x0F);
+    const std::uint8_t attr = screen.attribute();
+    const int count = std::min<int>(page.LineCount, kHelpLines);
+    int width = static_cast<int>(page.Title.size());
+    for (int i = 1; i <= count; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
+    const int x = 38 - width / 2;
+    const int y = 13 - count / 2;
+    const std::string dashes(static_cast<std::size_t>(width + 2), '\xC4');
+
+    WriteAt(shell, x, y, attr, "\xDA" + dashes + "\xBF");
+    WriteAt(shell, x + 1 + width / 2 - static_cast<int>(page.Title.size()) / 2, y, attr,
+            " " + page.Title + " ");
+    WriteAt(shell, x, y + count + 1, attr, "\xC0" + dashes + "\xD9");
+    DrawShadow(shell);
+    const std::string blank(static_cast<std::size_t>(width + 2), ' ');
+    for (int i = 1; i <= count; ++i) {
+        WriteAt(shell, x, y + i, attr, "\xB3" + blank + "\xB3");
+        DrawShadow(shell);
+        WriteAt(shell, x + 2, y + i, attr, page.line(i));
+    }
+    WriteAt(shell, x + 2, y + count + 2, 0x08,
+            std::string(static_cast<std::size_t>(width + 4), '\xB1'));
+}
+
+void ShowHelp(Shell& shell, int page) {
+    if (shell.HelpPages.has(page)) {
+        DrawHelpBox(shell, shell.HelpPages[page]);
+    }
+    shell.screen().setAttribute(0x08);
+}
+
+}  // namespace kestravon::shell

@@ -1,0 +1,23 @@
+#pragma once
+// Help pages: short boxed texts from the help file, also the program's message boxes.
+
+#include <string>
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace kestravon::shell {
+
+inline constexpr int kHelpBoxTextWidth = 74;  // wider pages do not fit with their shadow
+
+// Fills HelpPages from ts.hlp. A missing or damaged file ends the program with a message.
+void LoadHelpPages(Shell& shell);
+// Draws page p centred in the current attribute (0x0F in the monochrome set) and returns
+// at once; afterwards the attribute is 0x08. A page that is not loaded draws nothing.
+void ShowHelp(Shell& shell, int page);
+// Draws a page that is not in the table (message boxes built at run time).
+void DrawHelpBox(Shell& shell, const HelpPage& page);
+// A text cut to what a help box shows.
+std::string fitCapacityForBox(std::string_view text);
+
+}  // namespace kestravon::shell

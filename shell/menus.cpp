@@ -1,0 +1,163 @@
+#include "shell/menus.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "shell/document_viewer.h"
+#include "shell/help.h"
+#include "shell/panels.h"
+#include "shell/pictures.h"
+#include "shell/quit.h"
+#include "shell/screen_services.h"
+#include "shell/startup_files.h"
+
+namespace kestravon::shell {
+
+namespace {
+
+void loadMenuFile(Shell& shell) {
+    auto file = console::RecordFile::open(shell.console.catalog(), "ts.mnu", PanelRecord::kSize);
+    if (!file) FailStartup(shell, "ts.mnu", "not found or not readable");
+    // Menus 24 and 25 belong to panels the program builds; records past 23 are not menus.
+    const std::size_t count = std::min<std::size_t>(file->recordCount(), kLoadedMenuLimit);
+    if (count == 0) FailStartup(shell, "ts.mnu", "holds no menu");
+    std::array<std::uint8_t, PanelRecord::kSize> bytes{};
+    file->seek(0);
+    for (std::size_t k = 1; k <= count; ++k) {
+        if (!file->read(bytes)) FailStartup(shell, "ts.mnu", "could not be read");
+        shell.Menus.set(static_cast<int>(k), PanelRecord::parse(bytes));
+    }
+}
+
+void loadDocumentNames(Shell& shell) {
+    auto file = console::TextFile::open(shell.console.catalog(), "ts.scr");
+    if (!file) FailStartup(shell, "ts.scr", "not found or not readable");
+    int k = 1;
+    while (!file->atEnd()) {
+        std::string name = file->readLine(kDocumentNameCapacity);
+        if (k <= kDocumentCount) shell.DocumentNames.set(k, std::move(name));
+        ++k;
+    }
+    if (file->failed()) FailStartup(shell, "ts.scr", "could not be read");
+}
+
+// Runs one item's action. True when the action closes the menu.
+bool carryOut(Shell& shell, std::uint8_t code) {
+    auto inSavedScreen = [&shell](auto&& action) {
+        const std::uint8_t slot = SaveScreen(shell);
+        action();
+        RestoreScreen(shell, slot);
+    };
+    if (code >= 1 && code <= 25) {
+        // Past the last free screen slot a submenu could not put back what lies beneath
+        // it, so the menus go no deeper.
+        if (!shell.slots.allFull()) RunMenu(shell, code);
+    } else if (code >= 26 && code <= 50) {
+        inSavedScreen([&] { ShowDocument(shell, documentName(shell, code - 25)); });
+    } else if (code >= 76 && code <= 100) {
+        inSavedScreen([&] {
+            if (shell.actions) shell.actions->RunLookup(static_cast<std::uint8_t>(code - 75));
+        });
+    } else if (code >= 126 && code <= 150) {
+        inSavedScreen([&] {
+            shell.screen().setAttribute(0x2F);
+            ShowHelp(shell, code - 125);
+            FlushKeys(shell);
+        });
+    } else if (code >= 151 && code <= 199) {
+        shell.MenuJump = static_cast<std::uint8_t>(code - 150);
+        return true;
+    } else if (code == 200) {
+        if (shell.actions) shell.actions->RunMailForm();
+    } else if (code == 201) {
+        inSavedScreen([&] {
+            ShowPicture(shell, "VESKlogo");
+            CursorOff(shell);
+            ShowDocument(shell, "Notice.Doc");
+        });
+    } else if (code == 202) {
+        inSavedScreen([&] {
+            if (shell.actions) shell.actions->RunParametricInquiry();
+        });
+    } else if (code == 254) {
+        return true;
+    } else if (code == 255) {
+        QuitProgram(shell);
+    }
+    return false;
+}
+
+}  // namespace
+
+void LoadMenus(Shell& shell) {
+    loadMenuFile(shell);
+    loadDocumentNames(shell);
+    shell.slots.EmptyAll();
+}
+
+std::string documentName(const Shell& shell, int n) {
+    return shell.DocumentNames.has(n) ? shell.DocumentNames[n] : std::string();
+}
+
+void RunMenu(Shell& shell, int m) {
+    if (!shell.Menus.has(m)) return;
+    int sel = 1;
+    shell.MenuJump = 0;
+    const std::uint8_t ownSlot = SaveScreen(shell);
+    if (m > 1) DrawPanel(shell, m, sel);
+    for (;;) {
+        const PanelRecord& panel = shell.Menus[m];
+        const int n = itemCount(panel);
+        DrawPanelItems(shell, m, sel);
+        shell.screen().setAttribute(0x0F);
+        auto key = static_cast<std::uint8_t>(std::toupper(shell.console.readKey()));
+        if (key != 0) {
+            int i = sel;
+            do {
+                i = i + 1 > n ? 1 : i + 1;
+            } while (i != sel && !(n > 0 && !panel.item(i).empty() &&
+                                   static_cast<std::uint8_t>(panel.item(i)[0]) == key));
+            sel = i;
+        } else {
+            key = shell.console.readKey();
+            switch (key) {
+                case console::scan::kDown:
+                case console::scan::kRight:
+                    sel = sel >= n ? 1 : sel + 1;
+                    break;
+                case console::scan::kUp:
+                case console::scan::kLeft:
+                    sel = sel <= 1 ? std::max(n, 1) : sel - 1;
+                    break;
+                case console::scan::kEnd:
+                case console::scan::kPgDn:
+                    sel = std::max(n, 1);
+                    break;
+                case console::scan::kHome:
+                case console::scan::kPgUp:
+                    sel = 1;
+                    break;
+                case console::scan::kF1: {
+                    const std::uint8_t slot = SaveScreen(shell);
+                    shell.screen().setAttribute(0x2F);
+                    ShowHelp(shell, panel.HelpPageNo);
+                    FlushKeys(shell);
+                    RestoreScreen(shell, slot);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        const std::uint8_t code = shell.Menus[m].action(sel);
+        bool closes = key == console::code::kEsc;
+        if (key == console::code::kEnter && carryOut(shell, code)) closes = true;
+        if (closes && m > 1) {
+            RestoreScreen(shell, ownSlot);
+            return;
+        }
+    }
+}
+
+}  // namespace kestravon::shell

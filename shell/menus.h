@@ -1,0 +1,21 @@
+#pragma once
+// The menu system: menus from ts.mnu, document names from ts.scr, and RunMenu, the one
+// control loop of the program.
+
+#include <cstdint>
+
+#include "shell/shell.h"
+
+namespace kestravon::shell {
+
+// Fills Menus and DocumentNames, then empties every screen slot. A missing or damaged
+// file ends the program with a message.
+void LoadMenus(Shell& shell);
+
+// Runs menu m until it is closed (never for menu 1). Sets MenuJump.
+void RunMenu(Shell& shell, int m);
+
+// What a document action opens: DocumentNames[n], or "" when there is none.
+std::string documentName(const Shell& shell, int n);
+
+}  // namespace kestravon::shell

@@ -1,0 +1,123 @@
+#include "shell/panels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shell/screen_services.h"
+
+namespace kestravon::shell {
+
+namespace {
+
+std::string repeat(char ch, int count) {
+    return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
+}
+
+// The monochrome set overwrites the record's colours for the rest of the run.
+void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
+    if (!shell.mono()) return;
+    if (topBar) {
+        panel.FrameColor = 0x70;
+        panel.ItemColor = 0x07;
+        panel.HighlightColor = 0x70;
+    } else {
+        panel.FrameColor = 0x70;
+        panel.ItemColor = 0x70;
+        panel.HighlightColor = 0x0F;
+    }
+}
+
+}  // namespace
+
+int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
+int infoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
+
+int PanelWidth(const PanelRecord& panel) {
+    std::size_t longest = panel.Title.size();
+    for (int i = 1; i <= itemCount(panel); ++i) longest = std::max(longest, panel.item(i).size());
+    for (int i = 1; i <= infoCount(panel); ++i) {
+        longest = std::max(longest, panel.infoLine(i).size());
+    }
+    return 2 + static_cast<int>(longest);
+}
+
+void DrawPanel(Shell& shell, int m, int sel) {
+    if (m == 1 || !shell.Menus.has(m)) return;
+    PanelRecord& p = shell.Menus[m];
+    const int w = PanelWidth(p);
+    applyMonochromeOverride(shell, p, false);
+    const int n = itemCount(p);
+    const int k = infoCount(p);
+    const int left = p.Left;
+    const int top = p.Top;
+
+    WriteAt(shell, left, top, p.FrameColor, "\xC9" + repeat('\xCD', w) + "\xBB");
+    WriteAt(shell, left, top + n + k + 2, p.FrameColor, "\xC8" + repeat('\xC4', w) + "\xBC");
+    DrawShadow(shell);
+    WriteAt(shell, left, top + n + 1, p.FrameColor, "\xCC" + repeat('\xC4', w) + "\xB9");
+    DrawShadow(shell);
+    WriteAt(shell, left + w / 2 - static_cast<int>(p.Title.size()) / 2, top, p.FrameColor,
+            " " + p.Title + " ");
+    WriteAt(shell, left + 2, top + n + k + 3, 0x08, repeat('\xB1', w + 2));
+    const std::string side = "\xBA" + repeat(' ', w) + "\xBA";
+    for (int i = 1; i <= k; ++i) {
+        WriteAt(shell, left, top + n + 1 + i, p.FrameColor, side);
+        DrawShadow(shell);
+        WriteAt(shell, left + 2, top + n + 1 + i, p.ItemColor, p.infoLine(i));
+    }
+    for (int i = 1; i <= n; ++i) {
+        WriteAt(shell, left, top + i, p.FrameColor, side);
+        DrawShadow(shell);
+        WriteAt(shell, left + 2, top + i, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
+    }
+}
+
+void DrawPanelItems(Shell& shell, int m, int sel) {
+    if (m == 1) {
+        DrawMenuBar(shell, sel);
+        return;
+    }
+    if (!shell.Menus.has(m)) return;
+    PanelRecord& p = shell.Menus[m];
+    const int w = PanelWidth(p);
+    applyMonochromeOverride(shell, p, false);
+    for (int i = 1; i <= itemCount(p); ++i) {
+        const std::string& item = p.item(i);
+        WriteAt(shell, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
+                " " + item + repeat(' ', w - 1 - static_cast<int>(item.size())));
+        if (!item.empty()) {
+            WriteAt(shell, p.Left + 2, p.Top + i, p.HighlightColor, item.substr(0, 1));
+        }
+    }
+}
+
+void DrawMenuBar(Shell& shell, int sel) {
+    if (!shell.Menus.has(1)) return;
+    PanelRecord& p = shell.Menus[1];
+    const int w = PanelWidth(p);
+    applyMonochromeOverride(shell, p, true);
+    auto& screen = shell.screen();
+    screen.setAttribute(0x0F);
+    screen.gotoXY(1, 2);
+    screen.clearToEndOfLine();
+    screen.gotoXY(1, 4);
+    screen.clearToEndOfLine();
+    for (int i = 1; i <= itemCount(p); ++i) {
+        const int slotStart = (i - 1) * w + 1;
+        const std::string& item = p.item(i);
+        if (i == sel) {
+            const std::string dashes = repeat('\xC4', static_cast<int>(item.size()));
+            WriteAt(shell, slotStart, 2, p.FrameColor, "\xDA" + dashes + "\xBF");
+            WriteAt(shell, slotStart, 3, p.FrameColor, "\xB3" + item + "\xB3");
+            WriteAt(shell, slotStart, 4, p.FrameColor, "\xC0" + dashes + "\xD9");
+            WriteAt(shell, slotStart + 1, 3, p.HighlightColor, item);
+        } else {
+            WriteAt(shell, slotStart, 3, p.ItemColor, " " + item + " ");
+            if (!item.empty()) {
+                WriteAt(shell, slotStart + 1, 3, p.HighlightColor, item.substr(0, 1));
+            }
+        }
+    }
+}
+
+}  // namespace kestravon::shell

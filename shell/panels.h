@@ -1,0 +1,23 @@
+#pragma once
+// Drawing PanelRecords: boxed panels with a shadow, and menu 1 as the top bar.
+
+#include <cstdint>
+
+#include "shell/shell.h"
+
+namespace kestravon::shell {
+
+// Inner width: 2 + the longest of the title, the items and the information lines.
+int PanelWidth(const PanelRecord& panel);
+
+// The whole box of menu m (not for menu 1) with item sel highlighted (0: none).
+void DrawPanel(Shell& shell, int m, int sel);
+// The item lines of menu m with the selection and hotkey letters; the top bar for menu 1.
+void DrawPanelItems(Shell& shell, int m, int sel);
+void DrawMenuBar(Shell& shell, int sel);
+
+// Counts as drawn: a damaged record cannot name more lines than a panel holds.
+int itemCount(const PanelRecord& panel);
+int infoCount(const PanelRecord& panel);
+
+}  // namespace kestravon::shell

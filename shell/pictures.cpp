@@ -1,0 +1,28 @@
+#include "shell/pictures.h"
+
+#include <string>
+#include <vector>
+
+#include "shell/picture_file.h"
+
+namespace kestravon::shell {
+
+void ShowPicture(Shell& shell, std::string_view name) {
+    if (shell.mono()) return;
+    auto& console = shell.console;
+    const std::string fileName = std::string(name) + ".pic";
+    auto file = console::RecordFile::open(console.catalog(), fileName, 128);
+    if (file) {
+        // One block of 128 records; a short file shows what it holds, the rest black.
+        std::vector<std::uint8_t> bytes(PictureFile::kReadSize);
+        bytes.resize(file->readBytes(bytes));
+        console.showPicture(PictureFile::imageFrom(bytes));
+        console.waitForKey();
+        console.discardPendingKeys();
+    }
+    // A missing picture shows nothing and waits for nothing; the text screen is reset
+    // either way, so the caller finds the same screen.
+    console.setTextMode(console::VideoMode::kColourText);
+}
+
+}  // namespace kestravon::shell

@@ -1,0 +1,13 @@
+#pragma once
+// Full-screen four-colour pictures, shown until a key is pressed.
+
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace kestravon::shell {
+
+// Shows name + ".pic" on a colour display; nothing at all in the monochrome set.
+void ShowPicture(Shell& shell, std::string_view name);
+
+}  // namespace kestravon::shell

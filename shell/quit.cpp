@@ -1,0 +1,25 @@
+#include "shell/quit.h"
+
+#include "shell/help.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::shell {
+
+void QuitProgram(Shell& shell) {
+    auto& screen = shell.screen();
+    screen.gotoXY(1, 5);
+    for (int i = 0; i < 18; ++i) {
+        screen.deleteLine();
+        shell.console.delay(40);
+    }
+    screen.setAttribute(0x4F);
+    ShowHelp(shell, 12);
+    FlushKeys(shell);
+    screen.setAttribute(0x0F);
+    screen.setWindow(1, 1, console::kColumns, console::kRows);
+    screen.clearWindow();
+    CursorOn(shell);
+    shell.console.endProgram(0);
+}
+
+}  // namespace kestravon::shell

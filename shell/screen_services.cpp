@@ -1,0 +1,58 @@
+#include "shell/screen_services.h"
+
+#include "shell/help.h"
+
+namespace kestravon::shell {
+
+void CursorOff(Shell& shell) {
+    // The monochrome adapter has no hide bit: a start line below its 14-line cell hides it.
+    if (shell.display.MonoDisplay) {
+        shell.console.setCursorShape(14, 14);
+    } else {
+        shell.console.setCursorShape(0x26, 7);
+    }
+}
+
+void CursorOn(Shell& shell) {
+    if (shell.display.MonoDisplay) {
+        shell.console.setCursorShape(11, 13);
+    } else {
+        shell.console.setCursorShape(6, 7);
+    }
+}
+
+void FlushKeys(Shell& shell) {
+    shell.console.readKey();
+    shell.console.discardPendingKeys();
+}
+
+void DrawShadow(Shell& shell) {
+    auto& screen = shell.screen();
+    const std::uint8_t saved = screen.attribute();
+    screen.setAttribute(0x08);
+    screen.write("\xB1\xB1");
+    screen.setAttribute(saved);
+}
+
+void WriteAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text) {
+    auto& screen = shell.screen();
+    screen.gotoXY(column, row);
+    screen.setAttribute(attr);
+    screen.write(text);
+}
+
+void ShowFileProblem(Shell& shell, std::string_view fileName, std::string_view problem) {
+    HelpPage page;
+    page.Title = "File problem";
+    page.Lines[0] = fitCapacityForBox(std::string(fileName) + ": " + std::string(problem));
+    page.Lines[1] = "";
+    page.Lines[2] = "Press any key to go back.";
+    page.LineCount = 3;
+    const std::uint8_t slot = SaveScreen(shell);
+    shell.screen().setAttribute(0x4F);
+    DrawHelpBox(shell, page);
+    FlushKeys(shell);
+    RestoreScreen(shell, slot);
+}
+
+}  // namespace kestravon::shell

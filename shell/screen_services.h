@@ -1,0 +1,27 @@
+#pragma once
+// Small services every screen relies on.
+
+#include <cstdint>
+
+#include "shell/shell.h"
+
+namespace kestravon::shell {
+
+inline std::uint8_t SaveScreen(Shell& shell) { return shell.slots.SaveScreen(); }
+inline void RestoreScreen(Shell& shell, std::uint8_t slot) { shell.slots.RestoreScreen(slot); }
+
+void CursorOff(Shell& shell);
+void CursorOn(Shell& shell);
+// Waits for one key press, then discards every key still waiting.
+void FlushKeys(Shell& shell);
+// Two shadow cells (0xB1 in 0x08) at the cursor; the attribute is kept.
+void DrawShadow(Shell& shell);
+
+// Writes text at a window position in an attribute.
+void WriteAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text);
+
+// A message box for a file the program cannot use: names the file and the problem, waits
+// for a key and puts the screen back.
+void ShowFileProblem(Shell& shell, std::string_view fileName, std::string_view problem);
+
+}  // namespace kestravon::shell

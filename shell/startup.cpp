@@ -1,0 +1,62 @@
+#include "shell/startup.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "shell/document_viewer.h"
+#include "shell/help.h"
+#include "shell/menus.h"
+#include "shell/pictures.h"
+#include "shell/screen_services.h"
+#include "shell/startup_files.h"
+
+namespace kestravon::shell {
+
+bool IsMonochromeArgument(std::string_view argument) {
+    return !argument.empty() &&
+           std::toupper(static_cast<unsigned char>(argument.front())) == 'M';
+}
+
+void InitDisplayMode(Shell& shell, std::span<const std::string_view> arguments) {
+    shell.display.MonoDisplay =
+        shell.console.startupVideoMode() == console::VideoMode::kMonoText;
+    shell.display.ForceMono = false;
+    for (std::string_view argument : arguments) {
+        if (IsMonochromeArgument(argument)) shell.display.ForceMono = true;
+    }
+}
+
+void OpeningSequence(Shell& shell) {
+    auto& screen = shell.screen();
+    LoadMenus(shell);
+    LoadHelpPages(shell);
+    for (int page : {12, 13}) {
+        if (!shell.HelpPages.has(page)) {
+            FailStartup(shell, "ts.hlp", "has no help page " + std::to_string(page));
+        }
+    }
+    ShowPicture(shell, "Vorlan");
+    CursorOff(shell);
+    WriteCopyrightLine(shell);
+    ShowDocument(shell, "Notice.Doc");
+    AcceptTerms(shell);
+    screen.setAttribute(0x0F);
+    screen.clearWindow();
+    screen.setAttribute(shell.mono() ? 0x70 : 0x1E);
+    ShowHelp(shell, 13);
+    screen.setAttribute(0x0F);
+    screen.gotoXY(1, 1);
+    screen.clearToEndOfLine();
+    WriteAt(shell, 40 - static_cast<int>(kTitleLine.size()) / 2, 1, 0x0F, kTitleLine);
+    CursorOff(shell);
+}
+
+void RunProgram(Shell& shell, std::span<const std::string_view> arguments) {
+    InitDisplayMode(shell, arguments);
+    OpeningSequence(shell);
+    RunMenu(shell, 1);
+    // The top menu cannot be closed; should it ever return, end as the quit path does.
+    shell.console.endProgram(0);
+}
+
+}  // namespace kestravon::shell

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/headless_backend.h"
+
+namespace kestravon::console {
+namespace {
+
+TEST(KeyScript, NamedKeysTextAndTypedAheadGroups) {
+    const auto groups = parseKeyScript("<F7>a<S-F7>{<Down><Esc>}µ<A-F10><lt><#200>");
+    ASSERT_EQ(groups.size(), 8u);
+    EXPECT_EQ(groups[0], KeyGroup{extendedKey(65)});
+    EXPECT_EQ(groups[1], KeyGroup{plainKey('a')});
+    EXPECT_EQ(groups[2], KeyGroup{extendedKey(90)});
+    EXPECT_EQ(groups[3], (KeyGroup{extendedKey(80), plainKey(27)}));
+    EXPECT_EQ(groups[4], KeyGroup{plainKey(0xE6)});
+    EXPECT_EQ(groups[5], KeyGroup{extendedKey(113)});
+    EXPECT_EQ(groups[6], KeyGroup{plainKey('<')});
+    EXPECT_EQ(groups[7], KeyGroup{plainKey(200)});
+    EXPECT_THROW(parseKeyScript("<Nope>"), KeyScriptError);
+    EXPECT_THROW(parseKeyScript("{<Up>"), KeyScriptError);
+    EXPECT_THROW(parseKeyScript("€"), KeyScriptError);  // not in code page 437
+}
+
+TEST(ConsoleKeyboard, ExtendedKeysAreTwoCodesAndGroupsArePendingTogether) {
+    HeadlessBackend backend("<Up>{ab}c");
+    Console console(backend, CatalogDir("."));
+    EXPECT_FALSE(console.keyPressed());  // nothing arrives until the program waits
+    EXPECT_EQ(console.readKey(), 0);
+    EXPECT_TRUE(console.keyPressed());  // the scan code is still pending
+    EXPECT_EQ(console.readKey(), 72);
+    EXPECT_EQ(console.readKey(), 'a');
+    EXPECT_TRUE(console.keyPressed());
+    EXPECT_EQ(console.readKey(), 'b');
+    EXPECT_FALSE(console.keyPressed());
+    console.waitForKey();
+    EXPECT_TRUE(console.keyPressed());
+    EXPECT_EQ(console.readKey(), 'c');
+    try {
+        console.readKey();
+        FAIL() << "the script had no more keys";
+    } catch (const ProgramExit& exit) {
+        EXPECT_TRUE(exit.outOfKeys);
+    }
+}
+
+TEST(ConsoleOutput, FramesArePresentedOnlyWhenTheProgramWaitsAndSomethingChanged) {
+    HeadlessBackend backend("xy");
+    Console console(backend, CatalogDir("."));
+    console.screen().write("hello");
+    console.screen().write("!");
+    EXPECT_TRUE(backend.frames().empty());
+    console.readKey();
+    ASSERT_EQ(backend.frames().size(), 1u);
+    EXPECT_EQ(backend.lastFrame().rowText(1).substr(0, 6), "hello!");
+    console.readKey();  // nothing changed: no new frame
+    EXPECT_EQ(backend.frames().size(), 1u);
+    console.screen().write("?");
+    console.delay(40);
+    ASSERT_EQ(backend.frames().size(), 2u);
+    EXPECT_EQ(backend.nowMs(), 40);
+    EXPECT_EQ(backend.delays(), std::vector<int>{40});
+}
+
+TEST(ConsoleDisplay, CursorShapesAndTextModeReset) {
+    HeadlessBackend colour;
+    Console console(colour, CatalogDir("."));
+    EXPECT_EQ(console.startupVideoMode(), VideoMode::kColourText);
+    console.setCursorShape(0x26, 7);
+    EXPECT_FALSE(console.cursorVisible());
+    console.setCursorShape(6, 7);
+    EXPECT_TRUE(console.cursorVisible());
+    console.screen().setWindow(1, 1, 80, 24);
+    console.screen().write("x");
+    console.setCursorShape(0x26, 7);
+    console.setTextMode(VideoMode::kColourText);
+    EXPECT_TRUE(console.cursorVisible());
+    EXPECT_EQ(console.screen().window(), Window{});
+    EXPECT_EQ(console.screen().cell(1, 1).ch, ' ');
+
+    HeadlessBackend mono("", true);
+    Console monoConsole(mono, CatalogDir("."));
+    EXPECT_EQ(monoConsole.startupVideoMode(), VideoMode::kMonoText);
+    monoConsole.setCursorShape(14, 14);  // below the 14-line cell
+    EXPECT_FALSE(monoConsole.cursorVisible());
+    monoConsole.setCursorShape(11, 13);
+    EXPECT_TRUE(monoConsole.cursorVisible());
+}
+
+}  // namespace
+}  // namespace kestravon::console

@@ -1,0 +1,96 @@
+#pragma once
+// Small catalogs for screen tests, written into a fresh temporary directory with the
+// program's own record writers.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/help_page.h"
+#include "shell/panel_record.h"
+
+namespace kestravon::testing {
+
+class FixtureCatalog {
+public:
+    FixtureCatalog() {
+        std::random_device seed;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kestravon-fixture-" + std::to_string(seed()) + std::to_string(seed()));
+        std::filesystem::create_directories(dir_);
+    }
+    ~FixtureCatalog() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    FixtureCatalog(const FixtureCatalog&) = delete;
+    FixtureCatalog& operator=(const FixtureCatalog&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+    void writeBytes(std::string_view name, std::span<const std::uint8_t> bytes) const {
+        std::ofstream out(dir_ / std::string(name), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    void writeText(std::string_view name, std::string_view text) const {
+        writeBytes(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    void remove(std::string_view name) const { std::filesystem::remove(dir_ / std::string(name)); }
+
+    void writeMenus(const std::vector<shell::PanelRecord>& menus) const {
+        std::vector<std::uint8_t> bytes;
+        for (const auto& menu : menus) {
+            const auto record = menu.serialise();
+            bytes.insert(bytes.end(), record.begin(), record.end());
+        }
+        writeBytes("ts.mnu", bytes);
+    }
+    void writeHelp(const std::vector<shell::HelpPage>& pages) const {
+        std::vector<std::uint8_t> bytes;
+        for (const auto& page : pages) {
+            const auto record = page.serialise();
+            bytes.insert(bytes.end(), record.begin(), record.end());
+        }
+        writeBytes("ts.hlp", bytes);
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+inline shell::PanelRecord panel(std::string title, int left, int top,
+                                std::vector<std::pair<std::string, std::uint8_t>> items,
+                                std::vector<std::string> info = {}, std::uint8_t helpPage = 1) {
+    shell::PanelRecord p;
+    p.Title = std::move(title);
+    p.Left = static_cast<std::uint8_t>(left);
+    p.Top = static_cast<std::uint8_t>(top);
+    p.FrameColor = 0x1F;
+    p.ItemColor = 0x1E;
+    p.HighlightColor = 0x4F;
+    p.HelpPageNo = helpPage;
+    p.ItemCount = static_cast<std::uint8_t>(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        p.Items[i] = items[i].first;
+        p.Actions[i] = items[i].second;
+    }
+    p.InfoCount = static_cast<std::uint8_t>(info.size());
+    for (std::size_t i = 0; i < info.size(); ++i) p.InfoLines[i] = info[i];
+    return p;
+}
+
+inline shell::HelpPage helpPage(std::string title, std::vector<std::string> lines) {
+    shell::HelpPage page;
+    page.Title = std::move(title);
+    page.LineCount = static_cast<std::uint8_t>(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) page.Lines[i] = lines[i];
+    return page;
+}
+
+}  // namespace kestravon::testing

@@ -1,0 +1,26 @@
+#pragma once
+// Runs the whole program on the headless back-end with a key script.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "console/headless_backend.h"
+
+namespace kestravon::testing {
+
+struct RunResult {
+    console::ProgramExit exit;
+};
+
+inline RunResult runProgram(console::HeadlessBackend& backend, const std::filesystem::path& dir,
+                            std::vector<std::string> arguments = {}) {
+    try {
+        app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(dir), std::move(arguments)});
+    } catch (const console::ProgramExit& exit) {
+        return RunResult{exit};
+    }
+}
+
+}  // namespace kestravon::testing
