@@ -1,0 +1,110 @@
+#include "shell/screen_services.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/shell/shell_harness.h"
+
+namespace kestravon::shell {
+namespace {
+
+using testing::ShellHarness;
+
+void mark(ShellHarness& h, char ch) {
+    h.console.screen().gotoXY(1, 1);
+    h.console.screen().write(std::string(1, ch));
+}
+
+TEST(ScreenSlots, SaveTakesTheLowestFreeSlotAndRestorePutsTheScreenBack) {
+    ShellHarness h;
+    mark(h, '1');
+    EXPECT_EQ(SaveScreen(h.shell), 1);
+    mark(h, '2');
+    EXPECT_EQ(SaveScreen(h.shell), 2);
+    mark(h, '3');
+    EXPECT_EQ(SaveScreen(h.shell), 3);
+    RestoreScreen(h.shell, 2);
+    EXPECT_EQ(h.ch(1, 1), '2');
+    mark(h, '4');
+    EXPECT_EQ(SaveScreen(h.shell), 2);  // slots 1 and 3 full, 2 free
+    mark(h, 'x');
+    RestoreScreen(h.shell, 3);
+    EXPECT_EQ(h.ch(1, 1), '3');
+    mark(h, 'y');
+    RestoreScreen(h.shell, 3);  // the same slot again: nothing changes
+    EXPECT_EQ(h.ch(1, 1), 'y');
+    RestoreScreen(h.shell, 17);  // never used
+    EXPECT_EQ(h.ch(1, 1), 'y');
+}
+
+TEST(ScreenSlots, MemoryShortReturnsSlot25AndSavesNothing) {
+    ShellHarness h;
+    mark(h, 'a');
+    h.console.heap().setTotal(console::kScreenBytes - 1);
+    EXPECT_EQ(SaveScreen(h.shell), 25);
+    EXPECT_FALSE(h.shell.slots.full(25));
+    mark(h, 'b');
+    RestoreScreen(h.shell, 25);  // empty: the screen is simply not put back
+    EXPECT_EQ(h.ch(1, 1), 'b');
+}
+
+TEST(ScreenSlots, WhenMemoryRunsShortWhileSlot25IsInUseItsNumberIsAnOrdinarySlot) {
+    ShellHarness h;
+    for (int slot = 1; slot <= 24; ++slot) ASSERT_EQ(SaveScreen(h.shell), slot);
+    mark(h, 'o');
+    ASSERT_EQ(SaveScreen(h.shell), 25);  // another caller's screen
+    h.console.heap().setTotal(25 * console::kScreenBytes);  // nothing left over
+    mark(h, 'n');
+    EXPECT_EQ(SaveScreen(h.shell), 25);  // memory short
+    RestoreScreen(h.shell, 25);          // puts the other caller's screen back
+    EXPECT_EQ(h.ch(1, 1), 'o');
+    EXPECT_FALSE(h.shell.slots.full(25));
+}
+
+TEST(ScreenSlots, AllSlotsFullSavesNothingAndRestoringThatNumberDoesNothing) {
+    ShellHarness h;
+    for (int slot = 1; slot <= 25; ++slot) ASSERT_EQ(SaveScreen(h.shell), slot);
+    EXPECT_TRUE(h.shell.slots.allFull());
+    mark(h, 'z');
+    const std::uint8_t slot = SaveScreen(h.shell);
+    EXPECT_EQ(slot, ScreenSlots::kNoSlot);
+    RestoreScreen(h.shell, slot);
+    EXPECT_EQ(h.ch(1, 1), 'z');
+    EXPECT_TRUE(h.shell.slots.full(25));  // nobody's screen was lost
+}
+
+TEST(ScreenServices, FlushKeysWaitsForOneKeyAndSwallowsWhatWasTypedAhead) {
+    ShellHarness h;
+    h.backend.type("{<Up>x}y");
+    FlushKeys(h.shell);
+    EXPECT_FALSE(h.console.keyPressed());
+    EXPECT_EQ(h.console.readKey(), 'y');
+}
+
+TEST(ScreenServices, DrawShadowWritesTwoShadeCellsAndKeepsTheAttribute) {
+    ShellHarness h;
+    h.console.screen().gotoXY(10, 3);
+    h.console.screen().setAttribute(0x1E);
+    DrawShadow(h.shell);
+    EXPECT_EQ(h.ch(10, 3), 0xB1);
+    EXPECT_EQ(h.ch(11, 3), 0xB1);
+    EXPECT_EQ(h.attr(11, 3), 0x08);
+    EXPECT_EQ(h.console.screen().attribute(), 0x1E);
+    EXPECT_EQ(h.console.screen().whereX(), 12);
+}
+
+TEST(ScreenServices, CursorShapesFollowTheAdapterNotForceMono) {
+    ShellHarness colourForced(false, true);
+    CursorOff(colourForced.shell);
+    EXPECT_FALSE(colourForced.console.cursorVisible());
+    CursorOn(colourForced.shell);
+    EXPECT_TRUE(colourForced.console.cursorVisible());
+
+    ShellHarness mono(true);
+    CursorOff(mono.shell);
+    EXPECT_FALSE(mono.console.cursorVisible());
+    CursorOn(mono.shell);
+    EXPECT_TRUE(mono.console.cursorVisible());
+}
+
+}  // namespace
+}  // namespace kestravon::shell

@@ -1,0 +1,56 @@
+#pragma once
+// A shell over the headless back-end and a fixture catalog, for calling the shell's
+// operations directly.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless_backend.h"
+#include "shell/shell.h"
+#include "tests/support/fixture_catalog.h"
+
+namespace kestravon::testing {
+
+struct ShellHarness {
+    explicit ShellHarness(bool monoDisplay = false, bool forceMono = false)
+        : backend("", monoDisplay), console(backend, console::CatalogDir(catalog.dir())),
+          shell(console) {
+        shell.display.MonoDisplay = monoDisplay;
+        shell.display.ForceMono = forceMono;
+    }
+
+    // Runs f, which is expected to end the program, and returns how it ended.
+    template <typename F>
+    console::ProgramExit expectExit(F&& f) {
+        try {
+            f();
+        } catch (const console::ProgramExit& exit) {
+            return exit;
+        }
+        ADD_FAILURE() << "the program did not end";
+        return {};
+    }
+
+    // The screen as the program holds it now (not only the last presented frame).
+    std::string row(int r) { return console.screen().rowText(r); }
+    std::uint8_t ch(int column, int r) { return console.screen().cell(column, r).ch; }
+    std::uint8_t attr(int column, int r) { return console.screen().cell(column, r).attr; }
+
+    FixtureCatalog catalog;
+    console::HeadlessBackend backend;
+    console::Console console;
+    shell::Shell shell;
+};
+
+// Help pages 1..n, page k titled "Page k" with one line "Help k".
+inline std::vector<shell::HelpPage> numberedHelpPages(int n) {
+    std::vector<shell::HelpPage> pages;
+    for (int k = 1; k <= n; ++k) {
+        pages.push_back(helpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
+    }
+    return pages;
+}
+
+}  // namespace kestravon::testing
