@@ -1,0 +1,37 @@
+#pragma once
+// MechanicalCode: eight letters, one per mechanical characteristic, naming a series and
+// its data file. "X" and "x" have a further role in the mechanical inquiry: a code with
+// an upper-case X is never its result, and codes with a lower-case x are ordered last.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kestravon::selection {
+
+inline constexpr int kMechanicalCodeLength = 8;
+
+struct MechanicalLetter {
+    char letter;
+    std::string_view meaning;
+};
+
+struct MechanicalCharacteristic {
+    std::string_view name;
+    std::array<MechanicalLetter, 3> letters;  // unused entries have letter 0
+};
+
+// Position 1..8 (grade, element, mounting, sealing, turns, size, packaging, adjustment).
+const MechanicalCharacteristic& mechanicalCharacteristic(int position);
+// True when the letter is one of those the table gives for the position.
+bool isMechanicalLetter(int position, char letter);
+// The meaning of a letter at a position ("commercial"); empty when it has none.
+std::string_view mechanicalLetterMeaning(int position, char letter);
+
+bool hasUpperX(std::string_view code);
+bool hasLowerX(std::string_view code);
+
+// The data file of a series: the code + ".dat".
+std::string seriesDataFileName(std::string_view code);
+
+}  // namespace kestravon::selection

@@ -1,0 +1,40 @@
+#pragma once
+// PartRecord: one part family of a series data file (code + ".dat"), 77 bytes. In the
+// data file ColumnValue[4] holds the AvailabilityMask; in a found part, the ohms.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "selection/real6.h"
+#include "selection/series_header.h"
+
+namespace kestravon::selection {
+
+struct PartRecord {
+    static constexpr std::size_t kSize = 77;
+    static constexpr std::size_t kModelOffset = 0;
+    static constexpr std::size_t kModelCapacity = 20;
+    static constexpr std::size_t kValuesOffset = 21;  // column c at 21 + 6 (c - 1)
+    static constexpr std::size_t kText1Offset = 51;
+    static constexpr std::size_t kText2Offset = 64;
+    static constexpr std::size_t kTextCapacity = 12;
+    static constexpr int kAvailabilityColumn = 4;
+    static constexpr char kCodePlaceholder = '@';
+
+    std::string ModelNumber;
+    std::array<Real6, kNumericColumns> ColumnValue{};  // [c - 1] is column c
+    std::array<std::string, 2> ColumnText{};          // [0] is column 6, [1] column 7
+
+    const Real6& value(int c) const { return ColumnValue[static_cast<std::size_t>(c - 1)]; }
+    Real6& value(int c) { return ColumnValue[static_cast<std::size_t>(c - 1)]; }
+
+    static PartRecord parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> serialise() const;
+
+    bool operator==(const PartRecord&) const = default;
+};
+
+}  // namespace kestravon::selection

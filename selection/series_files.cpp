@@ -1,0 +1,80 @@
+#include "selection/series_files.h"
+
+#include <array>
+
+#include "selection/mechanical_code.h"
+
+namespace kestravon::selection {
+
+namespace {
+
+std::optional<SeriesHeader> readHeaderAt(console::RecordFile& file, std::size_t index) {
+    std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
+    if (index >= file.recordCount() || !file.seek(index) || !file.read(bytes)) {
+        return std::nullopt;
+    }
+    return SeriesHeader::parse(bytes);
+}
+
+}  // namespace
+
+std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir,
+                                             std::string_view code) {
+    auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
+    if (!file) return std::nullopt;
+    std::optional<SeriesHeader> last;
+    for (std::size_t i = 0; i < file->recordCount(); ++i) {
+        last = readHeaderAt(*file, i);
+        if (!last) break;
+        if (last->MechanicalCode == code) return last;
+    }
+    return last;
+}
+
+std::optional<SeriesHeader> readSeriesHeader(const console::CatalogDir& dir, int n) {
+    if (n < 1) return std::nullopt;
+    auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
+    if (!file) return std::nullopt;
+    return readHeaderAt(*file, static_cast<std::size_t>(n - 1));
+}
+
+std::vector<SeriesHeader> readSeriesHeaders(const console::CatalogDir& dir) {
+    std::vector<SeriesHeader> headers;
+    auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
+    if (!file) return headers;
+    for (std::size_t i = 0; i < file->recordCount(); ++i) {
+        auto header = readHeaderAt(*file, i);
+        if (!header) break;
+        headers.push_back(std::move(*header));
+    }
+    return headers;
+}
+
+std::optional<SeriesDataFile> SeriesDataFile::open(const console::CatalogDir& dir,
+                                                   std::string_view code) {
+    auto file = console::RecordFile::open(dir, seriesDataFileName(code), PartRecord::kSize);
+    if (!file) return std::nullopt;
+    return SeriesDataFile(std::move(*file));
+}
+
+std::optional<PartRecord> SeriesDataFile::read(int n) {
+    std::array<std::uint8_t, PartRecord::kSize> bytes{};
+    if (n < 1 || static_cast<std::size_t>(n) > file_.recordCount()) return std::nullopt;
+    if (!file_.seek(static_cast<std::size_t>(n - 1)) || !file_.read(bytes)) return std::nullopt;
+    return PartRecord::parse(bytes);
+}
+
+std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,
+                                                       std::string_view code) {
+    auto file = SeriesDataFile::open(dir, code);
+    if (!file) return std::nullopt;
+    std::vector<PartRecord> records;
+    for (int n = 1; n <= file->recordCount(); ++n) {
+        auto record = file->read(n);
+        if (!record) break;
+        records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+}  // namespace kestravon::selection

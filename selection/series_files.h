@@ -1,0 +1,48 @@
+#pragma once
+// Reading the series index ts.hdr and the series data files.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/files.h"
+#include "selection/part_record.h"
+#include "selection/series_header.h"
+
+namespace kestravon::selection {
+
+inline constexpr std::string_view kSeriesIndexName = "ts.hdr";
+// The mechanical inquiry holds at most this many codes.
+inline constexpr int kMaxSeries = 50;
+
+// The first record whose MechanicalCode equals code (exact, case-sensitive). When no
+// record carries it, the last record of the file. nullopt when ts.hdr is missing or
+// holds no whole record.
+std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir,
+                                             std::string_view code);
+// Record n (from 1); nullopt when it is not in the file.
+std::optional<SeriesHeader> readSeriesHeader(const console::CatalogDir& dir, int n);
+// Every whole record in file order; empty when the file is missing.
+std::vector<SeriesHeader> readSeriesHeaders(const console::CatalogDir& dir);
+
+// A series data file, open for reading records by number.
+class SeriesDataFile {
+public:
+    // nullopt when the file code + ".dat" is not there.
+    static std::optional<SeriesDataFile> open(const console::CatalogDir& dir,
+                                              std::string_view code);
+    // Whole records; a trailing partial record does not count.
+    int recordCount() const { return static_cast<int>(file_.recordCount()); }
+    // Record n (from 1); nullopt when it is not a whole record of the file.
+    std::optional<PartRecord> read(int n);
+
+private:
+    explicit SeriesDataFile(console::RecordFile file) : file_(std::move(file)) {}
+    console::RecordFile file_;
+};
+
+// Every whole record of a series data file; nullopt when the file is missing.
+std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,
+                                                       std::string_view code);
+
+}  // namespace kestravon::selection

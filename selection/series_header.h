@@ -1,0 +1,51 @@
+#pragma once
+// SeriesHeader: one record of the series index ts.hdr, 333 bytes.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "selection/real6.h"
+
+namespace kestravon::selection {
+
+inline constexpr int kTextColumns = 7;     // headed columns 1..7
+inline constexpr int kNumericColumns = 5;  // columns 1..5 hold numbers
+
+struct SeriesHeader {
+    static constexpr std::size_t kSize = 333;
+    static constexpr std::size_t kCodeOffset = 0;
+    static constexpr std::size_t kCodeCapacity = 8;
+    static constexpr std::size_t kHeading1Offset = 25;  // column c at 25 + 16 (c - 1)
+    static constexpr std::size_t kHeading2Offset = 153;
+    static constexpr std::size_t kHeadingStride = 16;
+    static constexpr std::size_t kHeadingCapacity = 15;
+    static constexpr std::size_t kDecimalsOffset = 266;  // column c at 266 + (c - 1)
+    static constexpr std::size_t kMinOffset = 273;       // column c at 273 + 6 (c - 1)
+    static constexpr std::size_t kMaxOffset = 303;
+
+    std::string MechanicalCode;
+    std::array<std::string, kTextColumns> ColumnHeading1{};  // [c - 1] is column c
+    std::array<std::string, kTextColumns> ColumnHeading2{};
+    std::array<std::uint8_t, kNumericColumns> ColumnDecimals{};
+    std::array<Real6, kNumericColumns> ColumnMin{};
+    std::array<Real6, kNumericColumns> ColumnMax{};
+
+    // Column c, counted from 1.
+    const std::string& heading1(int c) const { return ColumnHeading1[static_cast<std::size_t>(c - 1)]; }
+    const std::string& heading2(int c) const { return ColumnHeading2[static_cast<std::size_t>(c - 1)]; }
+    std::uint8_t decimals(int c) const { return ColumnDecimals[static_cast<std::size_t>(c - 1)]; }
+    const Real6& min(int c) const { return ColumnMin[static_cast<std::size_t>(c - 1)]; }
+    const Real6& max(int c) const { return ColumnMax[static_cast<std::size_t>(c - 1)]; }
+
+    // The bytes the program does not read (9-24, 137-152, 265, 271-272) are not kept;
+    // serialise writes zeros there.
+    static SeriesHeader parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> serialise() const;
+
+    bool operator==(const SeriesHeader&) const = default;
+};
+
+}  // namespace kestravon::selection

@@ -1,0 +1,94 @@
+#include "selection/series_files.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fixture_catalog.h"
+
+namespace kestravon::selection {
+namespace {
+
+SeriesHeader header(const char* code, const char* firstHeading) {
+    SeriesHeader h;
+    h.MechanicalCode = code;
+    h.ColumnHeading1[0] = firstHeading;
+    return h;
+}
+
+std::vector<std::uint8_t> headerFile(const std::vector<SeriesHeader>& headers) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& h : headers) {
+        const auto record = h.serialise();
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+class SeriesFilesTest : public ::testing::Test {
+protected:
+    testing::FixtureCatalog catalog;
+    console::CatalogDir dir{catalog.dir()};
+};
+
+TEST_F(SeriesFilesTest, FindsTheFirstRecordWithTheCode) {
+    catalog.writeBytes("ts.hdr", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two"),
+                                             header("CCLSSLBT", "three")}));
+    const auto found = findSeriesHeader(dir, "CCLSSLBT");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->heading1(1), "one");
+    EXPECT_EQ(findSeriesHeader(dir, "CWLSSLBT")->heading1(1), "two");
+}
+
+TEST_F(SeriesFilesTest, UnknownCodeGivesTheLastRecord) {
+    catalog.writeBytes("ts.hdr", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
+    const auto found = findSeriesHeader(dir, "MMMMMMMM");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->heading1(1), "two");
+    // Comparison is exact: letter case counts.
+    EXPECT_EQ(findSeriesHeader(dir, "cclsslbt")->heading1(1), "two");
+}
+
+TEST_F(SeriesFilesTest, MissingOrEmptyIndexGivesNothing) {
+    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
+    EXPECT_TRUE(readSeriesHeaders(dir).empty());
+    catalog.writeBytes("ts.hdr", {});
+    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
+    EXPECT_FALSE(readSeriesHeader(dir, 1));
+    // A partial record does not count.
+    catalog.writeBytes("ts.hdr", std::vector<std::uint8_t>(100, 8));
+    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
+}
+
+TEST_F(SeriesFilesTest, ReadsByRecordNumberWithAnyLetterCaseOfTheName) {
+    catalog.writeBytes("TS.HDR", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
+    EXPECT_EQ(readSeriesHeader(dir, 2)->MechanicalCode, "CWLSSLBT");
+    EXPECT_FALSE(readSeriesHeader(dir, 0));
+    EXPECT_FALSE(readSeriesHeader(dir, 3));
+    EXPECT_EQ(readSeriesHeaders(dir).size(), 2u);
+}
+
+TEST_F(SeriesFilesTest, ReadsTheWholeRecordsOfADataFile) {
+    std::vector<std::uint8_t> bytes;
+    for (const char* model : {"A@", "B@", "C@"}) {
+        PartRecord p;
+        p.ModelNumber = model;
+        const auto record = p.serialise();
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    bytes.resize(bytes.size() + 30);  // a trailing partial record
+    catalog.writeBytes("CCLSSLBT.Dat", bytes);
+    auto file = SeriesDataFile::open(dir, "CCLSSLBT");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->recordCount(), 3);
+    EXPECT_EQ(file->read(3)->ModelNumber, "C@");
+    EXPECT_EQ(file->read(1)->ModelNumber, "A@");
+    EXPECT_FALSE(file->read(4));
+    EXPECT_FALSE(file->read(0));
+    const auto all = readPartRecords(dir, "CCLSSLBT");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 3u);
+    EXPECT_FALSE(readPartRecords(dir, "CWLSSLBT"));
+    EXPECT_FALSE(SeriesDataFile::open(dir, "../CCLSSLBT"));
+}
+
+}  // namespace
+}  // namespace kestravon::selection
