@@ -1,0 +1,32 @@
+#include "lookup/lookup_kind.h"
+
+#include "lookup/lookup_records.h"
+
+namespace kestravon::lookup {
+
+std::optional<LookupKind> lookupKindFromByte(int kind) {
+    if (kind < 1 || kind > 3) return std::nullopt;
+    return static_cast<LookupKind>(kind);
+}
+
+LookupFile lookupFile(LookupKind kind) {
+    switch (kind) {
+        case LookupKind::PartNumber:
+            return {"self.ref", PartRefRecord::kSize};
+        case LookupKind::CrossReference:
+            return {"cross.ref", CrossRefRecord::kSize};
+        case LookupKind::ZipCode:
+            break;
+    }
+    return {"zipindex.dat", ZipIndexRecord::kSize};
+}
+
+std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
+    if (recordSize == 0) return 0;
+    const std::size_t count = fileSize / recordSize;
+    return count > static_cast<std::size_t>(kMaxLookupRecords)
+               ? kMaxLookupRecords
+               : static_cast<std::int16_t>(count);
+}
+
+}  // namespace kestravon::lookup
