@@ -1,0 +1,82 @@
+#pragma once
+// Turns the bytes a terminal sends for a key press into the DOS key the program expects.
+// Terminals disagree on function keys with modifiers, and the terminfo entries of
+// screen/tmux list only twelve of them, so the sequences are decoded here by their shape:
+//   xterm          CSI 1;2P, CSI 15;5~, CSI 1;3A, SS3 P    (modifier = 1 + shift|alt<<1|ctrl<<2)
+//                  https://invisible-island.net/xterm/ctlseqs/ctlseqs.html#h2-PC-Style-Function-Keys
+//   vt220 / tmux   CSI 11~ .. CSI 34~  (25~..34~ are F13..F20: Shift+F3..F10 on the Linux
+//                  console and rxvt; rxvt ends the modified forms in $ ^ @)
+//   Linux console  CSI [A .. CSI [E for F1..F5
+//   ESC + key      Alt+key (Alt+1..Alt+9, Alt+0 stand for F1..F10)
+// ESC alone is Esc once no further byte follows within the escape time-out.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/keys.h"
+
+namespace kestravon::console {
+
+// Where the key bytes come from. next() hands out the next byte if one is there or
+// arrives within timeoutMs (0: only a byte already there); nullopt otherwise. The time-out
+// is the source's business, so a test can script when bytes arrive without real time.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::optional<std::uint8_t> next(int timeoutMs) = 0;
+};
+
+// Sequences a terminal's terminfo entry names for keys, tried when the built-in decoding
+// knows a sequence's shape but not its meaning.
+using KeyStrings = std::vector<std::pair<std::string, KeyPress>>;
+
+inline constexpr int kEscapeTimeoutMs = 25;
+
+struct ParsedKey {
+    enum class Kind {
+        kNone,      // no byte was there
+        kKey,       // key holds the DOS key
+        kNotAKey,   // bytes were used up that make no key (a reply, a character code page
+                    // 437 lacks, an unknown sequence)
+    };
+    Kind kind = Kind::kNone;
+    KeyPress key{};
+    std::string bytes;  // what was consumed, for diagnostics
+};
+
+class KeyParser {
+public:
+    explicit KeyParser(KeyStrings keyStrings = {}, int escapeTimeoutMs = kEscapeTimeoutMs);
+
+    // Reads one key from the source. The first byte is waited for up to firstByteTimeoutMs;
+    // the rest of a sequence must follow within the escape time-out.
+    ParsedKey next(ByteSource& source, int firstByteTimeoutMs = 0);
+
+    // True when bytes read ahead are kept for the next call.
+    bool hasLookahead() const { return !lookahead_.empty(); }
+
+private:
+    std::optional<std::uint8_t> take(ByteSource& source, int timeoutMs);
+    void putBack(std::uint8_t byte) { lookahead_.push_front(byte); }
+
+    ParsedKey afterEscape(ByteSource& source, std::string& bytes);
+    ParsedKey controlSequence(ByteSource& source, std::string& bytes, bool ss3);
+    ParsedKey controlString(ByteSource& source, std::string& bytes);
+    ParsedKey utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, bool alt);
+    ParsedKey fromKeyStrings(std::string& bytes) const;
+
+    KeyStrings keyStrings_;
+    int escapeTimeoutMs_;
+    std::deque<std::uint8_t> lookahead_;
+};
+
+// DOS code of a character typed with Alt (Alt+letter, Alt+digit as a function key, ...);
+// nullopt when DOS has none.
+std::optional<KeyPress> altKey(std::uint8_t ascii);
+
+}  // namespace kestravon::console
