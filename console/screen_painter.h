@@ -1,0 +1,53 @@
+#pragma once
+// Turns frames of the text screen into the bytes that bring a terminal from what it shows
+// to the new frame: only cells that changed are sent. Pure: it produces bytes and keeps
+// its own idea of what the terminal shows; writing them is the caller's business.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "console/backend.h"
+#include "console/screen_model.h"
+#include "console/terminal_colours.h"
+
+namespace kestravon::console {
+
+// Cursor visibility strings; terminfo's where it has them (the Linux console's also set
+// the cursor shape).
+struct CursorStrings {
+    std::string hide = "\x1b[?25l";
+    std::string show = "\x1b[?25h";
+};
+
+class ScreenPainter {
+public:
+    ScreenPainter(ColourDepth depth, CursorStrings cursor);
+
+    ColourDepth depth() const { return depth_; }
+
+    // Bytes from the last frame to this one. After invalidate() (and at first) the screen
+    // is cleared and drawn whole.
+    std::string paint(const ScreenModel& screen, const CursorState& cursor);
+
+    // The terminal's contents are no longer known (a picture, a notice, a resize).
+    void invalidate();
+
+private:
+    void moveTo(std::string& out, int column, int row);
+    void putCell(std::string& out, int column, int row, const Cell& cell);
+
+    ColourDepth depth_;
+    CursorStrings cursorStrings_;
+    bool valid_ = false;
+    std::array<Cell, kColumns * kRows> shown_{};
+    std::optional<CellLook> look_;
+    // Where the terminal's cursor stands; nullopt when unknown (after the last column).
+    std::optional<std::pair<int, int>> at_;
+    std::optional<bool> cursorVisible_;
+};
+
+// UTF-8 of the glyph of a code page 437 byte.
+const std::string& glyphUtf8(std::uint8_t byte);
+
+}  // namespace kestravon::console

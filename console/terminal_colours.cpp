@@ -1,0 +1,91 @@
+#include "console/terminal_colours.h"
+
+namespace kestravon::console {
+
+namespace {
+
+void appendParameter(std::string& parameters, int value) {
+    if (!parameters.empty()) parameters.push_back(';');
+    parameters += std::to_string(value);
+}
+
+void appendColour(std::string& parameters, int dos, bool background, ColourDepth depth) {
+    const auto colour = static_cast<std::uint8_t>(dos);
+    switch (depth) {
+        case ColourDepth::kMonochrome: return;
+        case ColourDepth::kTrueColour: {
+            const Rgb rgb = kVgaPalette[colour & 15];
+            appendParameter(parameters, background ? 48 : 38);
+            appendParameter(parameters, 2);
+            appendParameter(parameters, rgb.r);
+            appendParameter(parameters, rgb.g);
+            appendParameter(parameters, rgb.b);
+            return;
+        }
+        case ColourDepth::kAnsi8:
+            appendParameter(parameters, (background ? 40 : 30) + kDosToAnsi[colour & 7]);
+            return;
+        case ColourDepth::kAnsi16: {
+            const int ansi = ansiIndexOfDos(colour);
+            if (background) {
+                appendParameter(parameters, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
+            } else {
+                appendParameter(parameters, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    CellLook look;
+    look.blink = (attribute & 0x80) != 0;
+    switch (depth) {
+        case ColourDepth::kMonochrome:
+            // As a monochrome adapter shows them: a lit background is reverse video, a
+            // bright foreground is bold; dark grey (the shadow) stays plain.
+            look.reverse = background != 0;
+            look.bold = (foreground & 8) != 0 && foreground != 8;
+            break;
+        case ColourDepth::kAnsi8:
+            look.foreground = foreground & 7;
+            look.background = background;
+            look.bold = (foreground & 8) != 0;
+            break;
+        case ColourDepth::kAnsi16:
+        case ColourDepth::kTrueColour:
+            look.foreground = foreground;
+            look.background = background;
+            break;
+    }
+    return look;
+}
+
+std::string sgrTransition(const std::optional<CellLook>& from, const CellLook& to,
+                          ColourDepth depth) {
+    if (from && *from == to) return {};
+    std::string parameters;
+    // Switching a rendition off has no code every terminal knows: start again from 0.
+    const bool reset = !from || (from->bold && !to.bold) || (from->reverse && !to.reverse) ||
+                       (from->blink && !to.blink) ||
+                       (from->foreground >= 0 && to.foreground < 0) ||
+                       (from->background >= 0 && to.background < 0);
+    if (reset) parameters = "0";
+    const CellLook before = reset ? CellLook{} : *from;
+    if (to.bold && !before.bold) appendParameter(parameters, 1);
+    if (to.blink && !before.blink) appendParameter(parameters, 5);
+    if (to.reverse && !before.reverse) appendParameter(parameters, 7);
+    if (to.foreground >= 0 && to.foreground != before.foreground) {
+        appendColour(parameters, to.foreground, false, depth);
+    }
+    if (to.background >= 0 && to.background != before.background) {
+        appendColour(parameters, to.background, true, depth);
+    }
+    return "\x1b[" + parameters + "m";
+}
+
+}  // namespace kestravon::console

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/screen_painter.h"
+#include "console/terminal_colours.h"
+
+namespace kestravon::console {
+namespace {
+
+struct SgrCase {
+    std::uint8_t attribute;
+    ColourDepth depth;
+    std::string sgr;
+};
+
+TEST(TerminalColours, AttributesBecomeTheStandardMapping) {
+    const std::vector<SgrCase> cases{
+        // DOS 1 blue is ANSI 4, DOS 4 red ANSI 1, DOS 3 cyan ANSI 6, DOS 6 brown ANSI 3.
+        {0x1F, ColourDepth::kAnsi16, "\x1b[0;97;44m"},
+        {0x4E, ColourDepth::kAnsi16, "\x1b[0;93;41m"},
+        {0x36, ColourDepth::kAnsi16, "\x1b[0;33;46m"},
+        {0x63, ColourDepth::kAnsi16, "\x1b[0;36;43m"},
+        {0x2F, ColourDepth::kAnsi16, "\x1b[0;97;42m"},
+        {0x08, ColourDepth::kAnsi16, "\x1b[0;90;40m"},
+        {0x07, ColourDepth::kAnsi16, "\x1b[0;37;40m"},
+        {0x19, ColourDepth::kAnsi16, "\x1b[0;94;44m"},
+        // Eight colours: the bright half through bold.
+        {0x4E, ColourDepth::kAnsi8, "\x1b[0;1;33;41m"},
+        {0x17, ColourDepth::kAnsi8, "\x1b[0;37;44m"},
+        // True colour: the VGA palette itself.
+        {0x1E, ColourDepth::kTrueColour, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
+        {0x06, ColourDepth::kTrueColour, "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},
+        // No colours: reverse for lit backgrounds, bold for bright foregrounds.
+        {0x70, ColourDepth::kMonochrome, "\x1b[0;7m"},
+        {0x0F, ColourDepth::kMonochrome, "\x1b[0;1m"},
+        {0x07, ColourDepth::kMonochrome, "\x1b[0m"},
+        {0x08, ColourDepth::kMonochrome, "\x1b[0m"},
+        {0x7F, ColourDepth::kMonochrome, "\x1b[0;1;7m"},
+        // Bit 7 blinks.
+        {0x87, ColourDepth::kAnsi16, "\x1b[0;5;37;40m"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sgrTransition(std::nullopt, lookOfAttribute(c.attribute, c.depth), c.depth),
+                  c.sgr)
+            << std::hex << int{c.attribute} << " depth " << static_cast<int>(c.depth);
+    }
+}
+
+TEST(TerminalColours, TransitionsSendOnlyWhatChanges) {
+    const auto look = [](std::uint8_t a, ColourDepth d) { return lookOfAttribute(a, d); };
+    const auto d16 = ColourDepth::kAnsi16;
+    EXPECT_EQ(sgrTransition(look(0x1F, d16), look(0x1F, d16), d16), "");
+    EXPECT_EQ(sgrTransition(look(0x1F, d16), look(0x1E, d16), d16), "\x1b[93m");
+    EXPECT_EQ(sgrTransition(look(0x1F, d16), look(0x4F, d16), d16), "\x1b[41m");
+    EXPECT_EQ(sgrTransition(look(0x1F, d16), look(0x4E, d16), d16), "\x1b[93;41m");
+    // Bold cannot be switched off everywhere: start again from 0.
+    const auto d8 = ColourDepth::kAnsi8;
+    EXPECT_EQ(sgrTransition(look(0x1F, d8), look(0x17, d8), d8), "\x1b[0;37;44m");
+    EXPECT_EQ(sgrTransition(look(0x17, d8), look(0x1F, d8), d8), "\x1b[1m");
+    const auto mono = ColourDepth::kMonochrome;
+    EXPECT_EQ(sgrTransition(look(0x70, mono), look(0x07, mono), mono), "\x1b[0m");
+    EXPECT_EQ(sgrTransition(look(0x07, mono), look(0x70, mono), mono), "\x1b[7m");
+}
+
+TEST(TerminalGlyphs, TheWholeCodePageIsUnicode) {
+    EXPECT_EQ(glyphUtf8(0x10), "\u25BA");  // the triangles the menus use
+    EXPECT_EQ(glyphUtf8(0x11), "\u25C4");
+    EXPECT_EQ(glyphUtf8(0xC9), "\u2554");
+    EXPECT_EQ(glyphUtf8(0xB1), "\u2592");
+    EXPECT_EQ(glyphUtf8(0x01), "\u263A");
+    EXPECT_EQ(glyphUtf8(0x00), " ");
+    EXPECT_EQ(glyphUtf8('A'), "A");
+}
+
+class PainterTest : public ::testing::Test {
+protected:
+    static constexpr CursorState kHidden{false, 1, 1};
+    ScreenPainter painter{ColourDepth::kAnsi16, CursorStrings{"<hide>", "<show>"}};
+    ScreenModel screen;
+};
+
+TEST_F(PainterTest, TheFirstFrameIsDrawnWholeAndAnUnchangedOneSendsNothing) {
+    screen.setAttribute(0x1F);
+    screen.gotoXY(1, 1);
+    screen.write("Hi");
+    const std::string first = painter.paint(screen, kHidden);
+    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_NE(first.find("\x1b[0;97;44mHi\x1b[37;40m "), std::string::npos);
+    EXPECT_NE(first.find("<hide>"), std::string::npos);
+    EXPECT_EQ(painter.paint(screen, kHidden), "");
+}
+
+TEST_F(PainterTest, OnlyChangedCellsAreSent) {
+    painter.paint(screen, kHidden);
+    screen.setCell(10, 5, Cell{'X', 0x07});
+    EXPECT_EQ(painter.paint(screen, kHidden), "\x1b[5;10HX");
+    // Neighbours follow without a cursor move; a short gap in the current look is
+    // rewritten rather than jumped, a gap in another look is jumped.
+    screen.setCell(11, 5, Cell{'Y', 0x07});
+    screen.setCell(12, 5, Cell{'Z', 0x1E});
+    screen.setCell(14, 5, Cell{'W', 0x1E});
+    EXPECT_EQ(painter.paint(screen, kHidden), "Y\x1b[93;44mZ\x1b[5;14HW");
+    screen.setCell(20, 5, Cell{'A', 0x07});
+    screen.setCell(22, 5, Cell{'B', 0x07});
+    EXPECT_EQ(painter.paint(screen, kHidden), "\x1b[5;20H\x1b[37;40mA B");
+    screen.setCell(70, 5, Cell{'Q', 0x1E});
+    EXPECT_EQ(painter.paint(screen, kHidden), "\x1b[5;70H\x1b[93;44mQ");
+}
+
+TEST_F(PainterTest, AfterTheLastColumnTheCursorIsPlacedAgain) {
+    painter.paint(screen, kHidden);
+    screen.setCell(80, 3, Cell{'a', 0x07});
+    screen.setCell(1, 4, Cell{'b', 0x07});
+    EXPECT_EQ(painter.paint(screen, kHidden), "\x1b[3;80Ha\x1b[4;1Hb");
+}
+
+TEST_F(PainterTest, CursorVisibilityAndPositionFollowTheCursorState) {
+    painter.paint(screen, kHidden);
+    EXPECT_EQ(painter.paint(screen, CursorState{true, 7, 3}), "\x1b[3;7H<show>");
+    EXPECT_EQ(painter.paint(screen, CursorState{true, 7, 3}), "");
+    screen.setCell(1, 1, Cell{'z', 0x07});
+    EXPECT_EQ(painter.paint(screen, CursorState{true, 7, 3}), "\x1b[1;1Hz\x1b[3;7H");
+    EXPECT_EQ(painter.paint(screen, kHidden), "<hide>");
+}
+
+TEST_F(PainterTest, AnInvalidatedTerminalIsDrawnWholeAgain) {
+    painter.paint(screen, kHidden);
+    painter.invalidate();
+    const std::string again = painter.paint(screen, kHidden);
+    EXPECT_EQ(again.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_GE(again.size(), static_cast<std::size_t>(kColumns * kRows));
+}
+
+}  // namespace
+}  // namespace kestravon::console
