@@ -1,0 +1,208 @@
+#include "console/picture_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <chafa.h>
+
+#include "console/cp437.h"
+
+namespace kestravon::console {
+
+namespace {
+
+struct ChafaDeleter {
+    void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
+    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+    void operator()(ChafaSymbolMap* map) const { chafa_symbol_map_unref(map); }
+    void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
+};
+template <typename T>
+using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
+
+std::string cursorTo(int column, int row) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string blackBackground(const PictureTarget& target) {
+    switch (target.depth) {
+        case ColourDepth::kMonochrome: return "\x1b[0m";
+        case ColourDepth::kTrueColour: return "\x1b[0;48;2;0;0;0m";
+        default: return "\x1b[0;40m";
+    }
+}
+
+ChafaCanvasMode canvasModeOf(const PictureTarget& target) {
+    switch (target.depth) {
+        case ColourDepth::kMonochrome: return CHAFA_CANVAS_MODE_FGBG;
+        case ColourDepth::kTrueColour: return CHAFA_CANVAS_MODE_TRUECOLOR;
+        case ColourDepth::kAnsi8: return CHAFA_CANVAS_MODE_INDEXED_16_8;
+        case ColourDepth::kAnsi16: break;
+    }
+    // The colour cube does not follow the terminal's theme; the first 16 colours do.
+    return target.colourCount >= 256 ? CHAFA_CANVAS_MODE_INDEXED_240 : CHAFA_CANVAS_MODE_INDEXED_16;
+}
+
+void appendIndexed(std::string& parameters, int index, bool background, ChafaCanvasMode mode) {
+    const auto add = [&](const std::string& text) {
+        parameters += ';';
+        parameters += text;
+    };
+    if (mode == CHAFA_CANVAS_MODE_INDEXED_240) {
+        add(std::string(background ? "48;5;" : "38;5;") + std::to_string(index));
+    } else if (mode == CHAFA_CANVAS_MODE_INDEXED_16_8 && !background && index >= 8) {
+        add("1;" + std::to_string(30 + index - 8));  // bright through bold on 8 colours
+    } else if (index < 8) {
+        add(std::to_string((background ? 40 : 30) + index));
+    } else {
+        add(std::to_string((background ? 100 : 90) + index - 8));
+    }
+}
+
+void appendRgb(std::string& parameters, int packed, bool background) {
+    const auto rgb = static_cast<unsigned>(packed);
+    parameters += background ? ";48;2;" : ";38;2;";
+    parameters += std::to_string((rgb >> 16) & 0xFF) + ";" + std::to_string((rgb >> 8) & 0xFF) +
+                  ";" + std::to_string(rgb & 0xFF);
+}
+
+std::string blockPicture(const CgaImage& image, const PictureTarget& target,
+                         const PictureArea& area) {
+    ChafaPtr<ChafaSymbolMap> symbols(chafa_symbol_map_new());
+    // The Linux console's font has the code page 437 blocks; other fonts have quadrants
+    // and eighths as well.
+    chafa_symbol_map_add_by_tags(
+        symbols.get(), static_cast<ChafaSymbolTags>(
+                           CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                           (target.basicGlyphs ? CHAFA_SYMBOL_TAG_HALF : CHAFA_SYMBOL_TAG_BLOCK)));
+    const ChafaCanvasMode mode = canvasModeOf(target);
+    ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), area.columns, area.rows);
+    chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
+    chafa_canvas_config_set_canvas_mode(config.get(), mode);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+    ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+    const std::vector<std::uint8_t> pixels = scaledRgba(image, kCgaWidth, kCgaHeight);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(),
+                                 kCgaWidth, kCgaHeight, kCgaWidth * 4);
+
+    std::string out;
+    std::string current;
+    for (int y = 0; y < area.rows; ++y) {
+        out += cursorTo(area.column, area.row + y);
+        for (int x = 0; x < area.columns; ++x) {
+            int foreground = -1;
+            int background = -1;
+            std::string parameters = "0";
+            if (mode == CHAFA_CANVAS_MODE_TRUECOLOR) {
+                chafa_canvas_get_colors_at(canvas.get(), x, y, &foreground, &background);
+                if (foreground >= 0) appendRgb(parameters, foreground, false);
+                appendRgb(parameters, background >= 0 ? background : 0, true);
+            } else if (mode != CHAFA_CANVAS_MODE_FGBG) {
+                chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &foreground, &background);
+                if (foreground >= 0) appendIndexed(parameters, foreground, false, mode);
+                const int black = mode == CHAFA_CANVAS_MODE_INDEXED_240 ? 16 : 0;
+                appendIndexed(parameters, background >= 0 ? background : black, true, mode);
+            }
+            const std::string sgr = "\x1b[" + parameters + "m";
+            if (sgr != current) {
+                out += sgr;
+                current = sgr;
+            }
+            appendUtf8(out, static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)));
+        }
+    }
+    return out;
+}
+
+std::string pixelPicture(const CgaImage& image, const PictureTarget& target,
+                         const PictureArea& area) {
+    int cellWidth = target.cellWidth;
+    int cellHeight = target.cellHeight;
+    if (target.protocol == PictureProtocol::kKitty) {
+        // kitty scales the image to the cells itself: the picture's own pixels suffice.
+        cellWidth = std::max(1, (kCgaWidth + area.columns - 1) / area.columns);
+        cellHeight = std::max(1, (kCgaHeight + area.rows - 1) / area.rows);
+    }
+    const int width = area.columns * cellWidth;
+    const int height = area.rows * cellHeight;
+    ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), area.columns, area.rows);
+    chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
+    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_pixel_mode(config.get(), target.protocol == PictureProtocol::kKitty
+                                                         ? CHAFA_PIXEL_MODE_KITTY
+                                                         : CHAFA_PIXEL_MODE_SIXELS);
+    ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+    // Scaled here, pixel for pixel, so the four colours stay four and edges stay sharp.
+    const std::vector<std::uint8_t> pixels = scaledRgba(image, width, height);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(),
+                                 width, height, width * 4);
+    // The fallback entry carries both protocols' sequences; which one is used was settled
+    // by asking the terminal.
+    ChafaPtr<ChafaTermInfo> info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+    GString* printed = chafa_canvas_print(canvas.get(), info.get());
+    std::string out = cursorTo(area.column, area.row);
+    out.append(printed->str, printed->len);
+    g_string_free(printed, TRUE);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> scaledRgba(const CgaImage& image, int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    std::size_t at = 0;
+    for (int y = 0; y < height; ++y) {
+        const int sourceY = y * kCgaHeight / height;
+        for (int x = 0; x < width; ++x) {
+            const Rgb colour = kCgaPalette3[static_cast<std::size_t>(image.pixel(x * kCgaWidth / width, sourceY))];
+            pixels[at++] = colour.r;
+            pixels[at++] = colour.g;
+            pixels[at++] = colour.b;
+            pixels[at++] = 0xFF;
+        }
+    }
+    return pixels;
+}
+
+PictureArea pictureAreaOf(const PictureTarget& target) {
+    // A sixel image that reaches the last row scrolls the screen: keep one row free.
+    const int usableRows =
+        target.protocol == PictureProtocol::kSixel ? std::max(1, target.rows - 1) : target.rows;
+    const double cellWidth = target.cellWidth > 0 ? target.cellWidth : 8;
+    const double cellHeight = target.cellHeight > 0 ? target.cellHeight : 16;
+    const double maxWidth = target.columns * cellWidth;
+    const double maxHeight = usableRows * cellHeight;
+    double width = maxWidth;
+    double height = maxWidth * 3 / 4;
+    if (height > maxHeight) {
+        height = maxHeight;
+        width = maxHeight * 4 / 3;
+    }
+    PictureArea area;
+    area.columns = std::clamp(static_cast<int>(std::lround(width / cellWidth)), 1, target.columns);
+    area.rows = std::clamp(static_cast<int>(std::lround(height / cellHeight)), 1, usableRows);
+    area.column = 1 + (target.columns - area.columns) / 2;
+    area.row = 1 + (usableRows - area.rows) / 2;
+    return area;
+}
+
+std::string renderPicture(const CgaImage& image, const PictureTarget& target) {
+    std::string out = blackBackground(target);
+    const std::string blankRow(static_cast<std::size_t>(std::max(0, target.columns)), ' ');
+    for (int row = 1; row <= target.rows; ++row) out += cursorTo(1, row) + blankRow;
+    const PictureArea area = pictureAreaOf(target);
+    if (target.protocol == PictureProtocol::kBlocks) {
+        out += blockPicture(image, target, area);
+    } else {
+        out += pixelPicture(image, target, area);
+    }
+    out += "\x1b[0m";
+    return out;
+}
+
+}  // namespace kestravon::console

@@ -1,0 +1,117 @@
+#include "console/terminal_probe.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+namespace kestravon::console {
+
+namespace {
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::vector<int> numbers(std::string_view text) {
+    std::vector<int> values;
+    while (!text.empty()) {
+        const auto end = text.find(';');
+        const std::string_view field = text.substr(0, end);
+        int value = 0;
+        std::from_chars(field.data(), field.data() + field.size(), value);
+        values.push_back(value);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return values;
+}
+
+}  // namespace
+
+TerminalEnvironment TerminalEnvironment::fromProcess() {
+    TerminalEnvironment environment;
+    environment.term = environmentValue("TERM");
+    environment.colorTerm = environmentValue("COLORTERM");
+    environment.noColor = !environmentValue("NO_COLOR").empty();
+    environment.multiplexer = !environmentValue("TMUX").empty() ||
+                              !environmentValue("STY").empty() ||
+                              startsWith(environment.term, "screen") ||
+                              startsWith(environment.term, "tmux");
+    return environment;
+}
+
+ColourDepth colourDepthOf(const TerminalEnvironment& environment, int terminfoColours) {
+    if (environment.noColor || terminfoColours < 8) return ColourDepth::kMonochrome;
+    if (environment.colorTerm == "truecolor" || environment.colorTerm == "24bit") {
+        return ColourDepth::kTrueColour;
+    }
+    return terminfoColours >= 16 ? ColourDepth::kAnsi16 : ColourDepth::kAnsi8;
+}
+
+bool shouldProbe(const TerminalEnvironment& environment) {
+    return !environment.multiplexer && !startsWith(environment.term, "linux") &&
+           environment.term != "dumb";
+}
+
+ProbeReplies parseProbeReplies(std::string_view bytes) {
+    ProbeReplies replies;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::string_view rest = bytes.substr(at);
+        if (startsWith(rest, "\x1b_")) {
+            // APC ... ST: kitty's answer to the query, "ESC _ G i=31;OK ESC \".
+            const auto end = rest.find("\x1b\\");
+            if (end == std::string_view::npos) break;
+            const std::string_view body = rest.substr(2, end - 2);
+            if (startsWith(body, "G") && body.find("i=31") != std::string_view::npos &&
+                body.find(";OK") != std::string_view::npos) {
+                replies.kitty = true;
+            }
+            at += end + 2;
+            continue;
+        }
+        if (startsWith(rest, "\x1b[")) {
+            std::size_t end = 2;
+            while (end < rest.size() && (rest[end] < 0x40 || rest[end] > 0x7E)) ++end;
+            if (end == rest.size()) break;
+            const std::string_view parameters = rest.substr(2, end - 2);
+            const char final = rest[end];
+            if (final == 'c' && startsWith(parameters, "?")) {
+                replies.complete = true;
+                for (int attribute : numbers(parameters.substr(1))) {
+                    if (attribute == 4) replies.sixel = true;
+                }
+                at += end + 1;
+                continue;
+            }
+            if (final == 't') {
+                const auto values = numbers(parameters);
+                if (values.size() == 3 && values[0] == 6 && values[1] > 0 && values[2] > 0) {
+                    replies.cellHeight = values[1];
+                    replies.cellWidth = values[2];
+                }
+                at += end + 1;
+                continue;
+            }
+        }
+        replies.rest.push_back(bytes[at]);
+        ++at;
+    }
+    if (at < bytes.size()) replies.rest.append(bytes.substr(at));
+    return replies;
+}
+
+PictureProtocol pictureProtocolOf(const TerminalEnvironment& environment,
+                                  const ProbeReplies& replies) {
+    if (environment.multiplexer) return PictureProtocol::kBlocks;
+    if (replies.kitty) return PictureProtocol::kKitty;
+    if (replies.sixel) return PictureProtocol::kSixel;
+    return PictureProtocol::kBlocks;
+}
+
+}  // namespace kestravon::console

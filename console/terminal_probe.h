@@ -1,0 +1,53 @@
+#pragma once
+// What the terminal can do: colours from the environment and terminfo, pixel graphics
+// from the terminal's own answers to a query (never guessed from TERM), and the size of a
+// character cell in pixels.
+
+#include <string>
+#include <string_view>
+
+#include "console/terminal_colours.h"
+
+namespace kestravon::console {
+
+struct TerminalEnvironment {
+    std::string term;
+    std::string colorTerm;
+    bool noColor = false;      // NO_COLOR set and not empty
+    bool multiplexer = false;  // inside tmux or screen
+
+    static TerminalEnvironment fromProcess();
+};
+
+enum class PictureProtocol { kBlocks, kSixel, kKitty };
+
+// Colour depth: monochrome below 8 colours or with NO_COLOR; the VGA palette itself where
+// COLORTERM promises 24-bit colour; otherwise 8 or 16 ANSI colours.
+ColourDepth colourDepthOf(const TerminalEnvironment& environment, int terminfoColours);
+
+// Queries whose answers tell the picture protocols and the cell size. Device attributes
+// come last: every terminal answers them, and in order, so their answer closes the probe.
+inline constexpr std::string_view kProbeQuery =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: answered only by those who speak it
+    "\x1b[16t"                                    // cell size in pixels
+    "\x1b[c";                                     // primary device attributes (4: sixel)
+
+// Whether to send the query at all: the Linux console would print the kitty query, and
+// multiplexers draw pictures as blocks in any case.
+bool shouldProbe(const TerminalEnvironment& environment);
+
+struct ProbeReplies {
+    bool complete = false;  // the device attributes answer came
+    bool sixel = false;
+    bool kitty = false;
+    int cellWidth = 0;
+    int cellHeight = 0;
+    std::string rest;  // bytes that were no answer (keys typed meanwhile)
+};
+
+ProbeReplies parseProbeReplies(std::string_view bytes);
+
+PictureProtocol pictureProtocolOf(const TerminalEnvironment& environment,
+                                  const ProbeReplies& replies);
+
+}  // namespace kestravon::console

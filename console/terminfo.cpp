@@ -1,0 +1,85 @@
+#include "console/terminfo.h"
+
+#include <array>
+#include <string_view>
+
+// term.h defines a macro for every capability name; it stays in this file.
+#include <term.h>
+
+namespace kestravon::console {
+
+namespace {
+
+// Padding ("$<5>") is for hardware terminals at low baud rates; it is not sent.
+std::string withoutPadding(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+            const auto end = text.find('>', i);
+            if (end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::optional<std::string> stringCapability(const char* name) {
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::nullopt;
+    return withoutPadding(value);
+}
+
+struct KeyCapability {
+    const char* name;
+    KeyPress key;
+};
+
+}  // namespace
+
+TerminalDescription assumedAnsiTerminal(const std::string& name) {
+    TerminalDescription description;
+    description.name = name;
+    description.colours = name.find("256color") != std::string::npos ? 256 : 8;
+    description.enterAlternateScreen = "\x1b[?1049h";
+    description.leaveAlternateScreen = "\x1b[?1049l";
+    return description;
+}
+
+std::optional<TerminalDescription> loadTerminfo(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    int error = 0;
+    if (setupterm(name.c_str(), -1, &error) != 0) return std::nullopt;
+    TerminalDescription description;
+    description.name = name;
+    description.colours = tigetnum("colors");
+    if (description.colours < 0) description.colours = 0;
+    description.addressable = stringCapability("cup").has_value();
+    description.enterAlternateScreen = stringCapability("smcup").value_or("");
+    description.leaveAlternateScreen = stringCapability("rmcup").value_or("");
+    if (auto hide = stringCapability("civis")) description.hideCursor = *hide;
+    if (auto show = stringCapability("cnorm")) description.showCursor = *show;
+    // Only the unmodified keys: what kf13 and above mean differs between entries, and
+    // the parser knows the modified forms by their shape.
+    const std::array<KeyCapability, 23> kKeys{{
+        {"kf1", extendedKey(59)},   {"kf2", extendedKey(60)},   {"kf3", extendedKey(61)},
+        {"kf4", extendedKey(62)},   {"kf5", extendedKey(63)},   {"kf6", extendedKey(64)},
+        {"kf7", extendedKey(65)},   {"kf8", extendedKey(66)},   {"kf9", extendedKey(67)},
+        {"kf10", extendedKey(68)},  {"kf11", extendedKey(133)}, {"kf12", extendedKey(134)},
+        {"kcuu1", extendedKey(72)}, {"kcud1", extendedKey(80)}, {"kcub1", extendedKey(75)},
+        {"kcuf1", extendedKey(77)}, {"khome", extendedKey(71)}, {"kend", extendedKey(79)},
+        {"kich1", extendedKey(82)}, {"kdch1", extendedKey(83)}, {"kpp", extendedKey(73)},
+        {"knp", extendedKey(81)},   {"kcbt", extendedKey(15)},
+    }};
+    for (const auto& capability : kKeys) {
+        if (auto sequence = stringCapability(capability.name)) {
+            if (!sequence->empty()) description.keys.emplace_back(*sequence, capability.key);
+        }
+    }
+    del_curterm(cur_term);
+    return description;
+}
+
+}  // namespace kestravon::console

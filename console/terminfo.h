@@ -1,0 +1,29 @@
+#pragma once
+// What the terminfo database says about a terminal, read once at start-up through
+// ncurses' low-level interface and kept as plain strings.
+
+#include <optional>
+#include <string>
+
+#include "console/key_parser.h"
+
+namespace kestravon::console {
+
+struct TerminalDescription {
+    std::string name;
+    int colours = 8;
+    bool addressable = true;  // can place the cursor (cup)
+    std::string enterAlternateScreen;
+    std::string leaveAlternateScreen;
+    std::string hideCursor = "\x1b[?25l";
+    std::string showCursor = "\x1b[?25h";
+    KeyStrings keys;
+};
+
+// The entry of the named terminal; nullopt when terminfo does not know it.
+std::optional<TerminalDescription> loadTerminfo(const std::string& name);
+
+// What to assume of a terminal terminfo does not know: an ANSI terminal like xterm.
+TerminalDescription assumedAnsiTerminal(const std::string& name);
+
+}  // namespace kestravon::console

@@ -1,0 +1,147 @@
+#include "console/picture_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kestravon::console {
+namespace {
+
+// Left half light cyan, right half light magenta, a white bar along the bottom.
+CgaImage testImage() {
+    CgaImage image;
+    for (int y = 0; y < kCgaHeight; ++y) {
+        for (int x = 0; x < kCgaWidth; ++x) {
+            image.setPixel(x, y, y >= 150 ? 3 : x < kCgaWidth / 2 ? 1 : 2);
+        }
+    }
+    return image;
+}
+
+TEST(PictureArea, KeepsTheScreensFourByThreeShapeCentred) {
+    struct Case {
+        PictureTarget target;
+        PictureArea area;
+    };
+    PictureTarget standard;  // 80x25 cells of 8x16 pixels
+    PictureTarget sixel = standard;
+    sixel.protocol = PictureProtocol::kSixel;
+    PictureTarget wide = standard;
+    wide.columns = 200;
+    wide.rows = 50;
+    wide.cellWidth = 10;
+    wide.cellHeight = 20;
+    PictureTarget tall = standard;
+    tall.columns = 80;
+    tall.rows = 60;
+    const std::vector<Case> cases{
+        {standard, {7, 1, 67, 25}},
+        {sixel, {9, 1, 64, 24}},  // one row kept free, or the image would scroll
+        {wide, {34, 1, 133, 50}},
+        {tall, {1, 16, 80, 30}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pictureAreaOf(c.target), c.area) << c.target.columns << "x" << c.target.rows;
+    }
+}
+
+TEST(PictureScaling, EveryPixelTakesThePictureColourItFallsOn) {
+    const CgaImage image = testImage();
+    const auto pixels = scaledRgba(image, 640, 400);
+    ASSERT_EQ(pixels.size(), 640u * 400u * 4u);
+    const auto at = [&](int x, int y) {
+        const std::size_t offset = (static_cast<std::size_t>(y) * 640 + x) * 4;
+        return Rgb{pixels[offset], pixels[offset + 1], pixels[offset + 2]};
+    };
+    EXPECT_EQ(at(0, 0), kCgaPalette3[1]);
+    EXPECT_EQ(at(319, 299), kCgaPalette3[1]);
+    EXPECT_EQ(at(320, 0), kCgaPalette3[2]);
+    EXPECT_EQ(at(639, 299), kCgaPalette3[2]);
+    EXPECT_EQ(at(5, 300), kCgaPalette3[3]);
+    EXPECT_EQ(at(639, 399), kCgaPalette3[3]);
+}
+
+TEST(BlockPicture, DrawsThePictureColoursInTheTerminalsColours) {
+    using Alternatives = std::vector<std::string>;  // as foreground or background
+    struct Case {
+        ColourDepth depth;
+        int colours;
+        std::vector<Alternatives> cyanMagentaWhite;
+    };
+    const std::vector<Case> cases{
+        {ColourDepth::kTrueColour,
+         16777216,
+         {{"8;2;85;255;255"}, {"8;2;255;85;255"}, {"8;2;255;255;255"}}},
+        {ColourDepth::kAnsi16, 16, {{";96m", ";106m"}, {";95m", ";105m"}, {";97m", ";107m"}}},
+        {ColourDepth::kAnsi16, 256, {{"8;5;87m"}, {"8;5;207m"}, {"8;5;231m"}}},
+        {ColourDepth::kAnsi8, 8, {{";1;36"}, {";1;35"}, {";1;37"}}},
+    };
+    for (const auto& c : cases) {
+        PictureTarget target;
+        target.depth = c.depth;
+        target.colourCount = c.colours;
+        const std::string out = renderPicture(testImage(), target);
+        for (const auto& alternatives : c.cyanMagentaWhite) {
+            bool found = false;
+            for (const auto& sgr : alternatives) found = found || out.find(sgr) != std::string::npos;
+            EXPECT_TRUE(found) << alternatives.front() << " with " << c.colours << " colours";
+        }
+        // The picture's rows are placed one by one inside its area.
+        EXPECT_NE(out.find("\x1b[1;7H"), std::string::npos);
+        EXPECT_NE(out.find("\x1b[25;7H"), std::string::npos);
+    }
+}
+
+TEST(BlockPicture, ABlackPictureIsStillDrawnOnBlack) {
+    PictureTarget target;
+    target.depth = ColourDepth::kTrueColour;
+    const std::string out = renderPicture(CgaImage{}, target);
+    EXPECT_EQ(out.find("85;255;255"), std::string::npos);
+    EXPECT_NE(out.find("48;2;0;0;0"), std::string::npos);
+}
+
+TEST(BlockPicture, TheLinuxConsoleGetsOnlyCodePage437Blocks) {
+    CgaImage image;
+    for (int y = 0; y < kCgaHeight; ++y) {
+        for (int x = 0; x < kCgaWidth; ++x) image.setPixel(x, y, ((x / 3) + (y / 5)) % 2 ? 3 : 0);
+    }
+    PictureTarget target;
+    target.depth = ColourDepth::kAnsi8;
+    target.colourCount = 8;
+    target.basicGlyphs = true;
+    const std::string out = renderPicture(image, target);
+    bool halfBlocks = false;
+    for (const char* glyph : {"\u2580", "\u2584", "\u258C", "\u2590"}) {
+        halfBlocks = halfBlocks || out.find(glyph) != std::string::npos;
+    }
+    EXPECT_TRUE(halfBlocks);
+    // Quadrants (U+2596..U+259F) and eighths are not in its font.
+    for (const char* glyph : {"\u2596", "\u2597", "\u2598", "\u259D", "\u2581", "\u2589"}) {
+        EXPECT_EQ(out.find(glyph), std::string::npos) << glyph;
+    }
+}
+
+TEST(PixelPicture, SixelAtTheTerminalsResolution) {
+    PictureTarget target;
+    target.protocol = PictureProtocol::kSixel;
+    target.depth = ColourDepth::kTrueColour;
+    const std::string out = renderPicture(testImage(), target);
+    const auto start = out.find("\x1b[1;9H\x1bP");
+    ASSERT_NE(start, std::string::npos);
+    // 64x24 cells of 8x16 pixels, and the palette in percent: 0x55 is 33 %.
+    EXPECT_NE(out.find("\"1;1;512;384", start), std::string::npos);
+    EXPECT_NE(out.find(";2;33;100;100"), std::string::npos);
+    EXPECT_NE(out.find(";2;100;33;100"), std::string::npos);
+    EXPECT_NE(out.find("\x1b\\", start), std::string::npos);
+}
+
+TEST(PixelPicture, KittyGetsThePicturesOwnPixelsAndScalesThemToTheArea) {
+    PictureTarget target;
+    target.protocol = PictureProtocol::kKitty;
+    const std::string out = renderPicture(testImage(), target);
+    EXPECT_NE(out.find("\x1b[1;7H\x1b_Ga=T,f=32,s=335,v=200,c=67,r=25"), std::string::npos);
+    EXPECT_NE(out.find("\x1b_Gm=0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestravon::console

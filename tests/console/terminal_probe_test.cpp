@@ -1,0 +1,113 @@
+#include "console/terminal_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "console/terminfo.h"
+
+namespace kestravon::console {
+namespace {
+
+TEST(ProbeReplies, AnswersAreReadAndEverythingElseKept) {
+    struct Case {
+        std::string bytes;
+        bool complete, sixel, kitty;
+        int cellWidth, cellHeight;
+        std::string rest;
+    };
+    const std::vector<Case> cases{
+        // xterm with sixel: no kitty answer, cell size, device attributes with 4.
+        {"\x1b[6;17;9t\x1b[?63;1;2;4;6;9;15;22c", true, true, false, 9, 17, ""},
+        // kitty: graphics OK, attributes without 4.
+        {"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", true, false, true, 10, 20, ""},
+        // A terminal that refuses the graphics query and knows nothing of cell sizes.
+        {"\x1b_Gi=31;ENOTSUPPORTED:\x1b\\\x1b[?1;2c", true, false, false, 0, 0, ""},
+        // Keys typed while the probe ran stay keys.
+        {"a\x1b[A\x1b[?1;2cb", true, false, false, 0, 0, "a\x1b[Ab"},
+        // No device attributes yet: the probe is not complete.
+        {"\x1b[6;16;8t", false, false, false, 8, 16, ""},
+        // An answer cut off stays for the key reader, which knows it is no key.
+        {"\x1b[?62;4", false, false, false, 0, 0, "\x1b[?62;4"},
+    };
+    for (const auto& c : cases) {
+        const ProbeReplies replies = parseProbeReplies(c.bytes);
+        EXPECT_EQ(replies.complete, c.complete) << c.bytes;
+        EXPECT_EQ(replies.sixel, c.sixel) << c.bytes;
+        EXPECT_EQ(replies.kitty, c.kitty) << c.bytes;
+        EXPECT_EQ(replies.cellWidth, c.cellWidth) << c.bytes;
+        EXPECT_EQ(replies.cellHeight, c.cellHeight) << c.bytes;
+        EXPECT_EQ(replies.rest, c.rest) << c.bytes;
+    }
+}
+
+TEST(TerminalEnvironment, ColourDepthFromColoursNoColorAndColorterm) {
+    struct Case {
+        TerminalEnvironment environment;
+        int colours;
+        ColourDepth depth;
+    };
+    const std::vector<Case> cases{
+        {{"xterm-256color", "", false, false}, 256, ColourDepth::kAnsi16},
+        {{"xterm-256color", "truecolor", false, false}, 256, ColourDepth::kTrueColour},
+        {{"xterm-256color", "24bit", false, false}, 256, ColourDepth::kTrueColour},
+        {{"xterm-256color", "truecolor", true, false}, 256, ColourDepth::kMonochrome},
+        {{"linux", "", false, false}, 8, ColourDepth::kAnsi8},
+        {{"vt100", "", false, false}, 0, ColourDepth::kMonochrome},
+        {{"xterm-mono", "truecolor", false, false}, 2, ColourDepth::kMonochrome},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(colourDepthOf(c.environment, c.colours), c.depth) << c.environment.term;
+    }
+}
+
+TEST(TerminalEnvironment, PicturesAreAskedForOutsideMultiplexersOnly) {
+    const TerminalEnvironment xterm{"xterm-256color", "", false, false};
+    const TerminalEnvironment tmux{"tmux-256color", "", false, true};
+    const TerminalEnvironment linuxConsole{"linux", "", false, false};
+    EXPECT_TRUE(shouldProbe(xterm));
+    EXPECT_FALSE(shouldProbe(tmux));
+    EXPECT_FALSE(shouldProbe(linuxConsole));
+    ProbeReplies both;
+    both.sixel = true;
+    both.kitty = true;
+    EXPECT_EQ(pictureProtocolOf(xterm, both), PictureProtocol::kKitty);
+    both.kitty = false;
+    EXPECT_EQ(pictureProtocolOf(xterm, both), PictureProtocol::kSixel);
+    EXPECT_EQ(pictureProtocolOf(tmux, both), PictureProtocol::kBlocks);
+    EXPECT_EQ(pictureProtocolOf(xterm, ProbeReplies{}), PictureProtocol::kBlocks);
+}
+
+bool hasKey(const TerminalDescription& description, const std::string& bytes, KeyPress key) {
+    return std::find(description.keys.begin(), description.keys.end(),
+                     std::pair{bytes, key}) != description.keys.end();
+}
+
+TEST(Terminfo, EntriesOfTheTerminalsWeMeet) {
+    const auto linuxConsole = loadTerminfo("linux");
+    ASSERT_TRUE(linuxConsole);
+    EXPECT_EQ(linuxConsole->colours, 8);
+    EXPECT_TRUE(linuxConsole->enterAlternateScreen.empty());
+    EXPECT_EQ(linuxConsole->hideCursor, "\x1b[?25l\x1b[?1c");
+    EXPECT_TRUE(hasKey(*linuxConsole, "\x1b[[A", extendedKey(59)));
+
+    const auto xterm = loadTerminfo("xterm-256color");
+    ASSERT_TRUE(xterm);
+    EXPECT_EQ(xterm->colours, 256);
+    EXPECT_NE(xterm->enterAlternateScreen.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_TRUE(hasKey(*xterm, "\x1bOP", extendedKey(59)));
+
+    const auto screen = loadTerminfo("screen");
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(hasKey(*screen, "\x1b[18~", extendedKey(65)));
+
+    const auto dumb = loadTerminfo("dumb");
+    ASSERT_TRUE(dumb);
+    EXPECT_FALSE(dumb->addressable);
+
+    EXPECT_FALSE(loadTerminfo("no-such-terminal-here"));
+    EXPECT_FALSE(loadTerminfo(""));
+}
+
+}  // namespace
+}  // namespace kestravon::console
