@@ -1,0 +1,24 @@
+#pragma once
+// The action codes of menu items as the menu sources name them: "submenu 2", "help 16",
+// "quit", ... and "code N" for a code that has no name.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestravon::tools {
+
+std::optional<std::uint8_t> parseAction(std::string_view text);
+// The name of a code: the named form whenever the code has one, "code N" otherwise.
+std::string actionText(std::uint8_t code);
+
+// What a code does, for the checker.
+enum class ActionKind { None, Submenu, Document, Lookup, Help, Choice, Form, Logo, Inquiry, Close, Quit };
+struct Action {
+    ActionKind kind = ActionKind::None;
+    int target = 0;  // submenu, document, look-up kind, help page or choice number
+};
+Action decodeAction(std::uint8_t code);
+
+}  // namespace kestravon::tools

@@ -1,0 +1,192 @@
+#include "tools/build_catalog.h"
+
+#include <algorithm>
+#include <set>
+
+#include "tools/build_parts.h"
+#include "tools/catalog_text.h"
+#include "tools/document_markup.h"
+
+namespace kestravon::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The regular files of a source sub-folder with the given extension, in name order;
+// other files there are reported, since a misnamed file would silently be left out.
+std::vector<fs::path> folderFiles(const fs::path& folder, std::string_view extension,
+                                  std::string_view folderName, Diagnostics& diagnostics) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return files;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".")) continue;
+        if (entry.is_regular_file(error) && name.size() > extension.size() &&
+            name.ends_with(extension)) {
+            files.push_back(entry.path());
+        } else {
+            diagnostics.error(std::string(folderName) + "/" + name, "",
+                              "not a " + std::string(extension) + " file: rename or remove it");
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string stem(const fs::path& file, std::string_view extension) {
+    const std::string name = file.filename().string();
+    return name.substr(0, name.size() - extension.size());
+}
+
+class Compiler {
+public:
+    Compiler(const fs::path& src, Diagnostics& diagnostics) : src_(src), diagnostics_(diagnostics) {}
+
+    FileTree run() {
+        single(source::kMenus, binary::kMenus, build::compileMenus);
+        single(source::kDocumentNames, binary::kDocumentNames, build::compileDocumentNames);
+        single(source::kHelp, binary::kHelp, build::compileHelp);
+        single(source::kOffices, binary::kZipData, build::compileTextLines);
+        single(source::kMailForm, binary::kMailForm, build::compileTextLines);
+        single(source::kCrossRef, binary::kCrossRef, build::compileCrossRef);
+        single(source::kZipIndex, binary::kZipIndex, build::compileZipIndex);
+        documents();
+        pictures();
+        series();
+        return std::move(files_);
+    }
+
+private:
+    template <typename Compile>
+    void single(std::string_view sourceName, std::string_view binaryName, Compile compile) {
+        const fs::path path = src_ / sourceName;
+        if (!fs::exists(path)) return;
+        FileDiagnostics d(diagnostics_, std::string(sourceName));
+        if (auto bytes = compile(path, d)) add(std::string(binaryName), std::move(*bytes), d);
+    }
+
+    void add(std::string name, std::string bytes, FileDiagnostics& d) {
+        for (const auto& [existing, ignored] : files_) {
+            if (sameNameIgnoringCase(existing, name)) {
+                d.error("", "makes the catalog file " + name + ", which another source makes too");
+                return;
+            }
+        }
+        files_.emplace(std::move(name), std::move(bytes));
+    }
+
+    void documents() {
+        const std::string folder(source::kDocumentsFolder);
+        for (const auto& path : folderFiles(src_ / folder, ".txt", folder, diagnostics_)) {
+            const std::string name = stem(path, ".txt");
+            FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
+            if (isFixedCatalogName(name) || name.ends_with(binary::kPictureExtension)) {
+                d.error("", "the document name " + name + " is the name of another catalog file");
+                continue;
+            }
+            const auto text = build::readSource(path, d);
+            if (!text) continue;
+            const int errorsBefore = diagnostics_.errorCount();
+            std::string bytes = compileDocument(*text, d);
+            if (diagnostics_.errorCount() == errorsBefore) add(name, std::move(bytes), d);
+        }
+    }
+
+    void pictures() {
+        const std::string folder(source::kPicturesFolder);
+        for (const auto& path : folderFiles(src_ / folder, ".png", folder, diagnostics_)) {
+            FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
+            if (auto bytes = build::compilePicture(path, d)) {
+                add(stem(path, ".png") + std::string(binary::kPictureExtension), std::move(*bytes), d);
+            }
+        }
+    }
+
+    void series() {
+        const std::string folder(source::kSeriesFolder);
+        const auto csvFiles = folderFiles(src_ / folder, ".csv", folder, diagnostics_);
+        const fs::path indexPath = src_ / source::kSeries;
+        std::vector<build::CompiledSeries> series;
+        if (fs::exists(indexPath)) {
+            FileDiagnostics d(diagnostics_, std::string(source::kSeries));
+            auto compiled = build::compileSeriesIndex(indexPath, d);
+            if (!compiled) return;
+            series = std::move(*compiled);
+            std::string bytes;
+            for (const auto& s : series) {
+                const auto record = s.header.serialise();
+                bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+            }
+            add(std::string(binary::kSeriesIndex), std::move(bytes), d);
+        }
+        std::set<std::string> used;
+        for (const auto& path : csvFiles) {
+            const std::string code = stem(path, ".csv");
+            FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
+            const auto codeBytes = toCatalogText(code).value_or("");
+            auto owner = std::find_if(series.begin(), series.end(), [&](const auto& s) {
+                return s.header.MechanicalCode == codeBytes;
+            });
+            if (owner == series.end()) {
+                d.error("", "no series in series.toml has the code " + code);
+                continue;
+            }
+            auto families = build::compileSeriesData(path, owner->header, d);
+            if (!families) continue;
+            std::string bytes;
+            for (const auto& family : *families) {
+                const auto record = family.serialise();
+                bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+            }
+            // Series that share a code share the data file.
+            for (auto& s : series) {
+                if (s.header.MechanicalCode == codeBytes) {
+                    s.families = *families;
+                    s.hasDataFile = true;
+                }
+            }
+            add(code + ".dat", std::move(bytes), d);
+        }
+        const fs::path selfRef = src_ / source::kSelfRef;
+        if (fs::exists(selfRef)) {
+            FileDiagnostics d(diagnostics_, std::string(source::kSelfRef));
+            if (auto bytes = build::compileSelfRef(selfRef, series, d)) {
+                add(std::string(binary::kSelfRef), std::move(*bytes), d);
+            }
+        } else if (!series.empty()) {
+            FileDiagnostics d(diagnostics_, std::string(source::kSeries));
+            if (auto bytes = build::generateSelfRef(series, d)) {
+                add(std::string(binary::kSelfRef), std::move(*bytes), d);
+            }
+        }
+    }
+
+    fs::path src_;
+    Diagnostics& diagnostics_;
+    FileTree files_;
+};
+
+}  // namespace
+
+FileTree compileCatalog(const fs::path& src, Diagnostics& diagnostics) {
+    return Compiler(src, diagnostics).run();
+}
+
+bool buildCatalog(const fs::path& src, const fs::path& out, Diagnostics& diagnostics) {
+    std::error_code error;
+    if (!fs::is_directory(src, error)) {
+        diagnostics.error(src.string(), "", "is not a folder of catalog sources");
+        return false;
+    }
+    const FileTree files = compileCatalog(src, diagnostics);
+    if (diagnostics.hasErrors()) return false;
+    if (files.empty()) {
+        diagnostics.error(src.string(), "", "holds no catalog source (menus.toml, series.toml, ...)");
+        return false;
+    }
+    return writeTreeInPlaceOf(out, files, ReplacePolicy::BinaryCatalog, diagnostics);
+}
+
+}  // namespace kestravon::tools

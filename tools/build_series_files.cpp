@@ -1,0 +1,349 @@
+#include <algorithm>
+#include <map>
+
+#include "lookup/key_text.h"
+#include "lookup/lookup_records.h"
+#include "selection/standard_values.h"
+#include "tools/build_parts.h"
+#include "tools/catalog_text.h"
+#include "tools/csv.h"
+#include "tools/quantity.h"
+#include "tools/toml_source.h"
+
+namespace kestravon::tools::build {
+
+using selection::PartRecord;
+using selection::Real6;
+using selection::SeriesHeader;
+
+namespace {
+
+// A number of the series file: a string with an optional unit, or a whole number.
+std::optional<Real6> quantityField(TomlFields& fields, const toml::table& table,
+                                   std::string_view key, std::string_view unit) {
+    if (!fields.has(key)) {
+        fields.utf8(key, false);  // marks the key as known
+        return Real6{};
+    }
+    const toml::node& node = *table.get(key);
+    if (node.is_integer()) {
+        fields.integer(key, INT64_MIN, INT64_MAX, false);
+        return Real6::parseDecimal(std::to_string(node.as_integer()->get()));
+    }
+    if (!node.is_string()) {
+        fields.error(node, "\"" + std::string(key) +
+                               "\" must be a string such as \"0.25\" or \"2M\" (a TOML "
+                               "floating-point number is not exact enough)");
+        fields.utf8(key, false);
+        return std::nullopt;
+    }
+    const auto text = fields.utf8(key, false);
+    const auto parsed = parseQuantity(*text, unit);
+    if (!parsed.value) fields.error(node, std::string(key) + ": " + parsed.error);
+    return parsed.value;
+}
+
+std::optional<long> wholeNumber(std::string_view text, bool allowMinus) {
+    if (text.empty()) return std::nullopt;
+    bool negative = false;
+    if (allowMinus && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 10 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const long value = std::stol(std::string(text));
+    return negative ? -value : value;
+}
+
+bool plainFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+template <std::size_t N>
+void append(std::string& bytes, const std::array<std::uint8_t, N>& record) {
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+}
+
+std::optional<std::string> cellText(const CsvRow& row, std::size_t index, std::string_view column,
+                                    std::size_t capacity, FileDiagnostics& d) {
+    return catalogTextAt(row.fields[index], capacity, std::string(column), row.line, d);
+}
+
+}  // namespace
+
+std::optional<std::vector<CompiledSeries>> compileSeriesIndex(const std::filesystem::path& path,
+                                                              FileDiagnostics& d) {
+    const auto file = parseTomlFile(path, d);
+    if (!file) return std::nullopt;
+    const int errorsBefore = d.all().errorCount();
+    TomlFields top(*file, d, "top level");
+    const toml::array* entries = top.array("series", false);
+    top.finish();
+    std::vector<CompiledSeries> series;
+    for (std::size_t s = 0; entries && s < entries->size(); ++s) {
+        const toml::table* table = entries->get(s)->as_table();
+        if (!table) {
+            d.errorAtLine(lineOf(*entries->get(s)), "each [[series]] must be a table");
+            continue;
+        }
+        TomlFields fields(*table, d, "series " + std::to_string(s + 1));
+        CompiledSeries compiled;
+        SeriesHeader& header = compiled.header;
+        header.MechanicalCode = fields.text("code", SeriesHeader::kCodeCapacity, true).value_or("");
+        if (table->contains("code") && !plainFileName(header.MechanicalCode)) {
+            fields.error(*table->get("code"),
+                         "the code names the data file and cannot be empty or hold / \\ : or ..");
+        }
+        const toml::array* columns = fields.array("columns", true);
+        if (columns && columns->size() != selection::kTextColumns) {
+            fields.error(*columns, "\"columns\" must list the 7 columns, " +
+                                       std::to_string(columns->size()) + " given");
+        }
+        for (std::size_t c = 0; columns && c < columns->size() && c < selection::kTextColumns; ++c) {
+            const toml::table* column = columns->get(c)->as_table();
+            const std::string name = "series " + std::to_string(s + 1) + " column " + std::to_string(c + 1);
+            if (!column) {
+                fields.error(*columns->get(c), "each column must be { heading = ..., unit = ... }");
+                continue;
+            }
+            TomlFields columnFields(*column, d, name);
+            header.ColumnHeading1[c] =
+                columnFields.text("heading", SeriesHeader::kHeadingCapacity, true).value_or("");
+            header.ColumnHeading2[c] =
+                columnFields.text("unit", SeriesHeader::kHeadingCapacity, false).value_or("");
+            if (c < selection::kNumericColumns) {
+                const std::string unit = columnFields.utf8("unit", false).value_or("");
+                header.ColumnDecimals[c] = static_cast<std::uint8_t>(
+                    columnFields.integer("decimals", 0, 255, false).value_or(0));
+                header.ColumnMin[c] = quantityField(columnFields, *column, "min", unit).value_or(Real6{});
+                header.ColumnMax[c] = quantityField(columnFields, *column, "max", unit).value_or(Real6{});
+            } else {
+                for (auto key : {"decimals", "min", "max"}) {
+                    if (column->contains(key)) {
+                        columnFields.error(*column->get(key),
+                                           "columns 6 and 7 are text: they have no " + std::string(key));
+                        columnFields.utf8(key, false);
+                    }
+                }
+            }
+            columnFields.finish();
+        }
+        fields.finish();
+        series.push_back(std::move(compiled));
+    }
+    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    return series;
+}
+
+std::optional<std::vector<PartRecord>> compileSeriesData(const std::filesystem::path& path,
+                                                         const SeriesHeader& header,
+                                                         FileDiagnostics& d) {
+    const auto text = readSource(path, d);
+    if (!text) return std::nullopt;
+    const int errorsBefore = d.all().errorCount();
+    const std::vector<std::string_view> columns{"model", "col1", "col2",  "col3",
+                                                "col4",  "col5", "text1", "text2"};
+    const auto table = readCsvTable(*text, columns, d);
+    if (!table) return std::nullopt;
+    std::vector<PartRecord> families;
+    for (const auto& row : table->rows) {
+        PartRecord family;
+        family.ModelNumber = cellText(row, 0, "model", PartRecord::kModelCapacity, d).value_or("");
+        for (int c = 1; c <= selection::kNumericColumns; ++c) {
+            const std::string& cell = row.fields[static_cast<std::size_t>(c)];
+            const std::string name = "col" + std::to_string(c);
+            if (c == PartRecord::kAvailabilityColumn) {
+                const auto mask = parseAvailability(cell);
+                if (!mask.mask) d.errorAtLine(row.line, name + ": " + mask.error);
+                family.value(c) = mask.mask.value_or(Real6{});
+                continue;
+            }
+            const auto value = parseQuantity(cell, fromCatalogText(header.heading2(c)));
+            if (!value.value) d.errorAtLine(row.line, name + ": " + value.error);
+            family.value(c) = value.value.value_or(Real6{});
+        }
+        family.ColumnText[0] = cellText(row, 6, "text1", PartRecord::kTextCapacity, d).value_or("");
+        family.ColumnText[1] = cellText(row, 7, "text2", PartRecord::kTextCapacity, d).value_or("");
+        families.push_back(std::move(family));
+    }
+    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    return families;
+}
+
+namespace {
+
+std::optional<std::string> writeSelfRef(std::vector<lookup::PartRefRecord> records) {
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+        return lookup::compareKeyText(lookup::searchKeyText(a), lookup::searchKeyText(b)) < 0;
+    });
+    std::string bytes;
+    for (const auto& record : records) append(bytes, record.serialise());
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> compileSelfRef(const std::filesystem::path& path,
+                                          const std::vector<CompiledSeries>& series,
+                                          FileDiagnostics& d) {
+    const auto text = readSource(path, d);
+    if (!text) return std::nullopt;
+    const int errorsBefore = d.all().errorCount();
+    const auto table = readCsvTable(*text, {"part_number", "series", "family"}, d);
+    if (!table) return std::nullopt;
+    std::vector<lookup::PartRefRecord> records;
+    for (const auto& row : table->rows) {
+        lookup::PartRefRecord record;
+        record.PartNumber =
+            cellText(row, 0, "part_number", lookup::PartRefRecord::kPartNumberCapacity, d).value_or("");
+        const std::string& seriesCell = row.fields[1];
+        long seriesNumber = 0;
+        if (seriesCell.starts_with("#")) {
+            const auto n = wholeNumber(std::string_view(seriesCell).substr(1), false);
+            if (!n || *n > 255) {
+                d.errorAtLine(row.line,
+                              "series: \"" + seriesCell + "\" is not a record number #0 to #255");
+            } else {
+                seriesNumber = *n;
+            }
+        } else {
+            const auto code = toCatalogText(seriesCell).value_or("");
+            for (std::size_t s = 0; s < series.size() && seriesNumber == 0; ++s) {
+                if (series[s].header.MechanicalCode == code) seriesNumber = static_cast<long>(s + 1);
+            }
+            if (seriesNumber == 0) {
+                d.errorAtLine(row.line,
+                              "series: no series in series.toml has the code \"" + seriesCell + "\"");
+            } else if (seriesNumber > 255) {
+                d.errorAtLine(row.line, "series: record " + std::to_string(seriesNumber) +
+                                            " of ts.hdr is beyond the 255 that self.ref can name");
+                seriesNumber = 0;
+            }
+        }
+        const auto family = wholeNumber(row.fields[2], false);
+        if (!family || *family > 255) {
+            d.errorAtLine(row.line,
+                          "family: \"" + row.fields[2] + "\" is not a record number from 0 to 255");
+        }
+        record.SeriesRecNo = static_cast<std::uint8_t>(seriesNumber);
+        record.PartRecNo = static_cast<std::uint8_t>(family && *family <= 255 ? *family : 0);
+        records.push_back(std::move(record));
+    }
+    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    return writeSelfRef(std::move(records));
+}
+
+std::optional<std::string> generateSelfRef(const std::vector<CompiledSeries>& series,
+                                           FileDiagnostics& d) {
+    std::vector<lookup::PartRefRecord> records;
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        const auto& families = series[s].families;
+        if (!families.empty() && s + 1 > 255) {
+            d.error("", "series " + std::to_string(s + 1) +
+                            " is beyond the 255 series that self.ref can name; write selfref.csv");
+            return std::nullopt;
+        }
+        for (std::size_t f = 0; f < families.size(); ++f) {
+            if (f + 1 > 255) {
+                d.error("", "series " + fromCatalogText(series[s].header.MechanicalCode) +
+                                " has more than the 255 families that self.ref can name; write "
+                                "selfref.csv");
+                return std::nullopt;
+            }
+            records.push_back({families[f].ModelNumber, static_cast<std::uint8_t>(s + 1),
+                               static_cast<std::uint8_t>(f + 1)});
+        }
+    }
+    return writeSelfRef(std::move(records));
+}
+
+std::optional<std::string> compileCrossRef(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto text = readSource(path, d);
+    if (!text) return std::nullopt;
+    const int errorsBefore = d.all().errorCount();
+    const auto table = readCsvTable(*text, {"competitor_part", "competitor", "equivalent"}, d);
+    if (!table) return std::nullopt;
+    std::vector<lookup::CrossRefRecord> records;
+    for (const auto& row : table->rows) {
+        lookup::CrossRefRecord record;
+        record.CompetitorPartNumber =
+            cellText(row, 0, "competitor_part", lookup::CrossRefRecord::kCompetitorPartCapacity, d)
+                .value_or("");
+        record.CompetitorName =
+            cellText(row, 1, "competitor", lookup::CrossRefRecord::kCompetitorNameCapacity, d)
+                .value_or("");
+        record.EquivalentPartNumber =
+            cellText(row, 2, "equivalent", lookup::CrossRefRecord::kEquivalentCapacity, d)
+                .value_or("");
+        records.push_back(std::move(record));
+    }
+    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+        return lookup::compareKeyText(lookup::searchKeyText(a), lookup::searchKeyText(b)) < 0;
+    });
+    std::string bytes;
+    for (const auto& record : records) append(bytes, record.serialise());
+    return bytes;
+}
+
+
+std::optional<std::string> compileZipIndex(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto text = readSource(path, d);
+    if (!text) return std::nullopt;
+    const int errorsBefore = d.all().errorCount();
+    const auto table = readCsvTable(*text, {"prefixes", "office"}, d);
+    if (!table) return std::nullopt;
+    std::map<long, std::pair<std::uint8_t, int>> prefixes;  // prefix -> office, line
+    for (const auto& row : table->rows) {
+        const std::string& cell = row.fields[0];
+        std::optional<long> first;
+        std::optional<long> last;
+        const std::size_t dash = cell.find('-', 1);
+        if (dash == std::string::npos) {
+            first = last = wholeNumber(cell, true);
+        } else {
+            first = wholeNumber(cell.substr(0, dash), false);
+            last = wholeNumber(cell.substr(dash + 1), false);
+        }
+        const auto office = wholeNumber(row.fields[1], false);
+        if (!first || !last || *first > INT32_MAX || *last > INT32_MAX || *first < INT32_MIN) {
+            d.errorAtLine(row.line, "prefixes: \"" + cell + "\" is not a prefix (123) or a range (000-099)");
+            continue;
+        }
+        if (*last < *first) {
+            d.errorAtLine(row.line, "prefixes: the range \"" + cell + "\" runs backwards");
+            continue;
+        }
+        if (!office || *office > 255) {
+            d.errorAtLine(row.line, "office: \"" + row.fields[1] +
+                                        "\" is not a line number of offices.txt from 0 to 255");
+            continue;
+        }
+        if (*last - *first > 100000) {
+            d.errorAtLine(row.line, "prefixes: the range \"" + cell + "\" is too long");
+            continue;
+        }
+        for (long p = *first; p <= *last; ++p) {
+            const auto [it, added] =
+                prefixes.emplace(p, std::pair{static_cast<std::uint8_t>(*office), row.line});
+            if (!added) {
+                d.errorAtLine(row.line, "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
+                                            " is already given on line " +
+                                            std::to_string(it->second.second));
+                break;
+            }
+        }
+    }
+    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    std::string bytes;
+    for (const auto& [prefix, office] : prefixes) {
+        append(bytes, lookup::ZipIndexRecord{static_cast<std::int32_t>(prefix), office.first}.serialise());
+    }
+    return bytes;
+}
+
+}  // namespace kestravon::tools::build

@@ -1,0 +1,224 @@
+#include <string>
+
+#include "shell/help_page.h"
+#include "shell/panel_record.h"
+#include "shell/picture_file.h"
+#include "tools/action_codes.h"
+#include "tools/build_parts.h"
+#include "tools/catalog_text.h"
+#include "tools/png_picture.h"
+#include "tools/toml_source.h"
+
+namespace kestravon::tools::build {
+
+namespace {
+
+constexpr std::size_t kDocumentNameLength = 12;  // the menu loader reads this much of a line
+
+template <std::size_t N>
+void append(std::string& bytes, const std::array<std::uint8_t, N>& record) {
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+}
+
+// The tables of the array `key` at the top of a file whose only key it is.
+const toml::array* topArray(const toml::table& file, std::string_view key, FileDiagnostics& d) {
+    TomlFields top(file, d, "top level");
+    const toml::array* items = top.array(key, false);
+    top.finish();
+    return items;
+}
+
+bool refuseLineBreaking(const std::string& text, int line, std::string_view what,
+                        FileDiagnostics& d) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\r' || byte == '\n' || byte == 0x1A) {
+            d.errorAtLine(line, std::string(what) + " holds " + describeByte(byte) +
+                                    ", which ends a line or the file in the catalog");
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> readSource(const std::filesystem::path& path, FileDiagnostics& d) {
+    auto text = readWholeFile(path);
+    if (!text) {
+        d.error("", "cannot be read");
+        return std::nullopt;
+    }
+    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+    return text;
+}
+
+std::optional<std::string> compileMenus(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto file = parseTomlFile(path, d);
+    if (!file) return std::nullopt;
+    const int errorsBefore = d.all().errorCount();
+    std::string bytes;
+    if (const toml::array* menus = topArray(*file, "menu", d)) {
+        for (std::size_t m = 0; m < menus->size(); ++m) {
+            const int number = static_cast<int>(m + 1);
+            const toml::table* table = menus->get(m)->as_table();
+            if (!table) {
+                d.errorAtLine(lineOf(*menus->get(m)), "each [[menu]] must be a table");
+                continue;
+            }
+            TomlFields fields(*table, d, "menu " + std::to_string(number));
+            shell::PanelRecord panel;
+            if (auto n = fields.integer("number", 1, 255, false); n && *n != number) {
+                fields.error(*table->get("number"),
+                             "number " + std::to_string(*n) + " is not its place in the file (" +
+                                 std::to_string(number) + ")");
+            }
+            panel.Title = fields.text("title", shell::PanelRecord::kTitleCapacity, true).value_or("");
+            panel.Left = static_cast<std::uint8_t>(fields.integer("left", 0, 255, false).value_or(1));
+            panel.Top = static_cast<std::uint8_t>(fields.integer("top", 0, 255, false).value_or(1));
+            panel.FrameColor = fields.colour("frame_color", true).value_or(0);
+            panel.ItemColor = fields.colour("item_color", true).value_or(0);
+            panel.HighlightColor = fields.colour("highlight_color", true).value_or(0);
+            panel.HelpPageNo =
+                static_cast<std::uint8_t>(fields.integer("help_page", 0, 255, true).value_or(0));
+            const auto info = fields.textArray("info", shell::PanelRecord::kLineCapacity, false)
+                                  .value_or(std::vector<LineText>{});
+            if (info.size() > shell::kPanelLines) {
+                fields.error(*table->get("info"), "at most 23 information lines");
+            }
+            for (std::size_t i = 0; i < info.size() && i < shell::kPanelLines; ++i) {
+                panel.InfoLines[i] = info[i].text;
+            }
+            std::size_t itemCount = 0;
+            if (const toml::array* items = fields.array("items", false)) {
+                itemCount = items->size();
+                if (itemCount > shell::kPanelLines) fields.error(*items, "at most 23 items");
+                for (std::size_t i = 0; i < items->size() && i < shell::kPanelLines; ++i) {
+                    const toml::table* item = items->get(i)->as_table();
+                    if (!item) {
+                        fields.error(*items->get(i), "each item must be { text = ..., action = ... }");
+                        continue;
+                    }
+                    TomlFields itemFields(*item, d,
+                                          "menu " + std::to_string(number) + " item " +
+                                              std::to_string(i + 1));
+                    panel.Items[i] =
+                        itemFields.text("text", shell::PanelRecord::kLineCapacity, true).value_or("");
+                    if (auto action = itemFields.utf8("action", true)) {
+                        if (auto code = parseAction(*action)) {
+                            panel.Actions[i] = *code;
+                        } else {
+                            itemFields.error(*item->get("action"),
+                                             "unknown action \"" + *action +
+                                                 "\" (see the table of actions in FORMAT.md)");
+                        }
+                    }
+                    itemFields.finish();
+                }
+            }
+            panel.ItemCount = static_cast<std::uint8_t>(
+                fields.integer("item_count", 0, 255, false).value_or(static_cast<std::int64_t>(
+                    std::min<std::size_t>(itemCount, shell::kPanelLines))));
+            panel.InfoCount = static_cast<std::uint8_t>(
+                fields.integer("info_count", 0, 255, false)
+                    .value_or(static_cast<std::int64_t>(std::min<std::size_t>(info.size(), shell::kPanelLines))));
+            fields.finish();
+            append(bytes, panel.serialise());
+        }
+    }
+    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> compileDocumentNames(const std::filesystem::path& path,
+                                                FileDiagnostics& d) {
+    const auto file = parseTomlFile(path, d);
+    if (!file) return std::nullopt;
+    TomlFields top(*file, d, "top level");
+    const auto names = top.textArray("names", kDocumentNameLength, true);
+    top.finish();
+    if (!names) return std::nullopt;
+    std::string bytes;
+    bool good = true;
+    for (const auto& name : *names) {
+        if (refuseLineBreaking(name.text, name.line, "a document name", d)) good = false;
+        bytes += name.text + "\r\n";
+    }
+    if (!good) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> compileHelp(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto file = parseTomlFile(path, d);
+    if (!file) return std::nullopt;
+    const int errorsBefore = d.all().errorCount();
+    std::string bytes;
+    if (const toml::array* pages = topArray(*file, "page", d)) {
+        for (std::size_t p = 0; p < pages->size(); ++p) {
+            const int number = static_cast<int>(p + 1);
+            const toml::table* table = pages->get(p)->as_table();
+            if (!table) {
+                d.errorAtLine(lineOf(*pages->get(p)), "each [[page]] must be a table");
+                continue;
+            }
+            TomlFields fields(*table, d, "page " + std::to_string(number));
+            if (auto n = fields.integer("number", 1, 255, false); n && *n != number) {
+                fields.error(*table->get("number"),
+                             "number " + std::to_string(*n) + " is not its place in the file (" +
+                                 std::to_string(number) + ")");
+            }
+            shell::HelpPage page;
+            page.Title = fields.text("title", shell::HelpPage::kTitleCapacity, true).value_or("");
+            const auto lines = fields.textArray("lines", shell::HelpPage::kLineCapacity, false)
+                                   .value_or(std::vector<LineText>{});
+            if (lines.size() > shell::kHelpLines) {
+                fields.error(*table->get("lines"), "a page has at most 12 lines");
+            }
+            for (std::size_t i = 0; i < lines.size() && i < shell::kHelpLines; ++i) {
+                page.Lines[i] = lines[i].text;
+            }
+            page.LineCount = static_cast<std::uint8_t>(
+                fields.integer("line_count", 0, 255, false)
+                    .value_or(static_cast<std::int64_t>(std::min<std::size_t>(lines.size(), shell::kHelpLines))));
+            fields.finish();
+            append(bytes, page.serialise());
+        }
+    }
+    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> compileTextLines(const std::filesystem::path& path,
+                                            FileDiagnostics& d) {
+    const auto text = readSource(path, d);
+    if (!text) return std::nullopt;
+    std::string bytes;
+    bool good = true;
+    for (const auto& line : splitSourceLines(*text)) {
+        auto converted = catalogTextAt(line.text, std::string::npos, "the line", line.number, d);
+        if (!converted || refuseLineBreaking(*converted, line.number, "the line", d)) {
+            good = false;
+            continue;
+        }
+        bytes += *converted + "\r\n";
+    }
+    if (!good) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> compilePicture(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes) {
+        d.error("", "cannot be read");
+        return std::nullopt;
+    }
+    const auto picture = readPngPicture(*bytes);
+    if (!picture.image) {
+        d.error("", picture.error);
+        return std::nullopt;
+    }
+    const auto file = shell::PictureFile::fileFor(*picture.image);
+    return std::string(file.begin(), file.end());
+}
+
+}  // namespace kestravon::tools::build

@@ -1,0 +1,13 @@
+#pragma once
+// kestravon-data check: validates a binary catalog. Errors are what breaks a screen or
+// the start; warnings are what the program tolerates but is likely a mistake.
+
+#include <filesystem>
+
+#include "tools/diagnostics.h"
+
+namespace kestravon::tools {
+
+void checkCatalog(const std::filesystem::path& dir, Diagnostics& diagnostics);
+
+}  // namespace kestravon::tools

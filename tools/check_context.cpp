@@ -1,0 +1,63 @@
+#include "tools/check_context.h"
+
+#include "tools/catalog_text.h"
+#include "tools/check_catalog.h"
+#include "tools/source_files.h"
+
+namespace kestravon::tools::check {
+
+CheckContext::CheckContext(const std::filesystem::path& dir, Diagnostics& diagnostics)
+    : dir_(dir), diagnostics_(diagnostics) {}
+
+const LoadedFile& CheckContext::file(std::string_view name) {
+    if (auto it = files_.find(name); it != files_.end()) return it->second;
+    LoadedFile loaded{std::string(name), std::nullopt};
+    if (const auto path = dir_.find(name)) {
+        loaded.name = path->filename().string();
+        loaded.bytes = readWholeFile(*path);
+    }
+    return files_.emplace(std::string(name), std::move(loaded)).first->second;
+}
+
+std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t size) {
+    std::vector<std::string_view> records;
+    for (std::size_t offset = 0; offset + size <= bytes.size(); offset += size) {
+        records.push_back(bytes.substr(offset, size));
+    }
+    return records;
+}
+
+void warnControlBytes(FileDiagnostics& d, const std::string& place, std::string_view what,
+                      std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 7 || byte == 8 || byte == 10 || byte == 13) {
+            const char* effect = byte == 7    ? "a beep"
+                                 : byte == 8  ? "a backspace"
+                                 : byte == 10 ? "a line feed"
+                                              : "a carriage return";
+            d.warning(place, std::string(what) + " holds " + describeByte(byte) +
+                                 ", which the screen takes as " + effect);
+            return;
+        }
+    }
+}
+
+}  // namespace kestravon::tools::check
+
+namespace kestravon::tools {
+
+void checkCatalog(const std::filesystem::path& dir, Diagnostics& diagnostics) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        diagnostics.error(dir.string(), "", "is not a catalog folder");
+        return;
+    }
+    check::CheckContext context(dir, diagnostics);
+    check::checkShellFiles(context);
+    check::checkSeriesFiles(context);
+    check::checkLookupFiles(context);
+    check::checkMailForm(context);
+}
+
+}  // namespace kestravon::tools

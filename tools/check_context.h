@@ -1,0 +1,69 @@
+#pragma once
+// What the checks of a catalog share: the files, loaded once, and the facts that one
+// file's check needs from another (how many menus, which actions are used, ...).
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/files.h"
+#include "selection/series_header.h"
+#include "shell/help_page.h"
+#include "shell/panel_record.h"
+#include "tools/action_codes.h"
+#include "tools/diagnostics.h"
+
+namespace kestravon::tools::check {
+
+struct LoadedFile {
+    std::string name;                  // as found on disk, else as the program spells it
+    std::optional<std::string> bytes;  // nullopt when missing or unreadable
+};
+
+class CheckContext {
+public:
+    CheckContext(const std::filesystem::path& dir, Diagnostics& diagnostics);
+
+    const console::CatalogDir& dir() const { return dir_; }
+    Diagnostics& diagnostics() { return diagnostics_; }
+    // The file of that name (letter case ignored), loaded once.
+    const LoadedFile& file(std::string_view name);
+    FileDiagnostics report(const LoadedFile& file) { return {diagnostics_, file.name}; }
+
+    // Facts, filled by the checks in order.
+    std::vector<shell::PanelRecord> menus;
+    std::vector<shell::HelpPage> helpPages;
+    std::vector<std::string> documentNames;
+    std::set<ActionKind> actionsUsed;
+    std::set<int> lookupsUsed;  // kinds 1..3
+    std::vector<selection::SeriesHeader> headers;
+    std::map<std::string, long> dataFileRecords;  // code -> whole records; absent when missing
+    std::optional<std::vector<std::string>> zipDataLines;
+
+    bool uses(ActionKind kind) const { return actionsUsed.contains(kind); }
+
+private:
+    console::CatalogDir dir_;
+    Diagnostics& diagnostics_;
+    std::map<std::string, LoadedFile, std::less<>> files_;
+};
+
+// The whole records of a file as bytes spans; a partial record at the end is reported as
+// an error or a warning depending on how the program reads the file.
+std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t size);
+
+// Warns about the bytes that the screen takes as control codes (bell, backspace, line
+// feed, carriage return) in a text that is written to the screen.
+void warnControlBytes(FileDiagnostics& d, const std::string& place, std::string_view what,
+                      std::string_view text);
+
+void checkShellFiles(CheckContext& context);
+void checkSeriesFiles(CheckContext& context);
+void checkLookupFiles(CheckContext& context);
+void checkMailForm(CheckContext& context);
+
+}  // namespace kestravon::tools::check

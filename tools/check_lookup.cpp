@@ -1,0 +1,204 @@
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "lookup/key_text.h"
+#include "lookup/lookup_kind.h"
+#include "lookup/lookup_records.h"
+#include "lookup/zip_data.h"
+#include "selection/mechanical_code.h"
+#include "tools/catalog_text.h"
+#include "tools/check_context.h"
+#include "tools/source_files.h"
+
+namespace kestravon::tools::check {
+
+namespace {
+
+using lookup::CrossRefRecord;
+using lookup::PartRefRecord;
+using lookup::ZipIndexRecord;
+
+template <typename Record>
+std::vector<Record> parseRecords(std::string_view bytes) {
+    std::vector<Record> list;
+    for (auto raw : wholeRecords(bytes, Record::kSize)) {
+        std::array<std::uint8_t, Record::kSize> record{};
+        std::copy(raw.begin(), raw.end(), record.begin());
+        list.push_back(Record::parse(record));
+    }
+    return list;
+}
+
+// Loads an index file: partial records, the record limit, an empty file. nullopt when
+// it is missing (an error when a menu or the form needs it).
+template <typename Record>
+std::optional<std::vector<Record>> loadIndex(CheckContext& c, std::string_view name, bool needed,
+                                             const char* neededBy) {
+    const LoadedFile& file = c.file(name);
+    auto d = c.report(file);
+    if (!file.bytes) {
+        if (needed) d.error("", std::string("missing: ") + neededBy + " needs it");
+        return std::nullopt;
+    }
+    const std::size_t count = file.bytes->size() / Record::kSize;
+    if (file.bytes->size() % Record::kSize != 0) {
+        d.error(recordPlace(static_cast<long>(count + 1)), "a partial record at the end");
+    }
+    if (count > static_cast<std::size_t>(lookup::kMaxLookupRecords)) {
+        d.error("", std::to_string(count) + " records; the browser counts at most 32767");
+    }
+    if (count == 0 && needed) d.warning("", std::string("holds no record: ") + neededBy + " finds nothing");
+    return parseRecords<Record>(*file.bytes);
+}
+
+// The browser's search needs the keys in ascending order.
+template <typename Record>
+void checkSorted(FileDiagnostics& d, const std::vector<Record>& records, const char* what) {
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const std::string before = lookup::searchKeyText(records[r - 1]);
+        const std::string key = lookup::searchKeyText(records[r]);
+        if (lookup::compareKeyText(before, key) > 0) {
+            d.error(recordPlace(static_cast<long>(r + 1)),
+                    std::string(what) + " " + shownText(key) + " sorts before " + shownText(before) +
+                        " of " + recordPlace(static_cast<long>(r)) +
+                        ": the look-up search needs the records in ascending order");
+        }
+    }
+}
+
+void checkSelfRef(CheckContext& c) {
+    const auto records = loadIndex<PartRefRecord>(c, binary::kSelfRef, c.lookupsUsed.contains(1),
+                                                  "the part-number look-up");
+    if (!records) return;
+    auto d = c.report(c.file(binary::kSelfRef));
+    checkSorted(d, *records, "the part number");
+    const long series = static_cast<long>(c.headers.size());
+    for (std::size_t r = 0; r < records->size(); ++r) {
+        const auto& record = (*records)[r];
+        const std::string place = recordPlace(static_cast<long>(r + 1));
+        warnControlBytes(d, place, "the part number", record.PartNumber);
+        if (record.SeriesRecNo < 1 || record.SeriesRecNo > series) {
+            d.error(place, "series record " + std::to_string(record.SeriesRecNo) +
+                               " does not exist (ts.hdr holds " + std::to_string(series) + ")");
+            continue;
+        }
+        const std::string& code = c.headers[record.SeriesRecNo - 1u].MechanicalCode;
+        const std::string dataFile = selection::seriesDataFileName(code);
+        const auto count = c.dataFileRecords.find(code);
+        if (count == c.dataFileRecords.end()) {
+            d.error(place, "its series' data file " + shownText(dataFile) + " is missing");
+        } else if (record.PartRecNo < 1 || record.PartRecNo > count->second) {
+            d.error(place, "part family " + std::to_string(record.PartRecNo) +
+                               " is past the end of " + shownText(dataFile) + " (" +
+                               std::to_string(count->second) + " records)");
+        }
+    }
+}
+
+void checkCrossRef(CheckContext& c) {
+    const auto records = loadIndex<CrossRefRecord>(c, binary::kCrossRef, c.lookupsUsed.contains(2),
+                                                   "the cross-reference look-up");
+    if (!records) return;
+    auto d = c.report(c.file(binary::kCrossRef));
+    checkSorted(d, *records, "the competitor part number");
+    for (std::size_t r = 0; r < records->size(); ++r) {
+        const auto& record = (*records)[r];
+        const std::string place = recordPlace(static_cast<long>(r + 1));
+        warnControlBytes(d, place, "the competitor part number", record.CompetitorPartNumber);
+        warnControlBytes(d, place, "the competitor", record.CompetitorName);
+        warnControlBytes(d, place, "the equivalent", record.EquivalentPartNumber);
+    }
+}
+
+void checkZipData(CheckContext& c, bool needed) {
+    const LoadedFile& file = c.file(binary::kZipData);
+    auto d = c.report(file);
+    if (!file.bytes) {
+        if (needed) d.error("", "missing: the sales-office look-up and the printed form need it");
+        return;
+    }
+    c.zipDataLines = splitTextFileLines(*file.bytes);
+    const auto& lines = *c.zipDataLines;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        const std::string place = linePlace(static_cast<int>(n + 1));
+        const auto fields = lookup::officeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
+        if (fields.size() > lookup::kMaxOfficeFields) {
+            d.error(place, std::to_string(fields.size()) +
+                               " fields; an office line has at most 14 (a key, the heading and 12 "
+                               "contact lines)");
+        }
+        if (line.size() > lookup::kPanelLineLength) {
+            d.warning(place, "the line is " + std::to_string(line.size()) +
+                                 " characters long; the office panel reads only 255");
+        } else if (line.size() > lookup::kPrintLineLength) {
+            d.warning(place, "the line is " + std::to_string(line.size()) +
+                                 " characters long; the printed contact reads only the first 120");
+        }
+        if (fields.size() >= 2 && fields[1].size() > lookup::kOfficeHeadingLength) {
+            d.warning(place, "the heading is cut to 80 characters on the screen");
+        }
+        for (std::size_t f = 2; f < fields.size() && f < lookup::kMaxOfficeFields; ++f) {
+            if (fields[f].size() > lookup::kContactLineLength) {
+                d.warning(place, "field " + std::to_string(f + 1) +
+                                     " is cut to 78 characters on the screen");
+            }
+        }
+        warnControlBytes(d, place, "the line", line);
+    }
+    if (lines.size() > 255) {
+        d.warning("", "lines past 255 cannot be named by zipindex.dat");
+    }
+}
+
+void checkZipIndex(CheckContext& c, bool needed) {
+    const auto records =
+        loadIndex<ZipIndexRecord>(c, binary::kZipIndex, needed, "the sales-office look-up and the printed form");
+    if (!records) return;
+    auto d = c.report(c.file(binary::kZipIndex));
+    std::map<std::int32_t, std::size_t> seen;
+    const long lines = c.zipDataLines ? static_cast<long>(c.zipDataLines->size()) : -1;
+    for (std::size_t r = 0; r < records->size(); ++r) {
+        const auto& record = (*records)[r];
+        const std::string place = recordPlace(static_cast<long>(r + 1));
+        const std::string prefix = lookup::ZipPrefixText(record.ZipPrefix);
+        if (r > 0 && record.ZipPrefix < (*records)[r - 1].ZipPrefix) {
+            d.error(place, "prefix " + prefix + " sorts before " +
+                               lookup::ZipPrefixText((*records)[r - 1].ZipPrefix) + " of " +
+                               recordPlace(static_cast<long>(r)) +
+                               ": the look-up search needs the records in ascending order");
+        }
+        if (record.ZipPrefix < 0 || record.ZipPrefix > 999) {
+            d.warning(place, "prefix " + prefix + " is not a three-digit ZIP code prefix (0 to 999)");
+        }
+        if (const auto [it, added] = seen.emplace(record.ZipPrefix, r); !added) {
+            d.warning(place, "prefix " + prefix + " is also given by " +
+                                 recordPlace(static_cast<long>(it->second + 1)) +
+                                 ": the printed contact takes the later record");
+        }
+        if (record.DataLine == 0) {
+            d.warning(place, "prefix " + prefix + " has no office (line 0): the printed form gets no "
+                                                  "sales contact for it");
+        } else if (lines < 0) {
+            d.error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
+                               " of zipdata.dat, which is missing");
+        } else if (record.DataLine > lines) {
+            d.error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
+                               " of zipdata.dat, which has " + std::to_string(lines) + " lines");
+        }
+    }
+}
+
+}  // namespace
+
+void checkLookupFiles(CheckContext& c) {
+    checkSelfRef(c);
+    checkCrossRef(c);
+    const bool zipNeeded = c.lookupsUsed.contains(3) || c.uses(ActionKind::Form);
+    const bool zipIndexExists = c.file(binary::kZipIndex).bytes.has_value();
+    checkZipData(c, zipNeeded || zipIndexExists);
+    checkZipIndex(c, zipNeeded);
+}
+
+}  // namespace kestravon::tools::check

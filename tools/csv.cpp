@@ -1,0 +1,153 @@
+#include "tools/csv.h"
+
+#include <algorithm>
+
+#include "tools/catalog_text.h"
+
+namespace kestravon::tools {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(std::string_view text) {
+    std::size_t a = 0;
+    std::size_t b = text.size();
+    while (a < b && isBlank(text[a])) ++a;
+    while (b > a && isBlank(text[b - 1])) --b;
+    return std::string(text.substr(a, b - a));
+}
+
+std::optional<std::vector<std::string>> splitRecord(std::string_view line, std::string& problem) {
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t j = i;
+        while (j < line.size() && isBlank(line[j])) ++j;
+        if (j < line.size() && line[j] == '"') {
+            std::string field;
+            ++j;
+            for (;;) {
+                if (j >= line.size()) {
+                    problem = "a quoted field has no closing quote";
+                    return std::nullopt;
+                }
+                if (line[j] == '"') {
+                    if (j + 1 < line.size() && line[j + 1] == '"') {
+                        field.push_back('"');
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                field.push_back(line[j++]);
+            }
+            while (j < line.size() && isBlank(line[j])) ++j;
+            if (j < line.size() && line[j] != ',') {
+                problem = "text after the closing quote of field " + std::to_string(fields.size() + 1);
+                return std::nullopt;
+            }
+            fields.push_back(std::move(field));
+            if (j >= line.size()) return fields;
+            i = j + 1;
+        } else {
+            const std::size_t comma = line.find(',', i);
+            const std::string_view raw = line.substr(
+                i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+            if (raw.find('"') != std::string_view::npos) {
+                problem = "a quote inside an unquoted field " + std::to_string(fields.size() + 1) +
+                          " (put the field in quotes and double the quote)";
+                return std::nullopt;
+            }
+            fields.push_back(trimmed(raw));
+            if (comma == std::string_view::npos) return fields;
+            i = comma + 1;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<CsvRow> parseCsv(std::string_view text, FileDiagnostics& diagnostics) {
+    std::vector<CsvRow> rows;
+    for (const auto& line : splitSourceLines(text)) {
+        const std::string content = trimmed(line.text);
+        if (content.empty() || line.text.front() == '#') continue;
+        std::string problem;
+        auto fields = splitRecord(line.text, problem);
+        if (!fields) {
+            diagnostics.errorAtLine(line.number, problem);
+            continue;
+        }
+        rows.push_back({line.number, std::move(*fields)});
+    }
+    return rows;
+}
+
+std::optional<CsvTable> readCsvTable(std::string_view text,
+                                     const std::vector<std::string_view>& columns,
+                                     FileDiagnostics& diagnostics) {
+    auto rows = parseCsv(text, diagnostics);
+    std::string expected;
+    for (auto column : columns) expected += (expected.empty() ? "" : ",") + std::string(column);
+    if (rows.empty()) {
+        diagnostics.error(linePlace(1), "no header row: expected " + expected);
+        return std::nullopt;
+    }
+    const CsvRow header = rows.front();
+    std::vector<std::size_t> order;  // order[k] = the field index of expected column k
+    bool good = header.fields.size() == columns.size();
+    for (auto column : columns) {
+        const auto it = std::find(header.fields.begin(), header.fields.end(), column);
+        if (it == header.fields.end()) {
+            good = false;
+            break;
+        }
+        order.push_back(static_cast<std::size_t>(it - header.fields.begin()));
+    }
+    if (!good) {
+        diagnostics.errorAtLine(header.line, "the header row must name the columns " + expected);
+        return std::nullopt;
+    }
+    CsvTable table;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow& row = rows[r];
+        if (row.fields.size() != columns.size()) {
+            diagnostics.errorAtLine(row.line, std::to_string(row.fields.size()) +
+                                                  " fields where the header has " +
+                                                  std::to_string(columns.size()));
+            continue;
+        }
+        CsvRow ordered{row.line, {}};
+        for (std::size_t index : order) ordered.fields.push_back(row.fields[index]);
+        table.rows.push_back(std::move(ordered));
+    }
+    return table;
+}
+
+std::string csvField(std::string_view field) {
+    if (field.empty()) return {};
+    const bool plain = field.find_first_of(",\"") == std::string_view::npos &&
+                       !isBlank(field.front()) && !isBlank(field.back()) && field.front() != '#';
+    if (plain) return std::string(field);
+    std::string text = "\"";
+    for (char c : field) {
+        if (c == '"') text.push_back('"');
+        text.push_back(c);
+    }
+    return text + "\"";
+}
+
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line.push_back(',');
+        line += csvField(fields[i]);
+    }
+    // A record of one empty field would read as a blank line.
+    if (line.empty()) line = "\"\"";
+    return line;
+}
+
+}  // namespace kestravon::tools

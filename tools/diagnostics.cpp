@@ -1,0 +1,37 @@
+#include "tools/diagnostics.h"
+
+namespace kestravon::tools {
+
+std::string formatDiagnostic(const Diagnostic& d) {
+    std::string text = d.severity == Severity::Error ? "error: " : "warning: ";
+    text += d.file;
+    if (!d.place.empty()) text += ": " + d.place;
+    text += ": " + d.message;
+    return text;
+}
+
+void Diagnostics::error(std::string file, std::string place, std::string message) {
+    all_.push_back({Severity::Error, std::move(file), std::move(place), std::move(message)});
+    ++errors_;
+}
+
+void Diagnostics::warning(std::string file, std::string place, std::string message) {
+    all_.push_back({Severity::Warning, std::move(file), std::move(place), std::move(message)});
+    ++warnings_;
+}
+
+bool Diagnostics::mentions(std::string_view fragment) const {
+    for (const auto& d : all_) {
+        if (formatDiagnostic(d).find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void Diagnostics::print(std::ostream& out) const {
+    for (const auto& d : all_) out << formatDiagnostic(d) << '\n';
+}
+
+std::string linePlace(int line) { return "line " + std::to_string(line); }
+std::string recordPlace(long record) { return "record " + std::to_string(record); }
+
+}  // namespace kestravon::tools

@@ -1,0 +1,192 @@
+#include "tools/document_markup.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "console/cp437.h"
+#include "shell/document_format.h"
+#include "tools/catalog_text.h"
+
+namespace kestravon::tools {
+
+namespace {
+
+namespace marker = shell::document;
+constexpr char kBell = 0x07;
+constexpr char kBackspace = 0x08;
+
+// The bytes that must not be written as their glyph: what they do, and how to write them.
+struct MarkerByte {
+    const char* role;
+    const char* markup;
+};
+std::optional<MarkerByte> markerByte(unsigned char byte) {
+    switch (byte) {
+        case 0x07:
+            return MarkerByte{"the bell", "\\bell"};
+        case 0x08:
+            return MarkerByte{"a backspace", "\\bs"};
+        case 0x0A:
+        case 0x0D:
+            return MarkerByte{"part of a line end", "a line end"};
+        case marker::kEndOfText:
+            return MarkerByte{"the end of the text", "nothing (the build ends every document)"};
+        case marker::kEnd:
+            return MarkerByte{"the end marker", "\\end"};
+        case marker::kPageBreak:
+            return MarkerByte{"the page break", "\\page"};
+        case marker::kEmphasisOn:
+            return MarkerByte{"the emphasis marker", "*"};
+        default:
+            return std::nullopt;
+    }
+}
+
+bool isBlankText(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string compileDocument(std::string_view source, FileDiagnostics& diagnostics) {
+    std::string bytes;
+    const auto lines = splitSourceLines(source);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const auto& line = lines[n];
+        if (line.text == "\\page") {
+            bytes.push_back(static_cast<char>(marker::kPageBreak));
+            continue;
+        }
+        const std::string_view text = line.text;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '*') {
+                if (i + 1 < text.size() && text[i + 1] == '*') {
+                    bytes.push_back('*');
+                    i += 2;
+                } else {
+                    bytes.push_back(static_cast<char>(marker::kEmphasisOn));
+                    ++i;
+                }
+                continue;
+            }
+            if (c == '\\') {
+                const std::string_view rest = text.substr(i + 1);
+                if (rest.starts_with("\\")) {
+                    bytes.push_back('\\');
+                    i += 2;
+                } else if (rest.starts_with("page")) {
+                    bytes.push_back(static_cast<char>(marker::kPageBreak));
+                    i += 5;
+                } else if (rest.starts_with("end")) {
+                    bool blank = isBlankText(rest.substr(3));
+                    for (std::size_t m = n + 1; m < lines.size() && blank; ++m) {
+                        blank = isBlankText(lines[m].text);
+                    }
+                    if (!blank) {
+                        diagnostics.errorAtLine(line.number, "text after \\end, which ends the document");
+                    }
+                    bytes.push_back(static_cast<char>(marker::kEnd));
+                    return bytes;
+                } else if (rest.starts_with("bell")) {
+                    bytes.push_back(kBell);
+                    i += 5;
+                } else if (rest.starts_with("bs")) {
+                    bytes.push_back(kBackspace);
+                    i += 3;
+                } else if (rest.size() >= 3 && rest[0] == 'x' && hexDigit(rest[1]) >= 0 &&
+                           hexDigit(rest[2]) >= 0) {
+                    bytes.push_back(static_cast<char>(hexDigit(rest[1]) * 16 + hexDigit(rest[2])));
+                    i += 4;
+                } else {
+                    diagnostics.errorAtLine(
+                        line.number,
+                        "unknown markup \"\\" + std::string(rest.substr(0, 4)) +
+                            "\": write \\\\ for a backslash (markup: \\page \\end \\bell \\bs "
+                            "\\xHH)");
+                    ++i;
+                }
+                continue;
+            }
+            std::size_t length = 0;
+            const auto ch = console::decodeUtf8(text.substr(i), length);
+            TextError problem;
+            const auto converted =
+                ch ? toCatalogText(text.substr(i, length), &problem) : std::nullopt;
+            if (!converted) {
+                diagnostics.errorAtLine(line.number,
+                                        ch ? problem.message : "the text is not valid UTF-8");
+                i += length ? length : 1;
+                continue;
+            }
+            const auto byte = static_cast<unsigned char>((*converted)[0]);
+            if (const auto marked = markerByte(byte)) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+                diagnostics.errorAtLine(line.number, "\"" + std::string(text.substr(i, length)) +
+                                                         "\" is " + describeByte(byte).substr(0, 9) +
+                                                         ", " + marked->role + " in a document: write " +
+                                                         marked->markup + " (or " + hex +
+                                                         " for the byte itself)");
+            }
+            bytes += *converted;
+            i += length;
+        }
+        if (line.ended) bytes += "\r\n";
+    }
+    bytes.push_back(static_cast<char>(marker::kEndOfText));
+    return bytes;
+}
+
+std::string decompileDocument(std::string_view bytes) {
+    std::string text;
+    bool lineStart = true;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == marker::kEndOfText) break;
+        if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            text += '\n';
+            ++i;
+            lineStart = true;
+            continue;
+        }
+        if (byte == marker::kEnd) {
+            text += lineStart ? "\\end\n" : "\\end\n";
+            return text;
+        }
+        if (byte == marker::kPageBreak) {
+            text += lineStart ? "\\page\n" : "\\page";
+            continue;  // a page break on its own line leaves the next at a line start
+        }
+        lineStart = false;
+        if (byte == marker::kEmphasisOn) {
+            // "***" would read as a literal star first: write the marker as a byte then.
+            text += (i + 1 < bytes.size() && bytes[i + 1] == '*') ? "\\xDF" : "*";
+        } else if (byte == '*') {
+            text += "**";
+        } else if (byte == '\\') {
+            text += "\\\\";
+        } else if (byte == 0x07) {
+            text += "\\bell";
+        } else if (byte == 0x08) {
+            text += "\\bs";
+        } else if (byte == 0 || byte == '\r' || byte == '\n') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            text += hex;
+        } else {
+            text += fromCatalogText(bytes.substr(i, 1));
+        }
+    }
+    return text;
+}
+
+}  // namespace kestravon::tools

@@ -1,0 +1,17 @@
+#pragma once
+// kestravon-data dump: writes a binary catalog back as sources. Building the sources
+// again gives every byte that the program reads (bytes that it never reads, such as
+// those behind a CountedString's length, come back as zeros).
+
+#include <filesystem>
+
+#include "tools/diagnostics.h"
+#include "tools/source_files.h"
+
+namespace kestravon::tools {
+
+FileTree decompileCatalog(const std::filesystem::path& bin, Diagnostics& diagnostics);
+bool dumpCatalog(const std::filesystem::path& bin, const std::filesystem::path& out,
+                 Diagnostics& diagnostics);
+
+}  // namespace kestravon::tools

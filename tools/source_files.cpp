@@ -1,0 +1,127 @@
+#include "tools/source_files.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace kestravon::tools {
+
+namespace fs = std::filesystem;
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isFixedCatalogName(std::string_view name) {
+    for (auto fixed : {binary::kMenus, binary::kDocumentNames, binary::kHelp, binary::kSeriesIndex,
+                       binary::kSelfRef, binary::kCrossRef, binary::kZipIndex, binary::kZipData,
+                       binary::kMailForm}) {
+        if (sameNameIgnoringCase(name, fixed)) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> readWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+namespace {
+
+bool replaceable(const fs::path& out, ReplacePolicy policy) {
+    std::error_code error;
+    if (!fs::is_directory(out, error)) return false;
+    bool empty = true;
+    bool looksRight = false;
+    for (const auto& entry : fs::directory_iterator(out, error)) {
+        empty = false;
+        const std::string name = entry.path().filename().string();
+        if (policy == ReplacePolicy::BinaryCatalog) {
+            if (!entry.is_regular_file(error)) return false;
+            if (isFixedCatalogName(name)) looksRight = true;
+        } else {
+            const bool folder = name == source::kDocumentsFolder ||
+                                name == source::kPicturesFolder || name == source::kSeriesFolder;
+            const bool file = name == source::kMenus || name == source::kDocumentNames ||
+                              name == source::kHelp || name == source::kSeries ||
+                              name == source::kSelfRef || name == source::kCrossRef ||
+                              name == source::kOffices || name == source::kZipIndex ||
+                              name == source::kMailForm;
+            if (folder ? !entry.is_directory(error) : !file) return false;
+            looksRight = true;
+        }
+    }
+    return !error && (empty || looksRight);
+}
+
+fs::path siblingName(const fs::path& out, std::string_view tag) {
+    const fs::path parent = out.parent_path().empty() ? fs::path(".") : out.parent_path();
+    const std::string base = "." + out.filename().string() + "." + std::string(tag) + "-" +
+                             std::to_string(::getpid());
+    fs::path candidate = parent / base;
+    for (int n = 1; fs::exists(candidate); ++n) candidate = parent / (base + "-" + std::to_string(n));
+    return candidate;
+}
+
+}  // namespace
+
+bool writeTreeInPlaceOf(const fs::path& outArgument, const FileTree& files, ReplacePolicy policy,
+                        Diagnostics& diagnostics) {
+    const fs::path out = outArgument.has_filename() ? outArgument : outArgument.parent_path();
+    const std::string shown = outArgument.string();
+    std::error_code error;
+    const bool exists = fs::exists(out, error);
+    if (exists && !replaceable(out, policy)) {
+        diagnostics.error(shown, "",
+                          policy == ReplacePolicy::BinaryCatalog
+                              ? "exists and is not a catalog folder; it is left as it is"
+                              : "exists and is not a folder of catalog sources; it is left as it "
+                                "is (choose a new folder)");
+        return false;
+    }
+    const fs::path temporary = siblingName(out, "new");
+    auto fail = [&](const std::string& message) {
+        diagnostics.error(shown, "", message);
+        fs::remove_all(temporary, error);
+        return false;
+    };
+    if (!fs::create_directories(temporary, error)) {
+        return fail("cannot create a folder beside it: " + error.message());
+    }
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = temporary / name;
+        fs::create_directories(path.parent_path(), error);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) return fail("cannot write " + name);
+    }
+    fs::path old;
+    if (exists) {
+        old = siblingName(out, "old");
+        fs::rename(out, old, error);
+        if (error) return fail("cannot move the old folder aside: " + error.message());
+    }
+    fs::rename(temporary, out, error);
+    if (error) {
+        if (exists) fs::rename(old, out, error);
+        return fail("cannot put the new folder in place");
+    }
+    if (exists) fs::remove_all(old, error);
+    return true;
+}
+
+}  // namespace kestravon::tools

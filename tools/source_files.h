@@ -1,0 +1,65 @@
+#pragma once
+// The file names of a catalog: the binary files the program reads and the source files
+// they are compiled from, and the folder trees that hold either.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/diagnostics.h"
+
+namespace kestravon::tools {
+
+// A tree of files in memory: relative path ("series/CCLSSLBT.csv", "ts.mnu") -> bytes.
+using FileTree = std::map<std::string, std::string>;
+
+namespace binary {
+inline constexpr std::string_view kMenus = "ts.mnu";
+inline constexpr std::string_view kDocumentNames = "ts.scr";
+inline constexpr std::string_view kHelp = "ts.hlp";
+inline constexpr std::string_view kNotice = "Notice.Doc";
+inline constexpr std::string_view kSeriesIndex = "ts.hdr";
+inline constexpr std::string_view kSelfRef = "self.ref";
+inline constexpr std::string_view kCrossRef = "cross.ref";
+inline constexpr std::string_view kZipIndex = "zipindex.dat";
+inline constexpr std::string_view kZipData = "zipdata.dat";
+inline constexpr std::string_view kMailForm = "mail.Doc";
+inline constexpr std::string_view kPictureExtension = ".pic";
+inline constexpr std::string_view kManufacturerPicture = "Vorlan";
+inline constexpr std::string_view kLogoPicture = "VESKlogo";
+}  // namespace binary
+
+namespace source {
+inline constexpr std::string_view kMenus = "menus.toml";
+inline constexpr std::string_view kDocumentNames = "documents.toml";
+inline constexpr std::string_view kHelp = "help.toml";
+inline constexpr std::string_view kDocumentsFolder = "documents";
+inline constexpr std::string_view kPicturesFolder = "pictures";
+inline constexpr std::string_view kSeries = "series.toml";
+inline constexpr std::string_view kSeriesFolder = "series";
+inline constexpr std::string_view kSelfRef = "selfref.csv";
+inline constexpr std::string_view kCrossRef = "crossref.csv";
+inline constexpr std::string_view kOffices = "offices.txt";
+inline constexpr std::string_view kZipIndex = "zipindex.csv";
+inline constexpr std::string_view kMailForm = "mail.txt";
+}  // namespace source
+
+// True for the names of the fixed binary files (letter case ignored).
+bool isFixedCatalogName(std::string_view name);
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
+enum class ReplacePolicy {
+    BinaryCatalog,  // an existing folder may be replaced when it holds only files and a catalog
+    SourceFolder,   // an existing folder may be replaced when it holds only source files
+};
+// Writes the tree into a new folder beside out and puts it in out's place only when every
+// file was written, so a failed run leaves no half-written folder behind. An existing out
+// is replaced only when it is empty or looks like what the policy allows.
+bool writeTreeInPlaceOf(const std::filesystem::path& out, const FileTree& files,
+                        ReplacePolicy policy, Diagnostics& diagnostics);
+
+}  // namespace kestravon::tools

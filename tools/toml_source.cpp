@@ -1,0 +1,186 @@
+#include "tools/toml_source.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "tools/catalog_text.h"
+
+namespace kestravon::tools {
+
+std::optional<toml::table> parseTomlFile(const std::filesystem::path& path,
+                                         FileDiagnostics& diagnostics) {
+    try {
+        return toml::parse_file(path.string());
+    } catch (const toml::parse_error& error) {
+        diagnostics.errorAtLine(static_cast<int>(error.source().begin.line),
+                                std::string(error.description()));
+        return std::nullopt;
+    }
+}
+
+int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+std::optional<std::string> catalogTextAt(std::string_view utf8, std::size_t capacity,
+                                         std::string_view what, int line,
+                                         FileDiagnostics& diagnostics) {
+    TextError problem;
+    auto bytes = toCatalogText(utf8, &problem);
+    if (!bytes) {
+        diagnostics.errorAtLine(line, std::string(what) + ": " + problem.message);
+        return std::nullopt;
+    }
+    if (bytes->size() > capacity) {
+        diagnostics.errorAtLine(line, std::string(what) + " is " + std::to_string(bytes->size()) +
+                                          " characters long; it holds at most " +
+                                          std::to_string(capacity));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+TomlFields::TomlFields(const toml::table& table, FileDiagnostics& diagnostics, std::string context)
+    : table_(table), diagnostics_(diagnostics), context_(std::move(context)) {}
+
+void TomlFields::error(const toml::node& at, const std::string& message) {
+    diagnostics_.errorAtLine(lineOf(at), context_ + ": " + message);
+}
+
+const toml::node* TomlFields::node(std::string_view key, bool required) {
+    used_.insert(std::string(key));
+    const toml::node* found = table_.get(key);
+    if (!found && required) {
+        diagnostics_.errorAtLine(line(), context_ + ": key \"" + std::string(key) + "\" is missing");
+    }
+    return found;
+}
+
+std::optional<std::string> TomlFields::utf8(std::string_view key, bool required) {
+    const toml::node* found = node(key, required);
+    if (!found) return std::nullopt;
+    if (!found->is_string()) {
+        error(*found, "\"" + std::string(key) + "\" must be a string");
+        return std::nullopt;
+    }
+    return std::string(found->as_string()->get());
+}
+
+std::optional<std::string> TomlFields::text(std::string_view key, std::size_t capacity,
+                                            bool required) {
+    const toml::node* found = node(key, required);
+    if (!found) return std::nullopt;
+    if (!found->is_string()) {
+        error(*found, "\"" + std::string(key) + "\" must be a string");
+        return std::nullopt;
+    }
+    return catalogTextAt(found->as_string()->get(), capacity, context_ + ": " + std::string(key),
+                         lineOf(*found), diagnostics_);
+}
+
+std::optional<std::int64_t> TomlFields::integer(std::string_view key, std::int64_t min,
+                                                std::int64_t max, bool required) {
+    const toml::node* found = node(key, required);
+    if (!found) return std::nullopt;
+    if (!found->is_integer()) {
+        error(*found, "\"" + std::string(key) + "\" must be a whole number");
+        return std::nullopt;
+    }
+    const std::int64_t value = found->as_integer()->get();
+    if (value < min || value > max) {
+        error(*found, "\"" + std::string(key) + "\" is " + std::to_string(value) + "; it must be " +
+                          std::to_string(min) + " to " + std::to_string(max));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint8_t> TomlFields::colour(std::string_view key, bool required) {
+    const toml::node* found = node(key, required);
+    if (!found) return std::nullopt;
+    std::int64_t value = -1;
+    if (found->is_integer()) {
+        value = found->as_integer()->get();
+    } else if (found->is_string()) {
+        const std::string& text = found->as_string()->get();
+        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+            int parsed = 0;
+            const auto [end, problem] =
+                std::from_chars(text.data() + 2, text.data() + text.size(), parsed, 16);
+            if (problem == std::errc{} && end == text.data() + text.size()) value = parsed;
+        }
+    }
+    if (value < 0 || value > 255) {
+        error(*found, "\"" + std::string(key) +
+                          "\" must be a colour attribute from \"0x00\" to \"0xFF\"");
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+std::optional<std::vector<LineText>> TomlFields::textArray(std::string_view key,
+                                                           std::size_t capacity, bool required) {
+    const toml::node* found = node(key, required);
+    if (!found) return std::nullopt;
+    const toml::array* items = found->as_array();
+    if (!items) {
+        error(*found, "\"" + std::string(key) + "\" must be an array of strings");
+        return std::nullopt;
+    }
+    std::vector<LineText> texts;
+    bool good = true;
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        const toml::node& item = *items->get(i);
+        if (!item.is_string()) {
+            error(item, "\"" + std::string(key) + "\" must be an array of strings");
+            good = false;
+            continue;
+        }
+        auto text = catalogTextAt(item.as_string()->get(), capacity,
+                                  context_ + ": " + std::string(key) + " " + std::to_string(i + 1),
+                                  lineOf(item), diagnostics_);
+        if (!text) {
+            good = false;
+            continue;
+        }
+        texts.push_back({lineOf(item), std::move(*text)});
+    }
+    if (!good) return std::nullopt;
+    return texts;
+}
+
+const toml::array* TomlFields::array(std::string_view key, bool required) {
+    const toml::node* found = node(key, required);
+    if (!found) return nullptr;
+    const toml::array* items = found->as_array();
+    if (!items) error(*found, "\"" + std::string(key) + "\" must be an array");
+    return items;
+}
+
+void TomlFields::finish() {
+    for (const auto& [key, value] : table_) {
+        if (!used_.contains(key.str())) {
+            diagnostics_.errorAtLine(lineOf(value),
+                                     context_ + ": unknown key \"" + std::string(key.str()) + "\"");
+        }
+    }
+}
+
+std::string tomlString(std::string_view utf8) {
+    std::string text = "\"";
+    for (char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"') {
+            text += "\\\"";
+        } else if (c == '\\') {
+            text += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+            text += escape;
+        } else {
+            text.push_back(c);
+        }
+    }
+    return text + "\"";
+}
+
+}  // namespace kestravon::tools

@@ -1,0 +1,76 @@
+#pragma once
+// Reading the TOML sources: typed keys with messages that name the file, the line and
+// the key, and a refusal of keys that are not known (a misspelt key is an error, not a
+// silently missing value).
+
+#include <toml++/toml.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/diagnostics.h"
+
+namespace kestravon::tools {
+
+// The parsed file; a syntax error is reported at its line.
+std::optional<toml::table> parseTomlFile(const std::filesystem::path& path,
+                                         FileDiagnostics& diagnostics);
+
+int lineOf(const toml::node& node);
+
+// A text with its line, from an array of strings.
+struct LineText {
+    int line;
+    std::string text;  // code page 437
+};
+
+class TomlFields {
+public:
+    // context names the table in messages ("menu 3"); line is where it starts.
+    TomlFields(const toml::table& table, FileDiagnostics& diagnostics, std::string context);
+
+    bool has(std::string_view key) const { return table_.contains(key); }
+    // A string converted to code page 437 and at most capacity characters long.
+    std::optional<std::string> text(std::string_view key, std::size_t capacity, bool required);
+    // A string as written (UTF-8), for numbers with units.
+    std::optional<std::string> utf8(std::string_view key, bool required);
+    std::optional<std::int64_t> integer(std::string_view key, std::int64_t min, std::int64_t max,
+                                        bool required);
+    // A colour: a DOS attribute byte as a string "0x1F" or as a number.
+    std::optional<std::uint8_t> colour(std::string_view key, bool required);
+    // An array of strings, each converted and checked against capacity.
+    std::optional<std::vector<LineText>> textArray(std::string_view key, std::size_t capacity,
+                                                   bool required);
+    // An array of tables.
+    const toml::array* array(std::string_view key, bool required);
+
+    // Reports every key that was not asked for.
+    void finish();
+
+    int line() const { return lineOf(table_); }
+    void error(const toml::node& at, const std::string& message);
+
+private:
+    const toml::node* node(std::string_view key, bool required);
+
+    const toml::table& table_;
+    FileDiagnostics& diagnostics_;
+    std::string context_;
+    std::set<std::string, std::less<>> used_;
+};
+
+// Converts UTF-8 to catalog text for a message-bearing caller: nullopt after reporting.
+std::optional<std::string> catalogTextAt(std::string_view utf8, std::size_t capacity,
+                                         std::string_view what, int line,
+                                         FileDiagnostics& diagnostics);
+
+// TOML text for a string: quoted, with escapes for quotes, backslashes and control
+// characters.
+std::string tomlString(std::string_view utf8);
+
+}  // namespace kestravon::tools
