@@ -59,6 +59,8 @@ public:
 
     // True when bytes read ahead are kept for the next call.
     bool hasLookahead() const { return !lookahead_.empty(); }
+    // Forgets bytes read ahead (input that is being thrown away).
+    void reset() { lookahead_.clear(); }
 
 private:
     std::optional<std::uint8_t> take(ByteSource& source, int timeoutMs);

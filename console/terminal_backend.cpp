@@ -1,0 +1,291 @@
+#include "console/terminal_backend.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace kestravon::console {
+
+namespace {
+
+long long nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    const std::string line = message + "\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    std::exit(1);
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+constexpr const char* kKittyDeleteImages = "\x1b_Ga=d\x1b\\";
+constexpr const char* kNoAutoWrap = "\x1b[?7l";
+constexpr const char* kAutoWrap = "\x1b[?7h";
+
+// Words wrapped to the width, at most `rows` lines.
+std::vector<std::string> wrapped(const std::string& text, int width, int rows) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word;
+    std::string line;
+    while (words >> word) {
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word.substr(0, static_cast<std::size_t>(std::max(1, width)));
+    }
+    if (!line.empty()) lines.push_back(line);
+    if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<std::size_t>(std::max(1, rows)));
+    return lines;
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend(TerminalOptions options)
+    : options_(options),
+      io_(options.inputFd, options.outputFd),
+      environment_(TerminalEnvironment::fromProcess()),
+      parser_({}, options.escapeTimeoutMs),
+      painter_(ColourDepth::kAnsi16, CursorStrings{}) {
+    if (!io_.isTerminal()) {
+        fail("kestravon: needs a terminal: standard input and output must be a terminal");
+    }
+    const auto description = loadTerminfo(environment_.term);
+    description_ = description ? *description : assumedAnsiTerminal(environment_.term);
+    if (!description_.addressable) {
+        fail("kestravon: the terminal \"" + environment_.term +
+             "\" cannot place the cursor; a full-screen terminal is needed");
+    }
+    depth_ = colourDepthOf(environment_, description_.colours);
+    parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
+    painter_ = ScreenPainter(depth_, CursorStrings{description_.hideCursor, description_.showCursor});
+    setUp();
+}
+
+TerminalBackend::~TerminalBackend() { restore(); }
+
+std::string TerminalBackend::restoreString() const {
+    // CAN first: it breaks off whatever sequence a signal interrupted (a sixel image too).
+    std::string out = "\x18\x1b[0m";
+    if (protocol_ == PictureProtocol::kKitty) out += kKittyDeleteImages;
+    out += description_.showCursor;
+    out += kAutoWrap;
+    // Without an alternate screen (the Linux console) the shell gets a clean screen.
+    out += description_.leaveAlternateScreen.empty() ? std::string("\x1b[H\x1b[2J")
+                                                     : description_.leaveAlternateScreen;
+    return out;
+}
+
+void TerminalBackend::setUp() {
+    io_.enterRawMode();
+    signals_ = std::make_unique<SignalGuard>(io_.outputFd(), io_.savedSettings(), restoreString());
+    active_ = true;
+    io_.write(description_.enterAlternateScreen + description_.hideCursor + kNoAutoWrap +
+              "\x1b[0m\x1b[H\x1b[2J");
+    probe();
+    signals_->setRestore(restoreString());
+    size_ = io_.windowSize();
+    redraw();
+}
+
+void TerminalBackend::probe() {
+    const WindowSize size = io_.windowSize();
+    if (size.columns > 0 && size.pixelWidth > 0) cellWidth_ = size.pixelWidth / size.columns;
+    if (size.rows > 0 && size.pixelHeight > 0) cellHeight_ = size.pixelHeight / size.rows;
+    if (!shouldProbe(environment_)) return;
+    io_.write(kProbeQuery);
+    std::string bytes;
+    ProbeReplies replies;
+    const long long deadline = nowMs() + options_.probeTimeoutMs;
+    for (;;) {
+        replies = parseProbeReplies(bytes);
+        if (replies.complete) break;
+        const long long remaining = deadline - nowMs();
+        if (remaining <= 0) break;
+        const auto byte = io_.next(static_cast<int>(remaining));
+        if (!byte) break;
+        bytes.push_back(static_cast<char>(*byte));
+    }
+    // Keys typed meanwhile are still keys; answers cut off by the time-out are dropped by
+    // the key parser and drained at the end.
+    io_.unread(replies.rest);
+    repliesOutstanding_ = !replies.complete;
+    protocol_ = pictureProtocolOf(environment_, replies);
+    if (replies.cellWidth > 0 && replies.cellHeight > 0) {
+        cellWidth_ = replies.cellWidth;
+        cellHeight_ = replies.cellHeight;
+    }
+}
+
+bool TerminalBackend::monochromeDisplay() const { return depth_ == ColourDepth::kMonochrome; }
+
+void TerminalBackend::handleSignals() {
+    if (!signals_) return;
+    signals_->clearWake();
+    bool resized = signals_->takeResized();
+    if (signals_->takeContinued()) {
+        // Back from a stop: whoever had the terminal meanwhile changed its modes.
+        io_.enterRawMode();
+        io_.write(description_.enterAlternateScreen + description_.hideCursor + kNoAutoWrap);
+        signals_->rearm();
+        resized = true;
+    }
+    if (resized) {
+        size_ = io_.windowSize();
+        redraw();
+    }
+}
+
+void TerminalBackend::redraw() {
+    const bool wasTooSmall = tooSmall_;
+    tooSmall_ = size_.columns > 0 && size_.rows > 0 && (size_.columns < kColumns || size_.rows < kRows);
+    if (tooSmall_) {
+        drawNotice();
+        return;
+    }
+    if (wasTooSmall) {
+        // Keys pressed at the notice were not meant for the program.
+        io_.discardInput();
+        parser_.reset();
+    }
+    painter_.invalidate();
+    if (picture_) {
+        drawPicture();
+    } else if (screen_) {
+        drawScreen();
+    }
+}
+
+void TerminalBackend::drawNotice() {
+    std::string out = "\x1b[0m";
+    if (pictureOnTerminal_ && protocol_ == PictureProtocol::kKitty) out += kKittyDeleteImages;
+    out += description_.hideCursor + "\x1b[H\x1b[2J";
+    const std::string text = "KESTRAVON needs a terminal of at least 80 x 25 characters; this one is " +
+                             std::to_string(size_.columns) + " x " + std::to_string(size_.rows) +
+                             ". Please make it larger.";
+    int row = 1;
+    for (const auto& line : wrapped(text, size_.columns, size_.rows)) {
+        out += "\x1b[" + std::to_string(row++) + ";1H" + line;
+    }
+    io_.write(out);
+    painter_.invalidate();
+    pictureOnTerminal_ = false;
+}
+
+PictureTarget TerminalBackend::pictureTarget() const {
+    PictureTarget target;
+    target.protocol = protocol_;
+    target.depth = depth_;
+    target.colourCount = description_.colours;
+    target.columns = size_.columns > 0 ? size_.columns : kColumns;
+    target.rows = size_.rows > 0 ? size_.rows : kRows;
+    if (cellWidth_ > 0 && cellHeight_ > 0) {
+        target.cellWidth = cellWidth_;
+        target.cellHeight = cellHeight_;
+    } else if (protocol_ != PictureProtocol::kBlocks) {
+        target.protocol = PictureProtocol::kBlocks;  // no pixel size known: no pixels
+    }
+    target.basicGlyphs = startsWith(environment_.term, "linux");
+    return target;
+}
+
+void TerminalBackend::leavePicture() {
+    if (!pictureOnTerminal_) return;
+    if (protocol_ == PictureProtocol::kKitty) io_.write(kKittyDeleteImages);
+    pictureOnTerminal_ = false;
+    painter_.invalidate();
+}
+
+void TerminalBackend::drawPicture() {
+    leavePicture();
+    io_.write(description_.hideCursor + renderPicture(*picture_, pictureTarget()));
+    pictureOnTerminal_ = true;
+    painter_.invalidate();
+}
+
+void TerminalBackend::drawScreen() { io_.write(painter_.paint(*screen_, cursor_)); }
+
+void TerminalBackend::present(const ScreenModel& screen, const CursorState& cursor) {
+    screen_ = screen;
+    cursor_ = cursor;
+    handleSignals();
+    picture_.reset();
+    if (tooSmall_) return;
+    leavePicture();
+    drawScreen();
+}
+
+void TerminalBackend::showPicture(const CgaImage& image) {
+    picture_ = image;
+    handleSignals();
+    if (tooSmall_) return;
+    drawPicture();
+}
+
+std::optional<KeyPress> TerminalBackend::nextKey(bool wait) {
+    for (;;) {
+        handleSignals();
+        if (io_.closed()) terminalGone();
+        if (tooSmall_) {
+            io_.discardInput();
+            parser_.reset();
+            if (!wait) return std::nullopt;
+            io_.wait(-1, signals_->wakeFd());
+            continue;
+        }
+        const ParsedKey parsed = parser_.next(io_, 0);
+        if (parsed.kind == ParsedKey::Kind::kKey) return parsed.key;
+        if (parsed.kind == ParsedKey::Kind::kNotAKey) continue;
+        if (io_.closed()) terminalGone();
+        if (!wait) return std::nullopt;
+        io_.wait(-1, signals_->wakeFd());
+    }
+}
+
+void TerminalBackend::sleepMs(int milliseconds) {
+    const long long deadline = nowMs() + milliseconds;
+    for (;;) {
+        const long long remaining = deadline - nowMs();
+        if (remaining <= 0) return;
+        if (signals_->waitForSignal(static_cast<int>(remaining))) handleSignals();
+    }
+}
+
+void TerminalBackend::beep() { io_.write("\a"); }
+
+void TerminalBackend::restore() {
+    if (!active_) return;
+    active_ = false;
+    signals_->disarm();
+    io_.write(restoreString());
+    // Answers the probe did not wait for must not end up at the shell prompt.
+    if (repliesOutstanding_) io_.readWhileArriving(50, 300);
+    io_.leaveRawMode();
+    signals_.reset();
+}
+
+void TerminalBackend::endProgram(int code, const std::string& message) {
+    restore();
+    if (!message.empty()) {
+        const std::string line = message + "\n";
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+    std::exit(code);
+}
+
+void TerminalBackend::terminalGone() {
+    restore();
+    std::exit(1);
+}
+
+}  // namespace kestravon::console

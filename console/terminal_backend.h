@@ -1,0 +1,101 @@
+#pragma once
+// The back-end that drives a real terminal: raw mode on the alternate screen, the text
+// screen through the DOS-to-ANSI colour mapping (only what changed is sent), keys decoded
+// into DOS codes, pictures by the best means the terminal has, and the terminal put back
+// as it was on every way out.
+//
+//   TerminalBackend backend;                  // stdin/stdout; exits 1 if they are no terminal
+//   Console console(backend, CatalogDir("."));
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/backend.h"
+#include "console/key_parser.h"
+#include "console/picture_renderer.h"
+#include "console/screen_painter.h"
+#include "console/terminal_io.h"
+#include "console/terminal_probe.h"
+#include "console/terminal_signals.h"
+#include "console/terminfo.h"
+
+namespace kestravon::console {
+
+struct TerminalOptions {
+    int inputFd = 0;
+    int outputFd = 1;
+    int escapeTimeoutMs = kEscapeTimeoutMs;
+    // How long to wait for the terminal's answers to the capability query.
+    int probeTimeoutMs = 200;
+};
+
+class TerminalBackend : public Backend {
+public:
+    // Sets the terminal up. When input or output is not a terminal, or the terminal cannot
+    // place the cursor, prints why on stderr and exits with code 1.
+    explicit TerminalBackend(TerminalOptions options = {});
+    // Restores the terminal (if endProgram has not already).
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    bool monochromeDisplay() const override;
+    void present(const ScreenModel& screen, const CursorState& cursor) override;
+    std::optional<KeyPress> nextKey(bool wait) override;
+    void sleepMs(int milliseconds) override;
+    void beep() override;
+    void showPicture(const CgaImage& image) override;
+    // Restores the terminal, prints message (when not empty) as one line on stderr and
+    // exits with code.
+    [[noreturn]] void endProgram(int code, const std::string& message) override;
+
+    // Bytes written to the terminal since it was set up, escape sequences included.
+    std::uint64_t bytesWritten() const { return io_.bytesWritten(); }
+
+    ColourDepth colourDepth() const { return depth_; }
+    PictureProtocol pictureProtocol() const { return protocol_; }
+    // The terminal is smaller than 80 x 25: a notice stands instead of the screen.
+    bool showingSizeNotice() const { return tooSmall_; }
+
+    // Puts the terminal back as it was found; does nothing the second time.
+    void restore();
+
+private:
+    void setUp();
+    void probe();
+    std::string restoreString() const;
+    void handleSignals();
+    void redraw();
+    void drawNotice();
+    void drawPicture();
+    void drawScreen();
+    void leavePicture();
+    PictureTarget pictureTarget() const;
+    [[noreturn]] void terminalGone();
+
+    TerminalOptions options_;
+    TerminalIo io_;
+    TerminalEnvironment environment_;
+    TerminalDescription description_;
+    ColourDepth depth_ = ColourDepth::kAnsi16;
+    PictureProtocol protocol_ = PictureProtocol::kBlocks;
+    int cellWidth_ = 0;
+    int cellHeight_ = 0;
+    bool repliesOutstanding_ = false;
+
+    KeyParser parser_;
+    ScreenPainter painter_;
+    std::unique_ptr<SignalGuard> signals_;
+    bool active_ = false;
+
+    WindowSize size_{};
+    bool tooSmall_ = false;
+    std::optional<ScreenModel> screen_;  // the last text frame presented
+    CursorState cursor_{};
+    std::optional<CgaImage> picture_;    // shown until the next text frame
+    bool pictureOnTerminal_ = false;
+};
+
+}  // namespace kestravon::console

@@ -1,0 +1,140 @@
+#include "console/terminal_io.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+namespace kestravon::console {
+
+namespace {
+
+long long nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+TerminalIo::TerminalIo(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
+
+bool TerminalIo::isTerminal() const { return isatty(inputFd_) && isatty(outputFd_); }
+
+void TerminalIo::enterRawMode() {
+    if (!haveSaved_) {
+        if (tcgetattr(inputFd_, &saved_) != 0) return;
+        haveSaved_ = true;
+    }
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(inputFd_, TCSAFLUSH, &raw);
+}
+
+void TerminalIo::leaveRawMode() {
+    buffer_.clear();
+    if (haveSaved_) tcsetattr(inputFd_, TCSAFLUSH, &saved_);
+}
+
+void TerminalIo::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd fds{outputFd_, POLLOUT, 0};
+                poll(&fds, 1, 100);
+                continue;
+            }
+            return;  // the terminal is gone; nothing sensible is left to do with output
+        }
+        bytesWritten_ += static_cast<std::uint64_t>(written);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+bool TerminalIo::fill(int timeoutMs) {
+    pollfd fds{inputFd_, POLLIN, 0};
+    const long long deadline = nowMs() + timeoutMs;
+    for (;;) {
+        const int wait = timeoutMs < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - nowMs()));
+        const int ready = poll(&fds, 1, wait);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        if ((fds.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds.revents & POLLIN)) {
+            closed_ = true;
+            return false;
+        }
+        char bytes[4096];
+        const ssize_t got = read(inputFd_, bytes, sizeof bytes);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) {
+            closed_ = true;  // end of file or EIO: the terminal has gone
+            return false;
+        }
+        buffer_.insert(buffer_.end(), bytes, bytes + got);
+        return true;
+    }
+}
+
+std::optional<std::uint8_t> TerminalIo::next(int timeoutMs) {
+    if (buffer_.empty() && !fill(timeoutMs)) return std::nullopt;
+    const std::uint8_t byte = buffer_.front();
+    buffer_.pop_front();
+    return byte;
+}
+
+void TerminalIo::unread(std::string_view bytes) {
+    buffer_.insert(buffer_.begin(), bytes.begin(), bytes.end());
+}
+
+std::string TerminalIo::readWhileArriving(int timeoutMs, int maxMs) {
+    std::string bytes(buffer_.begin(), buffer_.end());
+    buffer_.clear();
+    const long long deadline = nowMs() + maxMs;
+    while (nowMs() < deadline) {
+        const int wait = static_cast<int>(std::min<long long>(timeoutMs, deadline - nowMs()));
+        if (!fill(wait)) break;
+        bytes.append(buffer_.begin(), buffer_.end());
+        buffer_.clear();
+    }
+    return bytes;
+}
+
+void TerminalIo::discardInput() {
+    buffer_.clear();
+    tcflush(inputFd_, TCIFLUSH);
+}
+
+TerminalIo::Ready TerminalIo::wait(int timeoutMs, int wakeFd) {
+    if (!buffer_.empty()) return Ready::kInput;
+    pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    for (;;) {
+        const int ready = poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
+        if (ready < 0 && errno == EINTR) return Ready::kWake;  // a signal: let the loop look
+        if (ready <= 0) return Ready::kTimeout;
+        if (wakeFd >= 0 && (fds[1].revents & POLLIN)) return Ready::kWake;
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) return Ready::kInput;
+        return Ready::kTimeout;
+    }
+}
+
+WindowSize TerminalIo::windowSize() const {
+    winsize size{};
+    if (ioctl(outputFd_, TIOCGWINSZ, &size) != 0 && ioctl(inputFd_, TIOCGWINSZ, &size) != 0) {
+        return WindowSize{};
+    }
+    return WindowSize{size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+}  // namespace kestravon::console

@@ -1,0 +1,71 @@
+#pragma once
+// The terminal's file descriptors: raw mode, writing (counted), and reading bytes with a
+// time-out for the key parser.
+
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/key_parser.h"
+
+namespace kestravon::console {
+
+struct WindowSize {
+    int columns = 0;
+    int rows = 0;
+    int pixelWidth = 0;  // 0 where the terminal does not say
+    int pixelHeight = 0;
+};
+
+class TerminalIo : public ByteSource {
+public:
+    TerminalIo(int inputFd, int outputFd);
+
+    int inputFd() const { return inputFd_; }
+    int outputFd() const { return outputFd_; }
+    bool isTerminal() const;
+
+    // Raw mode: no echo, no line editing, no signals from the keyboard (Ctrl-C, Ctrl-Z and
+    // Ctrl-\ arrive as bytes), no flow control, no output processing. The settings found
+    // the first time are what leaveRawMode puts back.
+    void enterRawMode();
+    // Puts the saved settings back and drops unread input (late answers included).
+    void leaveRawMode();
+    const termios& savedSettings() const { return saved_; }
+
+    void write(std::string_view bytes);
+    std::uint64_t bytesWritten() const { return bytesWritten_; }
+
+    std::optional<std::uint8_t> next(int timeoutMs) override;
+    // Bytes to be read again before anything new.
+    void unread(std::string_view bytes);
+    // Reads what arrives within timeoutMs of the last byte, up to maxMs in all.
+    std::string readWhileArriving(int timeoutMs, int maxMs);
+    void discardInput();
+
+    enum class Ready { kInput, kWake, kTimeout };
+    // Waits until input can be read or wakeFd becomes readable; -1 waits for ever.
+    Ready wait(int timeoutMs, int wakeFd);
+
+    WindowSize windowSize() const;
+
+    // True once reading found the terminal gone (hung up, closed).
+    bool closed() const { return closed_; }
+
+private:
+    bool fill(int timeoutMs);
+
+    int inputFd_;
+    int outputFd_;
+    termios saved_{};
+    bool haveSaved_ = false;
+    std::deque<std::uint8_t> buffer_;
+    std::uint64_t bytesWritten_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace kestravon::console

@@ -1,0 +1,199 @@
+#include "console/terminal_signals.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace kestravon::console {
+
+namespace {
+
+constexpr std::array kTerminating{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array kFatal{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array kAttention{SIGWINCH, SIGCONT};
+
+// What the handlers may touch. Written only while they are disarmed (or not installed).
+struct HandlerState {
+    int fd = -1;
+    termios saved{};
+    std::array<char, SignalGuard::kMaxRestore> restore{};
+    std::size_t restoreLength = 0;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    volatile sig_atomic_t armed = 0;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;
+    bool installed = false;
+    bool atExitRegistered = false;
+    struct sigaction previous[NSIG]{};
+};
+
+HandlerState& state() {
+    static HandlerState handlerState;
+    return handlerState;
+}
+
+// Async-signal-safe: write(2) and tcsetattr(3) only.
+void restoreTerminal() {
+    HandlerState& s = state();
+    if (!s.armed) return;
+    s.armed = 0;
+    std::size_t done = 0;
+    while (done < s.restoreLength) {
+        const ssize_t written = write(s.fd, s.restore.data() + done, s.restoreLength - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        done += static_cast<std::size_t>(written);
+    }
+    tcsetattr(s.fd, TCSAFLUSH, &s.saved);
+}
+
+void wake() {
+    const int saved = errno;
+    const char byte = 'w';
+    [[maybe_unused]] const ssize_t ignored = write(state().wakeWrite, &byte, 1);
+    errno = saved;
+}
+
+void onTerminate(int signal) {
+    restoreTerminal();
+    // Die of the signal, as the program would have without us: SA_RESETHAND has put the
+    // default action back, and the signal is delivered once the handler returns.
+    raise(signal);
+}
+
+void onFatal(int signal) {
+    restoreTerminal();
+    // The earlier handler (a sanitizer's, say) or the default gets the fault when the
+    // instruction runs again, or when abort() raises the signal once more.
+    sigaction(signal, &state().previous[signal], nullptr);
+}
+
+void onStop(int) {
+    restoreTerminal();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, nullptr);
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGTSTP);
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &mask, nullptr);  // stops here until SIGCONT
+    // Continued: the loop sets the terminal up again; this handler serves the next stop.
+    struct sigaction again {};
+    again.sa_handler = onStop;
+    sigemptyset(&again.sa_mask);
+    again.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &again, nullptr);
+}
+
+void onAttention(int signal) {
+    if (signal == SIGWINCH) state().resized = 1;
+    if (signal == SIGCONT) state().continued = 1;
+    wake();
+}
+
+void atExit() { restoreTerminal(); }
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, &state().previous[signal]);
+}
+
+void copyRestore(std::string_view restore) {
+    HandlerState& s = state();
+    if (restore.size() > s.restore.size()) throw std::length_error("restore string too long");
+    std::memcpy(s.restore.data(), restore.data(), restore.size());
+    s.restoreLength = restore.size();
+}
+
+}  // namespace
+
+SignalGuard::SignalGuard(int fd, const termios& saved, std::string_view restore) {
+    HandlerState& s = state();
+    if (s.installed) throw std::logic_error("a terminal is already in raw mode");
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe2 failed");
+    s.wakeRead = pipeFds[0];
+    s.wakeWrite = pipeFds[1];
+    s.fd = fd;
+    s.saved = saved;
+    copyRestore(restore);
+    s.resized = 0;
+    s.continued = 0;
+    s.armed = 1;
+    for (int signal : kTerminating) install(signal, onTerminate, SA_RESETHAND);
+    for (int signal : kFatal) install(signal, onFatal, SA_NODEFER);
+    for (int signal : kAttention) install(signal, onAttention, SA_RESTART);
+    install(SIGTSTP, onStop, SA_RESTART);
+    s.installed = true;
+    if (!s.atExitRegistered) {
+        // exit() from anywhere still leaves the terminal as it found it.
+        std::atexit(atExit);
+        s.atExitRegistered = true;
+    }
+}
+
+SignalGuard::~SignalGuard() {
+    HandlerState& s = state();
+    s.armed = 0;
+    for (int signal : kTerminating) sigaction(signal, &s.previous[signal], nullptr);
+    for (int signal : kFatal) sigaction(signal, &s.previous[signal], nullptr);
+    for (int signal : kAttention) sigaction(signal, &s.previous[signal], nullptr);
+    sigaction(SIGTSTP, &s.previous[SIGTSTP], nullptr);
+    close(s.wakeRead);
+    close(s.wakeWrite);
+    s.wakeRead = s.wakeWrite = -1;
+    s.installed = false;
+}
+
+void SignalGuard::setRestore(std::string_view restore) {
+    HandlerState& s = state();
+    const sig_atomic_t wasArmed = s.armed;
+    s.armed = 0;
+    copyRestore(restore);
+    s.armed = wasArmed;
+}
+
+bool SignalGuard::takeResized() {
+    if (!state().resized) return false;
+    state().resized = 0;
+    return true;
+}
+
+bool SignalGuard::takeContinued() {
+    if (!state().continued) return false;
+    state().continued = 0;
+    return true;
+}
+
+int SignalGuard::wakeFd() const { return state().wakeRead; }
+
+bool SignalGuard::waitForSignal(int timeoutMs) const {
+    pollfd fds{state().wakeRead, POLLIN, 0};
+    const int ready = poll(&fds, 1, timeoutMs);
+    return ready > 0;
+}
+
+void SignalGuard::clearWake() const {
+    char buffer[64];
+    while (read(state().wakeRead, buffer, sizeof buffer) > 0) {
+    }
+}
+
+void SignalGuard::disarm() { state().armed = 0; }
+
+void SignalGuard::rearm() { state().armed = 1; }
+
+}  // namespace kestravon::console

@@ -1,0 +1,49 @@
+#pragma once
+// Signals while the terminal is in raw mode. A handler can reach nothing but process-wide
+// state, so this is the one place that keeps some: the terminal settings to put back and a
+// fixed restore string, prepared before the handlers are armed. The handlers only write
+// that string, put the settings back and let the signal take its course, or set a flag and
+// wake the main loop through a pipe; none of them allocates.
+//
+//   SIGTERM SIGHUP SIGINT SIGQUIT  restore, then die of the signal as before
+//   SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT  restore, then the earlier handler (or the default)
+//   SIGTSTP                        restore, stop; SIGCONT then asks the loop to set up again
+//   SIGWINCH                       ask the loop to look at the size again
+// Keys typed at the keyboard raise none of these: raw mode turns ISIG off.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace kestravon::console {
+
+class SignalGuard {
+public:
+    // Arms the handlers for the terminal on fd. Only one guard may be armed at a time.
+    SignalGuard(int fd, const termios& saved, std::string_view restore);
+    ~SignalGuard();
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
+
+    // Replaces the restore string (what the terminal needs changes once it is probed).
+    void setRestore(std::string_view restore);
+
+    // Flags set by the handlers, cleared by reading them.
+    bool takeResized();
+    bool takeContinued();
+
+    // Readable once a handler has asked the loop for attention.
+    int wakeFd() const;
+    // Waits up to timeoutMs (-1: for ever) for a handler to ask for attention.
+    bool waitForSignal(int timeoutMs) const;
+    void clearWake() const;
+
+    // Disarms: from now on the handlers restore nothing (the orderly end has done it).
+    void disarm();
+    // Arms again, after a stop and continue has set the terminal up anew.
+    void rearm();
+
+    static constexpr std::size_t kMaxRestore = 1024;
+};
+
+}  // namespace kestravon::console

@@ -1,0 +1,96 @@
+// Runs the real Console on the real terminal back-end, for the end-to-end test (and for a
+// look by hand): draws the probe screen, then logs every key as DOS codes to the file
+// given as the first argument. Keys with a meaning here:
+//   p  show the probe picture until a key, then the probe screen again
+//   c  change one cell (the log tells the bytes it took)
+//   v  show the cursor at column 10, row 20
+//   q  end with code 0 and the message "probe finished"
+//   x  end with code 3 and no message
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/terminal_backend.h"
+#include "tests/e2e/probe/probe_screen.h"
+
+using namespace kestravon;
+
+namespace {
+
+class Log {
+public:
+    explicit Log(const char* path) : file_(std::fopen(path, "w")) {}
+    ~Log() {
+        if (file_) std::fclose(file_);
+    }
+    void line(const std::string& text) {
+        if (!file_) return;
+        std::fputs((text + "\n").c_str(), file_);
+        std::fflush(file_);
+    }
+
+private:
+    std::FILE* file_;
+};
+
+const char* protocolName(console::PictureProtocol protocol) {
+    switch (protocol) {
+        case console::PictureProtocol::kKitty: return "kitty";
+        case console::PictureProtocol::kSixel: return "sixel";
+        case console::PictureProtocol::kBlocks: break;
+    }
+    return "blocks";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Log log(argc > 1 ? argv[1] : "/dev/null");
+    console::TerminalBackend backend;
+    console::Console console(backend, console::CatalogDir("."));
+    log.line("setup depth=" + std::to_string(static_cast<int>(backend.colourDepth())) +
+             " mono=" + std::to_string(backend.monochromeDisplay()) +
+             " pictures=" + protocolName(backend.pictureProtocol()));
+
+    console.setCursorShape(0x26, 7);
+    probe::drawProbeScreen(console.screen());
+    auto before = backend.bytesWritten();
+    console.present();
+    log.line("frame bytes=" + std::to_string(backend.bytesWritten() - before));
+    log.line("ready");
+
+    for (;;) {
+        const int code = console.readKey();
+        if (code == 0) {
+            log.line("key 0 " + std::to_string(console.readKey()));
+            continue;
+        }
+        log.line("key " + std::to_string(code));
+        if (code == 'q') console.endProgram(0, "probe finished");
+        if (code == 'x') console.endProgram(3);
+        if (code == 'c') {
+            console.screen().setCell(30, 20, console::Cell{'!', 0x4E});
+            before = backend.bytesWritten();
+            console.present();
+            log.line("change bytes=" + std::to_string(backend.bytesWritten() - before));
+        }
+        if (code == 'v') {
+            console.setCursorShape(6, 7);
+            console.screen().gotoXY(10, 20);
+            console.present();
+            log.line("cursor shown");
+        }
+        if (code == 'p') {
+            console.showPicture(probe::probePicture());
+            log.line("picture shown");
+            console.waitForKey();
+            console.discardPendingKeys();
+            console.setTextMode(console::VideoMode::kColourText);
+            console.setCursorShape(0x26, 7);
+            probe::drawProbeScreen(console.screen());
+            console.present();
+            log.line("picture closed");
+        }
+    }
+}

@@ -1,0 +1,373 @@
+// The real terminal back-end inside a real terminal emulator: the probe program runs the
+// Console on a TerminalBackend in a pseudo-terminal whose other side is libvterm. What
+// libvterm shows is compared with the screen model the probe drew, keys typed into
+// libvterm must arrive as DOS codes, and every way out must leave the terminal as it was.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "console/cp437.h"
+#include "console/terminal_colours.h"
+#include "tests/e2e/probe/probe_screen.h"
+#include "tests/e2e/vterm_pty.h"
+
+namespace kestravon::e2e {
+namespace {
+
+using console::ColourDepth;
+
+struct TerminalCase {
+    const char* name;
+    std::map<std::string, std::string> env;
+    ColourDepth depth;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+
+std::map<std::string, std::string> environment(const std::string& term,
+                                               const std::string& colorTerm = "",
+                                               const std::string& noColor = "") {
+    return {{"TERM", term}, {"COLORTERM", colorTerm}, {"NO_COLOR", noColor},
+            {"TMUX", ""},   {"STY", ""}};
+}
+
+class ProbeRun {
+public:
+    explicit ProbeRun(const std::map<std::string, std::string>& env, int columns = 80,
+                      int rows = 25)
+        : logPath_(makeLogPath()), terminal_({KESTRAVON_TERMINAL_PROBE, logPath_}, env, columns, rows) {}
+    ~ProbeRun() { std::remove(logPath_.c_str()); }
+
+    VtermPty& terminal() { return terminal_; }
+
+    std::string log() const {
+        std::ifstream file(logPath_);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    bool logged(const std::string& line) const {
+        return ("\n" + log()).find("\n" + line + "\n") != std::string::npos;
+    }
+    bool waitForLog(const std::string& line, int timeoutMs = 5000) {
+        return terminal_.waitFor([&] { return logged(line); }, timeoutMs);
+    }
+    // The number logged after "prefix=" on the line starting with prefix.
+    long logNumber(const std::string& prefix) const {
+        const std::string text = log();
+        const auto at = text.find(prefix + "=");
+        return at == std::string::npos ? -1 : std::stol(text.substr(at + prefix.size() + 1));
+    }
+    std::vector<std::string> keys() const {
+        std::vector<std::string> lines;
+        std::istringstream text(log());
+        for (std::string line; std::getline(text, line);) {
+            if (line.rfind("key ", 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    }
+
+private:
+    static std::string makeLogPath() {
+        std::string path = ::testing::TempDir() + "terminal_probe_XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd >= 0) close(fd);
+        return path;
+    }
+
+    std::string logPath_;
+    VtermPty terminal_;
+};
+
+// How a cell must look in the emulator for a DOS attribute at a colour depth.
+::testing::AssertionResult cellMatches(const VtermPty& terminal, int column, int row,
+                                       console::Cell expected, ColourDepth depth) {
+    const VTermScreenCell cell = terminal.cell(column, row);
+    const char32_t wantChar = console::cp437ToUnicode(expected.ch);
+    const char32_t gotChar = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+    std::ostringstream why;
+    why << "cell " << column << "," << row << ": ";
+    if (gotChar != wantChar) {
+        why << "char U+" << std::hex << static_cast<unsigned>(gotChar) << " instead of U+"
+            << static_cast<unsigned>(wantChar);
+        return ::testing::AssertionFailure() << why.str();
+    }
+    const int fg = expected.attr & 0x0F;
+    const int bg = (expected.attr >> 4) & 0x07;
+    const bool blink = (expected.attr & 0x80) != 0;
+    if (static_cast<bool>(cell.attrs.blink) != blink) {
+        return ::testing::AssertionFailure() << why.str() << "blink";
+    }
+    const auto indexed = [](const VTermColor& colour, int index) {
+        return VTERM_COLOR_IS_INDEXED(&colour) && !VTERM_COLOR_IS_DEFAULT_FG(&colour) &&
+               !VTERM_COLOR_IS_DEFAULT_BG(&colour) && colour.indexed.idx == index;
+    };
+    bool ok = true;
+    switch (depth) {
+        case ColourDepth::kAnsi16:
+            ok = indexed(cell.fg, console::ansiIndexOfDos(static_cast<std::uint8_t>(fg))) &&
+                 indexed(cell.bg, console::kDosToAnsi[static_cast<std::size_t>(bg)]) &&
+                 !cell.attrs.bold;
+            break;
+        case ColourDepth::kAnsi8:
+            ok = indexed(cell.fg, console::kDosToAnsi[static_cast<std::size_t>(fg & 7)]) &&
+                 indexed(cell.bg, console::kDosToAnsi[static_cast<std::size_t>(bg)]) &&
+                 static_cast<bool>(cell.attrs.bold) == ((fg & 8) != 0);
+            break;
+        case ColourDepth::kTrueColour: {
+            const auto rgb = [](console::Rgb c) {
+                return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+            };
+            ok = VTERM_COLOR_IS_RGB(&cell.fg) && VTERM_COLOR_IS_RGB(&cell.bg) &&
+                 terminal.rgbOf(cell.fg) == rgb(console::kVgaPalette[static_cast<std::size_t>(fg)]) &&
+                 terminal.rgbOf(cell.bg) == rgb(console::kVgaPalette[static_cast<std::size_t>(bg)]);
+            break;
+        }
+        case ColourDepth::kMonochrome:
+            ok = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
+                 static_cast<bool>(cell.attrs.reverse) == (bg != 0) &&
+                 static_cast<bool>(cell.attrs.bold) == ((fg & 8) != 0 && fg != 8);
+            break;
+    }
+    if (!ok) {
+        why << "attribute 0x" << std::hex << int{expected.attr} << " shows fg #"
+            << terminal.rgbOf(cell.fg) << " bg #" << terminal.rgbOf(cell.bg) << std::dec
+            << " bold " << cell.attrs.bold << " reverse " << cell.attrs.reverse;
+        return ::testing::AssertionFailure() << why.str();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The first mismatch between the emulator and the screen model, or success.
+::testing::AssertionResult screenMatches(const VtermPty& terminal,
+                                         const console::ScreenModel& model, ColourDepth depth) {
+    for (int row = 1; row <= console::kRows; ++row) {
+        for (int column = 1; column <= console::kColumns; ++column) {
+            auto result = cellMatches(terminal, column, row, model.cell(column, row), depth);
+            if (!result) return result;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+console::ScreenModel probeScreen() {
+    console::ScreenModel model;
+    probe::drawProbeScreen(model);
+    return model;
+}
+
+bool terminalSettingsRestored(int masterFd) {
+    termios settings{};
+    if (tcgetattr(masterFd, &settings) != 0) return false;
+    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
+}
+
+class ScreenOnTerminal : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
+    ProbeRun run(GetParam().env);
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    EXPECT_EQ(run.logNumber("setup depth"), static_cast<int>(GetParam().depth));
+    EXPECT_EQ(run.logNumber("mono"), GetParam().depth == ColourDepth::kMonochrome ? 1 : 0);
+    const console::ScreenModel model = probeScreen();
+    EXPECT_TRUE(run.terminal().waitFor([&] { return screenMatches(run.terminal(), model, GetParam().depth); }));
+    EXPECT_TRUE(screenMatches(run.terminal(), model, GetParam().depth));
+    EXPECT_FALSE(run.terminal().cursorVisible());
+    run.terminal().type("q");
+    const auto status = run.terminal().waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ScreenOnTerminal,
+    ::testing::Values(
+        TerminalCase{"xterm256", environment("xterm-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"truecolour", environment("xterm-256color", "truecolor"), ColourDepth::kTrueColour},
+        TerminalCase{"xterm8", environment("xterm"), ColourDepth::kAnsi8},
+        TerminalCase{"screen", environment("screen"), ColourDepth::kAnsi8},
+        TerminalCase{"tmux", environment("tmux-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"linux", environment("linux"), ColourDepth::kAnsi8},
+        TerminalCase{"nocolor", environment("xterm-256color", "", "1"), ColourDepth::kMonochrome}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(TerminalKeys, ArriveAsDosCodes) {
+    ProbeRun run(environment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    VtermPty& terminal = run.terminal();
+    struct Typed {
+        std::function<void()> send;
+        std::string logged;
+    };
+    const std::vector<Typed> typed{
+        {[&] { terminal.functionKey(7, VTERM_MOD_SHIFT); }, "key 0 90"},
+        {[&] { terminal.key(VTERM_KEY_UP); }, "key 0 72"},
+        {[&] { terminal.key(VTERM_KEY_ESCAPE); }, "key 27"},
+        {[&] { terminal.character('k'); }, "key 107"},
+        {[&] { terminal.functionKey(10, VTERM_MOD_CTRL); }, "key 0 103"},
+        {[&] { terminal.key(VTERM_KEY_ENTER); }, "key 13"},
+        {[&] { terminal.key(VTERM_KEY_BACKSPACE); }, "key 8"},
+        {[&] { terminal.character(U'é'); }, "key 130"},
+        // As other terminals send them.
+        {[&] { terminal.type("\x1b[[A"); }, "key 0 59"},   // Linux console F1
+        {[&] { terminal.type("\x1b[11~"); }, "key 0 59"},  // tmux/screen F1
+        {[&] { terminal.type("\x1b[31~"); }, "key 0 90"},  // Linux console Shift+F7
+        {[&] { terminal.type("\x1b" "7"); }, "key 0 65"},  // Alt+7 for F7
+        {[&] { terminal.type("\x03"); }, "key 3"},         // Ctrl-C is a key, not a signal
+        {[&] { terminal.type("\x1a"); }, "key 26"},        // Ctrl-Z too
+    };
+    std::size_t count = 0;
+    for (const auto& key : typed) {
+        const auto sent = std::chrono::steady_clock::now();
+        key.send();
+        ++count;
+        ASSERT_TRUE(terminal.waitFor([&] { return run.keys().size() >= count; }))
+            << "waiting for " << key.logged << "\n" << run.log();
+        EXPECT_EQ(run.keys().back(), key.logged);
+        if (key.logged == "key 27") {
+            // Esc alone acts after the short time-out, not after a long wait.
+            EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1000));
+        }
+    }
+    EXPECT_EQ(kill(terminal.pid(), 0), 0);  // still running after Ctrl-C and Ctrl-Z
+}
+
+TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
+    ProbeRun run(environment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    const long frame = run.logNumber("frame bytes");
+    EXPECT_GT(frame, 2000);  // every cell of the first frame
+    EXPECT_LT(frame, 8000);
+    run.terminal().type("c");
+    ASSERT_TRUE(run.waitForLog("key 99"));
+    ASSERT_TRUE(run.terminal().waitFor([&] { return run.logNumber("change bytes") >= 0; }));
+    EXPECT_LE(run.logNumber("change bytes"), 20);  // one cell: a move, a colour, a byte
+    EXPECT_TRUE(run.terminal().waitFor(
+        [&] { return cellMatches(run.terminal(), 30, 20, {'!', 0x4E}, ColourDepth::kAnsi16); }));
+    run.terminal().type("v");
+    ASSERT_TRUE(run.waitForLog("cursor shown"));
+    EXPECT_TRUE(run.terminal().waitFor([&] { return run.terminal().cursorVisible(); }));
+    EXPECT_EQ(run.terminal().cursor().row, 19);
+    EXPECT_EQ(run.terminal().cursor().col, 9);
+}
+
+TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
+    ProbeRun run(environment("xterm-256color", "truecolor"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    EXPECT_TRUE(run.logged("setup depth=3 mono=0 pictures=blocks")) << run.log();
+    run.terminal().type("p");
+    ASSERT_TRUE(run.waitForLog("picture shown"));
+    VtermPty& terminal = run.terminal();
+    // What a cell shows: its background for a space, its foreground for a full block.
+    const auto colourAt = [&](int column, int row) {
+        const VTermScreenCell cell = terminal.cell(column, row);
+        return cell.chars[0] == 0x2588 ? terminal.rgbOf(cell.fg) : terminal.rgbOf(cell.bg);
+    };
+    EXPECT_TRUE(terminal.waitFor([&] { return colourAt(20, 8) == 0x55FFFF; })) << std::hex << colourAt(20, 8);
+    EXPECT_EQ(colourAt(60, 8), 0xFF55FFu);
+    EXPECT_EQ(colourAt(40, 24), 0xFFFFFFu);
+    EXPECT_EQ(colourAt(2, 8), 0x000000u);  // black beside the 4:3 picture
+    terminal.type("z");
+    ASSERT_TRUE(run.waitForLog("picture closed"));
+    const console::ScreenModel model = probeScreen();
+    EXPECT_TRUE(terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kTrueColour); }));
+    // The key that ended the picture belongs to the picture.
+    EXPECT_FALSE(run.logged("key 122"));
+}
+
+TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
+    ProbeRun run(environment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    VtermPty& terminal = run.terminal();
+    const console::ScreenModel model = probeScreen();
+    ASSERT_TRUE(terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
+    terminal.resize(60, 20);
+    ASSERT_TRUE(terminal.waitFor(
+        [&] { return terminal.rowText(1).find("KESTRAVON needs a terminal") != std::string::npos; }))
+        << terminal.rowText(1);
+    EXPECT_NE(terminal.rowText(2).find("60 x 20"), std::string::npos) << terminal.rowText(2);
+    terminal.type("a");  // typed at the notice: not for the program
+    terminal.pump(200);
+    terminal.resize(100, 30);
+    EXPECT_TRUE(terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
+    terminal.type("b");
+    ASSERT_TRUE(run.waitForLog("key 98"));
+    EXPECT_FALSE(run.logged("key 97"));
+}
+
+TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
+    ProbeRun run(environment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    EXPECT_TRUE(run.terminal().altScreen());
+    EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));
+    run.terminal().type("q");
+    const auto status = run.terminal().waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_FALSE(run.terminal().altScreen());
+    EXPECT_TRUE(run.terminal().cursorVisible());
+    EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
+    bool message = false;
+    for (int row = 1; row <= 25; ++row) {
+        message = message || run.terminal().rowText(row).find("probe finished") != std::string::npos;
+    }
+    EXPECT_TRUE(message);
+}
+
+TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
+    ProbeRun run(environment("linux"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    run.terminal().type("x");
+    const auto status = run.terminal().waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 3);
+    EXPECT_TRUE(run.terminal().cursorVisible());
+    EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
+    // No alternate screen on the Linux console: the screen is cleared instead.
+    EXPECT_EQ(run.terminal().rowText(3).find("Parametric"), std::string::npos);
+}
+
+class SignalFromOutside : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalFromOutside, RestoresTheTerminalAndDiesOfTheSignal) {
+    ProbeRun run(environment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    ASSERT_TRUE(run.terminal().waitFor([&] { return run.terminal().altScreen(); }));
+    ASSERT_EQ(kill(run.terminal().pid(), GetParam()), 0);
+    const auto status = run.terminal().waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), GetParam());
+    EXPECT_FALSE(run.terminal().altScreen());
+    EXPECT_TRUE(run.terminal().cursorVisible());
+    EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TermHupInt, SignalFromOutside, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+TEST(TerminalRequired, WithoutATerminalTheProgramSaysSoAndExits) {
+    const std::string command =
+        std::string(KESTRAVON_TERMINAL_PROBE) + " /dev/null < /dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(output.find("needs a terminal"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace kestravon::e2e

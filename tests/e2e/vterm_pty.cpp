@@ -1,0 +1,174 @@
+#include "tests/e2e/vterm_pty.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "console/cp437.h"
+
+namespace kestravon::e2e {
+
+namespace {
+
+long long nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+VtermPty::VtermPty(const std::vector<std::string>& argv,
+                   const std::map<std::string, std::string>& env, int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+        for (const auto& [name, value] : env) {
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
+        std::vector<char*> args;
+        for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    vterm_ = vterm_new(rows, columns);
+    vterm_set_utf8(vterm_, 1);
+    vterm_output_set_callback(vterm_, &VtermPty::output, this);
+    screen_ = vterm_obtain_screen(vterm_);
+    callbacks_.settermprop = &VtermPty::setTermProp;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+VtermPty::~VtermPty() {
+    if (!exited_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (vterm_) vterm_free(vterm_);
+}
+
+void VtermPty::output(const char* bytes, size_t length, void* user) {
+    auto* self = static_cast<VtermPty*>(user);
+    while (length > 0) {
+        const ssize_t written = write(self->master_, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+int VtermPty::setTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<VtermPty*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean;
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
+    return 1;
+}
+
+void VtermPty::pump(int ms) {
+    const long long deadline = nowMs() + ms;
+    for (;;) {
+        const long long remaining = deadline - nowMs();
+        pollfd fds{master_, POLLIN, 0};
+        const int ready = poll(&fds, 1, static_cast<int>(remaining > 0 ? remaining : 0));
+        if (ready <= 0) return;
+        char bytes[65536];
+        const ssize_t got = read(master_, bytes, sizeof bytes);
+        if (got <= 0) return;  // EIO: the slave side is closed
+        vterm_input_write(vterm_, bytes, static_cast<size_t>(got));
+    }
+}
+
+bool VtermPty::waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    const long long deadline = nowMs() + timeoutMs;
+    while (!condition()) {
+        if (nowMs() >= deadline) return false;
+        pump(20);
+    }
+    return true;
+}
+
+void VtermPty::key(VTermKey key, VTermModifier modifier) { vterm_keyboard_key(vterm_, key, modifier); }
+
+void VtermPty::functionKey(int number, VTermModifier modifier) {
+    vterm_keyboard_key(vterm_, static_cast<VTermKey>(VTERM_KEY_FUNCTION(number)), modifier);
+}
+
+void VtermPty::character(char32_t ch, VTermModifier modifier) {
+    vterm_keyboard_unichar(vterm_, static_cast<uint32_t>(ch), modifier);
+}
+
+void VtermPty::type(const std::string& bytes) { output(bytes.data(), bytes.size(), this); }
+
+void VtermPty::resize(int columns, int rows) {
+    vterm_set_size(vterm_, rows, columns);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+VTermScreenCell VtermPty::cell(int column, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+}
+
+std::string VtermPty::rowText(int row) const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    std::string text;
+    for (int column = 1; column <= columns; ++column) {
+        const char32_t ch = cell(column, row).chars[0];
+        console::appendUtf8(text, ch == 0 ? U' ' : ch);
+    }
+    return text;
+}
+
+VTermPos VtermPty::cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+    return position;
+}
+
+std::uint32_t VtermPty::rgbOf(VTermColor colour) const {
+    vterm_screen_convert_color_to_rgb(screen_, &colour);
+    return static_cast<std::uint32_t>(colour.rgb.red) << 16 |
+           static_cast<std::uint32_t>(colour.rgb.green) << 8 | colour.rgb.blue;
+}
+
+std::optional<int> VtermPty::waitForExit(int timeoutMs) {
+    const long long deadline = nowMs() + timeoutMs;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            exited_ = true;
+            pump(50);  // what it wrote last
+            return status;
+        }
+        if (nowMs() >= deadline) return std::nullopt;
+        pump(20);
+    }
+}
+
+}  // namespace kestravon::e2e

@@ -1,0 +1,65 @@
+#pragma once
+// A terminal emulator in the test process: libvterm fed from the master side of a pseudo-
+// terminal whose slave runs a program. What the program draws lands in libvterm's screen;
+// keys are typed through libvterm's keyboard, so they arrive as that emulator encodes them.
+
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestravon::e2e {
+
+class VtermPty {
+public:
+    // Starts argv[0] with the environment changes given (an empty value unsets).
+    VtermPty(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+             int columns = 80, int rows = 25);
+    ~VtermPty();
+    VtermPty(const VtermPty&) = delete;
+    VtermPty& operator=(const VtermPty&) = delete;
+
+    // Feeds the emulator what the program wrote, for up to ms milliseconds.
+    void pump(int ms);
+    // Pumps until the condition holds; false if it did not within timeoutMs.
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    void key(VTermKey key, VTermModifier modifier = VTERM_MOD_NONE);
+    void functionKey(int number, VTermModifier modifier = VTERM_MOD_NONE);
+    void character(char32_t ch, VTermModifier modifier = VTERM_MOD_NONE);
+    // Raw bytes, as another terminal would send them.
+    void type(const std::string& bytes);
+    void resize(int columns, int rows);
+
+    VTermScreenCell cell(int column, int row) const;  // from 1
+    std::string rowText(int row) const;               // UTF-8, trailing blanks kept
+    bool altScreen() const { return altScreen_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    VTermPos cursor() const;
+    std::uint32_t rgbOf(VTermColor colour) const;
+
+    pid_t pid() const { return pid_; }
+    int masterFd() const { return master_; }
+    // Waits for the program to end; the wait status.
+    std::optional<int> waitForExit(int timeoutMs = 5000);
+
+private:
+    static void output(const char* bytes, size_t length, void* user);
+    static int setTermProp(VTermProp prop, VTermValue* value, void* user);
+
+    VTerm* vterm_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    bool altScreen_ = false;
+    bool cursorVisible_ = true;
+};
+
+}  // namespace kestravon::e2e
