@@ -168,8 +168,12 @@ std::string decompileDocument(std::string_view bytes) {
         }
         lineStart = false;
         if (byte == marker::kEmphasisOn) {
-            // "***" would read as a literal star first: write the marker as a byte then.
-            text += (i + 1 < bytes.size() && bytes[i + 1] == '*') ? "\\xDF" : "*";
+            // Before a star (or another marker, also written "*"), "*" would read as part of
+            // "**", a literal star: write the marker as a byte then.
+            const bool starNext = i + 1 < bytes.size() &&
+                                  (bytes[i + 1] == '*' ||
+                                   static_cast<unsigned char>(bytes[i + 1]) == marker::kEmphasisOn);
+            text += starNext ? "\\xDF" : "*";
         } else if (byte == '*') {
             text += "**";
         } else if (byte == '\\') {

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "tools/action_codes.h"
+#include "tools/catalog_text.h"
+#include "tools/csv.h"
+#include "tools/quantity.h"
+
+namespace kestravon::tools {
+namespace {
+
+using selection::Real6;
+
+TEST(CsvTest, Dialect) {
+    Diagnostics all;
+    FileDiagnostics d(all, "t.csv");
+    const auto rows = parseCsv(
+        "a,b,c\n"
+        "\n"
+        "# comment\n"
+        "  x , y ,z  \n"
+        "\" kept \",\"with, comma\",\"say \"\"hi\"\"\"\r\n"
+        ",,\n"
+        "last,line,no-newline",
+        d);
+    EXPECT_FALSE(all.hasErrors());
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].line, 4);
+    EXPECT_EQ(rows[1].fields, (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(rows[2].fields, (std::vector<std::string>{" kept ", "with, comma", "say \"hi\""}));
+    EXPECT_EQ(rows[3].fields, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(rows[4].line, 7);
+}
+
+TEST(CsvTest, ProblemsAreReportedAtTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a,b\n\"open,b\n", "t.csv: line 2: a quoted field has no closing quote"},
+        {"a,b\n\"x\"y,b\n", "t.csv: line 2: text after the closing quote of field 1"},
+        {"a,b\nx,y\"z\n", "t.csv: line 2: a quote inside an unquoted field 2"},
+    };
+    for (const auto& [text, message] : cases) {
+        Diagnostics all;
+        FileDiagnostics d(all, "t.csv");
+        parseCsv(text, d);
+        EXPECT_TRUE(all.mentions(message)) << text;
+    }
+}
+
+TEST(CsvTest, TableByHeader) {
+    Diagnostics all;
+    FileDiagnostics d(all, "t.csv");
+    const auto table = readCsvTable("b,a\n2,1\n3\n", {"a", "b"}, d);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rows.size(), 1u);
+    EXPECT_EQ(table->rows[0].fields, (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(all.mentions("line 3: 1 fields where the header has 2"));
+    Diagnostics wrong;
+    FileDiagnostics w(wrong, "t.csv");
+    EXPECT_FALSE(readCsvTable("a,c\n", {"a", "b"}, w));
+    EXPECT_TRUE(wrong.mentions("line 1: the header row must name the columns a,b"));
+}
+
+TEST(CsvTest, WrittenFieldsReadBack) {
+    const std::vector<std::string> fields{"plain", "", " spaced ", "a,b", "q\"uote", "#hash", "µ"};
+    Diagnostics all;
+    FileDiagnostics d(all, "t.csv");
+    const auto rows = parseCsv(csvLine(fields) + "\n" + csvLine({""}) + "\n", d);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].fields, fields);
+    EXPECT_EQ(rows[1].fields, (std::vector<std::string>{""}));
+}
+
+TEST(QuantityTest, AsAPersonWritesThem) {
+    struct Case {
+        const char* text;
+        const char* unit;
+        const char* decimal;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"47K", "Ohms", "47000"},        {"4.7K", "Ohms", "4700"},     {"1M", "Ohms", "1000000"},
+        {"2.2M", "Ohms", "2200000"},     {"500", "Ohms", "500"},       {"47k", "Ohms", "47000"},
+        {"10%", "%", "10"},              {"0.5%", "%", "0.5"},         {"100ppm", "ppm/°C", "100"},
+        {"100 ppm/°C", "ppm/°C", "100"}, {"0.25W", "Watts", "0.25"},   {"1KΩ", "Ohms", "1000"},
+        {"10 ohm", "Ohms", "10"},        {"-40", "", "-40"},           {" 7 ", "", "7"},
+        {"10%", "ppm/°C", nullptr},      {"10%", "", nullptr},         {"abc", "", nullptr},
+        {"", "", nullptr},               {"1m", "Ohms", nullptr},      {"1e400", "", nullptr},
+        {"1.2.3", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = parseQuantity(c.text, c.unit);
+        ASSERT_EQ(result.value.has_value(), c.decimal != nullptr) << result.error;
+        if (c.decimal) {
+            EXPECT_TRUE(result.value->sameBytes(*Real6::parseDecimal(c.decimal)));
+        } else {
+            EXPECT_FALSE(result.error.empty());
+        }
+    }
+    EXPECT_EQ(parseQuantity("10x", "%").error,
+              "\"10x\": unit \"x\" is not the column's unit \"%\"");
+}
+
+TEST(QuantityTest, FormattedBackExactly) {
+    const std::pair<const char*, const char*> ohms[] = {
+        {"2000000", "2M"}, {"4700", "4.7K"}, {"250", "250"},         {"1000", "1K"},
+        {"2500000", "2.5M"}, {"1250", "1250"}, {"1234567", "1234567"}, {"0.5", "0.5"},
+    };
+    for (const auto& [value, text] : ohms) {
+        const Real6 real = *Real6::parseDecimal(value);
+        EXPECT_EQ(formatQuantity(real, true), text);
+        EXPECT_TRUE(parseQuantity(formatQuantity(real, true), "Ohms").value->sameBytes(real));
+    }
+    EXPECT_EQ(formatQuantity(*Real6::parseDecimal("2000000")), "2000000");
+}
+
+TEST(QuantityTest, Availability) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> mask;
+    };
+    const Case cases[] = {
+        {"", 0u},
+        {"10", 1u},
+        {"10 20 5M", 0x80003u},
+        {"10-1M", 0x3FFFFu},
+        {"100-500K", 0x1FFF8u},
+        {"15-30", 2u},  // the range's ends need not be standard values
+        {"1K 100", 0x48u},
+        {"47K", std::nullopt},
+        {"1M-10", std::nullopt},
+        {"11-19", std::nullopt},
+        {"abc", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = parseAvailability(c.text);
+        ASSERT_EQ(result.mask.has_value(), c.mask.has_value()) << result.error;
+        if (c.mask) {
+            EXPECT_EQ(selection::maskFromReal6(*result.mask), *c.mask);
+        }
+    }
+    EXPECT_EQ(formatAvailability(selection::maskToReal6(0x3FFFFu)), "10-1M");
+    EXPECT_EQ(formatAvailability(selection::maskToReal6(0x80003u)), "10 20 5M");
+    EXPECT_EQ(formatAvailability(selection::maskToReal6(0)), "");
+    EXPECT_EQ(formatAvailability(*Real6::parseDecimal("3.5")), "=3.5");
+    EXPECT_EQ(formatAvailability(*Real6::parseDecimal("2000000")), "=2000000");
+    for (std::uint32_t mask : {0u, 1u, 0x155u, 0xFFFFFu, 0x80001u, 0x7u}) {
+        const auto text = formatAvailability(selection::maskToReal6(mask));
+        EXPECT_EQ(selection::maskFromReal6(*parseAvailability(text).mask), mask) << text;
+    }
+    EXPECT_TRUE(parseAvailability("=3.5").mask->sameBytes(*Real6::parseDecimal("3.5")));
+}
+
+TEST(ActionCodesTest, EveryCodeHasATextThatReadsBack) {
+    for (int code = 0; code < 256; ++code) {
+        const std::string text = actionText(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(parseAction(text), code) << text;
+    }
+    const std::pair<const char*, int> named[] = {
+        {"none", 0},           {"submenu 1", 1},   {"submenu 25", 25}, {"document 1", 26},
+        {"document 25", 50},   {"lookup part", 76}, {"lookup zip", 78}, {"help 1", 126},
+        {"help 25", 150},      {"choice 1", 151},  {"choice 49", 199}, {"form", 200},
+        {"logo", 201},         {"inquiry", 202},   {"close", 254},     {"quit", 255},
+        {"code 60", 60},
+    };
+    for (const auto& [text, code] : named) EXPECT_EQ(parseAction(text), code) << text;
+    EXPECT_EQ(actionText(60), "code 60");
+    EXPECT_EQ(actionText(77), "lookup cross");
+    for (const char* bad : {"submenu 0", "submenu 26", "help", "code 256", "choice 50", "Quit", ""}) {
+        EXPECT_FALSE(parseAction(bad)) << bad;
+    }
+    EXPECT_EQ(decodeAction(30).kind, ActionKind::Document);
+    EXPECT_EQ(decodeAction(30).target, 5);
+    EXPECT_EQ(decodeAction(77).target, 2);
+    EXPECT_EQ(decodeAction(90).kind, ActionKind::None);
+}
+
+TEST(CatalogTextTest, CodePage437BothWays) {
+    EXPECT_EQ(toCatalogText("½ µ ° ± ╔═╗ ▒"), "\xAB \xE6 \xF8 \xF1 \xC9\xCD\xBB \xB1");
+    EXPECT_EQ(toCatalogText("μ"), "\xE6");  // Greek mu is taken for the micro sign
+    EXPECT_EQ(toCatalogText(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+    TextError error;
+    EXPECT_FALSE(toCatalogText("price €5", &error));
+    EXPECT_EQ(error.offset, 6u);
+    EXPECT_EQ(error.message, "character U+20AC \"€\" is not in code page 437");
+    EXPECT_FALSE(toCatalogText("tab\there", &error));
+    EXPECT_FALSE(toCatalogText("\xFF", &error));
+    EXPECT_EQ(error.message, "the text is not valid UTF-8");
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(toCatalogText(fromCatalogText(all)), all);
+}
+
+TEST(CatalogTextTest, Lines) {
+    const auto source = splitSourceLines("one\r\ntwo\n\nlast");
+    ASSERT_EQ(source.size(), 4u);
+    EXPECT_EQ(source[0].text, "one");
+    EXPECT_TRUE(source[2].ended);
+    EXPECT_EQ(source[2].text, "");
+    EXPECT_FALSE(source[3].ended);
+    EXPECT_EQ(splitSourceLines("a\n").size(), 1u);
+    EXPECT_TRUE(splitSourceLines("").empty());
+    EXPECT_EQ(splitTextFileLines("a\r\nb\rc\nd\r\n\x1A" "e"),
+              (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+}  // namespace
+}  // namespace kestravon::tools
