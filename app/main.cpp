@@ -1,1 +1,38 @@
-int main() { return 0; }
+// kestravon: the catalog in the terminal.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/options.h"
+#include "app/program.h"
+#include "console/terminal_backend.h"
+
+int main(int argc, char** argv) {
+    using namespace kestravon;
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const app::Options options = app::parseOptions(arguments);
+    if (options.error) {
+        std::fprintf(stderr, "kestravon: %s\n%s", options.error->c_str(), app::usageText().c_str());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(app::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("kestravon %s\n", std::string(app::kVersion).c_str());
+        return 0;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.catalogDir, error)) {
+        std::fprintf(stderr, "kestravon: the catalog directory %s does not exist\n",
+                     options.catalogDir.c_str());
+        return 1;
+    }
+    console::TerminalBackend backend;
+    app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(options.catalogDir),
+                                               options.programArguments});
+}

@@ -1,0 +1,125 @@
+// The real program with the sample catalog inside tmux, a real terminal emulator: from
+// the manufacturer picture through the notice, the terms, a submenu and its help, to the
+// farewell page and the exit code.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+            output.append(buffer.data(), got);
+        }
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+class TmuxSession {
+public:
+    TmuxSession() : socket_("kestravon-e2e-" + std::to_string(::getpid())) {}
+    ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
+
+    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+
+    void start(const std::string& command) {
+        run(tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "'");
+    }
+    void keys(const std::string& keys) { run(tmux() + " send-keys -t main " + keys); }
+    std::string screen() const { return run(tmux() + " capture-pane -p -t main"); }
+    std::string coloured() const { return run(tmux() + " capture-pane -p -e -t main"); }
+
+    // Waits until the screen shows text; false after the time-out.
+    bool waitFor(const std::string& text, int timeoutMs = 5000) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    std::string socket_;
+};
+
+std::string line(const std::string& screen, int row) {
+    std::istringstream in(screen);
+    std::string text;
+    for (int r = 1; r <= row && std::getline(in, text); ++r) {
+    }
+    return text;
+}
+
+TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
+    ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.mnu"));
+    const std::filesystem::path exitFile =
+        std::filesystem::temp_directory_path() / ("kestravon-exit-" + std::to_string(::getpid()));
+    std::filesystem::remove(exitFile);
+
+    TmuxSession tmux;
+    tmux.start("cd " + (binary / "catalog").string() + " && TERM=tmux-256color ../kestravon; echo $? > " +
+               exitFile.string() + "; sleep 5");
+
+    // The manufacturer picture: drawn with block characters inside tmux, never blank.
+    ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();
+    tmux.keys("Down");  // an extended key ends it and leaves nothing behind
+
+    ASSERT_TRUE(tmux.waitFor("NOTICE")) << tmux.screen();
+    EXPECT_NE(line(tmux.screen(), 25).find("KESTRAVON Catalog software  (C) 1990"), std::string::npos);
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.waitFor("Press [F7] if you accept these terms")) << tmux.screen();
+    tmux.keys("F7");
+
+    ASSERT_TRUE(tmux.waitFor("Spring 1990")) << tmux.screen();
+    const std::string menu = tmux.screen();
+    EXPECT_EQ(line(menu, 1), "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990");
+    EXPECT_NE(menu.find("Welcome to the KESTRAVON Catalog"), std::string::npos);
+    EXPECT_NE(line(menu, 3).find("\xe2\x94\x82Selection\xe2\x94\x82"), std::string::npos);
+    // The welcome page is yellow on blue.
+    EXPECT_NE(tmux.coloured().find("\x1b[93m\x1b[44m"), std::string::npos);
+
+    // Into the first submenu, its help on F1, and back out with Esc twice.
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Parts Selection")) << tmux.screen();
+    tmux.keys("F1");
+    ASSERT_TRUE(tmux.waitFor("Parametric Selection finds")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitFor("ENTER to choose, ESC to return")) << tmux.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    tmux.keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tmux.screen().find("Parts Selection"), std::string::npos) << tmux.screen();
+
+    // Q selects Quit on the bar; Enter scrolls the working area out and shows the farewell.
+    tmux.keys("q");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Thank you")) << tmux.screen();
+    tmux.keys("x");
+    for (int i = 0; i < 100 && !std::filesystem::exists(exitFile); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(exitFile);
+    int code = -1;
+    in >> code;
+    EXPECT_EQ(code, 0);
+    std::filesystem::remove(exitFile);
+}
+
+}  // namespace
