@@ -70,6 +70,16 @@ void BigUnsigned::shiftLeft(int bits) {
     limbs_.insert(limbs_.begin(), whole, 0u);
 }
 
+void BigUnsigned::shiftRightOne() {
+    std::uint32_t carry = 0;
+    for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
+        const std::uint32_t next = *it & 1u;
+        *it = (*it >> 1) | (carry << 31);
+        carry = next;
+    }
+    trim();
+}
+
 void BigUnsigned::subtract(const BigUnsigned& other) {
     std::int64_t borrow = 0;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {

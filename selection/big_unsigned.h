@@ -24,6 +24,7 @@ public:
     // Divides by divisor (not 0) and returns the remainder.
     std::uint32_t divideSmall(std::uint32_t divisor);
     void shiftLeft(int bits);
+    void shiftRightOne();
     // *this -= other; other must not be greater.
     void subtract(const BigUnsigned& other);
     // The low 64 bits.

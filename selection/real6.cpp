@@ -160,12 +160,13 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
         scaledDenominator.shiftLeft(k - kFractionBits);
     }
     std::uint64_t mantissa = 0;
+    BigUnsigned step = detail::shiftedLeft(scaledDenominator, kFractionBits);
     for (int bit = kFractionBits; bit >= 0; --bit) {
-        const BigUnsigned step = detail::shiftedLeft(scaledDenominator, bit);
         if (scaledNumerator >= step) {
             scaledNumerator.subtract(step);
             mantissa |= std::uint64_t{1} << bit;
         }
+        step.shiftRightOne();
     }
     return assemble(parts->negative, k, mantissa);
 }

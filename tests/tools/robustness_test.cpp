@@ -1,0 +1,106 @@
+// Whatever bytes a catalog holds, check and dump finish without a crash (the sanitizer
+// build makes any out-of-bounds read fail here) and report instead.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/tools/source_fixture.h"
+#include "tools/check_catalog.h"
+#include "tools/dump_catalog.h"
+
+namespace kestravon::tools {
+namespace {
+
+using testing::TempDir;
+
+enum class Damage { Truncate, Flip, Random, Empty, Grow };
+
+std::string damaged(const std::string& bytes, Damage damage, std::mt19937& random) {
+    std::string out = bytes;
+    switch (damage) {
+        case Damage::Truncate:
+            out.resize(bytes.empty() ? 0 : random() % bytes.size());
+            break;
+        case Damage::Flip:
+            for (int i = 0; i < 20 && !out.empty(); ++i) {
+                out[random() % out.size()] = static_cast<char>(random() % 256);
+            }
+            break;
+        case Damage::Random:
+            out.resize(random() % 5000);
+            for (char& c : out) c = static_cast<char>(random() % 256);
+            break;
+        case Damage::Empty:
+            out.clear();
+            break;
+        case Damage::Grow:
+            for (int i = static_cast<int>(random() % 100); i > 0; --i) out.push_back(static_cast<char>(random() % 256));
+            break;
+    }
+    return out;
+}
+
+TEST(RobustnessTest, CheckAndDumpSurviveDamagedFiles) {
+    const FileTree good = testing::buildFixture();
+    std::mt19937 random(4242);
+    for (int trial = 0; trial < 60; ++trial) {
+        FileTree files = good;
+        // Damage a few files in one of five ways; sometimes every file at once.
+        const bool all = trial % 10 == 0;
+        for (auto& [name, bytes] : files) {
+            if (all || random() % 4 == 0) {
+                bytes = damaged(bytes, static_cast<Damage>(random() % 5), random);
+            }
+        }
+        TempDir dir;
+        testing::writeTree(dir.path(), files);
+        Diagnostics checked;
+        checkCatalog(dir.path(), checked);
+        Diagnostics dumped;
+        const FileTree sources = decompileCatalog(dir.path(), dumped);
+        // A dump of whatever was readable builds again, or says why not.
+        TempDir src;
+        testing::writeTree(src.path(), sources);
+        Diagnostics rebuilt;
+        compileCatalog(src.path(), rebuilt);
+        for (const auto* d : {&checked, &dumped, &rebuilt}) {
+            for (const auto& diagnostic : d->all()) EXPECT_FALSE(diagnostic.message.empty());
+        }
+    }
+}
+
+TEST(RobustnessTest, CheckReportsAFolderOfNoise) {
+    std::mt19937 random(7);
+    TempDir dir;
+    for (const char* name : {"ts.mnu", "ts.scr", "ts.hlp", "ts.hdr", "self.ref", "cross.ref",
+                             "zipindex.dat", "zipdata.dat", "mail.Doc", "Notice.Doc", "x.pic"}) {
+        std::string noise(random() % 9000, '\0');
+        for (char& c : noise) c = static_cast<char>(random() % 256);
+        testing::writeFile(dir.path() / name, noise);
+    }
+    Diagnostics diagnostics;
+    checkCatalog(dir.path(), diagnostics);
+    EXPECT_TRUE(diagnostics.hasErrors());
+    Diagnostics none;
+    checkCatalog(dir.path() / "missing", none);
+    EXPECT_TRUE(none.mentions("is not a catalog folder"));
+}
+
+TEST(RobustnessTest, BuildSurvivesNoiseSources) {
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 20; ++trial) {
+        FileTree sources = testing::fixtureSources();
+        for (auto& [name, text] : sources) {
+            if (random() % 3 == 0) text = damaged(text, static_cast<Damage>(random() % 5), random);
+        }
+        TempDir src;
+        testing::writeTree(src.path(), sources);
+        Diagnostics diagnostics;
+        compileCatalog(src.path(), diagnostics);
+        for (const auto& d : diagnostics.all()) EXPECT_FALSE(d.file.empty());
+    }
+}
+
+}  // namespace
+}  // namespace kestravon::tools
