@@ -1,5 +1,7 @@
 #include "selection/mechanical_code.h"
 
+#include <algorithm>
+
 namespace kestravon::selection {
 
 namespace {
@@ -38,6 +40,19 @@ bool isMechanicalLetter(int position, char letter) {
 
 bool hasUpperX(std::string_view code) { return code.find('X') != std::string_view::npos; }
 bool hasLowerX(std::string_view code) { return code.find('x') != std::string_view::npos; }
+
+bool mechanicalCodeBefore(std::string_view a, std::string_view b) {
+    const bool ax = hasLowerX(a);
+    const bool bx = hasLowerX(b);
+    if (ax != bx) return bx;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
 
 std::string seriesDataFileName(std::string_view code) { return std::string(code) + ".dat"; }
 

@@ -31,6 +31,10 @@ std::string_view mechanicalLetterMeaning(int position, char letter);
 bool hasUpperX(std::string_view code);
 bool hasLowerX(std::string_view code);
 
+// The order of the mechanical inquiry's table of codes: byte by byte, a proper prefix
+// first, except that a code with a lower-case x comes after every code without one.
+bool mechanicalCodeBefore(std::string_view a, std::string_view b);
+
 // The data file of a series: the code + ".dat".
 std::string seriesDataFileName(std::string_view code);
 

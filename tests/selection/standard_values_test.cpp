@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "selection/mechanical_code.h"
 
 namespace kestravon::selection {
@@ -72,6 +76,15 @@ TEST(MechanicalCodeTest, LettersByPosition) {
     EXPECT_FALSE(hasUpperX("CxLSSLBT"));
     EXPECT_TRUE(hasLowerX("CxLSSLBT"));
     EXPECT_EQ(seriesDataFileName("CCLSSLBT"), "CCLSSLBT.dat");
+}
+
+TEST(MechanicalCodeTest, InquiryOrder) {
+    std::vector<std::string> codes{"CxLSSLBT", "MCLSSLBT", "CWLSSLBT", "CCLSSLBT", "CCLSSL",
+                                   "CCxSSLBT", "CXLSSLBT"};
+    std::sort(codes.begin(), codes.end(), mechanicalCodeBefore);
+    EXPECT_EQ(codes, (std::vector<std::string>{"CCLSSL", "CCLSSLBT", "CWLSSLBT", "CXLSSLBT",
+                                               "MCLSSLBT", "CCxSSLBT", "CxLSSLBT"}));
+    EXPECT_FALSE(mechanicalCodeBefore("CCLSSLBT", "CCLSSLBT"));
 }
 
 }  // namespace
