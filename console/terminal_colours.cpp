@@ -74,7 +74,7 @@ std::string sgrTransition(const std::optional<CellLook>& from, const CellLook& t
                        (from->blink && !to.blink) ||
                        (from->foreground >= 0 && to.foreground < 0) ||
                        (from->background >= 0 && to.background < 0);
-    if (reset) parameters = "0";
+    if (reset) parameters.push_back('0');
     const CellLook before = reset ? CellLook{} : *from;
     if (to.bold && !before.bold) appendParameter(parameters, 1);
     if (to.blink && !before.blink) appendParameter(parameters, 5);
@@ -85,7 +85,10 @@ std::string sgrTransition(const std::optional<CellLook>& from, const CellLook& t
     if (to.background >= 0 && to.background != before.background) {
         appendColour(parameters, to.background, true, depth);
     }
-    return "\x1b[" + parameters + "m";
+    std::string sequence = "\x1b[";
+    sequence += parameters;
+    sequence += 'm';
+    return sequence;
 }
 
 }  // namespace kestravon::console

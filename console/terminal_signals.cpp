@@ -87,7 +87,10 @@ void onStop(int) {
     sigaddset(&mask, SIGTSTP);
     raise(SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &mask, nullptr);  // stops here until SIGCONT
-    // Continued: the loop sets the terminal up again; this handler serves the next stop.
+    // Continued, or never stopped (an orphaned process group ignores the stop): either
+    // way the loop sets the terminal up again, and this handler serves the next stop.
+    state().continued = 1;
+    wake();
     struct sigaction again {};
     again.sa_handler = onStop;
     sigemptyset(&again.sa_mask);

@@ -44,6 +44,10 @@ public:
     explicit ProbeRun(const std::map<std::string, std::string>& env, int columns = 80,
                       int rows = 25)
         : logPath_(makeLogPath()), terminal_({KESTRAVON_TERMINAL_PROBE, logPath_}, env, columns, rows) {}
+    // The probe run by a shell command; {probe} and {log} stand for the probe and its log.
+    ProbeRun(const std::map<std::string, std::string>& env, const std::string& shellCommand)
+        : logPath_(makeLogPath()),
+          terminal_({"/bin/sh", "-c", expand(shellCommand, logPath_)}, env) {}
     ~ProbeRun() { std::remove(logPath_.c_str()); }
 
     VtermPty& terminal() { return terminal_; }
@@ -75,7 +79,18 @@ public:
         return lines;
     }
 
+    const std::string& logPath() const { return logPath_; }
+
 private:
+    static std::string expand(std::string command, const std::string& log) {
+        for (const auto& [name, value] :
+             {std::pair<std::string, std::string>{"{probe}", KESTRAVON_TERMINAL_PROBE}, {"{log}", log}}) {
+            for (auto at = command.find(name); at != std::string::npos; at = command.find(name)) {
+                command.replace(at, name.size(), value);
+            }
+        }
+        return command;
+    }
     static std::string makeLogPath() {
         std::string path = ::testing::TempDir() + "terminal_probe_XXXXXX";
         const int fd = mkstemp(path.data());
@@ -353,7 +368,111 @@ TEST_P(SignalFromOutside, RestoresTheTerminalAndDiesOfTheSignal) {
     EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
 }
 
-INSTANTIATE_TEST_SUITE_P(TermHupInt, SignalFromOutside, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+INSTANTIATE_TEST_SUITE_P(TermHupInt, SignalFromOutside, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& param) { return std::string(sigabbrev_np(param.param)); });
+
+// Takes a query out of what the program wrote; true if it was there.
+bool takeQuery(std::string& bytes, const std::string& query) {
+    const auto at = bytes.find(query);
+    if (at == std::string::npos) return false;
+    bytes.erase(at, query.size());
+    return true;
+}
+
+const std::string kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+const std::string kDeviceAttributes = "\x1b[c";
+
+TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
+    ProbeRun run(environment("xterm-256color", "truecolor"));
+    // libvterm speaks no graphics protocol: answer the query as kitty would.
+    run.terminal().intercept([](std::string& bytes) -> std::string {
+        if (!takeQuery(bytes, kKittyQuery)) return "";
+        return "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t";
+    });
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    EXPECT_TRUE(run.logged("setup depth=3 mono=0 pictures=kitty")) << run.log();
+    run.terminal().type("p");
+    ASSERT_TRUE(run.waitForLog("picture shown"));
+    ASSERT_TRUE(run.terminal().waitFor([&] { return run.terminal().written().find("\x1b_Gm=0") != std::string::npos; }));
+    const std::size_t image = run.terminal().written().find("\x1b_Ga=T,f=32,s=335,v=200,c=67,r=25");
+    EXPECT_NE(image, std::string::npos);
+    run.terminal().type("z");
+    ASSERT_TRUE(run.waitForLog("picture closed"));
+    EXPECT_TRUE(run.terminal().waitFor([&] {
+        return run.terminal().written().find("\x1b_Ga=d\x1b\\", image) != std::string::npos;
+    }));
+    EXPECT_TRUE(run.terminal().waitFor(
+        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kTrueColour); }));
+}
+
+TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
+    ProbeRun run(environment("xterm-256color"));
+    run.terminal().intercept([](std::string& bytes) -> std::string {
+        takeQuery(bytes, kKittyQuery);
+        if (!takeQuery(bytes, kDeviceAttributes)) return "";
+        return "\x1b[6;20;10t\x1b[?62;4;22c";  // 10x20 pixel cells; 4: sixel
+    });
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    EXPECT_TRUE(run.logged("setup depth=2 mono=0 pictures=sixel")) << run.log();
+    run.terminal().type("p");
+    ASSERT_TRUE(run.waitForLog("picture shown"));
+    // 64 x 24 cells of 10 x 20 pixels, a row left free at the bottom.
+    EXPECT_TRUE(run.terminal().waitFor(
+        [&] { return run.terminal().written().find("\x1b[1;9H\x1bP0;1;0q\"1;1;640;480") != std::string::npos; }));
+    run.terminal().type("z");
+    ASSERT_TRUE(run.waitForLog("picture closed"));
+    EXPECT_TRUE(run.terminal().waitFor(
+        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kAnsi16); }));
+}
+
+TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgramNorShell) {
+    // The shell after the program: whatever input is left over lands in the file.
+    const std::string shellOutput = ::testing::TempDir() + "after_probe_" + std::to_string(getpid());
+    ProbeRun run(environment("xterm-256color"),
+                 "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput);
+    run.terminal().intercept([](std::string& bytes) -> std::string {
+        takeQuery(bytes, kKittyQuery);
+        takeQuery(bytes, kDeviceAttributes);  // and no answer in time
+        return "";
+    });
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    EXPECT_TRUE(run.logged("setup depth=2 mono=0 pictures=blocks")) << run.log();
+    run.terminal().type("\x1b[?62;4c");  // the answer, late: no key
+    run.terminal().type("k");
+    ASSERT_TRUE(run.waitForLog("key 107"));
+    EXPECT_EQ(run.keys(), std::vector<std::string>{"key 107"});
+    // Another late answer while the program restores the terminal on its way out.
+    run.terminal().type("q");
+    ASSERT_TRUE(run.terminal().waitFor(
+        [&] { return run.terminal().written().find("\x1b[?1049l") != std::string::npos; }));
+    run.terminal().type("\x1b[?62;4c");
+    const auto status = run.terminal().waitForExit();
+    ASSERT_TRUE(status);
+    std::ifstream leftOver(shellOutput);
+    std::stringstream text;
+    text << leftOver.rdbuf();
+    EXPECT_EQ(text.str(), "");
+    std::remove(shellOutput.c_str());
+}
+
+TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
+    ProbeRun run(environment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    const console::ScreenModel model = probeScreen();
+    ASSERT_TRUE(run.terminal().waitFor([&] { return screenMatches(run.terminal(), model, ColourDepth::kAnsi16); }));
+    const std::size_t before = run.terminal().written().size();
+    // The probe leads its own session, an orphaned process group: the stop itself is not
+    // carried out, but the terminal is handed back and taken again all the same.
+    ASSERT_EQ(kill(run.terminal().pid(), SIGTSTP), 0);
+    EXPECT_TRUE(run.terminal().waitFor(
+        [&] { return run.terminal().written().find("\x1b[?1049l", before) != std::string::npos; }));
+    EXPECT_TRUE(run.terminal().waitFor([&] {
+        return run.terminal().altScreen() && screenMatches(run.terminal(), model, ColourDepth::kAnsi16);
+    }));
+    EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));  // raw again
+    run.terminal().type("k");
+    EXPECT_TRUE(run.waitForLog("key 107"));
+}
 
 TEST(TerminalRequired, WithoutATerminalTheProgramSaysSoAndExits) {
     const std::string command =

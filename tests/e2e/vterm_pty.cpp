@@ -23,6 +23,21 @@ long long nowMs() {
         .count();
 }
 
+// The length of the bytes without an unfinished UTF-8 character at their end.
+std::size_t completeUtf8Length(const std::string& bytes) {
+    const std::size_t size = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80) continue;
+        if (byte >= 0xC0) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            if (length > back) return size - back;
+        }
+        break;
+    }
+    return size;
+}
+
 }  // namespace
 
 VtermPty::VtermPty(const std::vector<std::string>& argv,
@@ -93,7 +108,15 @@ void VtermPty::pump(int ms) {
         char bytes[65536];
         const ssize_t got = read(master_, bytes, sizeof bytes);
         if (got <= 0) return;  // EIO: the slave side is closed
-        vterm_input_write(vterm_, bytes, static_cast<size_t>(got));
+        std::string chunk(bytes, static_cast<std::size_t>(got));
+        written_ += chunk;
+        if (interceptor_) type(interceptor_(chunk));
+        // libvterm 0.1.4 turns a character split between two writes into U+FFFD (a real
+        // terminal does not): hold an unfinished character back for the next read.
+        chunk.insert(0, unfinished_);
+        const std::size_t complete = completeUtf8Length(chunk);
+        unfinished_ = chunk.substr(complete);
+        vterm_input_write(vterm_, chunk.data(), complete);
     }
 }
 

@@ -29,6 +29,14 @@ public:
     // Pumps until the condition holds; false if it did not within timeoutMs.
     bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
+    // Sees the program's bytes before the emulator does: it may take queries out of them
+    // and returns what to answer in the emulator's place (pretending to be another
+    // terminal).
+    using Interceptor = std::function<std::string(std::string& bytes)>;
+    void intercept(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
+    // Everything the program has written so far.
+    const std::string& written() const { return written_; }
+
     void key(VTermKey key, VTermModifier modifier = VTERM_MOD_NONE);
     void functionKey(int number, VTermModifier modifier = VTERM_MOD_NONE);
     void character(char32_t ch, VTermModifier modifier = VTERM_MOD_NONE);
@@ -60,6 +68,9 @@ private:
     bool exited_ = false;
     bool altScreen_ = false;
     bool cursorVisible_ = true;
+    Interceptor interceptor_;
+    std::string written_;
+    std::string unfinished_;
 };
 
 }  // namespace kestravon::e2e
