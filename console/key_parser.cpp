@@ -26,10 +26,14 @@ Modifier stronger(Modifier a, Modifier b) { return a > b ? a : b; }
 
 scan::Modifier toScanModifier(Modifier modifier) {
     switch (modifier) {
-        case Modifier::kShift: return scan::Modifier::kShift;
-        case Modifier::kCtrl: return scan::Modifier::kCtrl;
-        case Modifier::kAlt: return scan::Modifier::kAlt;
-        case Modifier::kNone: break;
+        case Modifier::kShift:
+            return scan::Modifier::kShift;
+        case Modifier::kCtrl:
+            return scan::Modifier::kCtrl;
+        case Modifier::kAlt:
+            return scan::Modifier::kAlt;
+        case Modifier::kNone:
+            break;
     }
     return scan::Modifier::kNone;
 }
@@ -65,17 +69,22 @@ KeyPress editingKey(Editing key, Modifier modifier) {
     }};
     const Codes& codes = kCodes[static_cast<std::size_t>(key)];
     switch (modifier) {
-        case Modifier::kCtrl: return extendedKey(codes.ctrl);
-        case Modifier::kAlt: return extendedKey(codes.alt);
-        default: return extendedKey(codes.plain);
+        case Modifier::kCtrl:
+            return extendedKey(codes.ctrl);
+        case Modifier::kAlt:
+            return extendedKey(codes.alt);
+        default:
+            return extendedKey(codes.plain);
     }
 }
 
 // A character with modifiers, as the CSI u and CSI 27;m;c~ forms report it.
 std::optional<KeyPress> modifiedCharacter(char32_t ch, Modifier modifier) {
     switch (ch) {
-        case 13: return modifier == Modifier::kAlt ? extendedKey(28) : plainKey(code::kEnter);
-        case 27: return modifier == Modifier::kAlt ? extendedKey(1) : plainKey(code::kEsc);
+        case 13:
+            return modifier == Modifier::kAlt ? extendedKey(28) : plainKey(code::kEnter);
+        case 27:
+            return modifier == Modifier::kAlt ? extendedKey(1) : plainKey(code::kEsc);
         case 9:
             if (modifier == Modifier::kShift) return extendedKey(15);
             if (modifier == Modifier::kCtrl) return extendedKey(148);
@@ -86,7 +95,8 @@ std::optional<KeyPress> modifiedCharacter(char32_t ch, Modifier modifier) {
             if (modifier == Modifier::kAlt) return extendedKey(14);
             if (modifier == Modifier::kCtrl) return plainKey(127);
             return plainKey(code::kBackspace);
-        default: break;
+        default:
+            break;
     }
     if (modifier == Modifier::kAlt) {
         return ch < 0x80 ? altKey(static_cast<std::uint8_t>(ch)) : std::nullopt;
@@ -101,51 +111,75 @@ std::optional<KeyPress> modifiedCharacter(char32_t ch, Modifier modifier) {
 std::optional<KeyPress> tildeKey(int number, Modifier modifier) {
     switch (number) {
         case 1:
-        case 7: return editingKey(Editing::kHome, modifier);
-        case 2: return editingKey(Editing::kIns, modifier);
-        case 3: return editingKey(Editing::kDel, modifier);
+        case 7:
+            return editingKey(Editing::kHome, modifier);
+        case 2:
+            return editingKey(Editing::kIns, modifier);
+        case 3:
+            return editingKey(Editing::kDel, modifier);
         case 4:
-        case 8: return editingKey(Editing::kEnd, modifier);
-        case 5: return editingKey(Editing::kPgUp, modifier);
-        case 6: return editingKey(Editing::kPgDn, modifier);
+        case 8:
+            return editingKey(Editing::kEnd, modifier);
+        case 5:
+            return editingKey(Editing::kPgUp, modifier);
+        case 6:
+            return editingKey(Editing::kPgDn, modifier);
         case 11:
         case 12:
         case 13:
         case 14:
-        case 15: return functionKey(number - 10, modifier);
+        case 15:
+            return functionKey(number - 10, modifier);
         case 17:
         case 18:
         case 19:
         case 20:
-        case 21: return functionKey(number - 11, modifier);
+        case 21:
+            return functionKey(number - 11, modifier);
         case 23:
-        case 24: return functionKey(number - 12, modifier);
+        case 24:
+            return functionKey(number - 12, modifier);
         // F13..F20: what the Linux console and rxvt send for Shift+F3..Shift+F10.
         case 25:
-        case 26: return functionKey(number - 22, stronger(modifier, Modifier::kShift));
+        case 26:
+            return functionKey(number - 22, stronger(modifier, Modifier::kShift));
         case 28:
-        case 29: return functionKey(number - 23, stronger(modifier, Modifier::kShift));
+        case 29:
+            return functionKey(number - 23, stronger(modifier, Modifier::kShift));
         case 31:
         case 32:
         case 33:
-        case 34: return functionKey(number - 24, stronger(modifier, Modifier::kShift));
-        default: return std::nullopt;
+        case 34:
+            return functionKey(number - 24, stronger(modifier, Modifier::kShift));
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<KeyPress> letterKey(char final, Modifier modifier) {
     switch (final) {
-        case 'A': return editingKey(Editing::kUp, modifier);
-        case 'B': return editingKey(Editing::kDown, modifier);
-        case 'C': return editingKey(Editing::kRight, modifier);
-        case 'D': return editingKey(Editing::kLeft, modifier);
-        case 'H': return editingKey(Editing::kHome, modifier);
-        case 'F': return editingKey(Editing::kEnd, modifier);
-        case 'P': return functionKey(1, modifier);
-        case 'Q': return functionKey(2, modifier);
-        case 'R': return functionKey(3, modifier);
-        case 'S': return functionKey(4, modifier);
-        default: return std::nullopt;
+        case 'A':
+            return editingKey(Editing::kUp, modifier);
+        case 'B':
+            return editingKey(Editing::kDown, modifier);
+        case 'C':
+            return editingKey(Editing::kRight, modifier);
+        case 'D':
+            return editingKey(Editing::kLeft, modifier);
+        case 'H':
+            return editingKey(Editing::kHome, modifier);
+        case 'F':
+            return editingKey(Editing::kEnd, modifier);
+        case 'P':
+            return functionKey(1, modifier);
+        case 'Q':
+            return functionKey(2, modifier);
+        case 'R':
+            return functionKey(3, modifier);
+        case 'S':
+            return functionKey(4, modifier);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -154,14 +188,22 @@ std::optional<KeyPress> keypadKey(char final) {
     if (final == 'M') return plainKey(code::kEnter);
     if (final >= 'p' && final <= 'y') return plainKey(static_cast<std::uint8_t>('0' + final - 'p'));
     switch (final) {
-        case 'j': return plainKey('*');
-        case 'k': return plainKey('+');
-        case 'l': return plainKey(',');
-        case 'm': return plainKey('-');
-        case 'n': return plainKey('.');
-        case 'o': return plainKey('/');
-        case 'X': return plainKey('=');
-        default: return std::nullopt;
+        case 'j':
+            return plainKey('*');
+        case 'k':
+            return plainKey('+');
+        case 'l':
+            return plainKey(',');
+        case 'm':
+            return plainKey('-');
+        case 'n':
+            return plainKey('.');
+        case 'o':
+            return plainKey('/');
+        case 'X':
+            return plainKey('=');
+        default:
+            return std::nullopt;
     }
 }
 
@@ -207,11 +249,16 @@ std::optional<KeyPress> decodeSequence(std::string_view parameters, char final, 
         }
         // rxvt ends modified keys in ^ (Ctrl), @ (Ctrl+Shift) or $ (Shift).
         case '^':
-        case '@': return tildeKey(first, stronger(modifier, Modifier::kCtrl));
-        case '$': return tildeKey(first, stronger(modifier, Modifier::kShift));
-        case 'Z': return extendedKey(15);  // Shift+Tab
-        case 'u': return modifiedCharacter(static_cast<char32_t>(first), modifier);
-        default: return letterKey(final, modifier);
+        case '@':
+            return tildeKey(first, stronger(modifier, Modifier::kCtrl));
+        case '$':
+            return tildeKey(first, stronger(modifier, Modifier::kShift));
+        case 'Z':
+            return extendedKey(15);  // Shift+Tab
+        case 'u':
+            return modifiedCharacter(static_cast<char32_t>(first), modifier);
+        default:
+            return letterKey(final, modifier);
     }
 }
 
@@ -249,23 +296,38 @@ std::optional<KeyPress> altKey(std::uint8_t ascii) {
     if (ascii >= '1' && ascii <= '9') return extendedKey(scan::functionKey(ascii - '0'));
     if (ascii == '0') return extendedKey(scan::functionKey(10));
     switch (ascii) {
-        case '-': return extendedKey(130);
-        case '=': return extendedKey(131);
-        case '[': return extendedKey(26);
-        case ']': return extendedKey(27);
-        case ';': return extendedKey(39);
-        case '\'': return extendedKey(40);
-        case '`': return extendedKey(41);
-        case '\\': return extendedKey(43);
-        case ',': return extendedKey(51);
-        case '.': return extendedKey(52);
-        case '/': return extendedKey(53);
+        case '-':
+            return extendedKey(130);
+        case '=':
+            return extendedKey(131);
+        case '[':
+            return extendedKey(26);
+        case ']':
+            return extendedKey(27);
+        case ';':
+            return extendedKey(39);
+        case '\'':
+            return extendedKey(40);
+        case '`':
+            return extendedKey(41);
+        case '\\':
+            return extendedKey(43);
+        case ',':
+            return extendedKey(51);
+        case '.':
+            return extendedKey(52);
+        case '/':
+            return extendedKey(53);
         case '\r':
-        case '\n': return extendedKey(28);
-        case '\t': return extendedKey(165);
+        case '\n':
+            return extendedKey(28);
+        case '\t':
+            return extendedKey(165);
         case 8:
-        case 127: return extendedKey(14);
-        default: return std::nullopt;
+        case 127:
+            return extendedKey(14);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -286,13 +348,18 @@ ParsedKey KeyParser::next(ByteSource& source, int firstByteTimeoutMs) {
     if (!first) return ParsedKey{};
     std::string bytes(1, static_cast<char>(*first));
     switch (*first) {
-        case 0x1B: return afterEscape(source, bytes);
+        case 0x1B:
+            return afterEscape(source, bytes);
         case '\r':
-        case '\n': return keyResult(plainKey(code::kEnter), bytes);
+        case '\n':
+            return keyResult(plainKey(code::kEnter), bytes);
         case 8:
-        case 127: return keyResult(plainKey(code::kBackspace), bytes);
-        case 0: return notAKey(bytes);  // Ctrl+Space: DOS has no plain code for it
-        default: break;
+        case 127:
+            return keyResult(plainKey(code::kBackspace), bytes);
+        case 0:
+            return notAKey(bytes);  // Ctrl+Space: DOS has no plain code for it
+        default:
+            break;
     }
     if (*first < 0x80) return keyResult(plainKey(*first), bytes);
     return utf8Text(source, bytes, *first, false);
@@ -329,7 +396,8 @@ ParsedKey KeyParser::controlSequence(ByteSource& source, std::string& bytes, boo
         const auto letter = take(source, escapeTimeoutMs_);
         if (!letter) return notAKey(bytes);
         bytes.push_back(static_cast<char>(*letter));
-        if (*letter >= 'A' && *letter <= 'E') return keyResult(functionKey(*letter - 'A' + 1, Modifier::kNone), bytes);
+        if (*letter >= 'A' && *letter <= 'E')
+            return keyResult(functionKey(*letter - 'A' + 1, Modifier::kNone), bytes);
         return notAKey(bytes);
     }
     while (byte) {
@@ -385,9 +453,11 @@ ParsedKey KeyParser::controlString(ByteSource& source, std::string& bytes) {
     return notAKey(bytes);
 }
 
-ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead,
-                              bool alt) {
-    const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, bool alt) {
+    const int extra = (lead & 0xE0) == 0xC0   ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
     if (extra < 0) return notAKey(bytes);
     std::string text(1, static_cast<char>(lead));
     for (int i = 0; i < extra; ++i) {

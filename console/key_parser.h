@@ -26,7 +26,7 @@ namespace kestravon::console {
 // arrives within timeoutMs (0: only a byte already there); nullopt otherwise. The time-out
 // is the source's business, so a test can script when bytes arrive without real time.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     virtual std::optional<std::uint8_t> next(int timeoutMs) = 0;
 };
@@ -39,10 +39,10 @@ inline constexpr int kEscapeTimeoutMs = 25;
 
 struct ParsedKey {
     enum class Kind {
-        kNone,      // no byte was there
-        kKey,       // key holds the DOS key
-        kNotAKey,   // bytes were used up that make no key (a reply, a character code page
-                    // 437 lacks, an unknown sequence)
+        kNone,     // no byte was there
+        kKey,      // key holds the DOS key
+        kNotAKey,  // bytes were used up that make no key (a reply, a character code page
+                   // 437 lacks, an unknown sequence)
     };
     Kind kind = Kind::kNone;
     KeyPress key{};
@@ -50,7 +50,7 @@ struct ParsedKey {
 };
 
 class KeyParser {
-public:
+  public:
     explicit KeyParser(KeyStrings keyStrings = {}, int escapeTimeoutMs = kEscapeTimeoutMs);
 
     // Reads one key from the source. The first byte is waited for up to firstByteTimeoutMs;
@@ -62,7 +62,7 @@ public:
     // Forgets bytes read ahead (input that is being thrown away).
     void reset() { lookahead_.clear(); }
 
-private:
+  private:
     std::optional<std::uint8_t> take(ByteSource& source, int timeoutMs);
     void putBack(std::uint8_t byte) { lookahead_.push_front(byte); }
 

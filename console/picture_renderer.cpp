@@ -1,10 +1,10 @@
 #include "console/picture_renderer.h"
 
+#include <chafa.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <chafa.h>
 
 #include "console/cp437.h"
 
@@ -27,18 +27,25 @@ std::string cursorTo(int column, int row) {
 
 std::string blackBackground(const PictureTarget& target) {
     switch (target.depth) {
-        case ColourDepth::kMonochrome: return "\x1b[0m";
-        case ColourDepth::kTrueColour: return "\x1b[0;48;2;0;0;0m";
-        default: return "\x1b[0;40m";
+        case ColourDepth::kMonochrome:
+            return "\x1b[0m";
+        case ColourDepth::kTrueColour:
+            return "\x1b[0;48;2;0;0;0m";
+        default:
+            return "\x1b[0;40m";
     }
 }
 
 ChafaCanvasMode canvasModeOf(const PictureTarget& target) {
     switch (target.depth) {
-        case ColourDepth::kMonochrome: return CHAFA_CANVAS_MODE_FGBG;
-        case ColourDepth::kTrueColour: return CHAFA_CANVAS_MODE_TRUECOLOR;
-        case ColourDepth::kAnsi8: return CHAFA_CANVAS_MODE_INDEXED_16_8;
-        case ColourDepth::kAnsi16: break;
+        case ColourDepth::kMonochrome:
+            return CHAFA_CANVAS_MODE_FGBG;
+        case ColourDepth::kTrueColour:
+            return CHAFA_CANVAS_MODE_TRUECOLOR;
+        case ColourDepth::kAnsi8:
+            return CHAFA_CANVAS_MODE_INDEXED_16_8;
+        case ColourDepth::kAnsi16:
+            break;
     }
     // The colour cube does not follow the terminal's theme; the first 16 colours do.
     return target.colourCount >= 256 ? CHAFA_CANVAS_MODE_INDEXED_240 : CHAFA_CANVAS_MODE_INDEXED_16;
@@ -139,8 +146,8 @@ std::string pixelPicture(const CgaImage& image, const PictureTarget& target,
     ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
     // Scaled here, pixel for pixel, so the four colours stay four and edges stay sharp.
     const std::vector<std::uint8_t> pixels = scaledRgba(image, width, height);
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(),
-                                 width, height, width * 4);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), width,
+                                 height, width * 4);
     // The fallback entry carries both protocols' sequences; which one is used was settled
     // by asking the terminal.
     ChafaPtr<ChafaTermInfo> info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
@@ -159,7 +166,8 @@ std::vector<std::uint8_t> scaledRgba(const CgaImage& image, int width, int heigh
     for (int y = 0; y < height; ++y) {
         const int sourceY = y * kCgaHeight / height;
         for (int x = 0; x < width; ++x) {
-            const Rgb colour = kCgaPalette3[static_cast<std::size_t>(image.pixel(x * kCgaWidth / width, sourceY))];
+            const Rgb colour =
+                kCgaPalette3[static_cast<std::size_t>(image.pixel(x * kCgaWidth / width, sourceY))];
             pixels[at++] = colour.r;
             pixels[at++] = colour.g;
             pixels[at++] = colour.b;

@@ -21,7 +21,7 @@ struct CursorStrings {
 };
 
 class ScreenPainter {
-public:
+  public:
     ScreenPainter(ColourDepth depth, CursorStrings cursor);
 
     ColourDepth depth() const { return depth_; }
@@ -33,7 +33,7 @@ public:
     // The terminal's contents are no longer known (a picture, a notice, a resize).
     void invalidate();
 
-private:
+  private:
     void moveTo(std::string& out, int column, int row);
     void putCell(std::string& out, int column, int row, const Cell& cell);
 

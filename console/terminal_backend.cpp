@@ -45,7 +45,8 @@ std::vector<std::string> wrapped(const std::string& text, int width, int rows) {
         line += word.substr(0, static_cast<std::size_t>(std::max(1, width)));
     }
     if (!line.empty()) lines.push_back(line);
-    if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<std::size_t>(std::max(1, rows)));
+    if (static_cast<int>(lines.size()) > rows)
+        lines.resize(static_cast<std::size_t>(std::max(1, rows)));
     return lines;
 }
 
@@ -68,7 +69,8 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
     }
     depth_ = colourDepthOf(environment_, description_.colours);
     parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
-    painter_ = ScreenPainter(depth_, CursorStrings{description_.hideCursor, description_.showCursor});
+    painter_ =
+        ScreenPainter(depth_, CursorStrings{description_.hideCursor, description_.showCursor});
     setUp();
 }
 
@@ -148,7 +150,8 @@ void TerminalBackend::handleSignals() {
 
 void TerminalBackend::redraw() {
     const bool wasTooSmall = tooSmall_;
-    tooSmall_ = size_.columns > 0 && size_.rows > 0 && (size_.columns < kColumns || size_.rows < kRows);
+    tooSmall_ =
+        size_.columns > 0 && size_.rows > 0 && (size_.columns < kColumns || size_.rows < kRows);
     if (tooSmall_) {
         drawNotice();
         return;
@@ -170,9 +173,10 @@ void TerminalBackend::drawNotice() {
     std::string out = "\x1b[0m";
     if (pictureOnTerminal_ && protocol_ == PictureProtocol::kKitty) out += kKittyDeleteImages;
     out += description_.hideCursor + "\x1b[H\x1b[2J";
-    const std::string text = "KESTRAVON needs a terminal of at least 80 x 25 characters; this one is " +
-                             std::to_string(size_.columns) + " x " + std::to_string(size_.rows) +
-                             ". Please make it larger.";
+    const std::string text =
+        "KESTRAVON needs a terminal of at least 80 x 25 characters; this one is " +
+        std::to_string(size_.columns) + " x " + std::to_string(size_.rows) +
+        ". Please make it larger.";
     int row = 1;
     for (const auto& line : wrapped(text, size_.columns, size_.rows)) {
         out += "\x1b[" + std::to_string(row++) + ";1H" + line;

@@ -32,7 +32,7 @@ struct TerminalOptions {
 };
 
 class TerminalBackend : public Backend {
-public:
+  public:
     // Sets the terminal up. When input or output is not a terminal, or the terminal cannot
     // place the cursor, prints why on stderr and exits with code 1.
     explicit TerminalBackend(TerminalOptions options = {});
@@ -62,7 +62,7 @@ public:
     // Puts the terminal back as it was found; does nothing the second time.
     void restore();
 
-private:
+  private:
     void setUp();
     void probe();
     std::string restoreString() const;
@@ -94,7 +94,7 @@ private:
     bool tooSmall_ = false;
     std::optional<ScreenModel> screen_;  // the last text frame presented
     CursorState cursor_{};
-    std::optional<CgaImage> picture_;    // shown until the next text frame
+    std::optional<CgaImage> picture_;  // shown until the next text frame
     bool pictureOnTerminal_ = false;
 };
 

@@ -12,7 +12,8 @@ void appendParameter(std::string& parameters, int value) {
 void appendColour(std::string& parameters, int dos, bool background, ColourDepth depth) {
     const auto colour = static_cast<std::uint8_t>(dos);
     switch (depth) {
-        case ColourDepth::kMonochrome: return;
+        case ColourDepth::kMonochrome:
+            return;
         case ColourDepth::kTrueColour: {
             const Rgb rgb = kVgaPalette[colour & 15];
             appendParameter(parameters, background ? 48 : 38);
@@ -71,8 +72,7 @@ std::string sgrTransition(const std::optional<CellLook>& from, const CellLook& t
     std::string parameters;
     // Switching a rendition off has no code every terminal knows: start again from 0.
     const bool reset = !from || (from->bold && !to.bold) || (from->reverse && !to.reverse) ||
-                       (from->blink && !to.blink) ||
-                       (from->foreground >= 0 && to.foreground < 0) ||
+                       (from->blink && !to.blink) || (from->foreground >= 0 && to.foreground < 0) ||
                        (from->background >= 0 && to.background < 0);
     if (reset) parameters.push_back('0');
     const CellLook before = reset ? CellLook{} : *from;

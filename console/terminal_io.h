@@ -22,7 +22,7 @@ struct WindowSize {
 };
 
 class TerminalIo : public ByteSource {
-public:
+  public:
     TerminalIo(int inputFd, int outputFd);
 
     int inputFd() const { return inputFd_; }
@@ -56,7 +56,7 @@ public:
     // True once reading found the terminal gone (hung up, closed).
     bool closed() const { return closed_; }
 
-private:
+  private:
     bool fill(int timeoutMs);
 
     int inputFd_;

@@ -38,10 +38,9 @@ TerminalEnvironment TerminalEnvironment::fromProcess() {
     environment.term = environmentValue("TERM");
     environment.colorTerm = environmentValue("COLORTERM");
     environment.noColor = !environmentValue("NO_COLOR").empty();
-    environment.multiplexer = !environmentValue("TMUX").empty() ||
-                              !environmentValue("STY").empty() ||
-                              startsWith(environment.term, "screen") ||
-                              startsWith(environment.term, "tmux");
+    environment.multiplexer =
+        !environmentValue("TMUX").empty() || !environmentValue("STY").empty() ||
+        startsWith(environment.term, "screen") || startsWith(environment.term, "tmux");
     return environment;
 }
 

@@ -28,7 +28,8 @@ ColourDepth colourDepthOf(const TerminalEnvironment& environment, int terminfoCo
 // Queries whose answers tell the picture protocols and the cell size. Device attributes
 // come last: every terminal answers them, and in order, so their answer closes the probe.
 inline constexpr std::string_view kProbeQuery =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: answered only by those who speak it
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: answered only by those who
+                                                  // speak it
     "\x1b[16t"                                    // cell size in pixels
     "\x1b[c";                                     // primary device attributes (4: sixel)
 

@@ -32,7 +32,7 @@ struct HandlerState {
     volatile sig_atomic_t continued = 0;
     bool installed = false;
     bool atExitRegistered = false;
-    struct sigaction previous[NSIG]{};
+    struct sigaction previous[NSIG] {};
 };
 
 HandlerState& state() {

@@ -18,7 +18,7 @@
 namespace kestravon::console {
 
 class SignalGuard {
-public:
+  public:
     // Arms the handlers for the terminal on fd. Only one guard may be armed at a time.
     SignalGuard(int fd, const termios& saved, std::string_view restore);
     ~SignalGuard();

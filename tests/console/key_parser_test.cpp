@@ -11,7 +11,7 @@ namespace {
 // Bytes that arrive in bursts on a virtual clock: each burst comes gapMs after the one
 // before it was handed out.
 class ScriptedBytes : public ByteSource {
-public:
+  public:
     struct Burst {
         int gapMs;
         std::string bytes;
@@ -44,7 +44,7 @@ public:
 
     int nowMs() const { return nowMs_; }
 
-private:
+  private:
     std::vector<Burst> bursts_;
     std::size_t burst_ = 0;
     std::size_t offset_ = 0;
@@ -92,163 +92,167 @@ void PrintTo(const ByteCase& c, std::ostream* os) {
 
 class RawBytes : public ::testing::TestWithParam<ByteCase> {};
 
-TEST_P(RawBytes, BecomeTheDosKeys) {
-    EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys);
-}
+TEST_P(RawBytes, BecomeTheDosKeys) { EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys); }
 
-INSTANTIATE_TEST_SUITE_P(FunctionKeys, RawBytes, ::testing::Values(
-    ByteCase{"xterm", "\x1bOP", {ext(59)}},
-    ByteCase{"xterm", "\x1bOQ", {ext(60)}},
-    ByteCase{"xterm", "\x1bOR", {ext(61)}},
-    ByteCase{"xterm", "\x1bOS", {ext(62)}},
-    ByteCase{"xterm", "\x1b[15~", {ext(63)}},
-    ByteCase{"xterm", "\x1b[17~", {ext(64)}},
-    ByteCase{"xterm", "\x1b[18~", {ext(65)}},
-    ByteCase{"xterm", "\x1b[19~", {ext(66)}},
-    ByteCase{"xterm", "\x1b[20~", {ext(67)}},
-    ByteCase{"xterm", "\x1b[21~", {ext(68)}},
-    ByteCase{"xterm", "\x1b[23~", {ext(133)}},
-    ByteCase{"xterm", "\x1b[24~", {ext(134)}},
-    ByteCase{"tmux/screen", "\x1b[11~", {ext(59)}},
-    ByteCase{"tmux/screen", "\x1b[12~", {ext(60)}},
-    ByteCase{"tmux/screen", "\x1b[13~", {ext(61)}},
-    ByteCase{"tmux/screen", "\x1b[14~", {ext(62)}},
-    ByteCase{"linux", "\x1b[[A", {ext(59)}},
-    ByteCase{"linux", "\x1b[[B", {ext(60)}},
-    ByteCase{"linux", "\x1b[[C", {ext(61)}},
-    ByteCase{"linux", "\x1b[[D", {ext(62)}},
-    ByteCase{"linux", "\x1b[[E", {ext(63)}}));
+INSTANTIATE_TEST_SUITE_P(
+    FunctionKeys, RawBytes,
+    ::testing::Values(
+        ByteCase{"xterm", "\x1bOP", {ext(59)}}, ByteCase{"xterm", "\x1bOQ", {ext(60)}},
+        ByteCase{"xterm", "\x1bOR", {ext(61)}}, ByteCase{"xterm", "\x1bOS", {ext(62)}},
+        ByteCase{"xterm", "\x1b[15~", {ext(63)}}, ByteCase{"xterm", "\x1b[17~", {ext(64)}},
+        ByteCase{"xterm", "\x1b[18~", {ext(65)}}, ByteCase{"xterm", "\x1b[19~", {ext(66)}},
+        ByteCase{"xterm", "\x1b[20~", {ext(67)}}, ByteCase{"xterm", "\x1b[21~", {ext(68)}},
+        ByteCase{"xterm", "\x1b[23~", {ext(133)}}, ByteCase{"xterm", "\x1b[24~", {ext(134)}},
+        ByteCase{"tmux/screen", "\x1b[11~", {ext(59)}},
+        ByteCase{"tmux/screen", "\x1b[12~", {ext(60)}},
+        ByteCase{"tmux/screen", "\x1b[13~", {ext(61)}},
+        ByteCase{"tmux/screen", "\x1b[14~", {ext(62)}}, ByteCase{"linux", "\x1b[[A", {ext(59)}},
+        ByteCase{"linux", "\x1b[[B", {ext(60)}}, ByteCase{"linux", "\x1b[[C", {ext(61)}},
+        ByteCase{"linux", "\x1b[[D", {ext(62)}}, ByteCase{"linux", "\x1b[[E", {ext(63)}}));
 
-INSTANTIATE_TEST_SUITE_P(ModifiedFunctionKeys, RawBytes, ::testing::Values(
-    ByteCase{"xterm Shift+F1", "\x1b[1;2P", {ext(84)}},
-    ByteCase{"xterm Shift+F2", "\x1b[1;2Q", {ext(85)}},
-    ByteCase{"xterm Shift+F3", "\x1b[1;2R", {ext(86)}},
-    ByteCase{"xterm Shift+F4", "\x1b[1;2S", {ext(87)}},
-    ByteCase{"xterm Shift+F5", "\x1b[15;2~", {ext(88)}},
-    ByteCase{"xterm Shift+F7", "\x1b[18;2~", {ext(90)}},
-    ByteCase{"xterm Shift+F10", "\x1b[21;2~", {ext(93)}},
-    ByteCase{"xterm Ctrl+F1", "\x1b[1;5P", {ext(94)}},
-    ByteCase{"xterm Ctrl+F5", "\x1b[15;5~", {ext(98)}},
-    ByteCase{"xterm Ctrl+F10", "\x1b[21;5~", {ext(103)}},
-    ByteCase{"xterm Alt+F1", "\x1b[1;3P", {ext(104)}},
-    ByteCase{"xterm Alt+F7", "\x1b[18;3~", {ext(110)}},
-    ByteCase{"xterm Alt+F10", "\x1b[21;3~", {ext(113)}},
-    ByteCase{"xterm Meta+F2", "\x1b[1;9Q", {ext(105)}},
-    ByteCase{"xterm Ctrl+Shift+F1 (Ctrl wins)", "\x1b[1;6P", {ext(94)}},
-    ByteCase{"xterm Ctrl+Alt+F4 (Alt wins)", "\x1b[1;7S", {ext(107)}},
-    ByteCase{"xterm Shift+F11", "\x1b[23;2~", {ext(135)}},
-    ByteCase{"xterm Ctrl+F12", "\x1b[24;5~", {ext(138)}},
-    ByteCase{"xterm Alt+F11", "\x1b[23;3~", {ext(139)}},
-    ByteCase{"old xterm SS3 Shift+F1", "\x1bO2P", {ext(84)}},
-    ByteCase{"old xterm SS3 Ctrl+F3", "\x1bO5R", {ext(96)}},
-    ByteCase{"linux Shift+F3", "\x1b[25~", {ext(86)}},
-    ByteCase{"linux Shift+F4", "\x1b[26~", {ext(87)}},
-    ByteCase{"linux Shift+F5", "\x1b[28~", {ext(88)}},
-    ByteCase{"linux Shift+F6", "\x1b[29~", {ext(89)}},
-    ByteCase{"linux Shift+F7", "\x1b[31~", {ext(90)}},
-    ByteCase{"linux Shift+F8", "\x1b[32~", {ext(91)}},
-    ByteCase{"linux Shift+F9", "\x1b[33~", {ext(92)}},
-    ByteCase{"linux Shift+F10", "\x1b[34~", {ext(93)}},
-    ByteCase{"rxvt Ctrl+F1", "\x1b[11^", {ext(94)}},
-    ByteCase{"rxvt Ctrl+Shift+F5", "\x1b[15@", {ext(98)}},
-    ByteCase{"rxvt Shift+F11", "\x1b[23$", {ext(135)}},
-    ByteCase{"rxvt Shift+F7", "\x1b[31~", {ext(90)}}));
+INSTANTIATE_TEST_SUITE_P(
+    ModifiedFunctionKeys, RawBytes,
+    ::testing::Values(ByteCase{"xterm Shift+F1", "\x1b[1;2P", {ext(84)}},
+                      ByteCase{"xterm Shift+F2", "\x1b[1;2Q", {ext(85)}},
+                      ByteCase{"xterm Shift+F3", "\x1b[1;2R", {ext(86)}},
+                      ByteCase{"xterm Shift+F4", "\x1b[1;2S", {ext(87)}},
+                      ByteCase{"xterm Shift+F5", "\x1b[15;2~", {ext(88)}},
+                      ByteCase{"xterm Shift+F7", "\x1b[18;2~", {ext(90)}},
+                      ByteCase{"xterm Shift+F10", "\x1b[21;2~", {ext(93)}},
+                      ByteCase{"xterm Ctrl+F1", "\x1b[1;5P", {ext(94)}},
+                      ByteCase{"xterm Ctrl+F5", "\x1b[15;5~", {ext(98)}},
+                      ByteCase{"xterm Ctrl+F10", "\x1b[21;5~", {ext(103)}},
+                      ByteCase{"xterm Alt+F1", "\x1b[1;3P", {ext(104)}},
+                      ByteCase{"xterm Alt+F7", "\x1b[18;3~", {ext(110)}},
+                      ByteCase{"xterm Alt+F10", "\x1b[21;3~", {ext(113)}},
+                      ByteCase{"xterm Meta+F2", "\x1b[1;9Q", {ext(105)}},
+                      ByteCase{"xterm Ctrl+Shift+F1 (Ctrl wins)", "\x1b[1;6P", {ext(94)}},
+                      ByteCase{"xterm Ctrl+Alt+F4 (Alt wins)", "\x1b[1;7S", {ext(107)}},
+                      ByteCase{"xterm Shift+F11", "\x1b[23;2~", {ext(135)}},
+                      ByteCase{"xterm Ctrl+F12", "\x1b[24;5~", {ext(138)}},
+                      ByteCase{"xterm Alt+F11", "\x1b[23;3~", {ext(139)}},
+                      ByteCase{"old xterm SS3 Shift+F1", "\x1bO2P", {ext(84)}},
+                      ByteCase{"old xterm SS3 Ctrl+F3", "\x1bO5R", {ext(96)}},
+                      ByteCase{"linux Shift+F3", "\x1b[25~", {ext(86)}},
+                      ByteCase{"linux Shift+F4", "\x1b[26~", {ext(87)}},
+                      ByteCase{"linux Shift+F5", "\x1b[28~", {ext(88)}},
+                      ByteCase{"linux Shift+F6", "\x1b[29~", {ext(89)}},
+                      ByteCase{"linux Shift+F7", "\x1b[31~", {ext(90)}},
+                      ByteCase{"linux Shift+F8", "\x1b[32~", {ext(91)}},
+                      ByteCase{"linux Shift+F9", "\x1b[33~", {ext(92)}},
+                      ByteCase{"linux Shift+F10", "\x1b[34~", {ext(93)}},
+                      ByteCase{"rxvt Ctrl+F1", "\x1b[11^", {ext(94)}},
+                      ByteCase{"rxvt Ctrl+Shift+F5", "\x1b[15@", {ext(98)}},
+                      ByteCase{"rxvt Shift+F11", "\x1b[23$", {ext(135)}},
+                      ByteCase{"rxvt Shift+F7", "\x1b[31~", {ext(90)}}));
 
-INSTANTIATE_TEST_SUITE_P(CursorAndEditingKeys, RawBytes, ::testing::Values(
-    ByteCase{"xterm", "\x1b[A", {ext(72)}},
-    ByteCase{"xterm", "\x1b[B", {ext(80)}},
-    ByteCase{"xterm", "\x1b[C", {ext(77)}},
-    ByteCase{"xterm", "\x1b[D", {ext(75)}},
-    ByteCase{"xterm application mode", "\x1bOA", {ext(72)}},
-    ByteCase{"xterm application mode", "\x1bOD", {ext(75)}},
-    ByteCase{"xterm", "\x1b[H", {ext(71)}},
-    ByteCase{"xterm", "\x1b[F", {ext(79)}},
-    ByteCase{"xterm application mode", "\x1bOH", {ext(71)}},
-    ByteCase{"xterm application mode", "\x1bOF", {ext(79)}},
-    ByteCase{"tmux/screen/linux", "\x1b[1~", {ext(71)}},
-    ByteCase{"tmux/screen/linux", "\x1b[4~", {ext(79)}},
-    ByteCase{"rxvt", "\x1b[7~", {ext(71)}},
-    ByteCase{"rxvt", "\x1b[8~", {ext(79)}},
-    ByteCase{"vt220", "\x1b[2~", {ext(82)}},
-    ByteCase{"vt220", "\x1b[3~", {ext(83)}},
-    ByteCase{"vt220", "\x1b[5~", {ext(73)}},
-    ByteCase{"vt220", "\x1b[6~", {ext(81)}},
-    ByteCase{"xterm Shift+Down is Down", "\x1b[1;2B", {ext(80)}},
-    ByteCase{"xterm Ctrl+Right", "\x1b[1;5C", {ext(116)}},
-    ByteCase{"xterm Ctrl+Left", "\x1b[1;5D", {ext(115)}},
-    ByteCase{"xterm Alt+Up", "\x1b[1;3A", {ext(152)}},
-    ByteCase{"xterm Ctrl+Home", "\x1b[1;5H", {ext(119)}},
-    ByteCase{"xterm Ctrl+PgUp", "\x1b[5;5~", {ext(132)}},
-    ByteCase{"xterm Alt+Del", "\x1b[3;3~", {ext(163)}},
-    ByteCase{"rxvt Shift+Ins", "\x1b[2$", {ext(82)}},
-    ByteCase{"Shift+Tab", "\x1b[Z", {ext(15)}}));
+INSTANTIATE_TEST_SUITE_P(
+    CursorAndEditingKeys, RawBytes,
+    ::testing::Values(
+        ByteCase{"xterm", "\x1b[A", {ext(72)}}, ByteCase{"xterm", "\x1b[B", {ext(80)}},
+        ByteCase{"xterm", "\x1b[C", {ext(77)}}, ByteCase{"xterm", "\x1b[D", {ext(75)}},
+        ByteCase{"xterm application mode", "\x1bOA", {ext(72)}},
+        ByteCase{"xterm application mode", "\x1bOD", {ext(75)}},
+        ByteCase{"xterm", "\x1b[H", {ext(71)}}, ByteCase{"xterm", "\x1b[F", {ext(79)}},
+        ByteCase{"xterm application mode", "\x1bOH", {ext(71)}},
+        ByteCase{"xterm application mode", "\x1bOF", {ext(79)}},
+        ByteCase{"tmux/screen/linux", "\x1b[1~", {ext(71)}},
+        ByteCase{"tmux/screen/linux", "\x1b[4~", {ext(79)}}, ByteCase{"rxvt", "\x1b[7~", {ext(71)}},
+        ByteCase{"rxvt", "\x1b[8~", {ext(79)}}, ByteCase{"vt220", "\x1b[2~", {ext(82)}},
+        ByteCase{"vt220", "\x1b[3~", {ext(83)}}, ByteCase{"vt220", "\x1b[5~", {ext(73)}},
+        ByteCase{"vt220", "\x1b[6~", {ext(81)}},
+        ByteCase{"xterm Shift+Down is Down", "\x1b[1;2B", {ext(80)}},
+        ByteCase{"xterm Ctrl+Right", "\x1b[1;5C", {ext(116)}},
+        ByteCase{"xterm Ctrl+Left", "\x1b[1;5D", {ext(115)}},
+        ByteCase{"xterm Alt+Up", "\x1b[1;3A", {ext(152)}},
+        ByteCase{"xterm Ctrl+Home", "\x1b[1;5H", {ext(119)}},
+        ByteCase{"xterm Ctrl+PgUp", "\x1b[5;5~", {ext(132)}},
+        ByteCase{"xterm Alt+Del", "\x1b[3;3~", {ext(163)}},
+        ByteCase{"rxvt Shift+Ins", "\x1b[2$", {ext(82)}},
+        ByteCase{"Shift+Tab", "\x1b[Z", {ext(15)}}));
 
-INSTANTIATE_TEST_SUITE_P(AltAndEscape, RawBytes, ::testing::Values(
-    ByteCase{"Esc alone", "\x1b", {key(27)}},
-    ByteCase{"two Escs typed ahead", "\x1b\x1b", {key(27), key(27)}},
-    ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {key(27), ext(72)}},
-    ByteCase{"Alt+a", "\x1b" "a", {ext(30)}},
-    ByteCase{"Alt+Shift+Q", "\x1bQ", {ext(16)}},
-    ByteCase{"Alt+z", "\x1bz", {ext(44)}},
-    ByteCase{"Alt+m", "\x1bm", {ext(50)}},
-    ByteCase{"Alt+1 is F1", "\x1b" "1", {ext(59)}},
-    ByteCase{"Alt+7 is F7", "\x1b" "7", {ext(65)}},
-    ByteCase{"Alt+9 is F9", "\x1b" "9", {ext(67)}},
-    ByteCase{"Alt+0 is F10", "\x1b" "0", {ext(68)}},
-    ByteCase{"Alt+Enter", "\x1b\r", {ext(28)}},
-    ByteCase{"Alt+Backspace", "\x1b\x7f", {ext(14)}},
-    ByteCase{"Alt+minus", "\x1b-", {ext(130)}},
-    ByteCase{"Alt+] acts like Esc where a screen reads one code", "\x1b]", {ext(27)}},
-    ByteCase{"Alt+[ alone", "\x1b[", {ext(26)}},
-    ByteCase{"Alt+O alone", "\x1bO", {ext(24)}},
-    ByteCase{"Alt+P alone", "\x1bP", {ext(25)}},
-    ByteCase{"Alt with a character DOS has no code for", "\x1b\xc3\xa9x", {key('x')}},
-    ByteCase{"kitty Alt+a", "\x1b[97;3u", {ext(30)}},
-    ByteCase{"kitty Alt+1", "\x1b[49;3u", {ext(59)}},
-    ByteCase{"kitty Enter", "\x1b[13u", {key(13)}},
-    ByteCase{"kitty Esc", "\x1b[27u", {key(27)}},
-    ByteCase{"modifyOtherKeys Alt+0", "\x1b[27;3;48~", {ext(68)}},
-    ByteCase{"modifyOtherKeys Ctrl+a", "\x1b[27;5;97~", {key(1)}}));
+INSTANTIATE_TEST_SUITE_P(
+    AltAndEscape, RawBytes,
+    ::testing::Values(
+        ByteCase{"Esc alone", "\x1b", {key(27)}},
+        ByteCase{"two Escs typed ahead", "\x1b\x1b", {key(27), key(27)}},
+        ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {key(27), ext(72)}},
+        ByteCase{"Alt+a",
+                 "\x1b"
+                 "a",
+                 {ext(30)}},
+        ByteCase{"Alt+Shift+Q", "\x1bQ", {ext(16)}}, ByteCase{"Alt+z", "\x1bz", {ext(44)}},
+        ByteCase{"Alt+m", "\x1bm", {ext(50)}},
+        ByteCase{"Alt+1 is F1",
+                 "\x1b"
+                 "1",
+                 {ext(59)}},
+        ByteCase{"Alt+7 is F7",
+                 "\x1b"
+                 "7",
+                 {ext(65)}},
+        ByteCase{"Alt+9 is F9",
+                 "\x1b"
+                 "9",
+                 {ext(67)}},
+        ByteCase{"Alt+0 is F10",
+                 "\x1b"
+                 "0",
+                 {ext(68)}},
+        ByteCase{"Alt+Enter", "\x1b\r", {ext(28)}},
+        ByteCase{"Alt+Backspace", "\x1b\x7f", {ext(14)}},
+        ByteCase{"Alt+minus", "\x1b-", {ext(130)}},
+        ByteCase{"Alt+] acts like Esc where a screen reads one code", "\x1b]", {ext(27)}},
+        ByteCase{"Alt+[ alone", "\x1b[", {ext(26)}}, ByteCase{"Alt+O alone", "\x1bO", {ext(24)}},
+        ByteCase{"Alt+P alone", "\x1bP", {ext(25)}},
+        ByteCase{"Alt with a character DOS has no code for", "\x1b\xc3\xa9x", {key('x')}},
+        ByteCase{"kitty Alt+a", "\x1b[97;3u", {ext(30)}},
+        ByteCase{"kitty Alt+1", "\x1b[49;3u", {ext(59)}},
+        ByteCase{"kitty Enter", "\x1b[13u", {key(13)}},
+        ByteCase{"kitty Esc", "\x1b[27u", {key(27)}},
+        ByteCase{"modifyOtherKeys Alt+0", "\x1b[27;3;48~", {ext(68)}},
+        ByteCase{"modifyOtherKeys Ctrl+a", "\x1b[27;5;97~", {key(1)}}));
 
-INSTANTIATE_TEST_SUITE_P(PlainBytes, RawBytes, ::testing::Values(
-    ByteCase{"CR", "\r", {key(13)}},
-    ByteCase{"LF", "\n", {key(13)}},
-    ByteCase{"DEL", "\x7f", {key(8)}},
-    ByteCase{"BS", "\x08", {key(8)}},
-    ByteCase{"Tab", "\t", {key(9)}},
-    ByteCase{"Ctrl-C is a key", "\x03", {key(3)}},
-    ByteCase{"Ctrl-Z is a key", "\x1a", {key(26)}},
-    ByteCase{"Ctrl-backslash is a key", "\x1c", {key(28)}},
-    ByteCase{"Ctrl-Space is none", std::string(1, '\0'), {}},
-    ByteCase{"letters and digits", "aZ7 ", {key('a'), key('Z'), key('7'), key(' ')}},
-    ByteCase{"keypad Enter", "\x1bOM", {key(13)}},
-    ByteCase{"keypad digits", "\x1bOp\x1bOy\x1bOk", {key('0'), key('9'), key('+')}},
-    ByteCase{"typed ahead", "ab\x1b[Ac\r", {key('a'), key('b'), ext(72), key('c'), key(13)}}));
+INSTANTIATE_TEST_SUITE_P(
+    PlainBytes, RawBytes,
+    ::testing::Values(
+        ByteCase{"CR", "\r", {key(13)}}, ByteCase{"LF", "\n", {key(13)}},
+        ByteCase{"DEL", "\x7f", {key(8)}}, ByteCase{"BS", "\x08", {key(8)}},
+        ByteCase{"Tab", "\t", {key(9)}}, ByteCase{"Ctrl-C is a key", "\x03", {key(3)}},
+        ByteCase{"Ctrl-Z is a key", "\x1a", {key(26)}},
+        ByteCase{"Ctrl-backslash is a key", "\x1c", {key(28)}},
+        ByteCase{"Ctrl-Space is none", std::string(1, '\0'), {}},
+        ByteCase{"letters and digits", "aZ7 ", {key('a'), key('Z'), key('7'), key(' ')}},
+        ByteCase{"keypad Enter", "\x1bOM", {key(13)}},
+        ByteCase{"keypad digits", "\x1bOp\x1bOy\x1bOk", {key('0'), key('9'), key('+')}},
+        ByteCase{"typed ahead", "ab\x1b[Ac\r", {key('a'), key('b'), ext(72), key('c'), key(13)}}));
 
-INSTANTIATE_TEST_SUITE_P(Utf8Text, RawBytes, ::testing::Values(
-    ByteCase{"e acute", "\xc3\xa9", {key(0x82)}},
-    ByteCase{"u umlaut", "\xc3\xbc", {key(0x81)}},
-    ByteCase{"one half", "\xc2\xbd", {key(0xAB)}},
-    ByteCase{"micro sign", "\xc2\xb5", {key(0xE6)}},
-    ByteCase{"light shade", "\xe2\x96\x91", {key(0xB0)}},
-    ByteCase{"euro sign is not in code page 437", "\xe2\x82\xac", {}},
-    ByteCase{"euro sign then text", "\xe2\x82\xacx", {key('x')}},
-    ByteCase{"emoji is not a key", "\xf0\x9f\x98\x80", {}},
-    ByteCase{"stray continuation byte", "\xa9q", {key('q')}},
-    ByteCase{"truncated character", "\xc3q", {key('q')}}));
+INSTANTIATE_TEST_SUITE_P(
+    Utf8Text, RawBytes,
+    ::testing::Values(ByteCase{"e acute", "\xc3\xa9", {key(0x82)}},
+                      ByteCase{"u umlaut", "\xc3\xbc", {key(0x81)}},
+                      ByteCase{"one half", "\xc2\xbd", {key(0xAB)}},
+                      ByteCase{"micro sign", "\xc2\xb5", {key(0xE6)}},
+                      ByteCase{"light shade", "\xe2\x96\x91", {key(0xB0)}},
+                      ByteCase{"euro sign is not in code page 437", "\xe2\x82\xac", {}},
+                      ByteCase{"euro sign then text", "\xe2\x82\xacx", {key('x')}},
+                      ByteCase{"emoji is not a key", "\xf0\x9f\x98\x80", {}},
+                      ByteCase{"stray continuation byte", "\xa9q", {key('q')}},
+                      ByteCase{"truncated character", "\xc3q", {key('q')}}));
 
-INSTANTIATE_TEST_SUITE_P(RepliesAndUnknownSequences, RawBytes, ::testing::Values(
-    ByteCase{"device attributes reply", "\x1b[?62;4;22c", {}},
-    ByteCase{"reply before a key", "\x1b[?1;2c\x1b[A", {ext(72)}},
-    ByteCase{"kitty graphics reply", "\x1b_Gi=31;OK\x1b\\", {}},
-    ByteCase{"colour reply ending in BEL", "\x1b]11;rgb:0000/0000/0000\x07z", {key('z')}},
-    ByteCase{"DECRQSS reply", "\x1bP1$r0m\x1b\\", {}},
-    ByteCase{"DECRQM reply", "\x1b[?2026;2$y", {}},
-    ByteCase{"cell size reply", "\x1b[6;16;8t", {}},
-    ByteCase{"SGR mouse report", "\x1b[<0;10;5M", {}},
-    ByteCase{"unknown tilde key", "\x1b[99~", {}},
-    ByteCase{"keypad 5", "\x1b[E", {}},
-    ByteCase{"sequence broken off by a control byte", "\x1b[1;\rx", {key(13), key('x')}}));
+INSTANTIATE_TEST_SUITE_P(
+    RepliesAndUnknownSequences, RawBytes,
+    ::testing::Values(
+        ByteCase{"device attributes reply", "\x1b[?62;4;22c", {}},
+        ByteCase{"reply before a key", "\x1b[?1;2c\x1b[A", {ext(72)}},
+        ByteCase{"kitty graphics reply", "\x1b_Gi=31;OK\x1b\\", {}},
+        ByteCase{"colour reply ending in BEL", "\x1b]11;rgb:0000/0000/0000\x07z", {key('z')}},
+        ByteCase{"DECRQSS reply", "\x1bP1$r0m\x1b\\", {}},
+        ByteCase{"DECRQM reply", "\x1b[?2026;2$y", {}},
+        ByteCase{"cell size reply", "\x1b[6;16;8t", {}},
+        ByteCase{"SGR mouse report", "\x1b[<0;10;5M", {}},
+        ByteCase{"unknown tilde key", "\x1b[99~", {}}, ByteCase{"keypad 5", "\x1b[E", {}},
+        ByteCase{"sequence broken off by a control byte", "\x1b[1;\rx", {key(13), key('x')}}));
 
 TEST(KeyParserTiming, EscAloneActsAfterTheTimeOutAndNoLater) {
     KeyParser parser;
@@ -266,12 +270,12 @@ TEST(KeyParserTiming, BytesWithinTheTimeOutBelongToTheSequence) {
         std::vector<KeyPress> keys;
     };
     const std::vector<Case> cases{
-        {{{0, "\x1b"}, {10, "[A"}}, {ext(72)}},                  // slow link, one key
+        {{{0, "\x1b"}, {10, "[A"}}, {ext(72)}},                      // slow link, one key
         {{{0, "\x1b"}, {40, "[A"}}, {key(27), key('['), key('A')}},  // Esc, then text
         {{{0, "\x1b"}, {5, "a"}}, {ext(30)}},
         {{{0, "\x1b"}, {40, "a"}}, {key(27), key('a')}},
-        {{{0, "\x1b["}, {40, "A"}}, {ext(26), key('A')}},         // Alt+[ alone
-        {{{0, "\x1b[1;"}, {40, "2P"}}, {key('2'), key('P')}},     // broken off: dropped
+        {{{0, "\x1b["}, {40, "A"}}, {ext(26), key('A')}},      // Alt+[ alone
+        {{{0, "\x1b[1;"}, {40, "2P"}}, {key('2'), key('P')}},  // broken off: dropped
         {{{0, "\xc3"}, {5, "\xa9"}}, {key(0x82)}},
     };
     for (const auto& c : cases) {

@@ -83,7 +83,8 @@ TEST(BlockPicture, DrawsThePictureColoursInTheTerminalsColours) {
         const std::string out = renderPicture(testImage(), target);
         for (const auto& alternatives : c.cyanMagentaWhite) {
             bool found = false;
-            for (const auto& sgr : alternatives) found = found || out.find(sgr) != std::string::npos;
+            for (const auto& sgr : alternatives)
+                found = found || out.find(sgr) != std::string::npos;
             EXPECT_TRUE(found) << alternatives.front() << " with " << c.colours << " colours";
         }
         // The picture's rows are placed one by one inside its area.

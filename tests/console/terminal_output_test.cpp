@@ -74,7 +74,7 @@ TEST(TerminalGlyphs, TheWholeCodePageIsUnicode) {
 }
 
 class PainterTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr CursorState kHidden{false, 1, 1};
     ScreenPainter painter{ColourDepth::kAnsi16, CursorStrings{"<hide>", "<show>"}};
     ScreenModel screen;

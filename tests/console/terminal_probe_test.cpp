@@ -79,8 +79,8 @@ TEST(TerminalEnvironment, PicturesAreAskedForOutsideMultiplexersOnly) {
 }
 
 bool hasKey(const TerminalDescription& description, const std::string& bytes, KeyPress key) {
-    return std::find(description.keys.begin(), description.keys.end(),
-                     std::pair{bytes, key}) != description.keys.end();
+    return std::find(description.keys.begin(), description.keys.end(), std::pair{bytes, key}) !=
+           description.keys.end();
 }
 
 TEST(Terminfo, EntriesOfTheTerminalsWeMeet) {

@@ -35,15 +35,16 @@ void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 std::map<std::string, std::string> environment(const std::string& term,
                                                const std::string& colorTerm = "",
                                                const std::string& noColor = "") {
-    return {{"TERM", term}, {"COLORTERM", colorTerm}, {"NO_COLOR", noColor},
-            {"TMUX", ""},   {"STY", ""}};
+    return {
+        {"TERM", term}, {"COLORTERM", colorTerm}, {"NO_COLOR", noColor}, {"TMUX", ""}, {"STY", ""}};
 }
 
 class ProbeRun {
-public:
+  public:
     explicit ProbeRun(const std::map<std::string, std::string>& env, int columns = 80,
                       int rows = 25)
-        : logPath_(makeLogPath()), terminal_({KESTRAVON_TERMINAL_PROBE, logPath_}, env, columns, rows) {}
+        : logPath_(makeLogPath()),
+          terminal_({KESTRAVON_TERMINAL_PROBE, logPath_}, env, columns, rows) {}
     // The probe run by a shell command; {probe} and {log} stand for the probe and its log.
     ProbeRun(const std::map<std::string, std::string>& env, const std::string& shellCommand)
         : logPath_(makeLogPath()),
@@ -81,10 +82,11 @@ public:
 
     const std::string& logPath() const { return logPath_; }
 
-private:
+  private:
     static std::string expand(std::string command, const std::string& log) {
         for (const auto& [name, value] :
-             {std::pair<std::string, std::string>{"{probe}", KESTRAVON_TERMINAL_PROBE}, {"{log}", log}}) {
+             {std::pair<std::string, std::string>{"{probe}", KESTRAVON_TERMINAL_PROBE},
+              {"{log}", log}}) {
             for (auto at = command.find(name); at != std::string::npos; at = command.find(name)) {
                 command.replace(at, name.size(), value);
             }
@@ -139,10 +141,12 @@ private:
             break;
         case ColourDepth::kTrueColour: {
             const auto rgb = [](console::Rgb c) {
-                return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+                return static_cast<std::uint32_t>(c.r) << 16 |
+                       static_cast<std::uint32_t>(c.g) << 8 | c.b;
             };
             ok = VTERM_COLOR_IS_RGB(&cell.fg) && VTERM_COLOR_IS_RGB(&cell.bg) &&
-                 terminal.rgbOf(cell.fg) == rgb(console::kVgaPalette[static_cast<std::size_t>(fg)]) &&
+                 terminal.rgbOf(cell.fg) ==
+                     rgb(console::kVgaPalette[static_cast<std::size_t>(fg)]) &&
                  terminal.rgbOf(cell.bg) == rgb(console::kVgaPalette[static_cast<std::size_t>(bg)]);
             break;
         }
@@ -154,8 +158,8 @@ private:
     }
     if (!ok) {
         why << "attribute 0x" << std::hex << int{expected.attr} << " shows fg #"
-            << terminal.rgbOf(cell.fg) << " bg #" << terminal.rgbOf(cell.bg) << std::dec
-            << " bold " << cell.attrs.bold << " reverse " << cell.attrs.reverse;
+            << terminal.rgbOf(cell.fg) << " bg #" << terminal.rgbOf(cell.bg) << std::dec << " bold "
+            << cell.attrs.bold << " reverse " << cell.attrs.reverse;
         return ::testing::AssertionFailure() << why.str();
     }
     return ::testing::AssertionSuccess();
@@ -193,7 +197,8 @@ TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
     EXPECT_EQ(run.logNumber("setup depth"), static_cast<int>(GetParam().depth));
     EXPECT_EQ(run.logNumber("mono"), GetParam().depth == ColourDepth::kMonochrome ? 1 : 0);
     const console::ScreenModel model = probeScreen();
-    EXPECT_TRUE(run.terminal().waitFor([&] { return screenMatches(run.terminal(), model, GetParam().depth); }));
+    EXPECT_TRUE(run.terminal().waitFor(
+        [&] { return screenMatches(run.terminal(), model, GetParam().depth); }));
     EXPECT_TRUE(screenMatches(run.terminal(), model, GetParam().depth));
     EXPECT_FALSE(run.terminal().cursorVisible());
     run.terminal().type("q");
@@ -204,14 +209,15 @@ TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, ScreenOnTerminal,
-    ::testing::Values(
-        TerminalCase{"xterm256", environment("xterm-256color"), ColourDepth::kAnsi16},
-        TerminalCase{"truecolour", environment("xterm-256color", "truecolor"), ColourDepth::kTrueColour},
-        TerminalCase{"xterm8", environment("xterm"), ColourDepth::kAnsi8},
-        TerminalCase{"screen", environment("screen"), ColourDepth::kAnsi8},
-        TerminalCase{"tmux", environment("tmux-256color"), ColourDepth::kAnsi16},
-        TerminalCase{"linux", environment("linux"), ColourDepth::kAnsi8},
-        TerminalCase{"nocolor", environment("xterm-256color", "", "1"), ColourDepth::kMonochrome}),
+    ::testing::Values(TerminalCase{"xterm256", environment("xterm-256color"), ColourDepth::kAnsi16},
+                      TerminalCase{"truecolour", environment("xterm-256color", "truecolor"),
+                                   ColourDepth::kTrueColour},
+                      TerminalCase{"xterm8", environment("xterm"), ColourDepth::kAnsi8},
+                      TerminalCase{"screen", environment("screen"), ColourDepth::kAnsi8},
+                      TerminalCase{"tmux", environment("tmux-256color"), ColourDepth::kAnsi16},
+                      TerminalCase{"linux", environment("linux"), ColourDepth::kAnsi8},
+                      TerminalCase{"nocolor", environment("xterm-256color", "", "1"),
+                                   ColourDepth::kMonochrome}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TerminalKeys, ArriveAsDosCodes) {
@@ -235,9 +241,14 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
         {[&] { terminal.type("\x1b[[A"); }, "key 0 59"},   // Linux console F1
         {[&] { terminal.type("\x1b[11~"); }, "key 0 59"},  // tmux/screen F1
         {[&] { terminal.type("\x1b[31~"); }, "key 0 90"},  // Linux console Shift+F7
-        {[&] { terminal.type("\x1b" "7"); }, "key 0 65"},  // Alt+7 for F7
-        {[&] { terminal.type("\x03"); }, "key 3"},         // Ctrl-C is a key, not a signal
-        {[&] { terminal.type("\x1a"); }, "key 26"},        // Ctrl-Z too
+        {[&] {
+             terminal.type(
+                 "\x1b"
+                 "7");
+         },
+         "key 0 65"},                                // Alt+7 for F7
+        {[&] { terminal.type("\x03"); }, "key 3"},   // Ctrl-C is a key, not a signal
+        {[&] { terminal.type("\x1a"); }, "key 26"},  // Ctrl-Z too
     };
     std::size_t count = 0;
     for (const auto& key : typed) {
@@ -245,7 +256,8 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
         key.send();
         ++count;
         ASSERT_TRUE(terminal.waitFor([&] { return run.keys().size() >= count; }))
-            << "waiting for " << key.logged << "\n" << run.log();
+            << "waiting for " << key.logged << "\n"
+            << run.log();
         EXPECT_EQ(run.keys().back(), key.logged);
         if (key.logged == "key 27") {
             // Esc alone acts after the short time-out, not after a long wait.
@@ -265,8 +277,9 @@ TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
     ASSERT_TRUE(run.waitForLog("key 99"));
     ASSERT_TRUE(run.terminal().waitFor([&] { return run.logNumber("change bytes") >= 0; }));
     EXPECT_LE(run.logNumber("change bytes"), 20);  // one cell: a move, a colour, a byte
-    EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return cellMatches(run.terminal(), 30, 20, {'!', 0x4E}, ColourDepth::kAnsi16); }));
+    EXPECT_TRUE(run.terminal().waitFor([&] {
+        return cellMatches(run.terminal(), 30, 20, {'!', 0x4E}, ColourDepth::kAnsi16);
+    }));
     run.terminal().type("v");
     ASSERT_TRUE(run.waitForLog("cursor shown"));
     EXPECT_TRUE(run.terminal().waitFor([&] { return run.terminal().cursorVisible(); }));
@@ -286,14 +299,16 @@ TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
         const VTermScreenCell cell = terminal.cell(column, row);
         return cell.chars[0] == 0x2588 ? terminal.rgbOf(cell.fg) : terminal.rgbOf(cell.bg);
     };
-    EXPECT_TRUE(terminal.waitFor([&] { return colourAt(20, 8) == 0x55FFFF; })) << std::hex << colourAt(20, 8);
+    EXPECT_TRUE(terminal.waitFor([&] { return colourAt(20, 8) == 0x55FFFF; }))
+        << std::hex << colourAt(20, 8);
     EXPECT_EQ(colourAt(60, 8), 0xFF55FFu);
     EXPECT_EQ(colourAt(40, 24), 0xFFFFFFu);
     EXPECT_EQ(colourAt(2, 8), 0x000000u);  // black beside the 4:3 picture
     terminal.type("z");
     ASSERT_TRUE(run.waitForLog("picture closed"));
     const console::ScreenModel model = probeScreen();
-    EXPECT_TRUE(terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kTrueColour); }));
+    EXPECT_TRUE(
+        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kTrueColour); }));
     // The key that ended the picture belongs to the picture.
     EXPECT_FALSE(run.logged("key 122"));
 }
@@ -303,16 +318,18 @@ TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
     const console::ScreenModel model = probeScreen();
-    ASSERT_TRUE(terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
+    ASSERT_TRUE(
+        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
     terminal.resize(60, 20);
-    ASSERT_TRUE(terminal.waitFor(
-        [&] { return terminal.rowText(1).find("KESTRAVON needs a terminal") != std::string::npos; }))
-        << terminal.rowText(1);
+    ASSERT_TRUE(terminal.waitFor([&] {
+        return terminal.rowText(1).find("KESTRAVON needs a terminal") != std::string::npos;
+    })) << terminal.rowText(1);
     EXPECT_NE(terminal.rowText(2).find("60 x 20"), std::string::npos) << terminal.rowText(2);
     terminal.type("a");  // typed at the notice: not for the program
     terminal.pump(200);
     terminal.resize(100, 30);
-    EXPECT_TRUE(terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
+    EXPECT_TRUE(
+        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
     terminal.type("b");
     ASSERT_TRUE(run.waitForLog("key 98"));
     EXPECT_FALSE(run.logged("key 97"));
@@ -333,7 +350,8 @@ TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
     EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
     bool message = false;
     for (int row = 1; row <= 25; ++row) {
-        message = message || run.terminal().rowText(row).find("probe finished") != std::string::npos;
+        message =
+            message || run.terminal().rowText(row).find("probe finished") != std::string::npos;
     }
     EXPECT_TRUE(message);
 }
@@ -393,7 +411,8 @@ TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
     EXPECT_TRUE(run.logged("setup depth=3 mono=0 pictures=kitty")) << run.log();
     run.terminal().type("p");
     ASSERT_TRUE(run.waitForLog("picture shown"));
-    ASSERT_TRUE(run.terminal().waitFor([&] { return run.terminal().written().find("\x1b_Gm=0") != std::string::npos; }));
+    ASSERT_TRUE(run.terminal().waitFor(
+        [&] { return run.terminal().written().find("\x1b_Gm=0") != std::string::npos; }));
     const std::size_t image = run.terminal().written().find("\x1b_Ga=T,f=32,s=335,v=200,c=67,r=25");
     EXPECT_NE(image, std::string::npos);
     run.terminal().type("z");
@@ -417,8 +436,10 @@ TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
     run.terminal().type("p");
     ASSERT_TRUE(run.waitForLog("picture shown"));
     // 64 x 24 cells of 10 x 20 pixels, a row left free at the bottom.
-    EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return run.terminal().written().find("\x1b[1;9H\x1bP0;1;0q\"1;1;640;480") != std::string::npos; }));
+    EXPECT_TRUE(run.terminal().waitFor([&] {
+        return run.terminal().written().find("\x1b[1;9H\x1bP0;1;0q\"1;1;640;480") !=
+               std::string::npos;
+    }));
     run.terminal().type("z");
     ASSERT_TRUE(run.waitForLog("picture closed"));
     EXPECT_TRUE(run.terminal().waitFor(
@@ -427,7 +448,8 @@ TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
 
 TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgramNorShell) {
     // The shell after the program: whatever input is left over lands in the file.
-    const std::string shellOutput = ::testing::TempDir() + "after_probe_" + std::to_string(getpid());
+    const std::string shellOutput =
+        ::testing::TempDir() + "after_probe_" + std::to_string(getpid());
     ProbeRun run(environment("xterm-256color"),
                  "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput);
     run.terminal().intercept([](std::string& bytes) -> std::string {
@@ -459,7 +481,8 @@ TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
     ProbeRun run(environment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     const console::ScreenModel model = probeScreen();
-    ASSERT_TRUE(run.terminal().waitFor([&] { return screenMatches(run.terminal(), model, ColourDepth::kAnsi16); }));
+    ASSERT_TRUE(run.terminal().waitFor(
+        [&] { return screenMatches(run.terminal(), model, ColourDepth::kAnsi16); }));
     const std::size_t before = run.terminal().written().size();
     // The probe leads its own session, an orphaned process group: the stop itself is not
     // carried out, but the terminal is handed back and taken again all the same.
@@ -467,7 +490,8 @@ TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
     EXPECT_TRUE(run.terminal().waitFor(
         [&] { return run.terminal().written().find("\x1b[?1049l", before) != std::string::npos; }));
     EXPECT_TRUE(run.terminal().waitFor([&] {
-        return run.terminal().altScreen() && screenMatches(run.terminal(), model, ColourDepth::kAnsi16);
+        return run.terminal().altScreen() &&
+               screenMatches(run.terminal(), model, ColourDepth::kAnsi16);
     }));
     EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));  // raw again
     run.terminal().type("k");

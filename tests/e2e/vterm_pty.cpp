@@ -129,7 +129,9 @@ bool VtermPty::waitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-void VtermPty::key(VTermKey key, VTermModifier modifier) { vterm_keyboard_key(vterm_, key, modifier); }
+void VtermPty::key(VTermKey key, VTermModifier modifier) {
+    vterm_keyboard_key(vterm_, key, modifier);
+}
 
 void VtermPty::functionKey(int number, VTermModifier modifier) {
     vterm_keyboard_key(vterm_, static_cast<VTermKey>(VTERM_KEY_FUNCTION(number)), modifier);

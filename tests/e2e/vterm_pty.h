@@ -16,7 +16,7 @@
 namespace kestravon::e2e {
 
 class VtermPty {
-public:
+  public:
     // Starts argv[0] with the environment changes given (an empty value unsets).
     VtermPty(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
              int columns = 80, int rows = 25);
@@ -56,7 +56,7 @@ public:
     // Waits for the program to end; the wait status.
     std::optional<int> waitForExit(int timeoutMs = 5000);
 
-private:
+  private:
     static void output(const char* bytes, size_t length, void* user);
     static int setTermProp(VTermProp prop, VTermValue* value, void* user);
 

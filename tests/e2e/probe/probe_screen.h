@@ -64,8 +64,9 @@ inline void drawProbeScreen(ScreenModel& screen) {
     writeAt(screen, 62, 6, "blink", 0x87);
     // Every foreground on black, every background under white.
     for (int colour = 0; colour < 16; ++colour) {
-        screen.setCell(2 + colour, 12, Cell{static_cast<std::uint8_t>('A' + colour),
-                                            static_cast<std::uint8_t>(colour)});
+        screen.setCell(
+            2 + colour, 12,
+            Cell{static_cast<std::uint8_t>('A' + colour), static_cast<std::uint8_t>(colour)});
     }
     for (int colour = 0; colour < 8; ++colour) {
         screen.setCell(20 + colour, 12, Cell{'#', static_cast<std::uint8_t>(colour << 4 | 0x0F)});

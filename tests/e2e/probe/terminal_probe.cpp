@@ -19,7 +19,7 @@ using namespace kestravon;
 namespace {
 
 class Log {
-public:
+  public:
     explicit Log(const char* path) : file_(std::fopen(path, "w")) {}
     ~Log() {
         if (file_) std::fclose(file_);
@@ -30,15 +30,18 @@ public:
         std::fflush(file_);
     }
 
-private:
+  private:
     std::FILE* file_;
 };
 
 const char* protocolName(console::PictureProtocol protocol) {
     switch (protocol) {
-        case console::PictureProtocol::kKitty: return "kitty";
-        case console::PictureProtocol::kSixel: return "sixel";
-        case console::PictureProtocol::kBlocks: break;
+        case console::PictureProtocol::kKitty:
+            return "kitty";
+        case console::PictureProtocol::kSixel:
+            return "sixel";
+        case console::PictureProtocol::kBlocks:
+            break;
     }
     return "blocks";
 }
