@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace kestravon::console {
@@ -244,7 +245,7 @@ std::optional<KeyPress> TerminalBackend::nextKey(bool wait) {
             io_.discardInput();
             parser_.reset();
             if (!wait) return std::nullopt;
-            io_.wait(-1, signals_->wakeFd());
+            io_.wait(-1, wakeFd());
             continue;
         }
         const ParsedKey parsed = parser_.next(io_, 0);
@@ -252,7 +253,7 @@ std::optional<KeyPress> TerminalBackend::nextKey(bool wait) {
         if (parsed.kind == ParsedKey::Kind::kNotAKey) continue;
         if (io_.closed()) terminalGone();
         if (!wait) return std::nullopt;
-        io_.wait(-1, signals_->wakeFd());
+        io_.wait(-1, wakeFd());
     }
 }
 
@@ -261,9 +262,15 @@ void TerminalBackend::sleepMs(int milliseconds) {
     for (;;) {
         const long long remaining = deadline - nowMs();
         if (remaining <= 0) return;
+        if (!signals_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(remaining));
+            return;
+        }
         if (signals_->waitForSignal(static_cast<int>(remaining))) handleSignals();
     }
 }
+
+int TerminalBackend::wakeFd() const { return signals_ ? signals_->wakeFd() : -1; }
 
 void TerminalBackend::beep() { io_.write("\a"); }
 

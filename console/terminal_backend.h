@@ -59,7 +59,10 @@ class TerminalBackend : public Backend {
     // The terminal is smaller than 80 x 25: a notice stands instead of the screen.
     bool showingSizeNotice() const { return tooSmall_; }
 
-    // Puts the terminal back as it was found; does nothing the second time.
+    // Puts the terminal back as it was found; does nothing the second time. The destructor
+    // and endProgram call it; a main() that catches an error may call it before printing
+    // the error. The back-end is not meant to be used afterwards (it no longer crashes if
+    // it is, but keys are then line-buffered).
     void restore();
 
   private:
@@ -73,6 +76,7 @@ class TerminalBackend : public Backend {
     void drawScreen();
     void leavePicture();
     PictureTarget pictureTarget() const;
+    int wakeFd() const;
     [[noreturn]] void terminalGone();
 
     TerminalOptions options_;
