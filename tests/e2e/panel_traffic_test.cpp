@@ -1,0 +1,107 @@
+// What opening and closing one boxed panel costs on a real terminal: the real program
+// with the sample catalog in libvterm, the bytes it writes set against the cells that
+// changed. Only changed cells may be sent, so the bytes stay a small multiple of them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/vterm_pty.h"
+
+namespace kestravon::e2e {
+namespace {
+
+struct CellLook {
+    std::uint32_t ch, fg, bg;
+    bool operator==(const CellLook&) const = default;
+};
+using Snapshot = std::array<CellLook, 80 * 25>;
+
+Snapshot snapshot(const VtermPty& terminal) {
+    Snapshot shot{};
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const VTermScreenCell cell = terminal.cell(column, row);
+            shot[static_cast<std::size_t>((row - 1) * 80 + column - 1)] =
+                CellLook{cell.chars[0], terminal.rgbOf(cell.fg), terminal.rgbOf(cell.bg)};
+        }
+    }
+    return shot;
+}
+
+bool showing(const VtermPty& terminal, const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+int changedCells(const Snapshot& a, const Snapshot& b) {
+    int changed = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) changed += a[i] == b[i] ? 0 : 1;
+    return changed;
+}
+
+TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
+    const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
+    ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.mnu"));
+    struct Case {
+        const char* colorTerm;
+        bool mono;
+    };
+    for (const Case c : {Case{"", false}, Case{"truecolor", false}, Case{"", true}}) {
+        const char* colorTerm = c.colorTerm;
+        std::vector<std::string> argv{(binary / "kestravon").string(),
+                                      "--catalog=" + (binary / "catalog").string()};
+        if (c.mono) argv.push_back("m");
+        VtermPty terminal(argv,
+                          {{"TERM", "xterm-256color"}, {"COLORTERM", colorTerm}, {"NO_COLOR", ""},
+                           {"TMUX", ""}, {"STY", ""}});
+        // The picture (none in monochrome), the notice, then the terms prompt.
+        if (!c.mono) {
+            ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "\xe2\x96"); }));
+            terminal.character('x');
+        }
+        ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "NOTICE"); }));
+        terminal.character(' ');
+        ASSERT_TRUE(terminal.waitFor(
+            [&] { return terminal.rowText(24).find("Press [F7]") != std::string::npos; }));
+        terminal.functionKey(7);
+        ASSERT_TRUE(terminal.waitFor(
+            [&] { return terminal.rowText(1).find("Spring 1990") != std::string::npos; }));
+        terminal.pump(100);
+
+        const Snapshot welcome = snapshot(terminal);
+        std::size_t before = terminal.written().size();
+        terminal.key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(terminal.waitFor(
+            [&] { return terminal.rowText(5).find("Parts Selection") != std::string::npos; }));
+        terminal.pump(100);
+        const Snapshot opened = snapshot(terminal);
+        const std::size_t openBytes = terminal.written().size() - before;
+        const int openCells = changedCells(welcome, opened);
+
+        before = terminal.written().size();
+        terminal.key(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(terminal.waitFor(
+            [&] { return terminal.rowText(5).find("Parts Selection") == std::string::npos; }));
+        terminal.pump(100);
+        const std::size_t closeBytes = terminal.written().size() - before;
+        const int closeCells = changedCells(opened, snapshot(terminal));
+        EXPECT_EQ(snapshot(terminal), welcome);  // the screen beneath, exactly
+
+        std::printf("%s COLORTERM=%s: open %zu bytes for %d changed cells, close %zu bytes for %d\n",
+                    c.mono ? "monochrome" : "colour", colorTerm, openBytes, openCells, closeBytes, closeCells);
+        EXPECT_GT(openCells, 300);
+        // A cell costs its character (up to 3 bytes) and now and then a colour change or
+        // a cursor move; a whole-screen redraw would be several times this.
+        EXPECT_LT(openBytes, static_cast<std::size_t>(openCells) * 6);
+        EXPECT_LT(closeBytes, static_cast<std::size_t>(closeCells) * 6);
+    }
+}
+
+}  // namespace
+}  // namespace kestravon::e2e
