@@ -32,8 +32,98 @@ const std::string& glyphUtf8(std::uint8_t byte) {
     return kGlyphs[byte];
 }
 
-ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor)
-    : depth_(depth), cursorStrings_(std::move(cursor)) {}
+ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines)
+    : depth_(depth), cursorStrings_(std::move(cursor)), scrollsLines_(scrollsLines) {}
+
+bool ScreenPainter::rowShown(const ScreenModel& screen, int row, int shownRow) const {
+    if (rowUnknown_[static_cast<std::size_t>(shownRow - 1)]) return false;
+    for (int column = 1; column <= kColumns; ++column) {
+        if (!(screen.cell(column, row) == shown_[indexOf(column, shownRow)])) return false;
+    }
+    return true;
+}
+
+// A screen that scrolled (a document running on, the working area scrolling out at quit)
+// is moved on the terminal by deleting or inserting lines in a scroll region, and only
+// the lines that came in are drawn. Taken only when it spares drawing at least two rows'
+// worth of cells: the lines that come in are drawn whole.
+void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& screen) {
+    std::array<int, kRows + 1> toDraw{};  // cells of row r that differ from what is shown
+    for (int row = 1; row <= kRows; ++row) {
+        if (rowUnknown_[static_cast<std::size_t>(row - 1)]) {
+            toDraw[static_cast<std::size_t>(row)] = kColumns;
+            continue;
+        }
+        for (int column = 1; column <= kColumns; ++column) {
+            if (!(screen.cell(column, row) == shown_[indexOf(column, row)])) {
+                ++toDraw[static_cast<std::size_t>(row)];
+            }
+        }
+    }
+    auto cellsToDraw = [&](int top, int bottom) {
+        int cells = 0;
+        for (int row = top; row <= bottom; ++row) cells += toDraw[static_cast<std::size_t>(row)];
+        return cells;
+    };
+
+    struct Scroll {
+        int top = 0, bottom = 0, lines = 0;  // region and distance; lines < 0 scrolls down
+        int saved = 0;                       // cells that need no drawing thanks to it
+    } best;
+    for (int k = 1; k < kRows; ++k) {
+        for (int direction : {1, -1}) {
+            // A run of rows r whose new contents the terminal shows at r + direction * k.
+            int runStart = 0;
+            auto finish = [&](int runEnd) {
+                if (runStart == 0) return;
+                const Scroll candidate = direction > 0 ? Scroll{runStart, runEnd + k, k, 0}
+                                                       : Scroll{runStart - k, runEnd, -k, 0};
+                const int saved = cellsToDraw(candidate.top, candidate.bottom) - k * kColumns;
+                if (saved > best.saved)
+                    best = Scroll{candidate.top, candidate.bottom, candidate.lines, saved};
+                runStart = 0;
+            };
+            const int first = direction > 0 ? 1 : 1 + k;
+            const int last = direction > 0 ? kRows - k : kRows;
+            for (int r = first; r <= last; ++r) {
+                if (rowShown(screen, r, r + direction * k)) {
+                    if (runStart == 0) runStart = r;
+                } else {
+                    finish(r - 1);
+                }
+            }
+            finish(last);
+        }
+    }
+    if (best.saved < 2 * kColumns) return;
+
+    const int distance = best.lines > 0 ? best.lines : -best.lines;
+    out += "[" + std::to_string(best.top) + ";" + std::to_string(best.bottom) + "r";
+    // Deleting lines pulls the region up; inserting pushes it down.
+    out += cursorPosition(1, best.top);
+    out += "[" + std::to_string(distance) + (best.lines > 0 ? "M" : "L");
+    out += "[r";  // the whole screen again; the cursor is now at home
+    at_.reset();
+
+    const auto moveRow = [&](int to, int from) {
+        for (int column = 1; column <= kColumns; ++column) {
+            shown_[indexOf(column, to)] = shown_[indexOf(column, from)];
+        }
+        rowUnknown_[static_cast<std::size_t>(to - 1)] =
+            rowUnknown_[static_cast<std::size_t>(from - 1)];
+    };
+    if (best.lines > 0) {
+        for (int r = best.top; r <= best.bottom - distance; ++r) moveRow(r, r + distance);
+        for (int r = best.bottom - distance + 1; r <= best.bottom; ++r) {
+            rowUnknown_[static_cast<std::size_t>(r - 1)] = true;
+        }
+    } else {
+        for (int r = best.bottom; r >= best.top + distance; --r) moveRow(r, r - distance);
+        for (int r = best.top; r < best.top + distance; ++r) {
+            rowUnknown_[static_cast<std::size_t>(r - 1)] = true;
+        }
+    }
+}
 
 void ScreenPainter::invalidate() {
     valid_ = false;
@@ -70,12 +160,17 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
         out += "\x1b[0m\x1b[H\x1b[2J";
         look_.reset();
         at_ = std::pair{1, 1};
+        rowUnknown_.fill(false);
+    } else if (scrollsLines_) {
+        scrollWhereItSaves(out, screen);
     }
     for (int row = 1; row <= kRows; ++row) {
+        const bool rowWhole = whole || rowUnknown_[static_cast<std::size_t>(row - 1)];
+        rowUnknown_[static_cast<std::size_t>(row - 1)] = false;
         int column = 1;
         while (column <= kColumns) {
             const Cell& cell = screen.cell(column, row);
-            if (!whole && cell == shown_[indexOf(column, row)]) {
+            if (!rowWhole && cell == shown_[indexOf(column, row)]) {
                 ++column;
                 continue;
             }

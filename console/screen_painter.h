@@ -22,7 +22,8 @@ struct CursorStrings {
 
 class ScreenPainter {
   public:
-    ScreenPainter(ColourDepth depth, CursorStrings cursor);
+    // scrollsLines: the terminal has scroll regions with line deletion and insertion.
+    ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines = true);
 
     ColourDepth depth() const { return depth_; }
 
@@ -35,10 +36,16 @@ class ScreenPainter {
 
   private:
     void moveTo(std::string& out, int column, int row);
+    void scrollWhereItSaves(std::string& out, const ScreenModel& screen);
+    bool rowShown(const ScreenModel& screen, int row, int shownRow) const;
     void putCell(std::string& out, int column, int row, const Cell& cell);
 
     ColourDepth depth_;
     CursorStrings cursorStrings_;
+    bool scrollsLines_;
+    // Rows whose cells the terminal shows in a colour we do not know (blank lines a
+    // scroll brought in): drawn whole next time.
+    std::array<bool, kRows> rowUnknown_{};
     bool valid_ = false;
     std::array<Cell, kColumns * kRows> shown_{};
     std::optional<CellLook> look_;

@@ -57,6 +57,9 @@ std::optional<TerminalDescription> loadTerminfo(const std::string& name) {
     description.colours = tigetnum("colors");
     if (description.colours < 0) description.colours = 0;
     description.addressable = stringCapability("cup").has_value();
+    description.scrollsLines = stringCapability("csr").has_value() &&
+                               stringCapability("dl").has_value() &&
+                               stringCapability("il").has_value();
     description.enterAlternateScreen = stringCapability("smcup").value_or("");
     description.leaveAlternateScreen = stringCapability("rmcup").value_or("");
     if (auto hide = stringCapability("civis")) description.hideCursor = *hide;

@@ -13,6 +13,9 @@ struct TerminalDescription {
     std::string name;
     int colours = 8;
     bool addressable = true;  // can place the cursor (cup)
+    // Has a scroll region and line deletion and insertion (csr, dl, il), so a scrolled
+    // screen can be moved on the terminal instead of drawn again.
+    bool scrollsLines = true;
     std::string enterAlternateScreen;
     std::string leaveAlternateScreen;
     std::string hideCursor = "\x1b[?25l";
