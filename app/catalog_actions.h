@@ -7,14 +7,14 @@
 namespace kestravon::app {
 
 class CatalogActions : public shell::ProgramActions {
-public:
+  public:
     explicit CatalogActions(shell::Shell& shell) : shell_(shell) {}
 
     void RunLookup(std::uint8_t kind) override;
     void RunMailForm() override;
     void RunParametricInquiry() override;
 
-private:
+  private:
     [[maybe_unused]] shell::Shell& shell_;
 };
 

@@ -14,8 +14,7 @@ struct ValueOption {
 constexpr std::array kValueOptions{
     ValueOption{"--catalog", [](Options& o, std::string_view v) { o.catalogDir = v; }},
     ValueOption{"--printer-file", [](Options& o, std::string_view v) { o.printerFile = v; }},
-    ValueOption{"--printer-command",
-                [](Options& o, std::string_view v) { o.printerCommand = v; }},
+    ValueOption{"--printer-command", [](Options& o, std::string_view v) { o.printerCommand = v; }},
 };
 
 }  // namespace
@@ -34,11 +33,10 @@ Options parseOptions(const std::vector<std::string_view>& arguments) {
         bool taken = false;
         for (const auto& option : kValueOptions) {
             if (argument == option.name) {
-                options.error = std::string(option.name) + " needs a value: " +
-                                std::string(option.name) + "=VALUE";
+                options.error = std::string(option.name) +
+                                " needs a value: " + std::string(option.name) + "=VALUE";
                 taken = true;
-            } else if (argument.starts_with(option.name) &&
-                       argument.size() > option.name.size() &&
+            } else if (argument.starts_with(option.name) && argument.size() > option.name.size() &&
                        argument[option.name.size()] == '=') {
                 const auto value = argument.substr(option.name.size() + 1);
                 if (value.empty()) {

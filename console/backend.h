@@ -27,7 +27,7 @@ struct ProgramExit {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // True when the display shows no colours: the monochrome attribute set is used.

@@ -16,8 +16,8 @@ struct Rgb {
     std::uint8_t r, g, b;
     bool operator==(const Rgb&) const = default;
 };
-inline constexpr std::array<Rgb, 4> kCgaPalette3{
-    Rgb{0x00, 0x00, 0x00}, Rgb{0x55, 0xFF, 0xFF}, Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
+inline constexpr std::array<Rgb, 4> kCgaPalette3{Rgb{0x00, 0x00, 0x00}, Rgb{0x55, 0xFF, 0xFF},
+                                                 Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
 
 struct CgaImage {
     std::array<std::uint8_t, kCgaMemoryBytes> memory{};
@@ -32,8 +32,8 @@ struct CgaImage {
     void setPixel(int x, int y, int value) {
         const std::size_t offset = static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80 + x / 4);
         const int shift = 6 - 2 * (x % 4);
-        memory[offset] = static_cast<std::uint8_t>((memory[offset] & ~(3 << shift)) |
-                                                   ((value & 3) << shift));
+        memory[offset] =
+            static_cast<std::uint8_t>((memory[offset] & ~(3 << shift)) | ((value & 3) << shift));
     }
 };
 

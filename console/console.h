@@ -17,7 +17,7 @@ namespace kestravon::console {
 enum class VideoMode : std::uint8_t { kColourText = 3, kCgaGraphics = 4, kMonoText = 7 };
 
 class Console {
-public:
+  public:
     Console(Backend& backend, CatalogDir catalog);
 
     ScreenModel& screen() { return screen_; }
@@ -58,7 +58,7 @@ public:
     // terminal is restored.
     [[noreturn]] void endProgram(int code, const std::string& message = {});
 
-private:
+  private:
     void fetchKey(bool wait);
 
     Backend& backend_;

@@ -16,7 +16,7 @@
 namespace kestravon::console {
 
 class CatalogDir {
-public:
+  public:
     explicit CatalogDir(std::filesystem::path root = ".");
 
     const std::filesystem::path& root() const { return root_; }
@@ -25,7 +25,7 @@ public:
     // A name with a path separator or "..", or an empty name, is not found.
     std::optional<std::filesystem::path> find(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
@@ -37,7 +37,7 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 class RecordFile {
-public:
+  public:
     // Opens the named file of the directory for reading; nullopt when it is not there
     // or cannot be opened.
     static std::optional<RecordFile> open(const CatalogDir& dir, std::string_view name,
@@ -58,7 +58,7 @@ public:
     std::size_t readBytes(std::span<std::uint8_t> out);
     bool atEnd() const { return position_ >= fileSize_; }
 
-private:
+  private:
     RecordFile(FileHandle file, std::filesystem::path path, std::size_t recordSize,
                std::size_t fileSize);
 
@@ -72,7 +72,7 @@ private:
 
 // A text file read through a buffer. Byte 0x1A ends the text as the physical end does.
 class TextFile {
-public:
+  public:
     static constexpr std::size_t kDefaultBuffer = 2048;
 
     static std::optional<TextFile> open(const CatalogDir& dir, std::string_view name,
@@ -88,7 +88,7 @@ public:
     bool failed() const { return failed_; }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     TextFile(FileHandle file, std::filesystem::path path, std::size_t bufferSize);
     bool fill();
     std::optional<std::uint8_t> peek();

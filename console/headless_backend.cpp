@@ -18,9 +18,7 @@ std::string Frame::rowText(int row) const {
 
 std::uint8_t Frame::charAt(int column, int row) const { return cells[cellOffset(column, row)]; }
 
-std::uint8_t Frame::attrAt(int column, int row) const {
-    return cells[cellOffset(column, row) + 1];
-}
+std::uint8_t Frame::attrAt(int column, int row) const { return cells[cellOffset(column, row) + 1]; }
 
 HeadlessBackend::HeadlessBackend(std::string_view script, bool monochrome)
     : monochrome_(monochrome) {

@@ -28,7 +28,7 @@ struct Frame {
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(std::string_view script = {}, bool monochrome = false);
 
     // Appends more keys to the script.
@@ -51,7 +51,7 @@ public:
     // Keys of the script not yet delivered (pending or still to come).
     std::size_t keysLeft() const;
 
-private:
+  private:
     bool monochrome_;
     std::deque<KeyGroup> groups_;
     std::deque<KeyPress> released_;

@@ -7,7 +7,7 @@
 namespace kestravon::console {
 
 class HeapBudget {
-public:
+  public:
     static constexpr std::size_t kAmple = 64 * 1024 * 1024;
 
     explicit HeapBudget(std::size_t total = kAmple) : total_(total) {}
@@ -24,7 +24,7 @@ public:
     }
     void release(std::size_t bytes) { used_ = bytes > used_ ? 0 : used_ - bytes; }
 
-private:
+  private:
     std::size_t total_;
     std::size_t used_ = 0;
 };

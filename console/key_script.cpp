@@ -17,25 +17,41 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"Up", extendedKey(scan::kUp)},       NamedKey{"Down", extendedKey(scan::kDown)},
-    NamedKey{"Left", extendedKey(scan::kLeft)},   NamedKey{"Right", extendedKey(scan::kRight)},
-    NamedKey{"Home", extendedKey(scan::kHome)},   NamedKey{"End", extendedKey(scan::kEnd)},
-    NamedKey{"PgUp", extendedKey(scan::kPgUp)},   NamedKey{"PgDn", extendedKey(scan::kPgDn)},
-    NamedKey{"Ins", extendedKey(scan::kIns)},     NamedKey{"Del", extendedKey(scan::kDel)},
-    NamedKey{"Enter", plainKey(code::kEnter)},    NamedKey{"Esc", plainKey(code::kEsc)},
-    NamedKey{"BS", plainKey(code::kBackspace)},   NamedKey{"Tab", plainKey(code::kTab)},
-    NamedKey{"Space", plainKey(code::kSpace)},    NamedKey{"lt", plainKey('<')},
-    NamedKey{"lb", plainKey('{')},                NamedKey{"rb", plainKey('}')},
+    NamedKey{"Up", extendedKey(scan::kUp)},
+    NamedKey{"Down", extendedKey(scan::kDown)},
+    NamedKey{"Left", extendedKey(scan::kLeft)},
+    NamedKey{"Right", extendedKey(scan::kRight)},
+    NamedKey{"Home", extendedKey(scan::kHome)},
+    NamedKey{"End", extendedKey(scan::kEnd)},
+    NamedKey{"PgUp", extendedKey(scan::kPgUp)},
+    NamedKey{"PgDn", extendedKey(scan::kPgDn)},
+    NamedKey{"Ins", extendedKey(scan::kIns)},
+    NamedKey{"Del", extendedKey(scan::kDel)},
+    NamedKey{"Enter", plainKey(code::kEnter)},
+    NamedKey{"Esc", plainKey(code::kEsc)},
+    NamedKey{"BS", plainKey(code::kBackspace)},
+    NamedKey{"Tab", plainKey(code::kTab)},
+    NamedKey{"Space", plainKey(code::kSpace)},
+    NamedKey{"lt", plainKey('<')},
+    NamedKey{"lb", plainKey('{')},
+    NamedKey{"rb", plainKey('}')},
 };
 
 std::optional<KeyPress> functionKeyNamed(std::string_view name) {
     auto modifier = scan::Modifier::kNone;
     if (name.size() > 2 && name[1] == '-') {
         switch (name[0]) {
-            case 'S': modifier = scan::Modifier::kShift; break;
-            case 'C': modifier = scan::Modifier::kCtrl; break;
-            case 'A': modifier = scan::Modifier::kAlt; break;
-            default: return std::nullopt;
+            case 'S':
+                modifier = scan::Modifier::kShift;
+                break;
+            case 'C':
+                modifier = scan::Modifier::kCtrl;
+                break;
+            case 'A':
+                modifier = scan::Modifier::kAlt;
+                break;
+            default:
+                return std::nullopt;
         }
         name.remove_prefix(2);
     }
@@ -55,7 +71,8 @@ KeyPress namedKey(std::string_view name) {
     if (auto key = functionKeyNamed(name)) return *key;
     if (name.size() > 1 && name[0] == '#') {
         int value = 0;
-        const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), value);
+        const auto [end, error] =
+            std::from_chars(name.data() + 1, name.data() + name.size(), value);
         if (error == std::errc{} && end == name.data() + name.size() && value > 0 && value < 256) {
             return plainKey(static_cast<std::uint8_t>(value));
         }
@@ -96,9 +113,9 @@ std::vector<KeyGroup> parseKeyScript(std::string_view script) {
             std::size_t length = 0;
             const auto decoded = decodeUtf8(script, length);
             if (!decoded) throw KeyScriptError("malformed UTF-8 in key script");
-            const auto byte = *decoded < 0x20 ? std::optional<std::uint8_t>(
-                                                    static_cast<std::uint8_t>(*decoded))
-                                              : unicodeToCp437(*decoded);
+            const auto byte = *decoded < 0x20
+                                  ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*decoded))
+                                  : unicodeToCp437(*decoded);
             if (!byte || *byte == 0) throw KeyScriptError("character without a key code");
             emit(plainKey(*byte));
             script.remove_prefix(length);

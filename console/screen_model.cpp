@@ -20,8 +20,7 @@ void ScreenModel::setForeground(std::uint8_t colour) {
 }
 
 void ScreenModel::setWindow(int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right ||
-        top > bottom) {
+    if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right || top > bottom) {
         return;
     }
     window_ = Window{left, top, right, bottom};

@@ -32,7 +32,7 @@ struct Window {
 };
 
 class ScreenModel {
-public:
+  public:
     ScreenModel();
 
     // Clears every cell to a space in 0x07, window to the whole screen, cursor top-left,
@@ -82,7 +82,7 @@ public:
     // anything new to show.
     std::uint64_t generation() const { return generation_; }
 
-private:
+  private:
     Cell& at(int column, int row);
     void scrollUp();
     void newLine();

@@ -37,8 +37,7 @@ std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::serialise() const {
     bytes[kHelpPageNoOffset] = HelpPageNo;
     for (std::size_t i = 0; i < kPanelLines; ++i) {
         writeCountedString(bytes, kItemsOffset + kLineStride * i, kLineCapacity, Items[i]);
-        writeCountedString(bytes, kInfoLinesOffset + kLineStride * i, kLineCapacity,
-                           InfoLines[i]);
+        writeCountedString(bytes, kInfoLinesOffset + kLineStride * i, kLineCapacity, InfoLines[i]);
         bytes[kActionsOffset + i] = Actions[i];
     }
     return bytes;

@@ -44,9 +44,7 @@ struct PanelRecord {
 
     // Item i, information line i and action i, counted from 1.
     const std::string& item(int i) const { return Items[static_cast<std::size_t>(i - 1)]; }
-    const std::string& infoLine(int i) const {
-        return InfoLines[static_cast<std::size_t>(i - 1)];
-    }
+    const std::string& infoLine(int i) const { return InfoLines[static_cast<std::size_t>(i - 1)]; }
     std::uint8_t action(int i) const { return Actions[static_cast<std::size_t>(i - 1)]; }
 
     static PanelRecord parse(std::span<const std::uint8_t, kSize> bytes);

@@ -22,7 +22,7 @@ struct PictureFile {
     // The header a memory-image save writes: tag 0xFD, segment 0xB800, offset 0,
     // length 0x4000, as 16-bit little-endian words.
     static constexpr std::array<std::uint8_t, kHeaderSize> kHeader{0xFD, 0x00, 0xB8, 0x00,
-                                                                     0x00, 0x00, 0x40};
+                                                                   0x00, 0x00, 0x40};
 
     // The image from the bytes read (at most the first 16384 of the file). Bytes that
     // are missing stay zero, the background colour.

@@ -7,7 +7,7 @@
 namespace kestravon::shell {
 
 class ProgramActions {
-public:
+  public:
     virtual ~ProgramActions() = default;
     // Action codes 76-100: the look-up browser for kind code - 75.
     virtual void RunLookup(std::uint8_t kind) = 0;

@@ -11,8 +11,8 @@ std::uint8_t ScreenSlots::SaveScreen() {
     for (std::uint8_t slot = 1; slot <= kSlotCount; ++slot) {
         if (!slots_[index(slot)]) {
             console_.heap().allocate(console::kScreenBytes);
-            slots_[index(slot)] = std::make_unique<console::ScreenBlock>(
-                console_.screen().readBlock());
+            slots_[index(slot)] =
+                std::make_unique<console::ScreenBlock>(console_.screen().readBlock());
             return slot;
         }
     }

@@ -11,7 +11,7 @@
 namespace kestravon::shell {
 
 class ScreenSlots {
-public:
+  public:
     static constexpr int kSlotCount = 25;
     static constexpr std::uint8_t kNoSlot = 0;  // restoring it does nothing
 
@@ -30,7 +30,7 @@ public:
     bool full(std::uint8_t slot) const;
     bool allFull() const;
 
-private:
+  private:
     console::Console& console_;
     std::array<std::unique_ptr<console::ScreenBlock>, kSlotCount> slots_{};
 };

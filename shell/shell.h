@@ -16,7 +16,7 @@
 
 namespace kestravon::shell {
 
-inline constexpr int kMenuCount = 25;   // 24 and 25 are scratch slots for built panels
+inline constexpr int kMenuCount = 25;  // 24 and 25 are scratch slots for built panels
 inline constexpr int kLoadedMenuLimit = 23;
 inline constexpr int kDocumentCount = 25;
 inline constexpr int kHelpPageCount = 25;
@@ -25,7 +25,7 @@ inline constexpr std::size_t kDocumentNameCapacity = 12;
 // A table numbered from 1 whose entries may be empty.
 template <typename T, int N>
 class NumberedTable {
-public:
+  public:
     static constexpr int kSize = N;
     bool has(int number) const {
         return number >= 1 && number <= N && entries_[slot(number)].has_value();
@@ -42,7 +42,7 @@ public:
         for (auto& entry : entries_) entry.reset();
     }
 
-private:
+  private:
     static std::size_t slot(int number) { return static_cast<std::size_t>(number - 1); }
     std::array<std::optional<T>, N> entries_{};
 };

@@ -13,13 +13,11 @@
 namespace kestravon::shell {
 
 bool IsMonochromeArgument(std::string_view argument) {
-    return !argument.empty() &&
-           std::toupper(static_cast<unsigned char>(argument.front())) == 'M';
+    return !argument.empty() && std::toupper(static_cast<unsigned char>(argument.front())) == 'M';
 }
 
 void InitDisplayMode(Shell& shell, std::span<const std::string_view> arguments) {
-    shell.display.MonoDisplay =
-        shell.console.startupVideoMode() == console::VideoMode::kMonoText;
+    shell.display.MonoDisplay = shell.console.startupVideoMode() == console::VideoMode::kMonoText;
     shell.display.ForceMono = false;
     for (std::string_view argument : arguments) {
         if (IsMonochromeArgument(argument)) shell.display.ForceMono = true;

@@ -20,10 +20,10 @@ TEST(CatalogDir, NamesMatchWithoutLetterCaseAndStayInsideTheDirectory) {
         bool found;
     };
     const Case cases[] = {
-        {"ts.hdr", true},      {"Ts.Hdr", true},         {"TS.HDR", true},
-        {"notice.doc", true},  {"missing.doc", false},   {"", false},
-        {"sub", false},        {"sub/inner.txt", false}, {"../TS.HDR", false},
-        {"..", false},         {"sub\\inner.txt", false},
+        {"ts.hdr", true},     {"Ts.Hdr", true},          {"TS.HDR", true},
+        {"notice.doc", true}, {"missing.doc", false},    {"", false},
+        {"sub", false},       {"sub/inner.txt", false},  {"../TS.HDR", false},
+        {"..", false},        {"sub\\inner.txt", false},
     };
     for (const auto& c : cases) EXPECT_EQ(dir.find(c.name).has_value(), c.found) << c.name;
 }

@@ -19,10 +19,9 @@ TEST(ScreenModelWindow, SetWindowIgnoresRectanglesThatDoNotFit) {
         bool accepted;
     };
     const Case cases[] = {
-        {1, 1, 80, 25, true},  {1, 1, 80, 24, true}, {10, 5, 20, 8, true},
-        {5, 5, 5, 5, true},    {0, 1, 80, 25, false}, {1, 0, 80, 25, false},
-        {1, 1, 81, 25, false}, {1, 1, 80, 26, false}, {20, 5, 10, 8, false},
-        {10, 8, 20, 5, false},
+        {1, 1, 80, 25, true},  {1, 1, 80, 24, true},  {10, 5, 20, 8, true},  {5, 5, 5, 5, true},
+        {0, 1, 80, 25, false}, {1, 0, 80, 25, false}, {1, 1, 81, 25, false}, {1, 1, 80, 26, false},
+        {20, 5, 10, 8, false}, {10, 8, 20, 5, false},
     };
     for (const auto& c : cases) {
         ScreenModel screen;
@@ -107,7 +106,7 @@ TEST(ScreenModelWriting, LineFeedAndWrapAtTheBottomScrollInTheCurrentAttribute) 
     ScreenModel screen;
     screen.setWindow(3, 2, 6, 3);  // 4 x 2 window
     screen.setAttribute(0x1E);
-    screen.write("abcdefgh");      // fills both rows; the wrap after h scrolls
+    screen.write("abcdefgh");  // fills both rows; the wrap after h scrolls
     EXPECT_EQ(screen.rowText(2).substr(2, 4), "efgh");
     EXPECT_EQ(screen.rowText(3).substr(2, 4), "    ");
     EXPECT_EQ(screen.cell(3, 3).attr, 0x1E);

@@ -29,7 +29,7 @@ std::string run(const std::string& command) {
 }
 
 class TmuxSession {
-public:
+  public:
     TmuxSession() : socket_("kestravon-e2e-" + std::to_string(::getpid())) {}
     ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
 
@@ -52,7 +52,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string socket_;
 };
 
@@ -73,22 +73,24 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     std::filesystem::remove(exitFile);
 
     TmuxSession tmux;
-    tmux.start("cd " + (binary / "catalog").string() + " && TERM=tmux-256color ../kestravon; echo $? > " +
-               exitFile.string() + "; sleep 5");
+    tmux.start("cd " + (binary / "catalog").string() +
+               " && TERM=tmux-256color ../kestravon; echo $? > " + exitFile.string() + "; sleep 5");
 
     // The manufacturer picture: drawn with block characters inside tmux, never blank.
     ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();
     tmux.keys("Down");  // an extended key ends it and leaves nothing behind
 
     ASSERT_TRUE(tmux.waitFor("NOTICE")) << tmux.screen();
-    EXPECT_NE(line(tmux.screen(), 25).find("KESTRAVON Catalog software  (C) 1990"), std::string::npos);
+    EXPECT_NE(line(tmux.screen(), 25).find("KESTRAVON Catalog software  (C) 1990"),
+              std::string::npos);
     tmux.keys("Space");
     ASSERT_TRUE(tmux.waitFor("Press [F7] if you accept these terms")) << tmux.screen();
     tmux.keys("F7");
 
     ASSERT_TRUE(tmux.waitFor("Spring 1990")) << tmux.screen();
     const std::string menu = tmux.screen();
-    EXPECT_EQ(line(menu, 1), "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990");
+    EXPECT_EQ(line(menu, 1),
+              "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990");
     EXPECT_NE(menu.find("Welcome to the KESTRAVON Catalog"), std::string::npos);
     EXPECT_NE(line(menu, 3).find("\xe2\x94\x82Selection\xe2\x94\x82"), std::string::npos);
     // The welcome page is yellow on blue.

@@ -57,9 +57,11 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
         std::vector<std::string> argv{(binary / "kestravon").string(),
                                       "--catalog=" + (binary / "catalog").string()};
         if (c.mono) argv.push_back("m");
-        VtermPty terminal(argv,
-                          {{"TERM", "xterm-256color"}, {"COLORTERM", colorTerm}, {"NO_COLOR", ""},
-                           {"TMUX", ""}, {"STY", ""}});
+        VtermPty terminal(argv, {{"TERM", "xterm-256color"},
+                                 {"COLORTERM", colorTerm},
+                                 {"NO_COLOR", ""},
+                                 {"TMUX", ""},
+                                 {"STY", ""}});
         // The picture (none in monochrome), the notice, then the terms prompt.
         if (!c.mono) {
             ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "\xe2\x96"); }));
@@ -93,8 +95,10 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
         const int closeCells = changedCells(opened, snapshot(terminal));
         EXPECT_EQ(snapshot(terminal), welcome);  // the screen beneath, exactly
 
-        std::printf("%s COLORTERM=%s: open %zu bytes for %d changed cells, close %zu bytes for %d\n",
-                    c.mono ? "monochrome" : "colour", colorTerm, openBytes, openCells, closeBytes, closeCells);
+        std::printf(
+            "%s COLORTERM=%s: open %zu bytes for %d changed cells, close %zu bytes for %d\n",
+            c.mono ? "monochrome" : "colour", colorTerm, openBytes, openCells, closeBytes,
+            closeCells);
         EXPECT_GT(openCells, 300);
         // A cell costs its character (up to 3 bytes) and now and then a colour change or
         // a cursor move; a whole-screen redraw would be several times this.

@@ -48,7 +48,10 @@ TEST(ShowDocument, EmphasisIsWordByWordAndCarriesAcrossALineEnd) {
 TEST(ShowDocument, PageBreakPromptsClearsAndUsesTheAfterBreakAttribute) {
     for (bool mono : {false, true}) {
         ShellHarness h(false, mono);
-        h.catalog.writeText("p.doc", "page one\xDE" "after break\x1A" "not read");
+        h.catalog.writeText("p.doc",
+                            "page one\xDE"
+                            "after break\x1A"
+                            "not read");
         h.backend.type("{ab}c");  // a ends the break (b is discarded), c the closing prompt
         ShowDocument(h.shell, "p.doc");
         EXPECT_EQ(promptFrames(h), 2);

@@ -7,8 +7,8 @@
 namespace kestravon::shell {
 namespace {
 
-using testing::ShellHarness;
 using testing::helpPage;
+using testing::ShellHarness;
 
 TEST(ShowHelp, AFullTwelveLinePageOfWidth74FillsColumns1To80AndRows7To21) {
     ShellHarness h;

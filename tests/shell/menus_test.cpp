@@ -8,8 +8,8 @@
 namespace kestravon::shell {
 namespace {
 
-using testing::ShellHarness;
 using testing::panel;
+using testing::ShellHarness;
 
 // Menu 1 is the bar; menu 2 a box with the hotkey example; menu 3 nests below it;
 // menu 4 a chooser.
@@ -21,7 +21,8 @@ void writeMenus(ShellHarness& h) {
         panel("Deeper", 20, 9, {{"Quit now", 255}, {"Back", 254}, {"Choice 3", 153}}),
         panel("Chooser", 30, 8, {{"One", 151}, {"Two", 152}, {"Three", 153}}),
     });
-    h.catalog.writeText("ts.scr", "First.Doc\r\nA.very.long.name.doc\r\n\r\nLast.doc\x1Atrailing\r\n");
+    h.catalog.writeText("ts.scr",
+                        "First.Doc\r\nA.very.long.name.doc\r\n\r\nLast.doc\x1Atrailing\r\n");
     h.catalog.writeHelp(testing::numberedHelpPages(13));
     LoadMenus(h.shell);
     LoadHelpPages(h.shell);

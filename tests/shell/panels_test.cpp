@@ -7,8 +7,8 @@
 namespace kestravon::shell {
 namespace {
 
-using testing::ShellHarness;
 using testing::panel;
+using testing::ShellHarness;
 
 // A boxed panel at column 10, row 5: items "Alpha", "Beta", "Able"; one information line
 // longer than every item, so it sizes the box: W = 2 + 12 = 14.
@@ -102,8 +102,8 @@ TEST(DrawMenuBar, SlotsOfTheWidthWithABoxAroundTheSelectedItem) {
         const std::uint8_t frame = mono ? 0x70 : 0x1F;
         const std::uint8_t items = mono ? 0x07 : 0x1E;
         const std::uint8_t high = mono ? 0x70 : 0x4F;
-        EXPECT_EQ(h.row(2).substr(0, 22), std::string(10, ' ') + "\xDA" + std::string(8, '\xC4') +
-                                              "\xBF  ");
+        EXPECT_EQ(h.row(2).substr(0, 22),
+                  std::string(10, ' ') + "\xDA" + std::string(8, '\xC4') + "\xBF  ");
         EXPECT_EQ(h.attr(1, 2), 0x0F);  // rows 2 and 4 cleared in 0x0F
         EXPECT_EQ(h.row(3).substr(0, 30), " Parts    \xB3Pictures\xB3 Exit     ");
         EXPECT_EQ(h.row(4).substr(10, 10), "\xC0" + std::string(8, '\xC4') + "\xD9");

@@ -51,7 +51,7 @@ TEST(ScreenSlots, WhenMemoryRunsShortWhileSlot25IsInUseItsNumberIsAnOrdinarySlot
     ShellHarness h;
     for (int slot = 1; slot <= 24; ++slot) ASSERT_EQ(SaveScreen(h.shell), slot);
     mark(h, 'o');
-    ASSERT_EQ(SaveScreen(h.shell), 25);  // another caller's screen
+    ASSERT_EQ(SaveScreen(h.shell), 25);                     // another caller's screen
     h.console.heap().setTotal(25 * console::kScreenBytes);  // nothing left over
     mark(h, 'n');
     EXPECT_EQ(SaveScreen(h.shell), 25);  // memory short

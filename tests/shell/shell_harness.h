@@ -15,7 +15,8 @@ namespace kestravon::testing {
 
 struct ShellHarness {
     explicit ShellHarness(bool monoDisplay = false, bool forceMono = false)
-        : backend("", monoDisplay), console(backend, console::CatalogDir(catalog.dir())),
+        : backend("", monoDisplay),
+          console(backend, console::CatalogDir(catalog.dir())),
           shell(console) {
         shell.display.MonoDisplay = monoDisplay;
         shell.display.ForceMono = forceMono;

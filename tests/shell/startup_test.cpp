@@ -133,8 +133,12 @@ TEST(AcceptTerms, OnlyF7AcceptsAndKeysTypedDuringTheNoticeAreDiscarded) {
         bool accepted;
     };
     const Case cases[] = {
-        {"xy<F7>", true},   {"xy<S-F7>", false}, {"xy<A-F7>", false}, {"xyA", false},
-        {"xy<Esc>", false}, {"xy<F8>", false},
+        {"xy<F7>", true},
+        {"xy<S-F7>", false},
+        {"xy<A-F7>", false},
+        {"xyA", false},
+        {"xy<Esc>", false},
+        {"xy<F8>", false},
         // Only the first two codes count: F7 pressed together with another key accepts.
         {"xy{<F7>a}", true},
     };

@@ -17,7 +17,7 @@
 namespace kestravon::testing {
 
 class FixtureCatalog {
-public:
+  public:
     FixtureCatalog() {
         std::random_device seed;
         dir_ = std::filesystem::temp_directory_path() /
@@ -39,7 +39,8 @@ public:
                   static_cast<std::streamsize>(bytes.size()));
     }
     void writeText(std::string_view name, std::string_view text) const {
-        writeBytes(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        writeBytes(name,
+                   std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     void remove(std::string_view name) const { std::filesystem::remove(dir_ / std::string(name)); }
 
@@ -60,7 +61,7 @@ public:
         writeBytes("ts.hlp", bytes);
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
