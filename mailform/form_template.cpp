@@ -1,5 +1,7 @@
 #include "mailform/form_template.h"
 
+#include "console/text_lines.h"
+
 namespace kestravon::mailform {
 
 std::vector<std::string> readFormLines(console::TextFile& file) {
@@ -17,25 +19,7 @@ std::vector<std::string> readFormLines(const console::CatalogDir& dir, std::stri
 }
 
 std::vector<std::string> formLinesFromBytes(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    const std::size_t end = std::min(bytes.find('\x1A'), bytes.size());
-    while (i < end && lines.size() < kMaxFormLines) {
-        std::string line;
-        while (i < end && bytes[i] != '\r' && bytes[i] != '\n') {
-            if (line.size() < kFormLineLength) line.push_back(bytes[i]);
-            ++i;
-        }
-        // CR, LF or CR LF ends the line.
-        if (i < end && bytes[i] == '\r') {
-            ++i;
-            if (i < end && bytes[i] == '\n') ++i;
-        } else if (i < end) {
-            ++i;
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return console::splitTextLines(bytes, kFormLineLength, kMaxFormLines);
 }
 
 std::vector<std::string> screenLines(const std::vector<std::string>& formLines) {

@@ -1,5 +1,7 @@
 #include "tools/catalog_text.h"
 
+#include "console/text_lines.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -97,21 +99,7 @@ std::vector<SourceLine> splitSourceLines(std::string_view text) {
 }
 
 std::vector<std::string> splitTextFileLines(std::string_view bytes) {
-    const std::size_t end = std::min(bytes.find('\x1A'), bytes.size());
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    while (i < end) {
-        std::string line;
-        while (i < end && bytes[i] != '\r' && bytes[i] != '\n') line.push_back(bytes[i++]);
-        if (i < end && bytes[i] == '\r') {
-            ++i;
-            if (i < end && bytes[i] == '\n') ++i;
-        } else if (i < end) {
-            ++i;
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
+    return console::splitTextLines(bytes);
 }
 
 }  // namespace kestravon::tools

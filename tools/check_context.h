@@ -2,6 +2,9 @@
 // What the checks of a catalog share: the files, loaded once, and the facts that one
 // file's check needs from another (how many menus, which actions are used, ...).
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -55,6 +58,18 @@ private:
 // The whole records of a file as bytes spans; a partial record at the end is reported as
 // an error or a warning depending on how the program reads the file.
 std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t size);
+
+// The whole records of a file, each parsed by its record type.
+template <typename Record>
+std::vector<Record> parseRecords(std::string_view bytes) {
+    std::vector<Record> list;
+    for (auto raw : wholeRecords(bytes, Record::kSize)) {
+        std::array<std::uint8_t, Record::kSize> record{};
+        std::copy(raw.begin(), raw.end(), record.begin());
+        list.push_back(Record::parse(record));
+    }
+    return list;
+}
 
 // Warns about the bytes that the screen takes as control codes (bell, backspace, line
 // feed, carriage return) in a text that is written to the screen.

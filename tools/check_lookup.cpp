@@ -19,17 +19,6 @@ using lookup::CrossRefRecord;
 using lookup::PartRefRecord;
 using lookup::ZipIndexRecord;
 
-template <typename Record>
-std::vector<Record> parseRecords(std::string_view bytes) {
-    std::vector<Record> list;
-    for (auto raw : wholeRecords(bytes, Record::kSize)) {
-        std::array<std::uint8_t, Record::kSize> record{};
-        std::copy(raw.begin(), raw.end(), record.begin());
-        list.push_back(Record::parse(record));
-    }
-    return list;
-}
-
 // Loads an index file: partial records, the record limit, an empty file. nullopt when
 // it is missing (an error when a menu or the form needs it).
 template <typename Record>

@@ -43,17 +43,6 @@ constexpr FixedPage kFixedPages[] = {
     {22, "the notice that a form field is full"},
 };
 
-template <typename Record>
-std::vector<Record> parseRecords(std::string_view bytes) {
-    std::vector<Record> list;
-    for (auto raw : wholeRecords(bytes, Record::kSize)) {
-        std::array<std::uint8_t, Record::kSize> record{};
-        std::copy(raw.begin(), raw.end(), record.begin());
-        list.push_back(Record::parse(record));
-    }
-    return list;
-}
-
 std::string menuPlace(int m) { return recordPlace(m); }
 std::string itemPlace(int m, int i) { return recordPlace(m) + ": item " + std::to_string(i); }
 
