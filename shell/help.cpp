@@ -1,12 +1,34 @@
 #include "shell/help.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "shell/screen_services.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::shell {
+
+namespace {
+
+int helpTextWidth(const HelpPage& page) {
+    int width = static_cast<int>(page.Title.size());
+    const int count = std::min<int>(page.LineCount, kHelpLines);
+    for (int i = 1; i <= count; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
+    return width;
+}
+
+// A page wider than the screen takes with its shadow would be drawn wrapped.
+std::optional<std::string> helpPageProblem(const HelpPage& page) {
+    if (page.LineCount > kHelpLines) return std::string("has more than 12 lines");
+    const int width = helpTextWidth(page);
+    if (width > kHelpBoxTextWidth) {
+        return "is " + std::to_string(width) + " characters wide (at most 74 fit)";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 void LoadHelpPages(Shell& shell) {
     auto file = console::RecordFile::open(shell.console.catalog(), "ts.hlp", HelpPage::kSize);
@@ -18,7 +40,9 @@ void LoadHelpPages(Shell& shell) {
     for (std::size_t k = 1; k <= count; ++k) {
         if (!file->read(bytes)) FailStartup(shell, "ts.hlp", "could not be read");
         HelpPage page = HelpPage::parse(bytes);
-        page.LineCount = std::min<std::uint8_t>(page.LineCount, kHelpLines);
+        if (auto problem = helpPageProblem(page)) {
+            FailStartup(shell, "ts.hlp", "page " + std::to_string(k) + " " + *problem + kCheckHint);
+        }
         shell.HelpPages.set(static_cast<int>(k), std::move(page));
     }
 }
@@ -32,8 +56,7 @@ void DrawHelpBox(Shell& shell, const HelpPage& page) {
     if (shell.mono()) screen.setAttribute(0x0F);
     const std::uint8_t attr = screen.attribute();
     const int count = std::min<int>(page.LineCount, kHelpLines);
-    int width = static_cast<int>(page.Title.size());
-    for (int i = 1; i <= count; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
+    const int width = helpTextWidth(page);
     const int x = 38 - width / 2;
     const int y = 13 - count / 2;
     const std::string dashes(static_cast<std::size_t>(width + 2), '\xC4');

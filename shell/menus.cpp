@@ -26,7 +26,12 @@ void loadMenuFile(Shell& shell) {
     file->seek(0);
     for (std::size_t k = 1; k <= count; ++k) {
         if (!file->read(bytes)) FailStartup(shell, "ts.mnu", "could not be read");
-        shell.Menus.set(static_cast<int>(k), PanelRecord::parse(bytes));
+        PanelRecord menu = PanelRecord::parse(bytes);
+        // A box off the screen would be drawn wrapped across the rows: refuse the file.
+        if (auto problem = panelGeometryProblem(menu, k == 1)) {
+            FailStartup(shell, "ts.mnu", "menu " + std::to_string(k) + " " + *problem + kCheckHint);
+        }
+        shell.Menus.set(static_cast<int>(k), std::move(menu));
     }
 }
 

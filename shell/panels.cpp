@@ -32,6 +32,27 @@ void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
 int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
 int infoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
 
+std::optional<std::string> panelGeometryProblem(const PanelRecord& panel, bool topBar) {
+    if (panel.ItemCount > kPanelLines || panel.InfoCount > kPanelLines) {
+        return "has more than 23 items or information lines";
+    }
+    const int w = PanelWidth(panel);
+    if (topBar) {
+        if (panel.ItemCount * w > console::kColumns) {
+            return "has " + std::to_string(panel.ItemCount) + " items of width " +
+                   std::to_string(w) + ": they do not fit the 80 columns of the bar";
+        }
+        return std::nullopt;
+    }
+    const int right = panel.Left + w + 3;                                  // the right-hand shadow
+    const int bottom = panel.Top + panel.ItemCount + panel.InfoCount + 3;  // the bottom shadow
+    if (panel.Left < 1 || panel.Top < 1 || right > console::kColumns || bottom > 24) {
+        return "reaches column " + std::to_string(right) + ", row " + std::to_string(bottom) +
+               " with its shadow (at most column 80, row 24)";
+    }
+    return std::nullopt;
+}
+
 int PanelWidth(const PanelRecord& panel) {
     std::size_t longest = panel.Title.size();
     for (int i = 1; i <= itemCount(panel); ++i) longest = std::max(longest, panel.item(i).size());

@@ -2,6 +2,8 @@
 // Drawing PanelRecords: boxed panels with a shadow, and menu 1 as the top bar.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "shell/shell.h"
 
@@ -15,6 +17,10 @@ void DrawPanel(Shell& shell, int m, int sel);
 // The item lines of menu m with the selection and hotkey letters; the top bar for menu 1.
 void DrawPanelItems(Shell& shell, int m, int sel);
 void DrawMenuBar(Shell& shell, int sel);
+
+// Why a panel cannot be drawn on the screen (counts over 23, a box or a bar that does
+// not fit, shadow included); nullopt when it can.
+std::optional<std::string> panelGeometryProblem(const PanelRecord& panel, bool topBar);
 
 // Counts as drawn: a damaged record cannot name more lines than a panel holds.
 int itemCount(const PanelRecord& panel);

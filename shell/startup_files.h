@@ -8,6 +8,9 @@
 
 namespace kestravon::shell {
 
+// Ends a message about a damaged file: where to learn more.
+inline constexpr const char* kCheckHint = "; kestravon-data check lists every problem";
+
 [[noreturn]] void FailStartup(Shell& shell, std::string_view fileName, std::string_view problem);
 
 }  // namespace kestravon::shell

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "shell/document_viewer.h"
 #include "shell/picture_file.h"
 #include "shell/pictures.h"
@@ -235,6 +237,63 @@ TEST(Startup, MissingStartupFilesEndWithStatus1NamingTheFileAndDirectory) {
     noFarewell.go();
     EXPECT_EQ(noFarewell.exit.code, 1);
     EXPECT_NE(noFarewell.exit.message.find("help page 12"), std::string::npos);
+}
+
+TEST(Startup, DamagedMenuAndHelpFilesEndWithStatus1SayingWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::function<void(const FixtureCatalog&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"box past the right edge",
+         [](const FixtureCatalog& c) {
+             c.writeMenus({panel("Main", 1, 1, {{"Go", 2}}), panel("Wide", 76, 6, {{"Item", 0}})});
+         },
+         "menu 2 reaches column 85, row 10 with its shadow"},
+        {"box past row 24",
+         [](const FixtureCatalog& c) {
+             c.writeMenus(
+                 {panel("Main", 1, 1, {{"Go", 2}}), panel("Low", 5, 20, {{"A", 0}, {"B", 0}})});
+         },
+         "menu 2 reaches column 13, row 25 with its shadow (at most column 80, row 24)"},
+        {"bar wider than the screen",
+         [](const FixtureCatalog& c) {
+             c.writeMenus({panel("Main", 1, 1,
+                                 {{"Selection", 2},
+                                  {"Look-ups", 2},
+                                  {"Documents", 2},
+                                  {"Mail/Fax", 2},
+                                  {"Help", 2},
+                                  {"Quit", 255},
+                                  {"More", 0},
+                                  {"Extra", 0}})});
+         },
+         "menu 1 has 8 items of width 11: they do not fit the 80 columns of the bar"},
+        {"item count past 23",
+         [](const FixtureCatalog& c) {
+             auto menu = panel("Main", 1, 1, {{"Go", 2}});
+             menu.ItemCount = 40;
+             c.writeMenus({menu});
+         },
+         "menu 1 has more than 23 items"},
+        {"help page too wide",
+         [](const FixtureCatalog& c) {
+             auto pages = testing::numberedHelpPages(13);
+             pages[4] = helpPage("Wide", {std::string(75, 'w')});
+             c.writeHelp(pages);
+         },
+         "page 5 is 75 characters wide (at most 74 fit)"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run("xy<F7>");
+        c.damage(run.catalog);
+        run.go();
+        EXPECT_EQ(run.exit.code, 1) << c.name;
+        EXPECT_NE(run.exit.message.find(c.message), std::string::npos)
+            << c.name << ": " << run.exit.message;
+        EXPECT_NE(run.exit.message.find("kestravon-data check"), std::string::npos) << c.name;
+    }
 }
 
 TEST(ShowPicture, AnExtendedKeyEndsThePictureAndLeavesNothingPending) {
