@@ -13,8 +13,6 @@ struct ValueOption {
 
 constexpr std::array kValueOptions{
     ValueOption{"--catalog", [](Options& o, std::string_view v) { o.catalogDir = v; }},
-    ValueOption{"--printer-file", [](Options& o, std::string_view v) { o.printerFile = v; }},
-    ValueOption{"--printer-command", [](Options& o, std::string_view v) { o.printerCommand = v; }},
 };
 
 }  // namespace
@@ -53,13 +51,11 @@ Options parseOptions(const std::vector<std::string_view>& arguments) {
 }
 
 std::string usageText() {
-    return "Usage: kestravon [--catalog=DIR] [--printer-file=PATH] [--printer-command=CMD] [m]\n"
+    return "Usage: kestravon [--catalog=DIR] [m]\n"
            "\n"
            "The KESTRAVON Catalog of Vorlan trimming potentiometers.\n"
            "\n"
            "  --catalog=DIR          read the catalog from DIR (default: the current directory)\n"
-           "  --printer-file=PATH    print the information form by appending to PATH\n"
-           "  --printer-command=CMD  print by piping each job to CMD (default: lp)\n"
            "  m, mono, ...           any argument beginning with M or m: monochrome colours\n"
            "                         and no pictures\n"
            "  --help                 show this text\n"

@@ -14,8 +14,6 @@ struct Options {
     bool showHelp = false;
     bool showVersion = false;
     std::string catalogDir = ".";
-    std::optional<std::string> printerFile;
-    std::optional<std::string> printerCommand;
     // Every argument that is not one of our options, in order.
     std::vector<std::string> programArguments;
     // Set when an option was given wrongly; the program prints it and exits with 2.

@@ -68,6 +68,15 @@ TEST(ShowDocument, PageBreakPromptsClearsAndUsesTheAfterBreakAttribute) {
     }
 }
 
+TEST(ShowDocument, TheClosingPromptReadsOneCodeSoAnExtendedKeyLeavesItsScanCode) {
+    ShellHarness h;
+    h.catalog.writeText("s.doc", "text");
+    h.backend.type("<Down>");
+    ShowDocument(h.shell, "s.doc");
+    ASSERT_TRUE(h.console.keyPressed());
+    EXPECT_EQ(h.console.readKey(), 80);
+}
+
 TEST(ShowDocument, EscEndsWithoutWaitingAndIsNotDrawn) {
     ShellHarness h;
     h.catalog.writeText("x.doc", "short\x1Bnever shown");
