@@ -1,7 +1,6 @@
 #include "shell/menus.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "shell/document_viewer.h"
@@ -116,7 +115,8 @@ void RunMenu(Shell& shell, int m) {
         const int n = itemCount(panel);
         DrawPanelItems(shell, m, sel);
         shell.screen().setAttribute(0x0F);
-        auto key = static_cast<std::uint8_t>(std::toupper(shell.console.readKey()));
+        std::uint8_t key = shell.console.readKey();
+        if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
         if (key != 0) {
             int i = sel;
             do {
