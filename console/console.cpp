@@ -1,17 +1,10 @@
 #include "console/console.h"
 
-#include <chrono>
 #include <cstdlib>
 
-namespace kestravon::console {
+#include "console/monotonic_clock.h"
 
-namespace {
-long long monotonicMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-}  // namespace
+namespace kestravon::console {
 
 Console::Console(Backend& backend, CatalogDir catalog)
     : backend_(backend), catalog_(std::move(catalog)), mode_(startupVideoMode()) {

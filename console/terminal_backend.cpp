@@ -9,15 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "console/monotonic_clock.h"
+
 namespace kestravon::console {
 
 namespace {
-
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 [[noreturn]] void fail(const std::string& message) {
     const std::string line = message + "\n";
@@ -110,11 +106,11 @@ void TerminalBackend::probe() {
     io_.write(kProbeQuery);
     std::string bytes;
     ProbeReplies replies;
-    const long long deadline = nowMs() + options_.probeTimeoutMs;
+    const long long deadline = monotonicMs() + options_.probeTimeoutMs;
     for (;;) {
         replies = parseProbeReplies(bytes);
         if (replies.complete) break;
-        const long long remaining = deadline - nowMs();
+        const long long remaining = deadline - monotonicMs();
         if (remaining <= 0) break;
         const auto byte = io_.next(static_cast<int>(remaining));
         if (!byte) break;
@@ -259,9 +255,9 @@ std::optional<KeyPress> TerminalBackend::nextKey(bool wait) {
 }
 
 void TerminalBackend::sleepMs(int milliseconds) {
-    const long long deadline = nowMs() + milliseconds;
+    const long long deadline = monotonicMs() + milliseconds;
     for (;;) {
-        const long long remaining = deadline - nowMs();
+        const long long remaining = deadline - monotonicMs();
         if (remaining <= 0) return;
         if (!signals_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(remaining));

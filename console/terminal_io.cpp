@@ -8,17 +8,9 @@
 #include <cerrno>
 #include <chrono>
 
+#include "console/monotonic_clock.h"
+
 namespace kestravon::console {
-
-namespace {
-
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
 
 TerminalIo::TerminalIo(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
 
@@ -65,9 +57,10 @@ void TerminalIo::write(std::string_view bytes) {
 
 bool TerminalIo::fill(int timeoutMs) {
     pollfd fds{inputFd_, POLLIN, 0};
-    const long long deadline = nowMs() + timeoutMs;
+    const long long deadline = monotonicMs() + timeoutMs;
     for (;;) {
-        const int wait = timeoutMs < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - nowMs()));
+        const int wait =
+            timeoutMs < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - monotonicMs()));
         const int ready = poll(&fds, 1, wait);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return false;
@@ -101,9 +94,9 @@ void TerminalIo::unread(std::string_view bytes) {
 std::string TerminalIo::readWhileArriving(int timeoutMs, int maxMs) {
     std::string bytes(buffer_.begin(), buffer_.end());
     buffer_.clear();
-    const long long deadline = nowMs() + maxMs;
-    while (nowMs() < deadline) {
-        const int wait = static_cast<int>(std::min<long long>(timeoutMs, deadline - nowMs()));
+    const long long deadline = monotonicMs() + maxMs;
+    while (monotonicMs() < deadline) {
+        const int wait = static_cast<int>(std::min<long long>(timeoutMs, deadline - monotonicMs()));
         if (!fill(wait)) break;
         bytes.append(buffer_.begin(), buffer_.end());
         buffer_.clear();
