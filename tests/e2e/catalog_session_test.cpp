@@ -52,7 +52,17 @@ class TmuxSession {
         return false;
     }
 
-  private:
+      // Waits until the screen no longer shows text; false after the time-out.
+    bool waitForGone(const std::string& text, int timeoutMs = 5000) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (screen().find(text) == std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
     std::string socket_;
 };
 
@@ -102,11 +112,10 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     tmux.keys("F1");
     ASSERT_TRUE(tmux.waitFor("Parametric Selection finds")) << tmux.screen();
     tmux.keys("Escape");
-    ASSERT_TRUE(tmux.waitFor("ENTER to choose, ESC to return")) << tmux.screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(tmux.waitForGone("Parametric Selection finds")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("ENTER to choose, ESC to return"), std::string::npos);
     tmux.keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(tmux.screen().find("Parts Selection"), std::string::npos) << tmux.screen();
+    EXPECT_TRUE(tmux.waitForGone("Parts Selection")) << tmux.screen();
 
     // Q selects Quit on the bar; Enter scrolls the working area out and shows the farewell.
     tmux.keys("q");
