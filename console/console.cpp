@@ -27,7 +27,6 @@ void Console::fetchKey(bool wait) {
 }
 
 std::uint8_t Console::readKey() {
-    if (pending_.empty()) fetchKey(true);
     while (pending_.empty()) fetchKey(true);
     const std::uint8_t code = pending_.front();
     pending_.pop_front();

@@ -31,20 +31,14 @@ std::optional<std::string> helpPageProblem(const HelpPage& page) {
 }  // namespace
 
 void LoadHelpPages(Shell& shell) {
-    auto file = console::RecordFile::open(shell.console.catalog(), "ts.hlp", HelpPage::kSize);
-    if (!file) FailStartup(shell, "ts.hlp", "not found or not readable");
-    const std::size_t count = std::min<std::size_t>(file->recordCount(), kHelpPageCount);
-    if (count == 0) FailStartup(shell, "ts.hlp", "holds no help page");
-    std::array<std::uint8_t, HelpPage::kSize> bytes{};
-    file->seek(0);
-    for (std::size_t k = 1; k <= count; ++k) {
-        if (!file->read(bytes)) FailStartup(shell, "ts.hlp", "could not be read");
-        HelpPage page = HelpPage::parse(bytes);
-        if (auto problem = helpPageProblem(page)) {
-            FailStartup(shell, "ts.hlp", "page " + std::to_string(k) + " " + *problem + kCheckHint);
-        }
-        shell.HelpPages.set(static_cast<int>(k), std::move(page));
-    }
+    LoadStartupRecords<HelpPage>(
+        shell, "ts.hlp", kHelpPageCount, "holds no help page", [&shell](int k, HelpPage page) {
+            if (auto problem = helpPageProblem(page)) {
+                FailStartup(shell, "ts.hlp",
+                            "page " + std::to_string(k) + " " + *problem + kCheckHint);
+            }
+            shell.HelpPages.set(k, std::move(page));
+        });
 }
 
 std::string fitCapacityForBox(std::string_view text) {

@@ -16,22 +16,16 @@ namespace kestravon::shell {
 namespace {
 
 void loadMenuFile(Shell& shell) {
-    auto file = console::RecordFile::open(shell.console.catalog(), "ts.mnu", PanelRecord::kSize);
-    if (!file) FailStartup(shell, "ts.mnu", "not found or not readable");
     // Menus 24 and 25 belong to panels the program builds; records past 23 are not menus.
-    const std::size_t count = std::min<std::size_t>(file->recordCount(), kLoadedMenuLimit);
-    if (count == 0) FailStartup(shell, "ts.mnu", "holds no menu");
-    std::array<std::uint8_t, PanelRecord::kSize> bytes{};
-    file->seek(0);
-    for (std::size_t k = 1; k <= count; ++k) {
-        if (!file->read(bytes)) FailStartup(shell, "ts.mnu", "could not be read");
-        PanelRecord menu = PanelRecord::parse(bytes);
-        // A box off the screen would be drawn wrapped across the rows: refuse the file.
-        if (auto problem = panelGeometryProblem(menu, k == 1)) {
-            FailStartup(shell, "ts.mnu", "menu " + std::to_string(k) + " " + *problem + kCheckHint);
-        }
-        shell.Menus.set(static_cast<int>(k), std::move(menu));
-    }
+    LoadStartupRecords<PanelRecord>(
+        shell, "ts.mnu", kLoadedMenuLimit, "holds no menu", [&shell](int k, PanelRecord menu) {
+            // A box off the screen would be drawn wrapped across the rows: refuse the file.
+            if (auto problem = panelGeometryProblem(menu, k == 1)) {
+                FailStartup(shell, "ts.mnu",
+                            "menu " + std::to_string(k) + " " + *problem + kCheckHint);
+            }
+            shell.Menus.set(k, std::move(menu));
+        });
 }
 
 void loadDocumentNames(Shell& shell) {

@@ -2,6 +2,9 @@
 // The files the program cannot start without. When one is missing or damaged the
 // terminal is restored and one line names the file and the directory.
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "shell/shell.h"
@@ -12,5 +15,23 @@ namespace kestravon::shell {
 inline constexpr const char* kCheckHint = "; kestravon-data check lists every problem";
 
 [[noreturn]] void FailStartup(Shell& shell, std::string_view fileName, std::string_view problem);
+
+// Reads the first `limit` whole records of a start-up file, each parsed as Record and
+// handed to accept(number, record), which refuses a damaged one by calling FailStartup.
+// A missing or unreadable file, or one without a whole record, ends the program.
+template <typename Record, typename Accept>
+void LoadStartupRecords(Shell& shell, std::string_view fileName, std::size_t limit,
+                        std::string_view emptyProblem, Accept&& accept) {
+    auto file = console::RecordFile::open(shell.console.catalog(), fileName, Record::kSize);
+    if (!file) FailStartup(shell, fileName, "not found or not readable");
+    const std::size_t count = std::min(file->recordCount(), limit);
+    if (count == 0) FailStartup(shell, fileName, emptyProblem);
+    std::array<std::uint8_t, Record::kSize> bytes{};
+    file->seek(0);
+    for (std::size_t k = 1; k <= count; ++k) {
+        if (!file->read(bytes)) FailStartup(shell, fileName, "could not be read");
+        accept(static_cast<int>(k), Record::parse(bytes));
+    }
+}
 
 }  // namespace kestravon::shell
