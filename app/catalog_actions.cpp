@@ -1,11 +1,27 @@
 #include "app/catalog_actions.h"
 
+#include "shell/screen_services.h"
+
 namespace kestravon::app {
 
-// The look-ups, the information form and the parametric selection are not part of this
-// build yet; their menu items do nothing until they are.
-void CatalogActions::RunLookup(std::uint8_t) {}
-void CatalogActions::RunMailForm() {}
-void CatalogActions::RunParametricInquiry() {}
+namespace {
+
+void notAvailable(shell::Shell& shell, std::string_view what) {
+    shell::showMessage(shell, "Not available", std::string(what) + " is not available yet.");
+}
+
+}  // namespace
+
+void CatalogActions::RunLookup(shell::Shell& shell, std::uint8_t) {
+    notAvailable(shell, "The look-up");
+}
+
+void CatalogActions::RunMailForm(shell::Shell& shell) {
+    notAvailable(shell, "The information form");
+}
+
+void CatalogActions::runParametricInquiry(shell::Shell& shell) {
+    notAvailable(shell, "The parametric selection");
+}
 
 }  // namespace kestravon::app

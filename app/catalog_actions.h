@@ -8,14 +8,9 @@ namespace kestravon::app {
 
 class CatalogActions : public shell::ProgramActions {
   public:
-    explicit CatalogActions(shell::Shell& shell) : shell_(shell) {}
-
-    void RunLookup(std::uint8_t kind) override;
-    void RunMailForm() override;
-    void RunParametricInquiry() override;
-
-  private:
-    [[maybe_unused]] shell::Shell& shell_;
+    void RunLookup(shell::Shell& shell, std::uint8_t kind) override;
+    void RunMailForm(shell::Shell& shell) override;
+    void runParametricInquiry(shell::Shell& shell) override;
 };
 
 }  // namespace kestravon::app

@@ -9,11 +9,10 @@ namespace kestravon::app {
 
 void runCatalog(console::Backend& backend, const ProgramSetup& setup) {
     console::Console console(backend, setup.catalog);
-    shell::Shell shell(console);
-    CatalogActions actions(shell);
-    shell.actions = &actions;
+    CatalogActions actions;
+    shell::Shell shell(console, actions);
     const std::vector<std::string_view> arguments(setup.arguments.begin(), setup.arguments.end());
-    shell::RunProgram(shell, arguments);
+    shell::runProgram(shell, arguments);
 }
 
 }  // namespace kestravon::app

@@ -39,6 +39,8 @@ class Backend {
     // The next key: waits for it when wait is set, otherwise only a key already pending.
     virtual std::optional<KeyPress> nextKey(bool wait) = 0;
 
+    // Milliseconds of a clock that never jumps: real time in a terminal, virtual in tests.
+    virtual long long clockMs() = 0;
     virtual void sleepMs(int milliseconds) = 0;
     virtual void beep() = 0;
 

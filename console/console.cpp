@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "console/monotonic_clock.h"
-
 namespace kestravon::console {
 
 Console::Console(Backend& backend, CatalogDir catalog)
@@ -90,11 +88,11 @@ void Console::present() {
     backend_.present(screen_, cursor);
     presentedGeneration_ = screen_.generation();
     presentedCursor_ = cursor;
-    lastPresentMs_ = monotonicMs();
+    lastPresentMs_ = backend_.clockMs();
 }
 
 void Console::presentIfDue() {
-    if (monotonicMs() - lastPresentMs_ >= 30) present();
+    if (backend_.clockMs() - lastPresentMs_ >= 30) present();
 }
 
 void Console::endProgram(int code, const std::string& message) {

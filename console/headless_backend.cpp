@@ -49,6 +49,11 @@ std::optional<KeyPress> HeadlessBackend::nextKey(bool wait) {
     return key;
 }
 
+long long HeadlessBackend::clockMs() {
+    nowMs_ += clockStepMs_;
+    return nowMs_;
+}
+
 void HeadlessBackend::sleepMs(int milliseconds) {
     delays_.push_back(milliseconds);
     nowMs_ += milliseconds;

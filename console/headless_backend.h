@@ -37,12 +37,16 @@ class HeadlessBackend : public Backend {
     bool monochromeDisplay() const override { return monochrome_; }
     void present(const ScreenModel& screen, const CursorState& cursor) override;
     std::optional<KeyPress> nextKey(bool wait) override;
+    long long clockMs() override;
     void sleepMs(int milliseconds) override;
     void beep() override { ++beeps_; }
     void showPicture(const CgaImage& image) override;
     [[noreturn]] void endProgram(int code, const std::string& message) override;
 
     long long nowMs() const { return nowMs_; }
+    // Stands in for the time work takes: every reading of the clock advances it by this
+    // much (0 by default, so time passes only in delays).
+    void setClockStepMs(int milliseconds) { clockStepMs_ = milliseconds; }
     int beeps() const { return beeps_; }
     const std::vector<Frame>& frames() const { return frames_; }
     const Frame& lastFrame() const;
@@ -58,6 +62,7 @@ class HeadlessBackend : public Backend {
     std::vector<Frame> frames_;
     std::vector<int> delays_;
     long long nowMs_ = 0;
+    int clockStepMs_ = 0;
     int beeps_ = 0;
 };
 

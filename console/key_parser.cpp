@@ -1,15 +1,13 @@
 #include "console/key_parser.h"
 
 #include <array>
-#include <charconv>
 
 #include "console/cp437.h"
+#include "console/sequence_text.h"
 
 namespace kestravon::console {
 
 namespace {
-
-enum class Modifier { kNone, kShift, kCtrl, kAlt };
 
 // xterm's modifier parameter: 1 + (shift 1 | alt 2 | ctrl 4 | meta 8). DOS knows one
 // modifier per key and lets Alt win over Ctrl, Ctrl over Shift, as the BIOS does.
@@ -24,20 +22,6 @@ Modifier modifierFromParameter(int parameter) {
 
 Modifier stronger(Modifier a, Modifier b) { return a > b ? a : b; }
 
-scan::Modifier toScanModifier(Modifier modifier) {
-    switch (modifier) {
-        case Modifier::kShift:
-            return scan::Modifier::kShift;
-        case Modifier::kCtrl:
-            return scan::Modifier::kCtrl;
-        case Modifier::kAlt:
-            return scan::Modifier::kAlt;
-        case Modifier::kNone:
-            break;
-    }
-    return scan::Modifier::kNone;
-}
-
 KeyPress functionKey(int number, Modifier modifier) {
     // F11 and F12 came with the enhanced keyboard and have their own modified codes.
     constexpr std::array<std::uint8_t, 4> kF11{133, 135, 137, 139};
@@ -45,7 +29,7 @@ KeyPress functionKey(int number, Modifier modifier) {
     const auto index = static_cast<std::size_t>(modifier);
     if (number == 11) return extendedKey(kF11[index]);
     if (number == 12) return extendedKey(kF12[index]);
-    return extendedKey(scan::functionKey(number, toScanModifier(modifier)));
+    return extendedKey(scan::functionKey(number, modifier));
 }
 
 enum class Editing { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel };
@@ -207,31 +191,12 @@ std::optional<KeyPress> keypadKey(char final) {
     }
 }
 
-std::vector<int> numbers(std::string_view parameters) {
-    std::vector<int> values;
-    while (true) {
-        const auto end = parameters.find(';');
-        std::string_view field = parameters.substr(0, end);
-        // Sub-parameters after a colon (kitty's alternate keys) do not matter here.
-        field = field.substr(0, field.find(':'));
-        int value = 0;
-        if (!field.empty()) {
-            const auto result = std::from_chars(field.data(), field.data() + field.size(), value);
-            if (result.ec != std::errc{}) value = 0;
-        }
-        values.push_back(value);
-        if (end == std::string_view::npos) break;
-        parameters.remove_prefix(end + 1);
-    }
-    return values;
-}
-
 std::optional<KeyPress> decodeSequence(std::string_view parameters, char final, bool ss3) {
     // Private markers start replies (device attributes, modes) and mouse reports: no keys.
     if (!parameters.empty() && parameters.front() >= '<' && parameters.front() <= '?') {
         return std::nullopt;
     }
-    const std::vector<int> p = numbers(parameters);
+    const std::vector<int> p = parameterNumbers(parameters);
     const int first = p.empty() ? 0 : p[0];
     if (ss3) {
         // "SS3 2 P" and "SS3 1;2 P": old xterm and konsole put the modifier here.

@@ -38,17 +38,17 @@ constexpr std::array kNamedKeys{
 };
 
 std::optional<KeyPress> functionKeyNamed(std::string_view name) {
-    auto modifier = scan::Modifier::kNone;
+    auto modifier = Modifier::kNone;
     if (name.size() > 2 && name[1] == '-') {
         switch (name[0]) {
             case 'S':
-                modifier = scan::Modifier::kShift;
+                modifier = Modifier::kShift;
                 break;
             case 'C':
-                modifier = scan::Modifier::kCtrl;
+                modifier = Modifier::kCtrl;
                 break;
             case 'A':
-                modifier = scan::Modifier::kAlt;
+                modifier = Modifier::kAlt;
                 break;
             default:
                 return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<KeyPress> functionKeyNamed(std::string_view name) {
     const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
     if (error != std::errc{} || end != name.data() + name.size()) return std::nullopt;
     if (number < 1 || number > 12) return std::nullopt;
-    if (number > 10 && modifier != scan::Modifier::kNone) return std::nullopt;
+    if (number > 10 && modifier != Modifier::kNone) return std::nullopt;
     return extendedKey(scan::functionKey(number, modifier));
 }
 

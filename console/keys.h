@@ -25,6 +25,9 @@ inline constexpr std::uint8_t kEsc = 27;
 inline constexpr std::uint8_t kSpace = 32;
 }  // namespace code
 
+// The one modifier DOS reports with a key, weakest first.
+enum class Modifier { kNone, kShift, kCtrl, kAlt };
+
 // Scan codes of extended keys.
 namespace scan {
 inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
@@ -48,7 +51,6 @@ inline constexpr std::uint8_t kF11 = 133;
 inline constexpr std::uint8_t kF12 = 134;
 
 // Scan code of F1..F10 (n = 1..10) with a modifier.
-enum class Modifier { kNone, kShift, kCtrl, kAlt };
 constexpr std::uint8_t functionKey(int n, Modifier modifier = Modifier::kNone) {
     if (n == 11) return kF11;
     if (n == 12) return kF12;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/cp437.h"
+#include "console/sequence_text.h"
 
 namespace kestravon::console {
 
@@ -20,10 +21,6 @@ struct ChafaDeleter {
 };
 template <typename T>
 using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
-
-std::string cursorTo(int column, int row) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
 
 std::string blackBackground(const PictureTarget& target) {
     switch (target.depth) {
@@ -98,7 +95,7 @@ std::string blockPicture(const CgaImage& image, const PictureTarget& target,
     std::string out;
     std::string current;
     for (int y = 0; y < area.rows; ++y) {
-        out += cursorTo(area.column, area.row + y);
+        out += cursorPosition(area.column, area.row + y);
         for (int x = 0; x < area.columns; ++x) {
             int foreground = -1;
             int background = -1;
@@ -152,7 +149,7 @@ std::string pixelPicture(const CgaImage& image, const PictureTarget& target,
     // by asking the terminal.
     ChafaPtr<ChafaTermInfo> info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
     GString* printed = chafa_canvas_print(canvas.get(), info.get());
-    std::string out = cursorTo(area.column, area.row);
+    std::string out = cursorPosition(area.column, area.row);
     out.append(printed->str, printed->len);
     g_string_free(printed, TRUE);
     return out;
@@ -202,7 +199,7 @@ PictureArea pictureAreaOf(const PictureTarget& target) {
 std::string renderPicture(const CgaImage& image, const PictureTarget& target) {
     std::string out = blackBackground(target);
     const std::string blankRow(static_cast<std::size_t>(std::max(0, target.columns)), ' ');
-    for (int row = 1; row <= target.rows; ++row) out += cursorTo(1, row) + blankRow;
+    for (int row = 1; row <= target.rows; ++row) out += cursorPosition(1, row) + blankRow;
     const PictureArea area = pictureAreaOf(target);
     if (target.protocol == PictureProtocol::kBlocks) {
         out += blockPicture(image, target, area);

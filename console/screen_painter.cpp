@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/sequence_text.h"
 
 namespace kestravon::console {
 
@@ -19,10 +20,6 @@ std::array<std::string, 256> buildGlyphs() {
 
 std::size_t indexOf(int column, int row) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
-}
-
-std::string cursorPosition(int column, int row) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
 }  // namespace
@@ -98,11 +95,11 @@ void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& scre
     if (best.saved < 2 * kColumns) return;
 
     const int distance = best.lines > 0 ? best.lines : -best.lines;
-    out += "[" + std::to_string(best.top) + ";" + std::to_string(best.bottom) + "r";
+    out += "\x1b[" + std::to_string(best.top) + ";" + std::to_string(best.bottom) + "r";
     // Deleting lines pulls the region up; inserting pushes it down.
     out += cursorPosition(1, best.top);
-    out += "[" + std::to_string(distance) + (best.lines > 0 ? "M" : "L");
-    out += "[r";  // the whole screen again; the cursor is now at home
+    out += "\x1b[" + std::to_string(distance) + (best.lines > 0 ? "M" : "L");
+    out += "\x1b[r";  // the whole screen again; the cursor is now at home
     at_.reset();
 
     const auto moveRow = [&](int to, int from) {

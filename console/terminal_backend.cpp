@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/monotonic_clock.h"
+#include "console/sequence_text.h"
 
 namespace kestravon::console {
 
@@ -20,8 +21,6 @@ namespace {
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     std::exit(1);
 }
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 constexpr const char* kKittyDeleteImages = "\x1b_Ga=d\x1b\\";
 constexpr const char* kNoAutoWrap = "\x1b[?7l";

@@ -14,6 +14,7 @@
 
 #include "console/backend.h"
 #include "console/key_parser.h"
+#include "console/monotonic_clock.h"
 #include "console/picture_renderer.h"
 #include "console/screen_painter.h"
 #include "console/terminal_io.h"
@@ -44,6 +45,7 @@ class TerminalBackend : public Backend {
     bool monochromeDisplay() const override;
     void present(const ScreenModel& screen, const CursorState& cursor) override;
     std::optional<KeyPress> nextKey(bool wait) override;
+    long long clockMs() override { return monotonicMs(); }
     void sleepMs(int milliseconds) override;
     void beep() override;
     void showPicture(const CgaImage& image) override;

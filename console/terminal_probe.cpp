@@ -1,8 +1,9 @@
 #include "console/terminal_probe.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <vector>
+
+#include "console/sequence_text.h"
 
 namespace kestravon::console {
 
@@ -11,24 +12,6 @@ namespace {
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-std::vector<int> numbers(std::string_view text) {
-    std::vector<int> values;
-    while (!text.empty()) {
-        const auto end = text.find(';');
-        const std::string_view field = text.substr(0, end);
-        int value = 0;
-        std::from_chars(field.data(), field.data() + field.size(), value);
-        values.push_back(value);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return values;
 }
 
 }  // namespace
@@ -82,14 +65,14 @@ ProbeReplies parseProbeReplies(std::string_view bytes) {
             const char final = rest[end];
             if (final == 'c' && startsWith(parameters, "?")) {
                 replies.complete = true;
-                for (int attribute : numbers(parameters.substr(1))) {
+                for (int attribute : parameterNumbers(parameters.substr(1))) {
                     if (attribute == 4) replies.sixel = true;
                 }
                 at += end + 1;
                 continue;
             }
             if (final == 't') {
-                const auto values = numbers(parameters);
+                const auto values = parameterNumbers(parameters);
                 if (values.size() == 3 && values[0] == 6 && values[1] > 0 && values[2] > 0) {
                     replies.cellHeight = values[1];
                     replies.cellWidth = values[2];

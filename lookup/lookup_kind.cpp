@@ -11,11 +11,11 @@ std::optional<LookupKind> lookupKindFromByte(int kind) {
 
 LookupFile lookupFile(LookupKind kind) {
     switch (kind) {
-        case LookupKind::PartNumber:
+        case LookupKind::kPartNumber:
             return {"self.ref", PartRefRecord::kSize};
-        case LookupKind::CrossReference:
+        case LookupKind::kCrossReference:
             return {"cross.ref", CrossRefRecord::kSize};
-        case LookupKind::ZipCode:
+        case LookupKind::kZipCode:
             break;
     }
     return {"zipindex.dat", ZipIndexRecord::kSize};
@@ -24,9 +24,8 @@ LookupFile lookupFile(LookupKind kind) {
 std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
     if (recordSize == 0) return 0;
     const std::size_t count = fileSize / recordSize;
-    return count > static_cast<std::size_t>(kMaxLookupRecords)
-               ? kMaxLookupRecords
-               : static_cast<std::int16_t>(count);
+    return count > static_cast<std::size_t>(kMaxLookupRecords) ? kMaxLookupRecords
+                                                               : static_cast<std::int16_t>(count);
 }
 
 }  // namespace kestravon::lookup

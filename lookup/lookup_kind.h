@@ -8,7 +8,7 @@
 
 namespace kestravon::lookup {
 
-enum class LookupKind : std::uint8_t { PartNumber = 1, CrossReference = 2, ZipCode = 3 };
+enum class LookupKind : std::uint8_t { kPartNumber = 1, kCrossReference = 2, kZipCode = 3 };
 
 struct LookupFile {
     std::string_view name;

@@ -19,11 +19,11 @@ std::int32_t CodeOhms(ResistanceCode code) {
     return ohms > INT32_MAX ? 0 : static_cast<std::int32_t>(ohms);
 }
 
-std::int32_t StandardOhms(int j) { return CodeOhms(StandardCode(j)); }
+std::int32_t standardOhms(int j) { return CodeOhms(StandardCode(j)); }
 
 std::optional<int> standardIndexOfOhms(std::int64_t ohms) {
     for (int j = 1; j <= kStandardValueCount; ++j) {
-        if (StandardOhms(j) == ohms) return j;
+        if (standardOhms(j) == ohms) return j;
     }
     return std::nullopt;
 }

@@ -22,7 +22,7 @@ ResistanceCode StandardCode(int j);
 // The ohms of a code: "253" gives 25000. A code that is not three digits gives 0.
 std::int32_t CodeOhms(ResistanceCode code);
 // The ohms of standard value j.
-std::int32_t StandardOhms(int j);
+std::int32_t standardOhms(int j);
 // The j whose value is exactly ohms, or nullopt.
 std::optional<int> standardIndexOfOhms(std::int64_t ohms);
 

@@ -30,7 +30,7 @@ void ShowDocument(Shell& shell, std::string_view name) {
     if (!shell.console.catalog().find(name)) return;
     auto file = console::TextFile::open(shell.console.catalog(), name);
     if (!file) {
-        ShowFileProblem(shell, name, "the document cannot be opened");
+        showFileProblem(shell, name, "the document cannot be opened");
         return;
     }
     auto& screen = shell.screen();
@@ -47,7 +47,7 @@ void ShowDocument(Shell& shell, std::string_view name) {
             break;
         }
         if (*ch == document::kPageBreak) {
-            WriteAt(shell, 26, 24, attrs.breakPrompt, kContinuePrompt);
+            writeAt(shell, 26, 24, attrs.breakPrompt, kContinuePrompt);
             FlushKeys(shell);
             screen.clearWindow();
             screen.setAttribute(attrs.afterBreak);
@@ -60,14 +60,14 @@ void ShowDocument(Shell& shell, std::string_view name) {
             screen.write(*ch);
         }
     }
-    WriteAt(shell, 26, 24, attrs.closingPrompt, kContinuePrompt);
+    writeAt(shell, 26, 24, attrs.closingPrompt, kContinuePrompt);
     if (!endedByEsc) shell.console.readKey();
-    if (file->failed()) ShowFileProblem(shell, name, "the document could not be read to its end");
+    if (file->failed()) showFileProblem(shell, name, "the document could not be read to its end");
 }
 
 void AcceptTerms(Shell& shell) {
     auto& console = shell.console;
-    WriteAt(shell, 6, 24, shell.mono() ? 0x70 : 0x4E, kTermsPrompt);
+    writeAt(shell, 6, 24, shell.mono() ? 0x70 : 0x4E, kTermsPrompt);
     console.discardPendingKeys();
     const std::uint8_t first = console.readKey();
     std::optional<std::uint8_t> second;
@@ -96,7 +96,7 @@ void WriteCopyrightLine(Shell& shell) {
     screen.setAttribute(0x0F);
     screen.gotoXY(1, 25);
     screen.clearToEndOfLine();
-    WriteAt(shell, 40 - static_cast<int>(kCopyrightLine.size()) / 2, 25, 0x0F, kCopyrightLine);
+    writeAt(shell, 40 - static_cast<int>(kCopyrightLine.size()) / 2, 25, 0x0F, kCopyrightLine);
 }
 
 }  // namespace kestravon::shell

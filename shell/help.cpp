@@ -31,10 +31,10 @@ std::optional<std::string> helpPageProblem(const HelpPage& page) {
 }  // namespace
 
 void LoadHelpPages(Shell& shell) {
-    LoadStartupRecords<HelpPage>(
+    loadStartupRecords<HelpPage>(
         shell, "ts.hlp", kHelpPageCount, "holds no help page", [&shell](int k, HelpPage page) {
             if (auto problem = helpPageProblem(page)) {
-                FailStartup(shell, "ts.hlp",
+                failStartup(shell, "ts.hlp",
                             "page " + std::to_string(k) + " " + *problem + kCheckHint);
             }
             shell.HelpPages.set(k, std::move(page));
@@ -45,7 +45,7 @@ std::string fitCapacityForBox(std::string_view text) {
     return std::string(text.substr(0, std::min<std::size_t>(text.size(), kHelpBoxTextWidth)));
 }
 
-void DrawHelpBox(Shell& shell, const HelpPage& page) {
+void drawHelpBox(Shell& shell, const HelpPage& page) {
     auto& screen = shell.screen();
     if (shell.mono()) screen.setAttribute(0x0F);
     const std::uint8_t attr = screen.attribute();
@@ -55,24 +55,24 @@ void DrawHelpBox(Shell& shell, const HelpPage& page) {
     const int y = 13 - count / 2;
     const std::string dashes(static_cast<std::size_t>(width + 2), '\xC4');
 
-    WriteAt(shell, x, y, attr, "\xDA" + dashes + "\xBF");
-    WriteAt(shell, x + 1 + width / 2 - static_cast<int>(page.Title.size()) / 2, y, attr,
+    writeAt(shell, x, y, attr, "\xDA" + dashes + "\xBF");
+    writeAt(shell, x + 1 + width / 2 - static_cast<int>(page.Title.size()) / 2, y, attr,
             " " + page.Title + " ");
-    WriteAt(shell, x, y + count + 1, attr, "\xC0" + dashes + "\xD9");
+    writeAt(shell, x, y + count + 1, attr, "\xC0" + dashes + "\xD9");
     DrawShadow(shell);
     const std::string blank(static_cast<std::size_t>(width + 2), ' ');
     for (int i = 1; i <= count; ++i) {
-        WriteAt(shell, x, y + i, attr, "\xB3" + blank + "\xB3");
+        writeAt(shell, x, y + i, attr, "\xB3" + blank + "\xB3");
         DrawShadow(shell);
-        WriteAt(shell, x + 2, y + i, attr, page.line(i));
+        writeAt(shell, x + 2, y + i, attr, page.line(i));
     }
-    WriteAt(shell, x + 2, y + count + 2, 0x08,
+    writeAt(shell, x + 2, y + count + 2, 0x08,
             std::string(static_cast<std::size_t>(width + 4), '\xB1'));
 }
 
 void ShowHelp(Shell& shell, int page) {
     if (shell.HelpPages.has(page)) {
-        DrawHelpBox(shell, shell.HelpPages[page]);
+        drawHelpBox(shell, shell.HelpPages[page]);
     }
     shell.screen().setAttribute(0x08);
 }

@@ -16,7 +16,7 @@ void LoadHelpPages(Shell& shell);
 // at once; afterwards the attribute is 0x08. A page that is not loaded draws nothing.
 void ShowHelp(Shell& shell, int page);
 // Draws a page that is not in the table (message boxes built at run time).
-void DrawHelpBox(Shell& shell, const HelpPage& page);
+void drawHelpBox(Shell& shell, const HelpPage& page);
 // A text cut to what a help box shows.
 std::string fitCapacityForBox(std::string_view text);
 

@@ -17,11 +17,11 @@ namespace {
 
 void loadMenuFile(Shell& shell) {
     // Menus 24 and 25 belong to panels the program builds; records past 23 are not menus.
-    LoadStartupRecords<PanelRecord>(
+    loadStartupRecords<PanelRecord>(
         shell, "ts.mnu", kLoadedMenuLimit, "holds no menu", [&shell](int k, PanelRecord menu) {
             // A box off the screen would be drawn wrapped across the rows: refuse the file.
             if (auto problem = panelGeometryProblem(menu, k == 1)) {
-                FailStartup(shell, "ts.mnu",
+                failStartup(shell, "ts.mnu",
                             "menu " + std::to_string(k) + " " + *problem + kCheckHint);
             }
             shell.Menus.set(k, std::move(menu));
@@ -30,14 +30,14 @@ void loadMenuFile(Shell& shell) {
 
 void loadDocumentNames(Shell& shell) {
     auto file = console::TextFile::open(shell.console.catalog(), "ts.scr");
-    if (!file) FailStartup(shell, "ts.scr", "not found or not readable");
+    if (!file) failStartup(shell, "ts.scr", "not found or not readable");
     int k = 1;
     while (!file->atEnd()) {
         std::string name = file->readLine(kDocumentNameCapacity);
         if (k <= kDocumentCount) shell.DocumentNames.set(k, std::move(name));
         ++k;
     }
-    if (file->failed()) FailStartup(shell, "ts.scr", "could not be read");
+    if (file->failed()) failStartup(shell, "ts.scr", "could not be read");
 }
 
 // Runs one item's action. True when the action closes the menu.
@@ -54,9 +54,8 @@ bool carryOut(Shell& shell, std::uint8_t code) {
     } else if (code >= 26 && code <= 50) {
         inSavedScreen([&] { ShowDocument(shell, documentName(shell, code - 25)); });
     } else if (code >= 76 && code <= 100) {
-        inSavedScreen([&] {
-            if (shell.actions) shell.actions->RunLookup(static_cast<std::uint8_t>(code - 75));
-        });
+        inSavedScreen(
+            [&] { shell.actions.RunLookup(shell, static_cast<std::uint8_t>(code - 75)); });
     } else if (code >= 126 && code <= 150) {
         inSavedScreen([&] {
             shell.screen().setAttribute(0x2F);
@@ -67,7 +66,7 @@ bool carryOut(Shell& shell, std::uint8_t code) {
         shell.MenuJump = static_cast<std::uint8_t>(code - 150);
         return true;
     } else if (code == 200) {
-        if (shell.actions) shell.actions->RunMailForm();
+        shell.actions.RunMailForm(shell);
     } else if (code == 201) {
         inSavedScreen([&] {
             ShowPicture(shell, "VESKlogo");
@@ -75,13 +74,11 @@ bool carryOut(Shell& shell, std::uint8_t code) {
             ShowDocument(shell, "Notice.Doc");
         });
     } else if (code == 202) {
-        inSavedScreen([&] {
-            if (shell.actions) shell.actions->RunParametricInquiry();
-        });
+        inSavedScreen([&] { shell.actions.runParametricInquiry(shell); });
     } else if (code == 254) {
         return true;
     } else if (code == 255) {
-        QuitProgram(shell);
+        quitProgram(shell);
     }
     return false;
 }
@@ -91,7 +88,7 @@ bool carryOut(Shell& shell, std::uint8_t code) {
 void LoadMenus(Shell& shell) {
     loadMenuFile(shell);
     loadDocumentNames(shell);
-    shell.slots.EmptyAll();
+    shell.slots.emptyAll();
 }
 
 std::string documentName(const Shell& shell, int n) {

@@ -72,24 +72,24 @@ void DrawPanel(Shell& shell, int m, int sel) {
     const int left = p.Left;
     const int top = p.Top;
 
-    WriteAt(shell, left, top, p.FrameColor, "\xC9" + repeat('\xCD', w) + "\xBB");
-    WriteAt(shell, left, top + n + k + 2, p.FrameColor, "\xC8" + repeat('\xC4', w) + "\xBC");
+    writeAt(shell, left, top, p.FrameColor, "\xC9" + repeat('\xCD', w) + "\xBB");
+    writeAt(shell, left, top + n + k + 2, p.FrameColor, "\xC8" + repeat('\xC4', w) + "\xBC");
     DrawShadow(shell);
-    WriteAt(shell, left, top + n + 1, p.FrameColor, "\xCC" + repeat('\xC4', w) + "\xB9");
+    writeAt(shell, left, top + n + 1, p.FrameColor, "\xCC" + repeat('\xC4', w) + "\xB9");
     DrawShadow(shell);
-    WriteAt(shell, left + w / 2 - static_cast<int>(p.Title.size()) / 2, top, p.FrameColor,
+    writeAt(shell, left + w / 2 - static_cast<int>(p.Title.size()) / 2, top, p.FrameColor,
             " " + p.Title + " ");
-    WriteAt(shell, left + 2, top + n + k + 3, 0x08, repeat('\xB1', w + 2));
+    writeAt(shell, left + 2, top + n + k + 3, 0x08, repeat('\xB1', w + 2));
     const std::string side = "\xBA" + repeat(' ', w) + "\xBA";
     for (int i = 1; i <= k; ++i) {
-        WriteAt(shell, left, top + n + 1 + i, p.FrameColor, side);
+        writeAt(shell, left, top + n + 1 + i, p.FrameColor, side);
         DrawShadow(shell);
-        WriteAt(shell, left + 2, top + n + 1 + i, p.ItemColor, p.infoLine(i));
+        writeAt(shell, left + 2, top + n + 1 + i, p.ItemColor, p.infoLine(i));
     }
     for (int i = 1; i <= n; ++i) {
-        WriteAt(shell, left, top + i, p.FrameColor, side);
+        writeAt(shell, left, top + i, p.FrameColor, side);
         DrawShadow(shell);
-        WriteAt(shell, left + 2, top + i, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
+        writeAt(shell, left + 2, top + i, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
     }
 }
 
@@ -104,10 +104,10 @@ void DrawPanelItems(Shell& shell, int m, int sel) {
     applyMonochromeOverride(shell, p, false);
     for (int i = 1; i <= itemCount(p); ++i) {
         const std::string& item = p.item(i);
-        WriteAt(shell, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
+        writeAt(shell, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
                 " " + item + repeat(' ', w - 1 - static_cast<int>(item.size())));
         if (!item.empty()) {
-            WriteAt(shell, p.Left + 2, p.Top + i, p.HighlightColor, item.substr(0, 1));
+            writeAt(shell, p.Left + 2, p.Top + i, p.HighlightColor, item.substr(0, 1));
         }
     }
 }
@@ -128,14 +128,14 @@ void DrawMenuBar(Shell& shell, int sel) {
         const std::string& item = p.item(i);
         if (i == sel) {
             const std::string dashes = repeat('\xC4', static_cast<int>(item.size()));
-            WriteAt(shell, slotStart, 2, p.FrameColor, "\xDA" + dashes + "\xBF");
-            WriteAt(shell, slotStart, 3, p.FrameColor, "\xB3" + item + "\xB3");
-            WriteAt(shell, slotStart, 4, p.FrameColor, "\xC0" + dashes + "\xD9");
-            WriteAt(shell, slotStart + 1, 3, p.HighlightColor, item);
+            writeAt(shell, slotStart, 2, p.FrameColor, "\xDA" + dashes + "\xBF");
+            writeAt(shell, slotStart, 3, p.FrameColor, "\xB3" + item + "\xB3");
+            writeAt(shell, slotStart, 4, p.FrameColor, "\xC0" + dashes + "\xD9");
+            writeAt(shell, slotStart + 1, 3, p.HighlightColor, item);
         } else {
-            WriteAt(shell, slotStart, 3, p.ItemColor, " " + item + " ");
+            writeAt(shell, slotStart, 3, p.ItemColor, " " + item + " ");
             if (!item.empty()) {
-                WriteAt(shell, slotStart + 1, 3, p.HighlightColor, item.substr(0, 1));
+                writeAt(shell, slotStart + 1, 3, p.HighlightColor, item.substr(0, 1));
             }
         }
     }

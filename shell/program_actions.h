@@ -1,20 +1,23 @@
 #pragma once
 // The functions that menu action codes start but that live in the subsystems above the
-// shell. The program hands them to the menu system when it is put together.
+// shell. The program hands them to the shell when it is put together; each is called with
+// the shell it runs in.
 
 #include <cstdint>
 
 namespace kestravon::shell {
 
+struct Shell;
+
 class ProgramActions {
   public:
     virtual ~ProgramActions() = default;
     // Action codes 76-100: the look-up browser for kind code - 75.
-    virtual void RunLookup(std::uint8_t kind) = 0;
+    virtual void RunLookup(Shell& shell, std::uint8_t kind) = 0;
     // Action code 200: the information form.
-    virtual void RunMailForm() = 0;
+    virtual void RunMailForm(Shell& shell) = 0;
     // Action code 202: the parametric inquiry, mechanical then electrical.
-    virtual void RunParametricInquiry() = 0;
+    virtual void runParametricInquiry(Shell& shell) = 0;
 };
 
 }  // namespace kestravon::shell

@@ -5,7 +5,7 @@
 
 namespace kestravon::shell {
 
-void QuitProgram(Shell& shell) {
+void quitProgram(Shell& shell) {
     auto& screen = shell.screen();
     screen.gotoXY(1, 5);
     for (int i = 0; i < 18; ++i) {

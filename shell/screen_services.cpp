@@ -34,25 +34,29 @@ void DrawShadow(Shell& shell) {
     screen.setAttribute(saved);
 }
 
-void WriteAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text) {
+void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text) {
     auto& screen = shell.screen();
     screen.gotoXY(column, row);
     screen.setAttribute(attr);
     screen.write(text);
 }
 
-void ShowFileProblem(Shell& shell, std::string_view fileName, std::string_view problem) {
+void showMessage(Shell& shell, std::string_view title, std::string_view text) {
     HelpPage page;
-    page.Title = "File problem";
-    page.Lines[0] = fitCapacityForBox(std::string(fileName) + ": " + std::string(problem));
+    page.Title = fitCapacityForBox(std::string(title));
+    page.Lines[0] = fitCapacityForBox(std::string(text));
     page.Lines[1] = "";
     page.Lines[2] = "Press any key to go back.";
     page.LineCount = 3;
     const std::uint8_t slot = SaveScreen(shell);
     shell.screen().setAttribute(0x4F);
-    DrawHelpBox(shell, page);
+    drawHelpBox(shell, page);
     FlushKeys(shell);
     RestoreScreen(shell, slot);
+}
+
+void showFileProblem(Shell& shell, std::string_view fileName, std::string_view problem) {
+    showMessage(shell, "File problem", std::string(fileName) + ": " + std::string(problem));
 }
 
 }  // namespace kestravon::shell

@@ -18,10 +18,14 @@ void FlushKeys(Shell& shell);
 void DrawShadow(Shell& shell);
 
 // Writes text at a window position in an attribute.
-void WriteAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text);
+void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text);
+
+// A message box (white on red) with a title and one line of text; waits for a key and puts
+// the screen back.
+void showMessage(Shell& shell, std::string_view title, std::string_view text);
 
 // A message box for a file the program cannot use: names the file and the problem, waits
 // for a key and puts the screen back.
-void ShowFileProblem(Shell& shell, std::string_view fileName, std::string_view problem);
+void showFileProblem(Shell& shell, std::string_view fileName, std::string_view problem);
 
 }  // namespace kestravon::shell

@@ -28,7 +28,7 @@ void ScreenSlots::RestoreScreen(std::uint8_t slot) {
     console_.heap().release(console::kScreenBytes);
 }
 
-void ScreenSlots::EmptyAll() {
+void ScreenSlots::emptyAll() {
     for (auto& slot : slots_) {
         if (slot) {
             slot.reset();

@@ -16,7 +16,7 @@ class ScreenSlots {
     static constexpr std::uint8_t kNoSlot = 0;  // restoring it does nothing
 
     explicit ScreenSlots(console::Console& console) : console_(console) {}
-    ~ScreenSlots() { EmptyAll(); }
+    ~ScreenSlots() { emptyAll(); }
     ScreenSlots(const ScreenSlots&) = delete;
     ScreenSlots& operator=(const ScreenSlots&) = delete;
 
@@ -25,7 +25,7 @@ class ScreenSlots {
     std::uint8_t SaveScreen();
     // Puts a saved screen back and frees its slot; an empty slot does nothing.
     void RestoreScreen(std::uint8_t slot);
-    void EmptyAll();
+    void emptyAll();
 
     bool full(std::uint8_t slot) const;
     bool allFull() const;

@@ -48,18 +48,18 @@ class NumberedTable {
 };
 
 struct Shell {
-    explicit Shell(console::Console& c) : console(c), slots(c) {}
+    Shell(console::Console& c, ProgramActions& a) : console(c), actions(a), slots(c) {}
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
     console::Console& console;
+    ProgramActions& actions;
     DisplayFlags display;
     ScreenSlots slots;
     NumberedTable<PanelRecord, kMenuCount> Menus;
     NumberedTable<std::string, kDocumentCount> DocumentNames;
     NumberedTable<HelpPage, kHelpPageCount> HelpPages;
     std::uint8_t MenuJump = 0;
-    ProgramActions* actions = nullptr;
 
     console::ScreenModel& screen() { return console.screen(); }
     bool mono() const { return display.monochromeSet(); }

@@ -12,7 +12,7 @@
 
 namespace kestravon::shell {
 
-bool IsMonochromeArgument(std::string_view argument) {
+bool isMonochromeArgument(std::string_view argument) {
     return !argument.empty() && std::toupper(static_cast<unsigned char>(argument.front())) == 'M';
 }
 
@@ -20,7 +20,7 @@ void InitDisplayMode(Shell& shell, std::span<const std::string_view> arguments) 
     shell.display.MonoDisplay = shell.console.startupVideoMode() == console::VideoMode::kMonoText;
     shell.display.ForceMono = false;
     for (std::string_view argument : arguments) {
-        if (IsMonochromeArgument(argument)) shell.display.ForceMono = true;
+        if (isMonochromeArgument(argument)) shell.display.ForceMono = true;
     }
 }
 
@@ -30,7 +30,7 @@ void OpeningSequence(Shell& shell) {
     LoadHelpPages(shell);
     for (int page : {12, 13}) {
         if (!shell.HelpPages.has(page)) {
-            FailStartup(shell, "ts.hlp", "has no help page " + std::to_string(page));
+            failStartup(shell, "ts.hlp", "has no help page " + std::to_string(page));
         }
     }
     ShowPicture(shell, "Vorlan");
@@ -45,11 +45,11 @@ void OpeningSequence(Shell& shell) {
     screen.setAttribute(0x0F);
     screen.gotoXY(1, 1);
     screen.clearToEndOfLine();
-    WriteAt(shell, 40 - static_cast<int>(kTitleLine.size()) / 2, 1, 0x0F, kTitleLine);
+    writeAt(shell, 40 - static_cast<int>(kTitleLine.size()) / 2, 1, 0x0F, kTitleLine);
     CursorOff(shell);
 }
 
-void RunProgram(Shell& shell, std::span<const std::string_view> arguments) {
+void runProgram(Shell& shell, std::span<const std::string_view> arguments) {
     InitDisplayMode(shell, arguments);
     OpeningSequence(shell);
     RunMenu(shell, 1);

@@ -4,7 +4,7 @@
 
 namespace kestravon::shell {
 
-void FailStartup(Shell& shell, std::string_view fileName, std::string_view problem) {
+void failStartup(Shell& shell, std::string_view fileName, std::string_view problem) {
     const std::string message = "kestravon: " + std::string(fileName) + " in " +
                                 shell.console.catalog().root().string() + ": " +
                                 std::string(problem);

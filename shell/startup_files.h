@@ -14,22 +14,22 @@ namespace kestravon::shell {
 // Ends a message about a damaged file: where to learn more.
 inline constexpr const char* kCheckHint = "; kestravon-data check lists every problem";
 
-[[noreturn]] void FailStartup(Shell& shell, std::string_view fileName, std::string_view problem);
+[[noreturn]] void failStartup(Shell& shell, std::string_view fileName, std::string_view problem);
 
 // Reads the first `limit` whole records of a start-up file, each parsed as Record and
-// handed to accept(number, record), which refuses a damaged one by calling FailStartup.
+// handed to accept(number, record), which refuses a damaged one by calling failStartup.
 // A missing or unreadable file, or one without a whole record, ends the program.
 template <typename Record, typename Accept>
-void LoadStartupRecords(Shell& shell, std::string_view fileName, std::size_t limit,
+void loadStartupRecords(Shell& shell, std::string_view fileName, std::size_t limit,
                         std::string_view emptyProblem, Accept&& accept) {
     auto file = console::RecordFile::open(shell.console.catalog(), fileName, Record::kSize);
-    if (!file) FailStartup(shell, fileName, "not found or not readable");
+    if (!file) failStartup(shell, fileName, "not found or not readable");
     const std::size_t count = std::min(file->recordCount(), limit);
-    if (count == 0) FailStartup(shell, fileName, emptyProblem);
+    if (count == 0) failStartup(shell, fileName, emptyProblem);
     std::array<std::uint8_t, Record::kSize> bytes{};
     file->seek(0);
     for (std::size_t k = 1; k <= count; ++k) {
-        if (!file->read(bytes)) FailStartup(shell, fileName, "could not be read");
+        if (!file->read(bytes)) failStartup(shell, fileName, "could not be read");
         accept(static_cast<int>(k), Record::parse(bytes));
     }
 }

@@ -15,10 +15,10 @@ struct Range {
 };
 
 constexpr Range kRanges[] = {
-    {"submenu", ActionKind::Submenu, 0, 1, 25},
-    {"document", ActionKind::Document, 25, 1, 25},
-    {"help", ActionKind::Help, 125, 1, 25},
-    {"choice", ActionKind::Choice, 150, 1, 49},
+    {"submenu", ActionKind::kSubmenu, 0, 1, 25},
+    {"document", ActionKind::kDocument, 25, 1, 25},
+    {"help", ActionKind::kHelp, 125, 1, 25},
+    {"choice", ActionKind::kChoice, 150, 1, 49},
 };
 
 struct Named {
@@ -27,9 +27,8 @@ struct Named {
 };
 
 constexpr Named kNamed[] = {
-    {"none", 0},         {"lookup part", 76}, {"lookup cross", 77}, {"lookup zip", 78},
-    {"form", 200},       {"logo", 201},       {"inquiry", 202},     {"close", 254},
-    {"quit", 255},
+    {"none", 0},   {"lookup part", 76}, {"lookup cross", 77}, {"lookup zip", 78}, {"form", 200},
+    {"logo", 201}, {"inquiry", 202},    {"close", 254},       {"quit", 255},
 };
 
 std::optional<int> number(std::string_view text) {
@@ -71,20 +70,20 @@ Action decodeAction(std::uint8_t code) {
             return {range.kind, code - range.base};
         }
     }
-    if (code >= 76 && code <= 78) return {ActionKind::Lookup, code - 75};
+    if (code >= 76 && code <= 78) return {ActionKind::kLookup, code - 75};
     switch (code) {
         case 200:
-            return {ActionKind::Form, 0};
+            return {ActionKind::kForm, 0};
         case 201:
-            return {ActionKind::Logo, 0};
+            return {ActionKind::kLogo, 0};
         case 202:
-            return {ActionKind::Inquiry, 0};
+            return {ActionKind::kInquiry, 0};
         case 254:
-            return {ActionKind::Close, 0};
+            return {ActionKind::kClose, 0};
         case 255:
-            return {ActionKind::Quit, 0};
+            return {ActionKind::kQuit, 0};
         default:
-            return {ActionKind::None, 0};
+            return {ActionKind::kNone, 0};
     }
 }
 

@@ -14,9 +14,21 @@ std::optional<std::uint8_t> parseAction(std::string_view text);
 std::string actionText(std::uint8_t code);
 
 // What a code does, for the checker.
-enum class ActionKind { None, Submenu, Document, Lookup, Help, Choice, Form, Logo, Inquiry, Close, Quit };
+enum class ActionKind {
+    kNone,
+    kSubmenu,
+    kDocument,
+    kLookup,
+    kHelp,
+    kChoice,
+    kForm,
+    kLogo,
+    kInquiry,
+    kClose,
+    kQuit
+};
 struct Action {
-    ActionKind kind = ActionKind::None;
+    ActionKind kind = ActionKind::kNone;
     int target = 0;  // submenu, document, look-up kind, help page or choice number
 };
 Action decodeAction(std::uint8_t code);

@@ -41,8 +41,9 @@ std::string stem(const fs::path& file, std::string_view extension) {
 }
 
 class Compiler {
-public:
-    Compiler(const fs::path& src, Diagnostics& diagnostics) : src_(src), diagnostics_(diagnostics) {}
+  public:
+    Compiler(const fs::path& src, Diagnostics& diagnostics)
+        : src_(src), diagnostics_(diagnostics) {}
 
     FileTree run() {
         single(source::kMenus, binary::kMenus, build::compileMenus);
@@ -58,7 +59,7 @@ public:
         return std::move(files_);
     }
 
-private:
+  private:
     template <typename Compile>
     void single(std::string_view sourceName, std::string_view binaryName, Compile compile) {
         const fs::path path = src_ / sourceName;
@@ -99,7 +100,8 @@ private:
         for (const auto& path : folderFiles(src_ / folder, ".png", folder, diagnostics_)) {
             FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
             if (auto bytes = build::compilePicture(path, d)) {
-                add(stem(path, ".png") + std::string(binary::kPictureExtension), std::move(*bytes), d);
+                add(stem(path, ".png") + std::string(binary::kPictureExtension), std::move(*bytes),
+                    d);
             }
         }
     }
@@ -183,10 +185,11 @@ bool buildCatalog(const fs::path& src, const fs::path& out, Diagnostics& diagnos
     const FileTree files = compileCatalog(src, diagnostics);
     if (diagnostics.hasErrors()) return false;
     if (files.empty()) {
-        diagnostics.error(src.string(), "", "holds no catalog source (menus.toml, series.toml, ...)");
+        diagnostics.error(src.string(), "",
+                          "holds no catalog source (menus.toml, series.toml, ...)");
         return false;
     }
-    return writeTreeInPlaceOf(out, files, ReplacePolicy::BinaryCatalog, diagnostics);
+    return writeTreeInPlaceOf(out, files, ReplacePolicy::kBinaryCatalog, diagnostics);
 }
 
 }  // namespace kestravon::tools

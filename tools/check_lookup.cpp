@@ -37,7 +37,8 @@ std::optional<std::vector<Record>> loadIndex(CheckContext& c, std::string_view n
     if (count > static_cast<std::size_t>(lookup::kMaxLookupRecords)) {
         d.error("", std::to_string(count) + " records; the browser counts at most 32767");
     }
-    if (count == 0 && needed) d.warning("", std::string("holds no record: ") + neededBy + " finds nothing");
+    if (count == 0 && needed)
+        d.warning("", std::string("holds no record: ") + neededBy + " finds nothing");
     return parseRecords<Record>(*file.bytes);
 }
 
@@ -49,8 +50,8 @@ void checkSorted(FileDiagnostics& d, const std::vector<Record>& records, const c
         const std::string key = lookup::searchKeyText(records[r]);
         if (lookup::compareKeyText(before, key) > 0) {
             d.error(recordPlace(static_cast<long>(r + 1)),
-                    std::string(what) + " " + shownText(key) + " sorts before " + shownText(before) +
-                        " of " + recordPlace(static_cast<long>(r)) +
+                    std::string(what) + " " + shownText(key) + " sorts before " +
+                        shownText(before) + " of " + recordPlace(static_cast<long>(r)) +
                         ": the look-up search needs the records in ascending order");
         }
     }
@@ -112,7 +113,8 @@ void checkZipData(CheckContext& c, bool needed) {
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         const std::string place = linePlace(static_cast<int>(n + 1));
-        const auto fields = lookup::officeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
+        const auto fields =
+            lookup::officeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
         if (fields.size() > lookup::kMaxOfficeFields) {
             d.error(place, std::to_string(fields.size()) +
                                " fields; an office line has at most 14 (a key, the heading and 12 "
@@ -142,8 +144,8 @@ void checkZipData(CheckContext& c, bool needed) {
 }
 
 void checkZipIndex(CheckContext& c, bool needed) {
-    const auto records =
-        loadIndex<ZipIndexRecord>(c, binary::kZipIndex, needed, "the sales-office look-up and the printed form");
+    const auto records = loadIndex<ZipIndexRecord>(c, binary::kZipIndex, needed,
+                                                   "the sales-office look-up and the printed form");
     if (!records) return;
     auto d = c.report(c.file(binary::kZipIndex));
     std::map<std::int32_t, std::size_t> seen;
@@ -159,7 +161,8 @@ void checkZipIndex(CheckContext& c, bool needed) {
                                ": the look-up search needs the records in ascending order");
         }
         if (record.ZipPrefix < 0 || record.ZipPrefix > 999) {
-            d.warning(place, "prefix " + prefix + " is not a three-digit ZIP code prefix (0 to 999)");
+            d.warning(place,
+                      "prefix " + prefix + " is not a three-digit ZIP code prefix (0 to 999)");
         }
         if (const auto [it, added] = seen.emplace(record.ZipPrefix, r); !added) {
             d.warning(place, "prefix " + prefix + " is also given by " +
@@ -167,8 +170,9 @@ void checkZipIndex(CheckContext& c, bool needed) {
                                  ": the printed contact takes the later record");
         }
         if (record.DataLine == 0) {
-            d.warning(place, "prefix " + prefix + " has no office (line 0): the printed form gets no "
-                                                  "sales contact for it");
+            d.warning(place, "prefix " + prefix +
+                                 " has no office (line 0): the printed form gets no "
+                                 "sales contact for it");
         } else if (lines < 0) {
             d.error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
                                " of zipdata.dat, which is missing");
@@ -184,7 +188,7 @@ void checkZipIndex(CheckContext& c, bool needed) {
 void checkLookupFiles(CheckContext& c) {
     checkSelfRef(c);
     checkCrossRef(c);
-    const bool zipNeeded = c.lookupsUsed.contains(3) || c.uses(ActionKind::Form);
+    const bool zipNeeded = c.lookupsUsed.contains(3) || c.uses(ActionKind::kForm);
     const bool zipIndexExists = c.file(binary::kZipIndex).bytes.has_value();
     checkZipData(c, zipNeeded || zipIndexExists);
     checkZipIndex(c, zipNeeded);

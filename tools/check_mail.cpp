@@ -11,7 +11,7 @@ void checkMailForm(CheckContext& c) {
     const LoadedFile& file = c.file(binary::kMailForm);
     auto d = c.report(file);
     if (!file.bytes) {
-        if (c.uses(ActionKind::Form)) d.error("", "missing: the information form needs it");
+        if (c.uses(ActionKind::kForm)) d.error("", "missing: the information form needs it");
         return;
     }
     const auto allLines = splitTextFileLines(*file.bytes);
@@ -25,7 +25,8 @@ void checkMailForm(CheckContext& c) {
         if (allLines[n].size() > mailform::kFormLineLength) {
             d.warning(place, "only the first 78 characters of the line are read");
         }
-        lines.push_back(allLines[n].substr(0, std::min(allLines[n].size(), mailform::kFormLineLength)));
+        lines.push_back(
+            allLines[n].substr(0, std::min(allLines[n].size(), mailform::kFormLineLength)));
     }
     std::size_t screenLines = 0;
     std::size_t runs = 0;

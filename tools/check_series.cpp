@@ -37,8 +37,9 @@ void checkCode(FileDiagnostics& d, const std::string& place, const std::string& 
         const char letter = code[p];
         if (letter == 'X' || letter == 'x') continue;
         if (!selection::isMechanicalLetter(position, letter)) {
-            d.error(place, "the code " + shownText(code) + " has " + shownText(std::string(1, letter)) +
-                               " at position " + std::to_string(position) + " (" +
+            d.error(place, "the code " + shownText(code) + " has " +
+                               shownText(std::string(1, letter)) + " at position " +
+                               std::to_string(position) + " (" +
                                std::string(selection::mechanicalCharacteristic(position).name) +
                                "), which must be " + allowedLetters(position));
         }
@@ -74,8 +75,8 @@ void checkDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
     c.dataFileRecords[code] = static_cast<long>(count);
     if (file.bytes->size() % PartRecord::kSize != 0) {
         d.error(recordPlace(static_cast<long>(count + 1)),
-                "a partial record at the end (" + std::to_string(file.bytes->size() % PartRecord::kSize) +
-                    " of 77 bytes)");
+                "a partial record at the end (" +
+                    std::to_string(file.bytes->size() % PartRecord::kSize) + " of 77 bytes)");
     }
     if (count == 0) d.warning("", "holds no part family: a search of this series finds nothing");
     long n = 0;
@@ -103,7 +104,7 @@ void checkDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
 void checkSeriesFiles(CheckContext& c) {
     const LoadedFile& file = c.file(binary::kSeriesIndex);
     auto d = c.report(file);
-    const bool needed = c.uses(ActionKind::Inquiry) || c.lookupsUsed.contains(1);
+    const bool needed = c.uses(ActionKind::kInquiry) || c.lookupsUsed.contains(1);
     if (!file.bytes) {
         if (needed) d.error("", "missing: the parametric selection and the part look-up need it");
         return;
@@ -128,7 +129,8 @@ void checkSeriesFiles(CheckContext& c) {
         checkCode(d, place, header.MechanicalCode);
         for (std::size_t earlier = 0; earlier < c.headers.size(); ++earlier) {
             if (c.headers[earlier].MechanicalCode == header.MechanicalCode) {
-                d.error(place, "the code " + shownText(header.MechanicalCode) + " is also the code of " +
+                d.error(place, "the code " + shownText(header.MechanicalCode) +
+                                   " is also the code of " +
                                    recordPlace(static_cast<long>(earlier + 1)) +
                                    ": the inquiry opens only the first");
                 break;

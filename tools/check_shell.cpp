@@ -12,7 +12,7 @@ namespace kestravon::tools::check {
 
 namespace {
 
-constexpr int kMaxMenus = 23;       // menus 24 and 25 are the program's own panels
+constexpr int kMaxMenus = 23;  // menus 24 and 25 are the program's own panels
 constexpr int kMaxHelpPages = 25;
 constexpr int kMaxDocuments = 25;
 constexpr std::size_t kDocumentNameLength = 12;
@@ -93,21 +93,23 @@ void checkHelp(CheckContext& c) {
     const int count = static_cast<int>(c.helpPages.size());
     for (const auto& fixed : kFixedPages) {
         if (fixed.page > count) {
-            d.error("", "page " + std::to_string(fixed.page) + " is missing: the program shows it as " +
-                            fixed.use);
+            d.error("", "page " + std::to_string(fixed.page) +
+                            " is missing: the program shows it as " + fixed.use);
             continue;
         }
         const auto& page = c.helpPages[static_cast<std::size_t>(fixed.page - 1)];
         if (page.Title.empty() && page.LineCount == 0) {
             d.warning(recordPlace(fixed.page), "page " + std::to_string(fixed.page) +
-                                                   " is empty: the program shows it as " + fixed.use);
+                                                   " is empty: the program shows it as " +
+                                                   fixed.use);
         }
     }
     if (count >= 20) {
         const auto& page = c.helpPages[19];
         if (page.LineCount < 3 || page.line(3).size() < 14) {
-            d.warning(recordPlace(20), "the look-up search writes the typed character as character "
-                                       "14 of line 3 of page 20, which this page does not have");
+            d.warning(recordPlace(20),
+                      "the look-up search writes the typed character as character "
+                      "14 of line 3 of page 20, which this page does not have");
         }
     }
     if (count >= 19) {
@@ -132,18 +134,19 @@ void checkHelp(CheckContext& c) {
                 const int index = column - (x + 2);
                 if (index >= 0 && index < static_cast<int>(text.size()) &&
                     text[static_cast<std::size_t>(index)] != ' ') {
-                    d.warning(recordPlace(19), "line " + std::to_string(line) + " covers row " +
-                                                   std::to_string(row) + ", columns " +
-                                                   std::to_string(first) + "-" + std::to_string(last) +
-                                                   ", where the sort writes its progress");
+                    d.warning(recordPlace(19),
+                              "line " + std::to_string(line) + " covers row " +
+                                  std::to_string(row) + ", columns " + std::to_string(first) + "-" +
+                                  std::to_string(last) + ", where the sort writes its progress");
                     break;
                 }
             }
         }
     }
     if (count >= 25) {
-        d.warning(recordPlace(25), "page 25 is taken over by the look-up result panels: its text "
-                                   "is lost the first time one is shown");
+        d.warning(recordPlace(25),
+                  "page 25 is taken over by the look-up result panels: its text "
+                  "is lost the first time one is shown");
     }
 }
 
@@ -156,7 +159,8 @@ void loadDocumentNames(CheckContext& c) {
     }
     const auto lines = splitTextFileLines(*file.bytes);
     if (static_cast<int>(lines.size()) > kMaxDocuments) {
-        d.error("", "names " + std::to_string(lines.size()) + " documents; the program has room for 25");
+        d.error("", "names " + std::to_string(lines.size()) +
+                        " documents; the program has room for 25");
     }
     for (std::size_t k = 0; k < lines.size(); ++k) {
         std::string name = lines[k];
@@ -183,8 +187,9 @@ void loadMenus(CheckContext& c) {
         return;
     }
     if (file.bytes->size() % shell::PanelRecord::kSize != 0) {
-        d.warning(recordPlace(static_cast<long>(file.bytes->size() / shell::PanelRecord::kSize + 1)),
-                  "a partial record at the end is ignored");
+        d.warning(
+            recordPlace(static_cast<long>(file.bytes->size() / shell::PanelRecord::kSize + 1)),
+            "a partial record at the end is ignored");
     }
     c.menus = parseRecords<shell::PanelRecord>(*file.bytes);
     if (c.menus.empty()) d.error("", "holds no menu");
@@ -202,28 +207,29 @@ void checkAction(CheckContext& c, FileDiagnostics& d, int m, int i, std::uint8_t
     const int pages = static_cast<int>(c.helpPages.size());
     const int documents = static_cast<int>(c.documentNames.size());
     switch (action.kind) {
-        case ActionKind::Submenu:
+        case ActionKind::kSubmenu:
             if (action.target > menus) {
                 d.error(place, "submenu " + std::to_string(action.target) + " does not exist (" +
                                    std::to_string(menus) + " menus)");
             }
             break;
-        case ActionKind::Document:
+        case ActionKind::kDocument:
             if (action.target > documents) {
                 d.error(place, "document " + std::to_string(action.target) +
-                                   " does not exist (ts.scr names " + std::to_string(documents) + ")");
+                                   " does not exist (ts.scr names " + std::to_string(documents) +
+                                   ")");
             }
             break;
-        case ActionKind::Help:
+        case ActionKind::kHelp:
             if (action.target > pages) {
                 d.error(place, "help page " + std::to_string(action.target) + " does not exist (" +
                                    std::to_string(pages) + " pages)");
             }
             break;
-        case ActionKind::Lookup:
+        case ActionKind::kLookup:
             c.lookupsUsed.insert(action.target);
             break;
-        case ActionKind::None:
+        case ActionKind::kNone:
             if (code != 0) {
                 d.warning(place, "action code " + std::to_string(code) + " does nothing");
             }
@@ -246,8 +252,8 @@ void checkMenus(CheckContext& c) {
             d.error(place, std::to_string(menu.ItemCount) + " items; a menu has at most 23");
         }
         if (menu.InfoCount > shell::kPanelLines) {
-            d.error(place, std::to_string(menu.InfoCount) +
-                               " information lines; a menu has at most 23");
+            d.error(place,
+                    std::to_string(menu.InfoCount) + " information lines; a menu has at most 23");
         }
         const int n = std::min<int>(menu.ItemCount, shell::kPanelLines);
         const int k = std::min<int>(menu.InfoCount, shell::kPanelLines);
@@ -263,8 +269,9 @@ void checkMenus(CheckContext& c) {
             longest = std::max(longest, text.size());
             warnControlBytes(d, itemPlace(m, i), "the item", text);
             if (!text.empty() && std::islower(static_cast<unsigned char>(text[0]))) {
-                d.warning(itemPlace(m, i), "the item begins with a lower-case letter, which "
-                                           "cannot be typed to choose it");
+                d.warning(itemPlace(m, i),
+                          "the item begins with a lower-case letter, which "
+                          "cannot be typed to choose it");
             }
             checkAction(c, d, m, i, menu.action(i));
         }
@@ -295,11 +302,12 @@ void checkMenus(CheckContext& c) {
         if (bottom > kLastRow) {
             d.error(place, "the box with its shadow reaches row " + std::to_string(bottom) +
                                " (top " + std::to_string(menu.Top) + ", " + std::to_string(n) +
-                               " items, " + std::to_string(k) + " information lines); menus keep to rows 1-24");
+                               " items, " + std::to_string(k) +
+                               " information lines); menus keep to rows 1-24");
         }
     }
     // The information form runs menu 7 after editing and menu 8 when the printer fails.
-    if (c.uses(ActionKind::Form)) {
+    if (c.uses(ActionKind::kForm)) {
         auto hasChoice = [&](int m, int choice) {
             if (m > static_cast<int>(c.menus.size())) return false;
             const auto& menu = c.menus[static_cast<std::size_t>(m - 1)];
@@ -311,15 +319,18 @@ void checkMenus(CheckContext& c) {
         if (c.menus.size() < 7) {
             d.error("", "menu 7, which the information form shows after editing, is missing");
         } else if (!hasChoice(7, 3)) {
-            d.error(menuPlace(7), "no item of menu 7 has the action \"choice 3\": the information "
-                                  "form could never be left");
+            d.error(menuPlace(7),
+                    "no item of menu 7 has the action \"choice 3\": the information "
+                    "form could never be left");
         } else if (!hasChoice(7, 1)) {
-            d.warning(menuPlace(7), "no item of menu 7 has the action \"choice 1\": the "
-                                    "information form cannot be printed");
+            d.warning(menuPlace(7),
+                      "no item of menu 7 has the action \"choice 1\": the "
+                      "information form cannot be printed");
         }
         if (c.menus.size() < 8) {
-            d.error("", "menu 8, which the information form shows when the printer is not "
-                        "ready, is missing");
+            d.error("",
+                    "menu 8, which the information form shows when the printer is not "
+                    "ready, is missing");
         }
     }
 }
@@ -336,8 +347,8 @@ void checkPictures(CheckContext& c) {
     for (const auto& entry : std::filesystem::directory_iterator(c.dir().root(), error)) {
         const std::string name = entry.path().filename().string();
         const std::size_t extension = binary::kPictureExtension.size();
-        if (name.size() <= extension ||
-            !sameNameIgnoringCase(name.substr(name.size() - extension), binary::kPictureExtension)) {
+        if (name.size() <= extension || !sameNameIgnoringCase(name.substr(name.size() - extension),
+                                                              binary::kPictureExtension)) {
             continue;
         }
         std::error_code sizeError;
@@ -345,17 +356,20 @@ void checkPictures(CheckContext& c) {
         if (sizeError) continue;
         if (size < kPictureDisplayedBytes) {
             Diagnostics& d = c.diagnostics();
-            d.error(name, "", "the picture file is " + std::to_string(size) + " bytes; the picture needs " +
-                                  std::to_string(kPictureDisplayedBytes) +
-                                  " (7 header bytes and the displayed screen image)");
+            d.error(name, "",
+                    "the picture file is " + std::to_string(size) + " bytes; the picture needs " +
+                        std::to_string(kPictureDisplayedBytes) +
+                        " (7 header bytes and the displayed screen image)");
         }
     }
-    const std::string vorlan = std::string(binary::kManufacturerPicture) + std::string(binary::kPictureExtension);
+    const std::string vorlan =
+        std::string(binary::kManufacturerPicture) + std::string(binary::kPictureExtension);
     if (!c.dir().find(vorlan)) {
         c.diagnostics().warning(vorlan, "", "missing: the start-up shows no manufacturer picture");
     }
-    const std::string logo = std::string(binary::kLogoPicture) + std::string(binary::kPictureExtension);
-    if (c.uses(ActionKind::Logo) && !c.dir().find(logo)) {
+    const std::string logo =
+        std::string(binary::kLogoPicture) + std::string(binary::kPictureExtension);
+    if (c.uses(ActionKind::kLogo) && !c.dir().find(logo)) {
         c.diagnostics().warning(logo, "", "missing: the logo item of the menus shows no picture");
     }
 }

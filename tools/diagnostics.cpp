@@ -3,7 +3,7 @@
 namespace kestravon::tools {
 
 std::string formatDiagnostic(const Diagnostic& d) {
-    std::string text = d.severity == Severity::Error ? "error: " : "warning: ";
+    std::string text = d.severity == Severity::kError ? "error: " : "warning: ";
     text += d.file;
     if (!d.place.empty()) text += ": " + d.place;
     text += ": " + d.message;
@@ -11,12 +11,12 @@ std::string formatDiagnostic(const Diagnostic& d) {
 }
 
 void Diagnostics::error(std::string file, std::string place, std::string message) {
-    all_.push_back({Severity::Error, std::move(file), std::move(place), std::move(message)});
+    all_.push_back({Severity::kError, std::move(file), std::move(place), std::move(message)});
     ++errors_;
 }
 
 void Diagnostics::warning(std::string file, std::string place, std::string message) {
-    all_.push_back({Severity::Warning, std::move(file), std::move(place), std::move(message)});
+    all_.push_back({Severity::kWarning, std::move(file), std::move(place), std::move(message)});
     ++warnings_;
 }
 

@@ -9,7 +9,7 @@
 
 namespace kestravon::tools {
 
-enum class Severity { Warning, Error };
+enum class Severity { kWarning, kError };
 
 struct Diagnostic {
     Severity severity;
@@ -21,7 +21,7 @@ struct Diagnostic {
 std::string formatDiagnostic(const Diagnostic& diagnostic);
 
 class Diagnostics {
-public:
+  public:
     void error(std::string file, std::string place, std::string message);
     void warning(std::string file, std::string place, std::string message);
 
@@ -34,7 +34,7 @@ public:
 
     void print(std::ostream& out) const;
 
-private:
+  private:
     std::vector<Diagnostic> all_;
     int errors_ = 0;
     int warnings_ = 0;
@@ -46,7 +46,7 @@ std::string recordPlace(long record);
 
 // Diagnostics of one file: a file name bound to the shared list.
 class FileDiagnostics {
-public:
+  public:
     FileDiagnostics(Diagnostics& diagnostics, std::string file)
         : diagnostics_(diagnostics), file_(std::move(file)) {}
     void error(std::string place, std::string message) {
@@ -59,7 +59,7 @@ public:
     const std::string& file() const { return file_; }
     Diagnostics& all() { return diagnostics_; }
 
-private:
+  private:
     Diagnostics& diagnostics_;
     std::string file_;
 };

@@ -54,7 +54,7 @@ std::vector<Record> records(const std::string& bytes, const std::string& name, D
 }
 
 class Decompiler {
-public:
+  public:
     Decompiler(const fs::path& bin, Diagnostics& diagnostics)
         : dir_(bin), diagnostics_(diagnostics) {}
 
@@ -74,7 +74,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     // The bytes of a catalog file found by name (letter case ignored).
     std::optional<std::string> load(std::string_view name) {
         const auto path = dir_.find(name);
@@ -97,7 +97,8 @@ private:
         if (!bytes) return;
         std::string text = "# Menus: menu k is the k-th [[menu]] of this file.\n";
         int number = 0;
-        for (const auto& menu : records<shell::PanelRecord>(*bytes, actualName(binary::kMenus), diagnostics_)) {
+        for (const auto& menu :
+             records<shell::PanelRecord>(*bytes, actualName(binary::kMenus), diagnostics_)) {
             ++number;
             text += "\n[[menu]]\nnumber = " + std::to_string(number) + "\n";
             text += "title = " + str(menu.Title) + "\n";
@@ -112,7 +113,8 @@ private:
                 text += "info_count = " + std::to_string(menu.InfoCount) + "\n";
             }
             text += "info = [";
-            for (std::size_t i = 0; i < infoCount; ++i) text += "\n  " + str(menu.InfoLines[i]) + ",";
+            for (std::size_t i = 0; i < infoCount; ++i)
+                text += "\n  " + str(menu.InfoLines[i]) + ",";
             text += infoCount ? "\n]\n" : "]\n";
             const std::size_t itemCount = std::min<std::size_t>(menu.ItemCount, shell::kPanelLines);
             if (menu.ItemCount > shell::kPanelLines) {
@@ -120,8 +122,8 @@ private:
             }
             text += "items = [";
             for (std::size_t i = 0; i < itemCount; ++i) {
-                text += "\n  { text = " + str(menu.Items[i]) + ", action = " +
-                        tomlString(actionText(menu.Actions[i])) + " },";
+                text += "\n  { text = " + str(menu.Items[i]) +
+                        ", action = " + tomlString(actionText(menu.Actions[i])) + " },";
             }
             text += itemCount ? "\n]\n" : "]\n";
         }
@@ -152,7 +154,8 @@ private:
         if (!bytes) return;
         std::string text = "# Help pages: page k is the k-th [[page]] of this file.\n";
         int number = 0;
-        for (const auto& page : records<shell::HelpPage>(*bytes, actualName(binary::kHelp), diagnostics_)) {
+        for (const auto& page :
+             records<shell::HelpPage>(*bytes, actualName(binary::kHelp), diagnostics_)) {
             ++number;
             text += "\n[[page]]\nnumber = " + std::to_string(number) + "\n";
             text += "title = " + str(page.Title) + "\n";
@@ -178,8 +181,9 @@ private:
             if (done.contains(file)) continue;
             done.insert(file);
             if (isFixedCatalogName(file)) {
-                diagnostics_.warning(file, "", "named as a document in ts.scr but it is a catalog "
-                                               "file of its own; not dumped as a document");
+                diagnostics_.warning(file, "",
+                                     "named as a document in ts.scr but it is a catalog "
+                                     "file of its own; not dumped as a document");
                 continue;
             }
             if (const auto bytes = load(name)) {
@@ -195,37 +199,41 @@ private:
             const std::string name = entry.path().filename().string();
             const std::size_t extension = binary::kPictureExtension.size();
             if (!entry.is_regular_file(error) || name.size() <= extension ||
-                !sameNameIgnoringCase(name.substr(name.size() - extension), binary::kPictureExtension)) {
+                !sameNameIgnoringCase(name.substr(name.size() - extension),
+                                      binary::kPictureExtension)) {
                 continue;
             }
             const auto bytes = readWholeFile(entry.path());
             if (!bytes) continue;
             dumped_.insert(name);
             if (bytes->size() < shell::PictureFile::kReadSize) {
-                diagnostics_.warning(name, "", "shorter than 16384 bytes: the missing part is dumped as black");
+                diagnostics_.warning(
+                    name, "", "shorter than 16384 bytes: the missing part is dumped as black");
             }
             const auto image = shell::PictureFile::imageFrom(
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-            out_[std::string(source::kPicturesFolder) + "/" + name.substr(0, name.size() - extension) +
-                 ".png"] = pngPictureBytes(image);
+            out_[std::string(source::kPicturesFolder) + "/" +
+                 name.substr(0, name.size() - extension) + ".png"] = pngPictureBytes(image);
         }
     }
 
     void series() {
         const auto bytes = load(binary::kSeriesIndex);
         if (!bytes) return;
-        headers_ = records<selection::SeriesHeader>(*bytes, actualName(binary::kSeriesIndex), diagnostics_);
+        headers_ = records<selection::SeriesHeader>(*bytes, actualName(binary::kSeriesIndex),
+                                                    diagnostics_);
         std::string text = "# Series: record k of ts.hdr is the k-th [[series]] of this file.\n";
         std::set<std::string> codesDone;
         for (const auto& header : headers_) {
             text += "\n[[series]]\ncode = " + str(header.MechanicalCode) + "\ncolumns = [\n";
             for (int c = 1; c <= selection::kTextColumns; ++c) {
-                text += "  { heading = " + str(header.heading1(c)) + ", unit = " + str(header.heading2(c));
+                text += "  { heading = " + str(header.heading1(c)) +
+                        ", unit = " + str(header.heading2(c));
                 if (c <= selection::kNumericColumns) {
                     const bool ohms = c == selection::PartRecord::kAvailabilityColumn;
-                    text += ", decimals = " + std::to_string(header.decimals(c)) + ", min = " +
-                            tomlString(formatQuantity(header.min(c), ohms)) + ", max = " +
-                            tomlString(formatQuantity(header.max(c), ohms));
+                    text += ", decimals = " + std::to_string(header.decimals(c)) +
+                            ", min = " + tomlString(formatQuantity(header.min(c), ohms)) +
+                            ", max = " + tomlString(formatQuantity(header.max(c), ohms));
                 }
                 text += " },\n";
             }
@@ -243,14 +251,15 @@ private:
         const std::string dataName = code + ".dat";
         if (!dir_.find(dataName)) return;  // the checker reports the missing file
         const std::string codeText = utf8(code);
-        if (codeText.find_first_of("/\\:") != std::string::npos || codeText.find("..") != std::string::npos ||
-            codeText.empty()) {
+        if (codeText.find_first_of("/\\:") != std::string::npos ||
+            codeText.find("..") != std::string::npos || codeText.empty()) {
             return;
         }
         const auto bytes = load(dataName);
         if (!bytes) return;
         std::string text = "model,col1,col2,col3,col4,col5,text1,text2\n";
-        for (const auto& family : records<selection::PartRecord>(*bytes, actualName(dataName), diagnostics_)) {
+        for (const auto& family :
+             records<selection::PartRecord>(*bytes, actualName(dataName), diagnostics_)) {
             std::vector<std::string> fields{utf8(family.ModelNumber)};
             for (int c = 1; c <= selection::kNumericColumns; ++c) {
                 fields.push_back(c == selection::PartRecord::kAvailabilityColumn
@@ -268,17 +277,20 @@ private:
         const auto bytes = load(binary::kSelfRef);
         if (!bytes) {
             // Without selfref.csv the build would make a self.ref of its own.
-            if (!headers_.empty()) out_[std::string(source::kSelfRef)] = "part_number,series,family\n";
+            if (!headers_.empty())
+                out_[std::string(source::kSelfRef)] = "part_number,series,family\n";
             return;
         }
         std::string text = "part_number,series,family\n";
-        for (const auto& r : records<lookup::PartRefRecord>(*bytes, actualName(binary::kSelfRef), diagnostics_)) {
+        for (const auto& r :
+             records<lookup::PartRefRecord>(*bytes, actualName(binary::kSelfRef), diagnostics_)) {
             std::string series = "#" + std::to_string(r.SeriesRecNo);
             if (r.SeriesRecNo >= 1 && r.SeriesRecNo <= headers_.size()) {
                 const std::string& code = headers_[r.SeriesRecNo - 1u].MechanicalCode;
                 std::size_t first = 0;
                 while (headers_[first].MechanicalCode != code) ++first;
-                if (first + 1 == r.SeriesRecNo && !code.empty() && code.front() != '#') series = utf8(code);
+                if (first + 1 == r.SeriesRecNo && !code.empty() && code.front() != '#')
+                    series = utf8(code);
             }
             text += csvLine({utf8(r.PartNumber), series, std::to_string(r.PartRecNo)}) + "\n";
         }
@@ -289,9 +301,11 @@ private:
         const auto bytes = load(binary::kCrossRef);
         if (!bytes) return;
         std::string text = "competitor_part,competitor,equivalent\n";
-        for (const auto& r : records<lookup::CrossRefRecord>(*bytes, actualName(binary::kCrossRef), diagnostics_)) {
+        for (const auto& r :
+             records<lookup::CrossRefRecord>(*bytes, actualName(binary::kCrossRef), diagnostics_)) {
             text += csvLine({utf8(r.CompetitorPartNumber), utf8(r.CompetitorName),
-                             utf8(r.EquivalentPartNumber)}) + "\n";
+                             utf8(r.EquivalentPartNumber)}) +
+                    "\n";
         }
         out_[std::string(source::kCrossRef)] = text;
     }
@@ -299,7 +313,8 @@ private:
     void zipIndex() {
         const auto bytes = load(binary::kZipIndex);
         if (!bytes) return;
-        const auto list = records<lookup::ZipIndexRecord>(*bytes, actualName(binary::kZipIndex), diagnostics_);
+        const auto list =
+            records<lookup::ZipIndexRecord>(*bytes, actualName(binary::kZipIndex), diagnostics_);
         auto prefixText = [](std::int32_t p) {
             return p < 0 ? std::to_string(p) : lookup::ZipPrefixText(p);
         };
@@ -314,14 +329,15 @@ private:
             }
             for (std::size_t k = i; k <= end; ++k) {
                 if (!seen.insert(list[k].ZipPrefix).second) {
-                    diagnostics_.warning(actualName(binary::kZipIndex), recordPlace(static_cast<long>(k + 1)),
-                                         "prefix " + prefixText(list[k].ZipPrefix) +
-                                             " appears again; the build refuses a prefix given twice");
+                    diagnostics_.warning(
+                        actualName(binary::kZipIndex), recordPlace(static_cast<long>(k + 1)),
+                        "prefix " + prefixText(list[k].ZipPrefix) +
+                            " appears again; the build refuses a prefix given twice");
                 }
             }
-            const std::string prefixes = end == i ? prefixText(list[i].ZipPrefix)
-                                                  : prefixText(list[i].ZipPrefix) + "-" +
-                                                        prefixText(list[end].ZipPrefix);
+            const std::string prefixes =
+                end == i ? prefixText(list[i].ZipPrefix)
+                         : prefixText(list[i].ZipPrefix) + "-" + prefixText(list[end].ZipPrefix);
             text += csvLine({prefixes, std::to_string(list[i].DataLine)}) + "\n";
             i = end + 1;
         }
@@ -368,7 +384,7 @@ bool dumpCatalog(const fs::path& bin, const fs::path& out, Diagnostics& diagnost
     }
     const FileTree files = decompileCatalog(bin, diagnostics);
     if (diagnostics.hasErrors()) return false;
-    return writeTreeInPlaceOf(out, files, ReplacePolicy::SourceFolder, diagnostics);
+    return writeTreeInPlaceOf(out, files, ReplacePolicy::kSourceFolder, diagnostics);
 }
 
 }  // namespace kestravon::tools

@@ -94,7 +94,7 @@ std::string formatQuantity(const Real6& value, bool ohms) {
 }
 
 std::string standardValueText(int j) {
-    return formatQuantity(Real6::fromDouble(selection::StandardOhms(j)), true);
+    return formatQuantity(Real6::fromDouble(selection::standardOhms(j)), true);
 }
 
 AvailabilityResult parseAvailability(std::string_view original) {
@@ -109,9 +109,8 @@ AvailabilityResult parseAvailability(std::string_view original) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t space = text.find_first_of(" \t", start);
-        const std::string_view token =
-            text.substr(start, space == std::string_view::npos ? std::string_view::npos
-                                                               : space - start);
+        const std::string_view token = text.substr(
+            start, space == std::string_view::npos ? std::string_view::npos : space - start);
         start = space == std::string_view::npos ? text.size() : space + 1;
         if (token.empty()) continue;
         const std::size_t dash = token.find('-', 1);
@@ -119,15 +118,15 @@ AvailabilityResult parseAvailability(std::string_view original) {
             const auto lo = parseQuantity(token.substr(0, dash), "Ohms");
             const auto hi = parseQuantity(token.substr(dash + 1), "Ohms");
             if (!lo.value || !hi.value) {
-                return {std::nullopt, "range \"" + std::string(token) + "\": " +
-                                          (!lo.value ? lo.error : hi.error)};
+                return {std::nullopt, "range \"" + std::string(token) +
+                                          "\": " + (!lo.value ? lo.error : hi.error)};
             }
             if (*hi.value < *lo.value) {
                 return {std::nullopt, "range \"" + std::string(token) + "\" runs backwards"};
             }
             bool any = false;
             for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-                const Real6 ohms = Real6::fromDouble(selection::StandardOhms(j));
+                const Real6 ohms = Real6::fromDouble(selection::standardOhms(j));
                 if (!(ohms < *lo.value) && !(*hi.value < ohms)) {
                     mask = selection::maskWith(mask, j);
                     any = true;
@@ -168,7 +167,8 @@ std::string formatAvailability(const Real6& maskValue) {
             continue;
         }
         int end = j;
-        while (end + 1 <= selection::kStandardValueCount && selection::maskHas(mask, end + 1)) ++end;
+        while (end + 1 <= selection::kStandardValueCount && selection::maskHas(mask, end + 1))
+            ++end;
         if (end - j >= 2) {
             parts.push_back(standardValueText(j) + "-" + standardValueText(end));
         } else {

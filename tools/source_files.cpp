@@ -49,17 +49,16 @@ bool replaceable(const fs::path& out, ReplacePolicy policy) {
     for (const auto& entry : fs::directory_iterator(out, error)) {
         empty = false;
         const std::string name = entry.path().filename().string();
-        if (policy == ReplacePolicy::BinaryCatalog) {
+        if (policy == ReplacePolicy::kBinaryCatalog) {
             if (!entry.is_regular_file(error)) return false;
             if (isFixedCatalogName(name)) looksRight = true;
         } else {
             const bool folder = name == source::kDocumentsFolder ||
                                 name == source::kPicturesFolder || name == source::kSeriesFolder;
-            const bool file = name == source::kMenus || name == source::kDocumentNames ||
-                              name == source::kHelp || name == source::kSeries ||
-                              name == source::kSelfRef || name == source::kCrossRef ||
-                              name == source::kOffices || name == source::kZipIndex ||
-                              name == source::kMailForm;
+            const bool file =
+                name == source::kMenus || name == source::kDocumentNames || name == source::kHelp ||
+                name == source::kSeries || name == source::kSelfRef || name == source::kCrossRef ||
+                name == source::kOffices || name == source::kZipIndex || name == source::kMailForm;
             if (folder ? !entry.is_directory(error) : !file) return false;
             looksRight = true;
         }
@@ -69,10 +68,11 @@ bool replaceable(const fs::path& out, ReplacePolicy policy) {
 
 fs::path siblingName(const fs::path& out, std::string_view tag) {
     const fs::path parent = out.parent_path().empty() ? fs::path(".") : out.parent_path();
-    const std::string base = "." + out.filename().string() + "." + std::string(tag) + "-" +
-                             std::to_string(::getpid());
+    const std::string base =
+        "." + out.filename().string() + "." + std::string(tag) + "-" + std::to_string(::getpid());
     fs::path candidate = parent / base;
-    for (int n = 1; fs::exists(candidate); ++n) candidate = parent / (base + "-" + std::to_string(n));
+    for (int n = 1; fs::exists(candidate); ++n)
+        candidate = parent / (base + "-" + std::to_string(n));
     return candidate;
 }
 
@@ -86,7 +86,7 @@ bool writeTreeInPlaceOf(const fs::path& outArgument, const FileTree& files, Repl
     const bool exists = fs::exists(out, error);
     if (exists && !replaceable(out, policy)) {
         diagnostics.error(shown, "",
-                          policy == ReplacePolicy::BinaryCatalog
+                          policy == ReplacePolicy::kBinaryCatalog
                               ? "exists and is not a catalog folder; it is left as it is"
                               : "exists and is not a folder of catalog sources; it is left as it "
                                 "is (choose a new folder)");

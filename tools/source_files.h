@@ -53,8 +53,8 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 
 enum class ReplacePolicy {
-    BinaryCatalog,  // an existing folder may be replaced when it holds only files and a catalog
-    SourceFolder,   // an existing folder may be replaced when it holds only source files
+    kBinaryCatalog,  // an existing folder may be replaced when it holds only files and a catalog
+    kSourceFolder,   // an existing folder may be replaced when it holds only source files
 };
 // Writes the tree into a new folder beside out and puts it in out's place only when every
 // file was written, so a failed run leaves no half-written folder behind. An existing out

@@ -22,6 +22,26 @@ TEST(KeyScript, NamedKeysTextAndTypedAheadGroups) {
     EXPECT_THROW(parseKeyScript("€"), KeyScriptError);  // not in code page 437
 }
 
+TEST(ConsolePacing, LongWorkPresentsAtMostOneFrameEveryThirtyMilliseconds) {
+    HeadlessBackend backend;
+    Console console(backend, CatalogDir("."));
+    backend.setClockStepMs(10);  // each look at the clock stands for 10 ms of work
+    for (int step = 0; step < 12; ++step) {
+        console.screen().gotoXY(1, 1);
+        console.screen().write(std::string(1, static_cast<char>('a' + step)));
+        console.presentIfDue();
+    }
+    ASSERT_FALSE(backend.frames().empty());
+    for (std::size_t i = 1; i < backend.frames().size(); ++i) {
+        EXPECT_GE(backend.frames()[i].timeMs - backend.frames()[i - 1].timeMs, 30);
+    }
+    EXPECT_GE(backend.frames().size(), 3u);
+    // Nothing changed: a due frame is not sent again.
+    const auto sent = backend.frames().size();
+    for (int step = 0; step < 5; ++step) console.presentIfDue();
+    EXPECT_EQ(backend.frames().size(), sent);
+}
+
 TEST(ConsoleKeyboard, ExtendedKeysAreTwoCodesAndGroupsArePendingTogether) {
     HeadlessBackend backend("<Up>{ab}c");
     Console console(backend, CatalogDir("."));

@@ -57,10 +57,8 @@ TEST(LookupRecordsTest, ZipIndexIsSignedLittleEndian) {
         std::uint8_t line;
     };
     const Case cases[] = {
-        {{0x00, 0x00, 0x00, 0x00, 0x01}, 0, 1},
-        {{0xE7, 0x03, 0x00, 0x00, 0xFF}, 999, 255},
-        {{0x78, 0x56, 0x34, 0x12, 0x02}, 0x12345678, 2},
-        {{0xFF, 0xFF, 0xFF, 0xFF, 0x00}, -1, 0},
+        {{0x00, 0x00, 0x00, 0x00, 0x01}, 0, 1},          {{0xE7, 0x03, 0x00, 0x00, 0xFF}, 999, 255},
+        {{0x78, 0x56, 0x34, 0x12, 0x02}, 0x12345678, 2}, {{0xFF, 0xFF, 0xFF, 0xFF, 0x00}, -1, 0},
         {{0x00, 0x00, 0x00, 0x80, 0x03}, INT32_MIN, 3},
     };
     for (const auto& c : cases) {
@@ -73,10 +71,10 @@ TEST(LookupRecordsTest, ZipIndexIsSignedLittleEndian) {
 }
 
 TEST(LookupKindTest, FilesAndRecordCounts) {
-    EXPECT_EQ(lookupFile(LookupKind::PartNumber).name, "self.ref");
-    EXPECT_EQ(lookupFile(LookupKind::CrossReference).recordSize, 45u);
-    EXPECT_EQ(lookupFile(LookupKind::ZipCode).name, "zipindex.dat");
-    EXPECT_EQ(lookupKindFromByte(2), LookupKind::CrossReference);
+    EXPECT_EQ(lookupFile(LookupKind::kPartNumber).name, "self.ref");
+    EXPECT_EQ(lookupFile(LookupKind::kCrossReference).recordSize, 45u);
+    EXPECT_EQ(lookupFile(LookupKind::kZipCode).name, "zipindex.dat");
+    EXPECT_EQ(lookupKindFromByte(2), LookupKind::kCrossReference);
     EXPECT_FALSE(lookupKindFromByte(0));
     EXPECT_FALSE(lookupKindFromByte(4));
     EXPECT_EQ(lookupRecordCount(46, 23), 2);

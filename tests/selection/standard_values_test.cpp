@@ -12,17 +12,16 @@ namespace kestravon::selection {
 namespace {
 
 TEST(StandardValuesTest, CodesAndOhmsOfTheTable) {
-    const std::int32_t ohms[] = {10,    20,     50,     100,    200,     500,     1000,
-                                 2000,  5000,   10000,  20000,  25000,   50000,   100000,
+    const std::int32_t ohms[] = {10,     20,     50,     100,     200,     500,    1000,
+                                 2000,   5000,   10000,  20000,   25000,   50000,  100000,
                                  200000, 250000, 500000, 1000000, 2000000, 5000000};
-    const char* codes[] = {"100", "200", "500", "101", "201", "501", "102",
-                           "202", "502", "103", "203", "253", "503", "104",
-                           "204", "254", "504", "105", "205", "505"};
+    const char* codes[] = {"100", "200", "500", "101", "201", "501", "102", "202", "502", "103",
+                           "203", "253", "503", "104", "204", "254", "504", "105", "205", "505"};
     for (int j = 1; j <= kStandardValueCount; ++j) {
         SCOPED_TRACE(j);
         EXPECT_EQ(StandardCode(j), codes[j - 1]);
         EXPECT_EQ(CodeOhms(StandardCode(j)), ohms[j - 1]);
-        EXPECT_EQ(StandardOhms(j), ohms[j - 1]);
+        EXPECT_EQ(standardOhms(j), ohms[j - 1]);
         EXPECT_EQ(standardIndexOfOhms(ohms[j - 1]), j);
     }
     EXPECT_EQ(StandardCode(0), "");
@@ -64,8 +63,9 @@ TEST(MechanicalCodeTest, LettersByPosition) {
     for (int position = 1; position <= kMechanicalCodeLength; ++position) {
         SCOPED_TRACE(position);
         for (int c = 'A'; c <= 'z'; ++c) {
-            const bool expected = std::string_view(allowed[position - 1]).find(static_cast<char>(c)) !=
-                                  std::string_view::npos;
+            const bool expected =
+                std::string_view(allowed[position - 1]).find(static_cast<char>(c)) !=
+                std::string_view::npos;
             EXPECT_EQ(isMechanicalLetter(position, static_cast<char>(c)), expected) << char(c);
         }
     }
@@ -79,8 +79,8 @@ TEST(MechanicalCodeTest, LettersByPosition) {
 }
 
 TEST(MechanicalCodeTest, InquiryOrder) {
-    std::vector<std::string> codes{"CxLSSLBT", "MCLSSLBT", "CWLSSLBT", "CCLSSLBT", "CCLSSL",
-                                   "CCxSSLBT", "CXLSSLBT"};
+    std::vector<std::string> codes{"CxLSSLBT", "MCLSSLBT", "CWLSSLBT", "CCLSSLBT",
+                                   "CCLSSL",   "CCxSSLBT", "CXLSSLBT"};
     std::sort(codes.begin(), codes.end(), mechanicalCodeBefore);
     EXPECT_EQ(codes, (std::vector<std::string>{"CCLSSL", "CCLSSLBT", "CWLSSLBT", "CXLSSLBT",
                                                "MCLSSLBT", "CCxSSLBT", "CxLSSLBT"}));

@@ -196,5 +196,17 @@ TEST(RunMenu, MenusGoNoDeeperThanTheScreenSlots) {
     EXPECT_EQ(h.ch(5, 6), ' ');  // no box left on the screen
 }
 
+TEST(RunMenu, SubsystemItemsReachTheActionsInASavedScreen) {
+    ShellHarness h;
+    h.catalog.writeMenus({panel(
+        "Main", 1, 1, {{"Part", 76}, {"Cross", 77}, {"Zip", 78}, {"Mail", 200}, {"Select", 202}})});
+    h.catalog.writeText("ts.scr", "");
+    LoadMenus(h.shell);
+    runMenu(h, 1, "<Enter><Right><Enter><Right><Enter><Right><Enter><Right><Enter>");
+    EXPECT_EQ(h.actions.calls,
+              (std::vector<std::string>{"lookup 1", "lookup 2", "lookup 3", "form", "inquiry"}));
+    EXPECT_FALSE(h.shell.slots.full(2));  // every saved screen was put back
+}
+
 }  // namespace
 }  // namespace kestravon::shell

@@ -13,11 +13,21 @@
 
 namespace kestravon::testing {
 
+// Records which subsystem actions the menus started.
+struct RecordedActions : shell::ProgramActions {
+    void RunLookup(shell::Shell&, std::uint8_t kind) override {
+        calls.push_back("lookup " + std::to_string(kind));
+    }
+    void RunMailForm(shell::Shell&) override { calls.push_back("form"); }
+    void runParametricInquiry(shell::Shell&) override { calls.push_back("inquiry"); }
+    std::vector<std::string> calls;
+};
+
 struct ShellHarness {
     explicit ShellHarness(bool monoDisplay = false, bool forceMono = false)
         : backend("", monoDisplay),
           console(backend, console::CatalogDir(catalog.dir())),
-          shell(console) {
+          shell(console, actions) {
         shell.display.MonoDisplay = monoDisplay;
         shell.display.ForceMono = forceMono;
     }
@@ -42,6 +52,7 @@ struct ShellHarness {
     FixtureCatalog catalog;
     console::HeadlessBackend backend;
     console::Console console;
+    RecordedActions actions;
     shell::Shell shell;
 };
 

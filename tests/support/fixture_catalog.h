@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,28 +12,20 @@
 
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestravon::testing {
 
 class FixtureCatalog {
   public:
-    FixtureCatalog() {
-        std::random_device seed;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kestravon-fixture-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(dir_);
-    }
-    ~FixtureCatalog() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    FixtureCatalog() = default;
     FixtureCatalog(const FixtureCatalog&) = delete;
     FixtureCatalog& operator=(const FixtureCatalog&) = delete;
 
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_.path(); }
 
     void writeBytes(std::string_view name, std::span<const std::uint8_t> bytes) const {
-        std::ofstream out(dir_ / std::string(name), std::ios::binary | std::ios::trunc);
+        std::ofstream out(dir() / std::string(name), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
@@ -42,7 +33,7 @@ class FixtureCatalog {
         writeBytes(name,
                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
-    void remove(std::string_view name) const { std::filesystem::remove(dir_ / std::string(name)); }
+    void remove(std::string_view name) const { std::filesystem::remove(dir() / std::string(name)); }
 
     void writeMenus(const std::vector<shell::PanelRecord>& menus) const {
         std::vector<std::uint8_t> bytes;
@@ -62,7 +53,7 @@ class FixtureCatalog {
     }
 
   private:
-    std::filesystem::path dir_;
+    TempDir dir_;
 };
 
 inline shell::PanelRecord panel(std::string title, int left, int top,

@@ -1,5 +1,3 @@
-#include "tools/check_catalog.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
 #include "tests/tools/source_fixture.h"
+#include "tools/check_catalog.h"
 
 namespace kestravon::tools {
 namespace {
@@ -77,155 +76,169 @@ using shell::PanelRecord;
 const BrokenCase kBrokenCases[] = {
     {"broken submenu target",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 1, [](auto& m) { m.Actions[0] = 12; }); },
-     Severity::Error, "error: ts.mnu: record 1: item 1: submenu 12 does not exist (8 menus)"},
+     Severity::kError, "error: ts.mnu: record 1: item 1: submenu 12 does not exist (8 menus)"},
     {"missing document target",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[4] = 25 + 2; }); },
-     Severity::Error, "error: ts.mnu: record 2: item 5: document 2 does not exist (ts.scr names 1)"},
+     Severity::kError,
+     "error: ts.mnu: record 2: item 5: document 2 does not exist (ts.scr names 1)"},
     {"missing help target",
-     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[5] = 125 + 23; }); },
-     Severity::Error, "error: ts.mnu: record 2: item 6: help page 23 does not exist (22 pages)"},
+     [](FileTree& f) {
+         edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[5] = 125 + 23; });
+     },
+     Severity::kError, "error: ts.mnu: record 2: item 6: help page 23 does not exist (22 pages)"},
     {"menu help page missing",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.HelpPageNo = 0; }); },
-     Severity::Error, "error: ts.mnu: record 3: its help page 0 (for F1) does not exist"},
-    {"missing help page 13",
-     [](FileTree& f) { f.at("ts.hlp").resize(12 * HelpPage::kSize); },
-     Severity::Error, "error: ts.hlp: page 13 is missing: the program shows it as the welcome page"},
-    {"missing help page 20",
-     [](FileTree& f) { f.at("ts.hlp").resize(19 * HelpPage::kSize); },
-     Severity::Error, "error: ts.hlp: page 20 is missing"},
+     Severity::kError, "error: ts.mnu: record 3: its help page 0 (for F1) does not exist"},
+    {"missing help page 13", [](FileTree& f) { f.at("ts.hlp").resize(12 * HelpPage::kSize); },
+     Severity::kError,
+     "error: ts.hlp: page 13 is missing: the program shows it as the welcome page"},
+    {"missing help page 20", [](FileTree& f) { f.at("ts.hlp").resize(19 * HelpPage::kSize); },
+     Severity::kError, "error: ts.hlp: page 20 is missing"},
     {"panel off screen to the right",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Left = 70; }); },
-     Severity::Error, "error: ts.mnu: record 2: the box with its shadow reaches column 105 (left 70, width 34)"},
+     Severity::kError,
+     "error: ts.mnu: record 2: the box with its shadow reaches column 105 (left 70, width 34)"},
     {"panel off screen at the bottom",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Top = 12; }); },
-     Severity::Error, "error: ts.mnu: record 2: the box with its shadow reaches row 26"},
+     Severity::kError, "error: ts.mnu: record 2: the box with its shadow reaches row 26"},
     {"too many items",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.ItemCount = 24; }); },
-     Severity::Error, "error: ts.mnu: record 3: 24 items; a menu has at most 23"},
+     Severity::kError, "error: ts.mnu: record 3: 24 items; a menu has at most 23"},
     {"top bar too wide",
      [](FileTree& f) {
          edit<PanelRecord>(f, "ts.mnu", 1, [](auto& m) { m.Items[1] = std::string(40, 'Q'); });
      },
-     Severity::Error, "error: ts.mnu: record 1: the top bar's 2 items take 2 x 42 = 84 columns; 80 fit"},
+     Severity::kError,
+     "error: ts.mnu: record 1: the top bar's 2 items take 2 x 42 = 84 columns; 80 fit"},
     {"form without a way out",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 7, [](auto& m) { m.Actions[2] = 254; }); },
-     Severity::Error, "error: ts.mnu: record 7: no item of menu 7 has the action \"choice 3\""},
+     Severity::kError, "error: ts.mnu: record 7: no item of menu 7 has the action \"choice 3\""},
     {"lower-case hotkey",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Items[0] = "back"; }); },
-     Severity::Warning, "warning: ts.mnu: record 3: item 1: the item begins with a lower-case letter"},
+     Severity::kWarning,
+     "warning: ts.mnu: record 3: item 1: the item begins with a lower-case letter"},
     {"carriage return in a menu item",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Items[0] = "Ba\rck"; }); },
-     Severity::Warning, "the item holds byte 0x0D (♪), which the screen takes as a carriage return"},
+     Severity::kWarning,
+     "the item holds byte 0x0D (♪), which the screen takes as a carriage return"},
     {"help page too wide",
-     [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 3, [](auto& p) { p.Lines[0] = std::string(75, 'w'); }); },
-     Severity::Error, "error: ts.hlp: record 3: page 3 is 75 characters wide; at most 74 fit"},
+     [](FileTree& f) {
+         edit<HelpPage>(f, "ts.hlp", 3, [](auto& p) { p.Lines[0] = std::string(75, 'w'); });
+     },
+     Severity::kError, "error: ts.hlp: record 3: page 3 is 75 characters wide; at most 74 fit"},
     {"help page 20 without room for the typed character",
      [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 20, [](auto& p) { p.LineCount = 2; }); },
-     Severity::Warning, "warning: ts.hlp: record 20: the look-up search writes the typed character"},
+     Severity::kWarning,
+     "warning: ts.hlp: record 20: the look-up search writes the typed character"},
     {"progress figures covered on page 19",
      [](FileTree& f) {
          edit<HelpPage>(f, "ts.hlp", 19, [](auto& p) { p.Lines[2] = std::string(21, '#'); });
      },
-     Severity::Warning, "warning: ts.hlp: record 19: line 3 covers row 14, columns 33-38"},
-    {"missing menus",
-     [](FileTree& f) { f.erase("ts.mnu"); },
-     Severity::Error, "error: ts.mnu: missing: the program cannot start without its menus"},
-    {"missing notice",
-     [](FileTree& f) { f.erase("Notice.Doc"); },
-     Severity::Error, "error: Notice.Doc: missing"},
-    {"missing document named in ts.scr",
-     [](FileTree& f) { f.erase("Guide.Doc"); },
-     Severity::Warning, "warning: ts.scr: line 1: document 1, \"Guide.Doc\", is missing"},
+     Severity::kWarning, "warning: ts.hlp: record 19: line 3 covers row 14, columns 33-38"},
+    {"missing menus", [](FileTree& f) { f.erase("ts.mnu"); }, Severity::kError,
+     "error: ts.mnu: missing: the program cannot start without its menus"},
+    {"missing notice", [](FileTree& f) { f.erase("Notice.Doc"); }, Severity::kError,
+     "error: Notice.Doc: missing"},
+    {"missing document named in ts.scr", [](FileTree& f) { f.erase("Guide.Doc"); },
+     Severity::kWarning, "warning: ts.scr: line 1: document 1, \"Guide.Doc\", is missing"},
     {"duplicate series code",
      [](FileTree& f) {
-         edit<selection::SeriesHeader>(f, "ts.hdr", 2, [](auto& h) { h.MechanicalCode = "CCLSSLBT"; });
+         edit<selection::SeriesHeader>(f, "ts.hdr", 2,
+                                       [](auto& h) { h.MechanicalCode = "CCLSSLBT"; });
      },
-     Severity::Error, "error: ts.hdr: record 2: the code \"CCLSSLBT\" is also the code of record 1"},
+     Severity::kError,
+     "error: ts.hdr: record 2: the code \"CCLSSLBT\" is also the code of record 1"},
     {"bad letter",
      [](FileTree& f) {
-         edit<selection::SeriesHeader>(f, "ts.hdr", 2, [](auto& h) { h.MechanicalCode = "MWLQMGBS"; });
+         edit<selection::SeriesHeader>(f, "ts.hdr", 2,
+                                       [](auto& h) { h.MechanicalCode = "MWLQMGBS"; });
          f["MWLQMGBS.dat"] = f.at("MWLSMGBS.dat");
      },
-     Severity::Error,
-     "error: ts.hdr: record 2: the code \"MWLQMGBS\" has \"Q\" at position 4 (sealing), which must be S or O"},
+     Severity::kError,
+     "error: ts.hdr: record 2: the code \"MWLQMGBS\" has \"Q\" at position 4 (sealing), which must "
+     "be S or O"},
     {"code of seven letters",
      [](FileTree& f) {
-         edit<selection::SeriesHeader>(f, "ts.hdr", 2, [](auto& h) { h.MechanicalCode = "MWLSMGB"; });
+         edit<selection::SeriesHeader>(f, "ts.hdr", 2,
+                                       [](auto& h) { h.MechanicalCode = "MWLSMGB"; });
          f["MWLSMGB.dat"] = f.at("MWLSMGBS.dat");
      },
-     Severity::Error, "error: ts.hdr: record 2: the code \"MWLSMGB\" has 7 characters"},
+     Severity::kError, "error: ts.hdr: record 2: the code \"MWLSMGB\" has 7 characters"},
     {"X warning",
      [](FileTree& f) {
-         edit<selection::SeriesHeader>(f, "ts.hdr", 2, [](auto& h) { h.MechanicalCode = "MXLSMGBS"; });
+         edit<selection::SeriesHeader>(f, "ts.hdr", 2,
+                                       [](auto& h) { h.MechanicalCode = "MXLSMGBS"; });
          f["MXLSMGBS.dat"] = f.at("MWLSMGBS.dat");
          f.erase("MWLSMGBS.dat");
      },
-     Severity::Warning,
-     "warning: ts.hdr: record 2: the code \"MXLSMGBS\" holds X: the mechanical inquiry never offers this series"},
-    {"missing series data file",
-     [](FileTree& f) { f.erase("MWLSMGBS.dat"); },
-     Severity::Error, "error: ts.hdr: record 2: the data file \"MWLSMGBS.dat\" of the series is missing"},
+     Severity::kWarning,
+     "warning: ts.hdr: record 2: the code \"MXLSMGBS\" holds X: the mechanical inquiry never "
+     "offers this series"},
+    {"missing series data file", [](FileTree& f) { f.erase("MWLSMGBS.dat"); }, Severity::kError,
+     "error: ts.hdr: record 2: the data file \"MWLSMGBS.dat\" of the series is missing"},
     {"partial record in a series file",
-     [](FileTree& f) { f.at("CCLSSLBT.dat") += std::string(10, 'p'); },
-     Severity::Error, "error: CCLSSLBT.dat: record 4: a partial record at the end (10 of 77 bytes)"},
+     [](FileTree& f) { f.at("CCLSSLBT.dat") += std::string(10, 'p'); }, Severity::kError,
+     "error: CCLSSLBT.dat: record 4: a partial record at the end (10 of 77 bytes)"},
     {"family without a standard value",
      [](FileTree& f) {
          edit<selection::PartRecord>(f, "MWLSMGBS.dat", 1, [](auto& p) { p.value(4) = {}; });
      },
-     Severity::Warning, "warning: MWLSMGBS.dat: record 1: no standard value is available"},
+     Severity::kWarning, "warning: MWLSMGBS.dat: record 1: no standard value is available"},
     {"unsorted cross.ref",
      [](FileTree& f) { swapRecords(f, "cross.ref", lookup::CrossRefRecord::kSize, 1, 3); },
-     Severity::Error,
-     "error: cross.ref: record 2: the competitor part number \"UA7\" sorts before \"UB\" of record 1"},
+     Severity::kError,
+     "error: cross.ref: record 2: the competitor part number \"UA7\" sorts before \"UB\" of record "
+     "1"},
     {"unsorted self.ref",
      [](FileTree& f) { swapRecords(f, "self.ref", lookup::PartRefRecord::kSize, 1, 4); },
-     Severity::Error, "error: self.ref: record 2: the part number"},
+     Severity::kError, "error: self.ref: record 2: the part number"},
     {"self.ref pointing past a series file",
      [](FileTree& f) {
          edit<lookup::PartRefRecord>(f, "self.ref", 1, [](auto& r) { r.PartRecNo = 9; });
      },
-     Severity::Error, "error: self.ref: record 1: part family 9 is past the end of \"CCLSSLBT.dat\" (3 records)"},
+     Severity::kError,
+     "error: self.ref: record 1: part family 9 is past the end of \"CCLSSLBT.dat\" (3 records)"},
     {"self.ref naming no series",
      [](FileTree& f) {
          edit<lookup::PartRefRecord>(f, "self.ref", 2, [](auto& r) { r.SeriesRecNo = 3; });
      },
-     Severity::Error, "error: self.ref: record 2: series record 3 does not exist (ts.hdr holds 2)"},
+     Severity::kError,
+     "error: self.ref: record 2: series record 3 does not exist (ts.hdr holds 2)"},
     {"zipdata line with 15 fields",
      [](FileTree& f) { f.at("zipdata.dat") += "k|H|1|2|3|4|5|6|7|8|9|10|11|12|13\r\n"; },
-     Severity::Error, "error: zipdata.dat: line 3: 15 fields; an office line has at most 14"},
+     Severity::kError, "error: zipdata.dat: line 3: 15 fields; an office line has at most 14"},
     {"zipindex naming a line past the end",
      [](FileTree& f) {
          edit<lookup::ZipIndexRecord>(f, "zipindex.dat", 1, [](auto& r) { r.DataLine = 3; });
      },
-     Severity::Error, "error: zipindex.dat: record 1: prefix 000 names line 3 of zipdata.dat, which has 2 lines"},
+     Severity::kError,
+     "error: zipindex.dat: record 1: prefix 000 names line 3 of zipdata.dat, which has 2 lines"},
     {"unsorted zipindex",
      [](FileTree& f) { swapRecords(f, "zipindex.dat", lookup::ZipIndexRecord::kSize, 1, 2); },
-     Severity::Error, "error: zipindex.dat: record 2: prefix 000 sorts before 001"},
+     Severity::kError, "error: zipindex.dat: record 2: prefix 000 sorts before 001"},
     {"mail.Doc with 9 fields",
      [](FileTree& f) {
          std::string& mail = f.at("mail.Doc");
          mail.replace(mail.find("Phone: ___ ___ ____"), 19, "Phone: ___ ___     ");
      },
-     Severity::Error, "error: mail.Doc: only 9 fields: the tenth field, the ZIP code"},
+     Severity::kError, "error: mail.Doc: only 9 fields: the tenth field, the ZIP code"},
     {"print-only line before a field line",
      [](FileTree& f) { f.at("mail.Doc") = "^ office use\r\n" + f.at("mail.Doc"); },
-     Severity::Error, "error: mail.Doc: line 1: a print-only line (with \"^\") before line 6"},
+     Severity::kError, "error: mail.Doc: line 1: a print-only line (with \"^\") before line 6"},
     {"mail.Doc line too wide",
-     [](FileTree& f) { f.at("mail.Doc") += std::string(74, '-') + "\r\n"; },
-     Severity::Error, "error: mail.Doc: line 8: the line is 74 characters long; at most 73 fit"},
+     [](FileTree& f) { f.at("mail.Doc") += std::string(74, '-') + "\r\n"; }, Severity::kError,
+     "error: mail.Doc: line 8: the line is 74 characters long; at most 73 fit"},
     {"mail.Doc with too many screen lines",
      [](FileTree& f) {
          std::string lines;
          for (int i = 0; i < 15; ++i) lines += "more\r\n";
          f.at("mail.Doc") = lines + f.at("mail.Doc");
      },
-     Severity::Error, "error: mail.Doc: 21 lines are shown; at most 20 fit on the screen"},
-    {"short picture",
-     [](FileTree& f) { f.at("Vorlan.pic").resize(10000); },
-     Severity::Error, "error: Vorlan.pic: the picture file is 10000 bytes; the picture needs 16199"},
-    {"missing manufacturer picture",
-     [](FileTree& f) { f.erase("Vorlan.pic"); },
-     Severity::Warning, "warning: Vorlan.pic: missing: the start-up shows no manufacturer picture"},
+     Severity::kError, "error: mail.Doc: 21 lines are shown; at most 20 fit on the screen"},
+    {"short picture", [](FileTree& f) { f.at("Vorlan.pic").resize(10000); }, Severity::kError,
+     "error: Vorlan.pic: the picture file is 10000 bytes; the picture needs 16199"},
+    {"missing manufacturer picture", [](FileTree& f) { f.erase("Vorlan.pic"); }, Severity::kWarning,
+     "warning: Vorlan.pic: missing: the start-up shows no manufacturer picture"},
 };
 
 TEST(CheckTest, BrokenCatalogsAreReported) {
@@ -236,12 +249,13 @@ TEST(CheckTest, BrokenCatalogsAreReported) {
         const Diagnostics diagnostics = checkTree(files);
         bool found = false;
         for (const auto& d : diagnostics.all()) {
-            if (d.severity == c.severity && formatDiagnostic(d).find(c.message) != std::string::npos) {
+            if (d.severity == c.severity &&
+                formatDiagnostic(d).find(c.message) != std::string::npos) {
                 found = true;
             }
         }
         EXPECT_TRUE(found) << "expected: " << c.message << "\ngot:\n" << messages(diagnostics);
-        if (c.severity == Severity::Warning) {
+        if (c.severity == Severity::kWarning) {
             EXPECT_FALSE(diagnostics.hasErrors()) << messages(diagnostics);
         }
     }
@@ -252,7 +266,9 @@ TEST(CheckTest, MicroSignBetweenU9AndUBIsInOrder) {
     const std::string& crossRef = fixture().at("cross.ref");
     ASSERT_EQ(crossRef.size(), 3 * lookup::CrossRefRecord::kSize);
     EXPECT_EQ(crossRef.substr(19 + 1, 2), "U9");
-    EXPECT_EQ(crossRef.substr(45 + 19 + 1, 3), "\xE6" "A7");
+    EXPECT_EQ(crossRef.substr(45 + 19 + 1, 3),
+              "\xE6"
+              "A7");
     EXPECT_FALSE(checkTree(fixture()).mentions("cross.ref"));
 }
 

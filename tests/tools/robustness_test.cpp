@@ -14,28 +14,29 @@ namespace {
 
 using testing::TempDir;
 
-enum class Damage { Truncate, Flip, Random, Empty, Grow };
+enum class Damage { kTruncate, kFlip, kRandom, kEmpty, kGrow };
 
 std::string damaged(const std::string& bytes, Damage damage, std::mt19937& random) {
     std::string out = bytes;
     switch (damage) {
-        case Damage::Truncate:
+        case Damage::kTruncate:
             out.resize(bytes.empty() ? 0 : random() % bytes.size());
             break;
-        case Damage::Flip:
+        case Damage::kFlip:
             for (int i = 0; i < 20 && !out.empty(); ++i) {
                 out[random() % out.size()] = static_cast<char>(random() % 256);
             }
             break;
-        case Damage::Random:
+        case Damage::kRandom:
             out.resize(random() % 5000);
             for (char& c : out) c = static_cast<char>(random() % 256);
             break;
-        case Damage::Empty:
+        case Damage::kEmpty:
             out.clear();
             break;
-        case Damage::Grow:
-            for (int i = static_cast<int>(random() % 100); i > 0; --i) out.push_back(static_cast<char>(random() % 256));
+        case Damage::kGrow:
+            for (int i = static_cast<int>(random() % 100); i > 0; --i)
+                out.push_back(static_cast<char>(random() % 256));
             break;
     }
     return out;

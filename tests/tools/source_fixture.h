@@ -6,36 +6,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "console/cga_image.h"
+#include "tests/support/temp_dir.h"
 #include "tools/build_catalog.h"
 #include "tools/png_picture.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools::testing {
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kestravon-tools-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using kestravon::testing::TempDir;
 
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -70,8 +52,8 @@ inline std::string stripedPng() {
 inline std::string helpPages() {
     std::string text;
     for (int p = 1; p <= 22; ++p) {
-        text += "[[page]]\nnumber = " + std::to_string(p) + "\ntitle = \"Page " + std::to_string(p) +
-                "\"\nlines = [\n";
+        text += "[[page]]\nnumber = " + std::to_string(p) + "\ntitle = \"Page " +
+                std::to_string(p) + "\"\nlines = [\n";
         if (p == 19) {
             text += "  \"Sorting, please wait.\",\n  \"\",\n  \"\",\n  \"\",\n  \"\",\n";
         } else {
@@ -252,7 +234,9 @@ columns = [
 }
 
 // The fixture sources written into a folder.
-inline void writeFixtureSources(const std::filesystem::path& root) { writeTree(root, fixtureSources()); }
+inline void writeFixtureSources(const std::filesystem::path& root) {
+    writeTree(root, fixtureSources());
+}
 
 // The fixture compiled in memory; the test fails when it does not build.
 inline FileTree buildFixture() {

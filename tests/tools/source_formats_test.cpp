@@ -76,13 +76,27 @@ TEST(QuantityTest, AsAPersonWritesThem) {
         const char* decimal;  // nullptr: refused
     };
     const Case cases[] = {
-        {"47K", "Ohms", "47000"},        {"4.7K", "Ohms", "4700"},     {"1M", "Ohms", "1000000"},
-        {"2.2M", "Ohms", "2200000"},     {"500", "Ohms", "500"},       {"47k", "Ohms", "47000"},
-        {"10%", "%", "10"},              {"0.5%", "%", "0.5"},         {"100ppm", "ppm/°C", "100"},
-        {"100 ppm/°C", "ppm/°C", "100"}, {"0.25W", "Watts", "0.25"},   {"1KΩ", "Ohms", "1000"},
-        {"10 ohm", "Ohms", "10"},        {"-40", "", "-40"},           {" 7 ", "", "7"},
-        {"10%", "ppm/°C", nullptr},      {"10%", "", nullptr},         {"abc", "", nullptr},
-        {"", "", nullptr},               {"1m", "Ohms", nullptr},      {"1e400", "", nullptr},
+        {"47K", "Ohms", "47000"},
+        {"4.7K", "Ohms", "4700"},
+        {"1M", "Ohms", "1000000"},
+        {"2.2M", "Ohms", "2200000"},
+        {"500", "Ohms", "500"},
+        {"47k", "Ohms", "47000"},
+        {"10%", "%", "10"},
+        {"0.5%", "%", "0.5"},
+        {"100ppm", "ppm/°C", "100"},
+        {"100 ppm/°C", "ppm/°C", "100"},
+        {"0.25W", "Watts", "0.25"},
+        {"1KΩ", "Ohms", "1000"},
+        {"10 ohm", "Ohms", "10"},
+        {"-40", "", "-40"},
+        {" 7 ", "", "7"},
+        {"10%", "ppm/°C", nullptr},
+        {"10%", "", nullptr},
+        {"abc", "", nullptr},
+        {"", "", nullptr},
+        {"1m", "Ohms", nullptr},
+        {"1e400", "", nullptr},
         {"1.2.3", "", nullptr},
     };
     for (const auto& c : cases) {
@@ -101,7 +115,7 @@ TEST(QuantityTest, AsAPersonWritesThem) {
 
 TEST(QuantityTest, FormattedBackExactly) {
     const std::pair<const char*, const char*> ohms[] = {
-        {"2000000", "2M"}, {"4700", "4.7K"}, {"250", "250"},         {"1000", "1K"},
+        {"2000000", "2M"},   {"4700", "4.7K"}, {"250", "250"},         {"1000", "1K"},
         {"2500000", "2.5M"}, {"1250", "1250"}, {"1234567", "1234567"}, {"0.5", "0.5"},
     };
     for (const auto& [value, text] : ohms) {
@@ -156,22 +170,23 @@ TEST(ActionCodesTest, EveryCodeHasATextThatReadsBack) {
         EXPECT_EQ(parseAction(text), code) << text;
     }
     const std::pair<const char*, int> named[] = {
-        {"none", 0},           {"submenu 1", 1},   {"submenu 25", 25}, {"document 1", 26},
-        {"document 25", 50},   {"lookup part", 76}, {"lookup zip", 78}, {"help 1", 126},
-        {"help 25", 150},      {"choice 1", 151},  {"choice 49", 199}, {"form", 200},
-        {"logo", 201},         {"inquiry", 202},   {"close", 254},     {"quit", 255},
+        {"none", 0},         {"submenu 1", 1},    {"submenu 25", 25}, {"document 1", 26},
+        {"document 25", 50}, {"lookup part", 76}, {"lookup zip", 78}, {"help 1", 126},
+        {"help 25", 150},    {"choice 1", 151},   {"choice 49", 199}, {"form", 200},
+        {"logo", 201},       {"inquiry", 202},    {"close", 254},     {"quit", 255},
         {"code 60", 60},
     };
     for (const auto& [text, code] : named) EXPECT_EQ(parseAction(text), code) << text;
     EXPECT_EQ(actionText(60), "code 60");
     EXPECT_EQ(actionText(77), "lookup cross");
-    for (const char* bad : {"submenu 0", "submenu 26", "help", "code 256", "choice 50", "Quit", ""}) {
+    for (const char* bad :
+         {"submenu 0", "submenu 26", "help", "code 256", "choice 50", "Quit", ""}) {
         EXPECT_FALSE(parseAction(bad)) << bad;
     }
-    EXPECT_EQ(decodeAction(30).kind, ActionKind::Document);
+    EXPECT_EQ(decodeAction(30).kind, ActionKind::kDocument);
     EXPECT_EQ(decodeAction(30).target, 5);
     EXPECT_EQ(decodeAction(77).target, 2);
-    EXPECT_EQ(decodeAction(90).kind, ActionKind::None);
+    EXPECT_EQ(decodeAction(90).kind, ActionKind::kNone);
 }
 
 TEST(CatalogTextTest, CodePage437BothWays) {
@@ -199,7 +214,8 @@ TEST(CatalogTextTest, Lines) {
     EXPECT_FALSE(source[3].ended);
     EXPECT_EQ(splitSourceLines("a\n").size(), 1u);
     EXPECT_TRUE(splitSourceLines("").empty());
-    EXPECT_EQ(splitTextFileLines("a\r\nb\rc\nd\r\n\x1A" "e"),
+    EXPECT_EQ(splitTextFileLines("a\r\nb\rc\nd\r\n\x1A"
+                                 "e"),
               (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
