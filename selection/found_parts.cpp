@@ -1,0 +1,16 @@
+#include "selection/found_parts.h"
+
+namespace kestravon::selection {
+
+bool addFoundPart(console::HeapBudget& heap, InquiryState& state, const PartRecord& part) {
+    if (!heap.allocate(PartRecord::kSize)) return false;
+    state.FoundParts.push_back(part);
+    return true;
+}
+
+void releaseFoundParts(console::HeapBudget& heap, InquiryState& state) {
+    heap.release(state.FoundParts.size() * PartRecord::kSize);
+    state.FoundParts.clear();
+}
+
+}  // namespace kestravon::selection
