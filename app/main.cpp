@@ -1,7 +1,6 @@
 // kestravon: the catalog in the terminal.
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +25,8 @@ int main(int argc, char** argv) {
         std::printf("kestravon %s\n", std::string(app::kVersion).c_str());
         return 0;
     }
-    std::error_code error;
-    if (!std::filesystem::is_directory(options.catalogDir, error)) {
-        std::fprintf(stderr, "kestravon: the catalog directory %s does not exist\n",
-                     options.catalogDir.c_str());
+    if (const auto problem = app::catalogDirectoryProblem(options.catalogDir)) {
+        std::fprintf(stderr, "kestravon: %s\n", problem->c_str());
         return 1;
     }
     console::TerminalBackend backend;

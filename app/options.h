@@ -22,6 +22,8 @@ struct Options {
 
 Options parseOptions(const std::vector<std::string_view>& arguments);
 std::string usageText();
+// What keeps `dir` from being read as the catalog directory, or nothing when it can be.
+std::optional<std::string> catalogDirectoryProblem(const std::string& dir);
 
 inline constexpr std::string_view kVersion = "1.0.0";
 

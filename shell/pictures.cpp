@@ -16,9 +16,13 @@ void ShowPicture(Shell& shell, std::string_view name) {
         // One block of 128 records; a short file shows what it holds, the rest black.
         std::vector<std::uint8_t> bytes(PictureFile::kReadSize);
         bytes.resize(file->readBytes(bytes));
-        console.showPicture(PictureFile::imageFrom(bytes));
-        console.waitForKey();
-        console.discardPendingKeys();
+        // A file without a single image byte would be a black screen waiting for a key,
+        // which looks hung: it counts as missing.
+        if (bytes.size() > PictureFile::kHeaderSize) {
+            console.showPicture(PictureFile::imageFrom(bytes));
+            console.waitForKey();
+            console.discardPendingKeys();
+        }
     }
     // A missing picture shows nothing and waits for nothing; the text screen is reset
     // either way, so the caller finds the same screen.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
 namespace kestravon::app {
 namespace {
 
@@ -34,6 +38,18 @@ TEST(Options, HelpAndVersion) {
     EXPECT_TRUE(parseOptions({"--help"}).showHelp);
     EXPECT_TRUE(parseOptions({"m", "--version"}).showVersion);
     EXPECT_FALSE(parseOptions({"help"}).showHelp);
+}
+
+TEST(Options, TheCatalogDirectoryMustBeADirectory) {
+    testing::TempDir dir;
+    const std::string file = (dir.path() / "ts.mnu").string();
+    std::ofstream(file) << "x";
+    EXPECT_FALSE(catalogDirectoryProblem(dir.path().string()));
+    EXPECT_EQ(catalogDirectoryProblem(file),
+              "the catalog directory " + file + " is not a directory");
+    const std::string missing = (dir.path() / "absent").string();
+    EXPECT_EQ(catalogDirectoryProblem(missing),
+              "the catalog directory " + missing + " does not exist");
 }
 
 }  // namespace

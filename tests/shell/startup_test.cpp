@@ -320,8 +320,12 @@ TEST(ShowPicture, ShortOrMissingFiles) {
     EXPECT_EQ(shown.image.pixel(0, 198), 0);  // what was not in the file stays black
 
     const auto framesBefore = h.backend.frames().size();
-    ShowPicture(h.shell, "absent");  // nothing to show, nothing awaited
-    EXPECT_EQ(h.backend.frames().size(), framesBefore);
+    h.catalog.writeBytes("empty.pic", std::vector<std::uint8_t>{});
+    h.catalog.writeBytes("header.pic", std::vector<std::uint8_t>(7, 0xFD));
+    for (const char* name : {"absent", "empty", "header"}) {  // nothing to show, nothing awaited
+        ShowPicture(h.shell, name);
+        EXPECT_EQ(h.backend.frames().size(), framesBefore) << name;
+    }
     EXPECT_EQ(h.console.readKey(), 'b');
 }
 
