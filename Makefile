@@ -1,13 +1,16 @@
 # The two commands of the README: `make run` and `make test`. Both first install the Debian
 # packages the build needs (nothing when they are all there), then configure and build.
+# `make bench` builds the benchmarks in their own tree and runs them.
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux
 BUILD ?= build
 CMAKE_FLAGS ?=
+BENCH_BUILD ?= build-bench
+BENCH_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test build deps clean
+.PHONY: all run test bench build deps clean
 
 all: build
 
@@ -33,5 +36,13 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+# Google Benchmark only for the benchmarks; BENCH_ARGS go to the benchmark program
+# (for example BENCH_ARGS=--benchmark_filter=screen).
+bench: PACKAGES += libbenchmark-dev
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DKESTRAVON_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target kestravon_bench
+	cd $(BENCH_BUILD) && bench/kestravon_bench $(BENCH_ARGS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)

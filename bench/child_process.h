@@ -1,0 +1,17 @@
+#pragma once
+// Starting whole programs from a benchmark and waiting for them.
+
+#include <string>
+#include <vector>
+
+namespace kestravon::bench {
+
+struct ChildResult {
+    int exitCode = -1;   // -1: it did not start or did not exit normally
+    std::string output;  // what it wrote to stdout
+};
+
+// Runs the program with the arguments, its stdout captured, stderr and stdin /dev/null.
+ChildResult runChild(const std::vector<std::string>& argv);
+
+}  // namespace kestravon::bench

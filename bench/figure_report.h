@@ -1,0 +1,35 @@
+#pragma once
+// Figures for the benchmarks: each is what was measured against its limit, measured in
+// the same run (the machines are shared and noisy, so only figures taken side by side
+// compare), reported as measured / limit next to the goal for that ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <vector>
+
+namespace kestravon::bench {
+
+// Puts the figure on the run: the counters measured, limit, ratio (measured / limit) and
+// goal, which the summary at the end of `make bench` lists.
+void reportFigure(benchmark::State& state, double measured, double limit, double goal);
+
+// Times a piece of work and its limit in turn, once each per round, and reports the
+// ratio of their medians:
+//     SideBySide timing;
+//     for (auto _ : state) timing.round(work, limit);
+//     timing.report(state, 3.0);
+class SideBySide {
+  public:
+    void round(const std::function<void()>& work, const std::function<void()>& limit);
+    void report(benchmark::State& state, double goal) const;
+
+  private:
+    std::vector<double> workSeconds_;
+    std::vector<double> limitSeconds_;
+};
+
+// Seconds of CPU time (user and system) this process and its waited-for children used.
+double cpuSeconds();
+
+}  // namespace kestravon::bench

@@ -1,0 +1,30 @@
+// The catalog on the headless back-end as a program of its own, for the benchmarks that
+// time a whole process: kestravon-headless DIR SCRIPT [m]. It runs the key script and
+// ends when the script runs dry (exit 0) or the program ends (its exit code); the last
+// row of the last frame goes to stdout so a caller can tell where the run stopped.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "console/headless_backend.h"
+
+int main(int argc, char** argv) {
+    using namespace kestravon;
+    if (argc < 3) {
+        std::fputs("usage: kestravon-headless CATALOG-DIR KEY-SCRIPT [m]\n", stderr);
+        return 2;
+    }
+    std::vector<std::string> arguments(argv + 3, argv + argc);
+    console::HeadlessBackend backend(argv[2]);
+    int code = 0;
+    try {
+        app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(argv[1]), arguments});
+    } catch (const console::ProgramExit& exit) {
+        code = exit.outOfKeys ? 0 : exit.code;
+        if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
+    }
+    if (!backend.frames().empty()) std::puts(backend.lastFrame().rowText(24).c_str());
+    return code;
+}
