@@ -1,5 +1,6 @@
 #include "app/catalog_actions.h"
 
+#include "mailform/mail_form.h"
 #include "shell/screen_services.h"
 
 namespace kestravon::app {
@@ -16,9 +17,7 @@ void CatalogActions::RunLookup(shell::Shell& shell, std::uint8_t) {
     notAvailable(shell, "The look-up");
 }
 
-void CatalogActions::RunMailForm(shell::Shell& shell) {
-    notAvailable(shell, "The information form");
-}
+void CatalogActions::RunMailForm(shell::Shell& shell) { mailform::RunMailForm(shell); }
 
 void CatalogActions::runParametricInquiry(shell::Shell& shell) {
     notAvailable(shell, "The parametric selection");

@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
     }
     console::TerminalBackend backend;
     app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(options.catalogDir),
-                                               options.programArguments});
+                                               options.programArguments, options.printer});
 }

@@ -12,8 +12,37 @@ struct ValueOption {
     void (*store)(Options&, std::string_view);
 };
 
+// A file and a command are two places for the same printouts: only one can be chosen.
+void choosePrinter(Options& o, console::PrinterSettings::Kind kind, std::string_view target) {
+    if (o.printer.kind != console::PrinterSettings::Kind::kSpooler && o.printer.kind != kind) {
+        o.error = "--printer-file and --printer-command cannot be given together";
+        return;
+    }
+    o.printer.kind = kind;
+    o.printer.target = target;
+}
+
+void chooseEncoding(Options& o, std::string_view v) {
+    if (v == "utf-8") {
+        o.printer.encoding = console::PrinterEncoding::kUtf8;
+    } else if (v == "cp437") {
+        o.printer.encoding = console::PrinterEncoding::kCp437;
+    } else {
+        o.error = "--printer-encoding is utf-8 or cp437, not " + std::string(v);
+    }
+}
+
 constexpr std::array kValueOptions{
     ValueOption{"--catalog", [](Options& o, std::string_view v) { o.catalogDir = v; }},
+    ValueOption{"--printer-file",
+                [](Options& o, std::string_view v) {
+                    choosePrinter(o, console::PrinterSettings::Kind::kFile, v);
+                }},
+    ValueOption{"--printer-command",
+                [](Options& o, std::string_view v) {
+                    choosePrinter(o, console::PrinterSettings::Kind::kCommand, v);
+                }},
+    ValueOption{"--printer-encoding", chooseEncoding},
 };
 
 }  // namespace
@@ -52,11 +81,16 @@ Options parseOptions(const std::vector<std::string_view>& arguments) {
 }
 
 std::string usageText() {
-    return "Usage: kestravon [--catalog=DIR] [m]\n"
+    return "Usage: kestravon [--catalog=DIR] [--printer-file=PATH | --printer-command=CMD]\n"
+           "                 [--printer-encoding=utf-8|cp437] [m]\n"
            "\n"
            "The KESTRAVON Catalog of Vorlan trimming potentiometers.\n"
            "\n"
            "  --catalog=DIR          read the catalog from DIR (default: the current directory)\n"
+           "  --printer-file=PATH    append each printout to the file PATH\n"
+           "  --printer-command=CMD  run CMD with /bin/sh for each printout, the printout on\n"
+           "                         its standard input (default: lp, when it is installed)\n"
+           "  --printer-encoding=E   utf-8 or cp437 (default: utf-8 for lp, cp437 otherwise)\n"
            "  m, mono, ...           any argument beginning with M or m: monochrome colours\n"
            "                         and no pictures\n"
            "  --help                 show this text\n"

@@ -8,12 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "console/printer.h"
+
 namespace kestravon::app {
 
 struct Options {
     bool showHelp = false;
     bool showVersion = false;
     std::string catalogDir = ".";
+    // Where printouts go: the spooler (lp) unless a file or a command is given.
+    console::PrinterSettings printer;
     // Every argument that is not one of our options, in order.
     std::vector<std::string> programArguments;
     // Set when an option was given wrongly; the program prints it and exits with 2.

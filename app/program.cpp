@@ -8,7 +8,7 @@
 namespace kestravon::app {
 
 void runCatalog(console::Backend& backend, const ProgramSetup& setup) {
-    console::Console console(backend, setup.catalog);
+    console::Console console(backend, setup.catalog, setup.printer);
     CatalogActions actions;
     shell::Shell shell(console, actions);
     const std::vector<std::string_view> arguments(setup.arguments.begin(), setup.arguments.end());

@@ -8,12 +8,14 @@
 
 #include "console/backend.h"
 #include "console/files.h"
+#include "console/printer.h"
 
 namespace kestravon::app {
 
 struct ProgramSetup {
     console::CatalogDir catalog;
     std::vector<std::string> arguments;  // what the monochrome rule examines
+    console::PrinterSettings printer;
 };
 
 // Runs the catalog on a back-end; returns only through the back-end's endProgram.

@@ -4,12 +4,20 @@
 
 namespace kestravon::console {
 
-Console::Console(Backend& backend, CatalogDir catalog)
-    : backend_(backend), catalog_(std::move(catalog)), mode_(startupVideoMode()) {
+Console::Console(Backend& backend, CatalogDir catalog, PrinterSettings printer)
+    : backend_(backend),
+      catalog_(std::move(catalog)),
+      printer_(std::move(printer)),
+      mode_(startupVideoMode()) {
     if (mode_ == VideoMode::kMonoText) {
         cursorStart_ = 11;
         cursorEnd_ = 13;
     }
+}
+
+std::optional<PrintJob> Console::openPrinter(std::string_view device) const {
+    if (!isPrinterDevice(device)) return std::nullopt;
+    return PrintJob(printer_);
 }
 
 VideoMode Console::startupVideoMode() const {

@@ -1,15 +1,18 @@
 #pragma once
 // The platform as the program uses it: the text screen, the keyboard one DOS code at a
-// time, video modes, the cursor shape, delays, memory queries and the catalog files.
+// time, video modes, the cursor shape, delays, memory queries, the catalog files and the
+// printer.
 // Output is lazy: the back-end is asked to show the screen only when the program waits.
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "console/backend.h"
 #include "console/files.h"
 #include "console/heap_budget.h"
+#include "console/printer.h"
 #include "console/screen_model.h"
 
 namespace kestravon::console {
@@ -18,12 +21,15 @@ enum class VideoMode : std::uint8_t { kColourText = 3, kCgaGraphics = 4, kMonoTe
 
 class Console {
   public:
-    Console(Backend& backend, CatalogDir catalog);
+    Console(Backend& backend, CatalogDir catalog, PrinterSettings printer = {});
 
     ScreenModel& screen() { return screen_; }
     const ScreenModel& screen() const { return screen_; }
     HeapBudget& heap() { return heap_; }
     const CatalogDir& catalog() const { return catalog_; }
+
+    // A print job on the named device; nullopt for a name that is not the printer.
+    std::optional<PrintJob> openPrinter(std::string_view device) const;
 
     // The video mode the display starts in: 7 on a display without colours.
     VideoMode startupVideoMode() const;
@@ -63,6 +69,7 @@ class Console {
 
     Backend& backend_;
     CatalogDir catalog_;
+    Printer printer_;
     ScreenModel screen_;
     HeapBudget heap_;
     std::deque<std::uint8_t> pending_;

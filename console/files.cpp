@@ -6,14 +6,14 @@
 
 namespace kestravon::console {
 
-namespace {
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
+
+namespace {
 
 bool confinedName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;

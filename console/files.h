@@ -15,6 +15,9 @@
 
 namespace kestravon::console {
 
+// Names are the same when they differ only in letter case.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
 class CatalogDir {
   public:
     explicit CatalogDir(std::filesystem::path root = ".");

@@ -49,4 +49,67 @@ std::vector<FormField> ScanFormFields(std::vector<std::string>& formLines) {
     return fields;
 }
 
+std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& lines,
+                                              std::size_t lineCount) {
+    std::vector<TemplateProblem> problems;
+    if (lineCount > kMaxFormLines) {
+        problems.push_back({0, std::to_string(lineCount) + " lines; the form holds at most 50"});
+    }
+    std::size_t shown = 0;
+    std::size_t runs = 0;
+    std::optional<std::size_t> lastFieldLine;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (isPrintOnlyLine(line)) continue;
+        ++shown;
+        if (line.size() > kMaxScreenLineLength) {
+            problems.push_back({n + 1, "the line is " + std::to_string(line.size()) +
+                                           " characters long; at most 73 fit on the screen"});
+        }
+        bool inRun = false;
+        for (char ch : line) {
+            const bool underscore = ch == kFieldMark;
+            if (underscore && !inRun) ++runs;
+            inRun = underscore;
+        }
+        if (line.find(kFieldMark) != std::string::npos) lastFieldLine = n;
+    }
+    if (shown > kMaxScreenLines) {
+        problems.push_back(
+            {0, std::to_string(shown) + " lines are shown; at most 19 fit on the screen"});
+    }
+    if (runs > kMaxFormFields) {
+        problems.push_back({0, std::to_string(runs) + " fields; the form holds at most 50"});
+    }
+    // A field's row counts every line above it, but the panel shows only the screen lines.
+    for (std::size_t n = 0; lastFieldLine && n < *lastFieldLine; ++n) {
+        if (isPrintOnlyLine(lines[n])) {
+            problems.push_back({n + 1, "a print-only line (with \"^\") before line " +
+                                           std::to_string(*lastFieldLine + 1) +
+                                           ", which holds a field: the fields below it would "
+                                           "be drawn on the wrong rows"});
+        }
+    }
+    return problems;
+}
+
+LoadedTemplate loadFormTemplate(const console::CatalogDir& dir, std::string_view name) {
+    LoadedTemplate loaded;
+    auto file = console::TextFile::open(dir, name);
+    if (!file) {
+        loaded.problem = TemplateProblem{0, "not found or not readable"};
+        return loaded;
+    }
+    loaded.lines = readFormLines(*file);
+    std::size_t lineCount = loaded.lines.size();
+    for (; !file->atEnd(); ++lineCount) file->readLine(0);
+    if (file->failed()) {
+        loaded.problem = TemplateProblem{0, "could not be read"};
+        return loaded;
+    }
+    auto problems = templateProblems(loaded.lines, lineCount);
+    if (!problems.empty()) loaded.problem = std::move(problems.front());
+    return loaded;
+}
+
 }  // namespace kestravon::mailform

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,11 @@ inline constexpr std::size_t kFormLineLength = 78;  // each line is read up to t
 inline constexpr std::size_t kMaxFormLines = 50;
 inline constexpr std::size_t kMaxFormFields = 50;
 inline constexpr std::size_t kFieldTextCapacity = 80;
-// What fits on the screen: the panel shows the screen lines from row 2, inside a frame
-// with an information line and a shadow.
-inline constexpr std::size_t kMaxScreenLines = 20;
+// What fits on the screen: the panel at column 2, row 1 shows the screen lines from row 2,
+// then a separator, its information line, the bottom frame and the shadow, all within the
+// text window of rows 1-24 (row 25 holds the copyright line), and its right-hand frame and
+// shadow within 80 columns.
+inline constexpr std::size_t kMaxScreenLines = 19;
 inline constexpr std::size_t kMaxScreenLineLength = 73;
 inline constexpr std::size_t kZipCodeField = 10;  // the field that selects the sales contact
 inline constexpr char kPrintOnlyMark = '^';
@@ -53,5 +56,26 @@ std::vector<std::string> screenLines(const std::vector<std::string>& formLines);
 // to right, and replaces their underscores in formLines by spaces. At most 50 fields;
 // the underscores of further runs stay as they are.
 std::vector<FormField> ScanFormFields(std::vector<std::string>& formLines);
+
+// A reason the form cannot be shown from a template; line is its line number (from 1),
+// 0 for the template as a whole.
+struct TemplateProblem {
+    std::size_t line = 0;
+    std::string text;
+    bool operator==(const TemplateProblem&) const = default;
+};
+
+// Every limit the template breaks: lines is what the form reads (at most 50 lines, each
+// cut to 78 characters), lineCount the number of lines in the file.
+std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& lines,
+                                              std::size_t lineCount);
+
+// The template as the form reads it, or why it cannot.
+struct LoadedTemplate {
+    std::vector<std::string> lines;
+    std::optional<TemplateProblem> problem;  // the first one
+};
+LoadedTemplate loadFormTemplate(const console::CatalogDir& dir,
+                                std::string_view name = kFormTemplateName);
 
 }  // namespace kestravon::mailform

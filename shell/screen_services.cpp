@@ -42,12 +42,20 @@ void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_v
 }
 
 void showMessage(Shell& shell, std::string_view title, std::string_view text) {
+    showMessageLines(shell, title, {std::string(text)});
+}
+
+void showMessageLines(Shell& shell, std::string_view title, const std::vector<std::string>& lines) {
     HelpPage page;
     page.Title = fitCapacityForBox(std::string(title));
-    page.Lines[0] = fitCapacityForBox(std::string(text));
-    page.Lines[1] = "";
-    page.Lines[2] = "Press any key to go back.";
-    page.LineCount = 3;
+    std::size_t n = 0;
+    for (const auto& line : lines) {
+        if (n + 2 >= page.Lines.size()) break;
+        page.Lines[n++] = fitCapacityForBox(line);
+    }
+    page.Lines[n++] = "";
+    page.Lines[n++] = "Press any key to go back.";
+    page.LineCount = static_cast<std::uint8_t>(n);
     const std::uint8_t slot = SaveScreen(shell);
     shell.screen().setAttribute(0x4F);
     drawHelpBox(shell, page);

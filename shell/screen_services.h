@@ -2,6 +2,9 @@
 // Small services every screen relies on.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "shell/shell.h"
 
@@ -23,6 +26,8 @@ void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_v
 // A message box (white on red) with a title and one line of text; waits for a key and puts
 // the screen back.
 void showMessage(Shell& shell, std::string_view title, std::string_view text);
+// The same with several lines of text.
+void showMessageLines(Shell& shell, std::string_view title, const std::vector<std::string>& lines);
 
 // A message box for a file the program cannot use: names the file and the problem, waits
 // for a key and puts the screen back.

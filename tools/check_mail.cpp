@@ -15,9 +15,6 @@ void checkMailForm(CheckContext& c) {
         return;
     }
     const auto allLines = splitTextFileLines(*file.bytes);
-    if (allLines.size() > mailform::kMaxFormLines) {
-        d.error("", std::to_string(allLines.size()) + " lines; the form holds at most 50");
-    }
     // The lines as the form reads them: at most 50, each cut to 78 characters.
     std::vector<std::string> lines;
     for (std::size_t n = 0; n < allLines.size() && n < mailform::kMaxFormLines; ++n) {
@@ -27,48 +24,19 @@ void checkMailForm(CheckContext& c) {
         }
         lines.push_back(
             allLines[n].substr(0, std::min(allLines[n].size(), mailform::kFormLineLength)));
-    }
-    std::size_t screenLines = 0;
-    std::size_t runs = 0;
-    std::optional<std::size_t> lastFieldLine;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        if (mailform::isPrintOnlyLine(line)) continue;
-        ++screenLines;
-        const std::string place = linePlace(static_cast<int>(n + 1));
-        if (line.size() > mailform::kMaxScreenLineLength) {
-            d.error(place, "the line is " + std::to_string(line.size()) +
-                               " characters long; at most 73 fit on the screen");
+        if (!mailform::isPrintOnlyLine(lines.back())) {
+            warnControlBytes(d, place, "the line", lines.back());
         }
-        warnControlBytes(d, place, "the line", line);
-        bool inRun = false;
-        for (char ch : line) {
-            const bool underscore = ch == mailform::kFieldMark;
-            if (underscore && !inRun) ++runs;
-            inRun = underscore;
-        }
-        if (line.find(mailform::kFieldMark) != std::string::npos) lastFieldLine = n;
     }
-    if (screenLines > mailform::kMaxScreenLines) {
-        d.error("", std::to_string(screenLines) + " lines are shown; at most 20 fit on the screen");
+    // The limits the form itself refuses a template for.
+    for (const auto& problem : mailform::templateProblems(lines, allLines.size())) {
+        d.error(problem.line == 0 ? "" : linePlace(static_cast<int>(problem.line)), problem.text);
     }
-    if (runs > mailform::kMaxFormFields) {
-        d.error("", std::to_string(runs) + " fields; the form holds at most 50");
-    }
-    if (runs < mailform::kZipCodeField) {
-        d.error("", "only " + std::to_string(runs) +
+    std::vector<std::string> scanned = lines;
+    const std::size_t fields = mailform::ScanFormFields(scanned).size();
+    if (fields < mailform::kZipCodeField) {
+        d.error("", "only " + std::to_string(fields) +
                         " fields: the tenth field, the ZIP code of the sales contact, is missing");
-    }
-    if (lastFieldLine) {
-        for (std::size_t n = 0; n < *lastFieldLine; ++n) {
-            if (mailform::isPrintOnlyLine(lines[n])) {
-                d.error(linePlace(static_cast<int>(n + 1)),
-                        "a print-only line (with \"^\") before line " +
-                            std::to_string(*lastFieldLine + 1) +
-                            ", which holds a field: the fields below it would be drawn on the "
-                            "wrong rows");
-            }
-        }
     }
 }
 

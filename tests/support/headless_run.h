@@ -15,9 +15,11 @@ struct RunResult {
 };
 
 inline RunResult runProgram(console::HeadlessBackend& backend, const std::filesystem::path& dir,
-                            std::vector<std::string> arguments = {}) {
+                            std::vector<std::string> arguments = {},
+                            console::PrinterSettings printer = {}) {
     try {
-        app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(dir), std::move(arguments)});
+        app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(dir), std::move(arguments),
+                                                   std::move(printer)});
     } catch (const console::ProgramExit& exit) {
         return RunResult{exit};
     }

@@ -1,0 +1,145 @@
+#include "mailform/form_editor.h"
+
+#include <algorithm>
+
+#include "shell/help.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::mailform {
+
+namespace {
+
+bool typeable(std::uint8_t ch) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
+    return ch != 0 && kFieldCharacters.find(static_cast<char>(ch)) != std::string_view::npos;
+}
+
+// Screen column of a field's first cell.
+int firstColumn(const FormField& field) { return field.FieldCol + 1; }
+
+// Draws the current field. When a key has just been handled, a full field brings up the
+// field-full notice.
+void drawCurrentField(shell::Shell& shell, const FormField& field, bool afterKey) {
+    const int column = firstColumn(field);
+    shell::writeAt(shell, column, field.FieldRow, kCurrentFieldAttr, field.FieldText);
+    const std::size_t length = field.FieldText.size();
+    if (length < field.FieldWidth) {
+        shell::writeAt(shell, column + static_cast<int>(length), field.FieldRow, kCurrentFieldAttr,
+                       std::string(1, kFieldCursorBlock));
+    } else if (afterKey) {
+        ShowFieldFull(shell);
+    }
+    // Repairs the cell the block stood on before a character was removed.
+    if (length + 2 <= field.FieldWidth) {
+        shell::writeAt(shell, column + static_cast<int>(length) + 1, field.FieldRow,
+                       kFieldUnderscoreAttr, std::string(1, kFieldMark));
+    }
+}
+
+}  // namespace
+
+void drawEmptyField(shell::Shell& shell, const FormField& field) {
+    shell::writeAt(shell, firstColumn(field), field.FieldRow, kFieldUnderscoreAttr,
+                   std::string(field.FieldWidth, kFieldMark));
+}
+
+void RedrawField(shell::Shell& shell, MailForm& form, std::size_t f) {
+    FormField& field = form.field(f);
+    drawEmptyField(shell, field);
+    const std::size_t kept = field.FieldText.find_last_not_of(' ');
+    field.FieldText.resize(kept == std::string::npos ? 0 : kept + 1);
+    shell::writeAt(shell, firstColumn(field), field.FieldRow, kFieldEntryAttr, field.FieldText);
+}
+
+void ShowFieldFull(shell::Shell& shell) {
+    shell.screen().setAttribute(0x0F);
+    const std::uint8_t slot = shell::SaveScreen(shell);
+    shell::ShowHelp(shell, kFieldFullHelpPage);
+    shell.console.waitForKey();
+    shell::RestoreScreen(shell, slot);
+}
+
+void EditFormFields(shell::Shell& shell, MailForm& form, std::size_t start) {
+    const std::size_t count = form.FormFieldCount();
+    // A template without fields has nothing to edit: straight on to the form's menu.
+    if (count == 0) return;
+    std::size_t f = std::clamp<std::size_t>(start, 1, count);
+    drawCurrentField(shell, form.field(f), false);
+    auto leave = [&] {
+        RedrawField(shell, form, f);
+        ++f;
+    };
+    auto back = [&] {
+        RedrawField(shell, form, f);
+        if (f > 1) --f;
+    };
+    auto backspace = [&] {
+        std::string& text = form.field(f).FieldText;
+        if (!text.empty()) {
+            text.pop_back();
+        } else {
+            back();
+        }
+    };
+    // Appends to the entry; a field that fills up is left for the next.
+    auto append = [&](char ch) {
+        FormField& field = form.field(f);
+        if (field.FieldText.size() >= field.FieldWidth) return false;
+        field.FieldText += ch;
+        if (field.FieldText.size() >= field.FieldWidth) leave();
+        return true;
+    };
+    // One variable holds the last code read, the scan code of an extended key included,
+    // so a scan code of 27 ends editing like Esc.
+    std::uint8_t key = 0;
+    do {
+        key = shell.console.readKey();
+        if (key != 0) {
+            if (key == console::code::kEnter) {
+                leave();
+            } else if (key == console::code::kBackspace) {
+                backspace();
+            } else if (typeable(key)) {
+                append(static_cast<char>(key));
+            }
+        } else {
+            key = shell.console.readKey();
+            switch (key) {
+                case console::scan::kF1: {
+                    const std::uint8_t slot = shell::SaveScreen(shell);
+                    shell.screen().setAttribute(0x2F);
+                    shell::ShowHelp(shell, kFormHelpPage);
+                    shell::FlushKeys(shell);
+                    shell::RestoreScreen(shell, slot);
+                    break;
+                }
+                case console::scan::kHome:
+                    RedrawField(shell, form, f);
+                    f = 1;
+                    break;
+                case console::scan::kUp:
+                    back();
+                    break;
+                case console::scan::kLeft:
+                    backspace();
+                    break;
+                case console::scan::kRight:
+                    if (!append(' ')) leave();
+                    break;
+                case console::scan::kEnd:
+                    RedrawField(shell, form, f);
+                    f = count;
+                    break;
+                case console::scan::kDown:
+                    leave();
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (f <= count) drawCurrentField(shell, form.field(f), true);
+    } while (key != console::code::kEsc && f <= count);
+    if (key == console::code::kEsc && f <= count) RedrawField(shell, form, f);
+}
+
+}  // namespace kestravon::mailform

@@ -1,0 +1,30 @@
+#pragma once
+// Typing into the fields of the information form.
+
+#include <cstddef>
+
+#include "mailform/mail_form.h"
+
+namespace kestravon::mailform {
+
+// Field attributes, on black in both colour sets.
+inline constexpr std::uint8_t kFieldUnderscoreAttr = 0x05;
+inline constexpr std::uint8_t kFieldEntryAttr = 0x07;
+inline constexpr std::uint8_t kCurrentFieldAttr = 0x0F;
+inline constexpr char kFieldCursorBlock = '\xDC';  // "▄"
+
+// The characters an entry takes, by their upper-case form.
+inline constexpr std::string_view kFieldCharacters =
+    "1234567890QAZWSXEDCRFVTGBYHNUJMIKOLP.,\\/=-!@#$%^&*() ";
+
+// A field's underscores, as the form opens.
+void drawEmptyField(shell::Shell& shell, const FormField& field);
+
+// Edits from field start until Esc or a move past the last field.
+void EditFormFields(shell::Shell& shell, MailForm& form, std::size_t start);
+// Draws field f as not current, its entry with trailing spaces removed.
+void RedrawField(shell::Shell& shell, MailForm& form, std::size_t f);
+// The field-full notice, until a key is pending; the key is left for the editor.
+void ShowFieldFull(shell::Shell& shell);
+
+}  // namespace kestravon::mailform

@@ -1,0 +1,64 @@
+#include "mailform/form_printing.h"
+
+#include "mailform/sales_contact.h"
+#include "shell/help.h"
+#include "shell/menus.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::mailform {
+
+namespace {
+
+constexpr std::uint8_t kPrinterNoticeAttr = 0x4E;  // yellow on red
+
+// The form, the sales contact and the form feed, handed to the printer as one job.
+bool printOnce(shell::Shell& shell, const MailForm& form) {
+    auto job = shell.console.openPrinter(console::kPrinterDevice);
+    if (!job) return false;
+    job->writeLine();
+    for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->writeLine(printedLine(form, n));
+    const std::string zip =
+        form.FormFieldCount() >= kZipCodeField ? form.field(kZipCodeField).FieldText : "";
+    PrintSalesContact(shell.console.catalog(), *job, zip);
+    job->write("\x0C");
+    job->writeLine();
+    // The notice is seen while the printer takes the job.
+    shell.console.present();
+    return job->close();
+}
+
+}  // namespace
+
+std::string printedLine(const MailForm& form, std::size_t n) {
+    std::string s = form.FormLines[n - 1];
+    for (const auto& field : form.FormFields) {
+        if (static_cast<std::size_t>(field.FieldRow) != n + 1) continue;
+        const std::size_t p = static_cast<std::size_t>(field.FieldCol) - 3;  // 0-based
+        if (p > s.size()) continue;
+        s.replace(p, field.FieldText.size(), field.FieldText);
+    }
+    return s;
+}
+
+void ShowPrintingNotice(shell::Shell& shell) {
+    shell.screen().setAttribute(kPrinterNoticeAttr);
+    shell::ShowHelp(shell, kPrintingHelpPage);
+}
+
+void ShowPrinterErrorMenu(shell::Shell& shell) {
+    shell.screen().setAttribute(kPrinterNoticeAttr);
+    shell::RunMenu(shell, kPrinterErrorMenu);
+}
+
+void PrintForm(shell::Shell& shell, const MailForm& form) {
+    const std::uint8_t slot = shell::SaveScreen(shell);
+    bool printed = false;
+    do {
+        ShowPrintingNotice(shell);
+        printed = printOnce(shell, form);
+        if (!printed) ShowPrinterErrorMenu(shell);
+    } while (!printed && shell.MenuJump == kMenuJumpRetry);
+    shell::RestoreScreen(shell, slot);
+}
+
+}  // namespace kestravon::mailform

@@ -1,0 +1,22 @@
+#pragma once
+// Printing the filled-in form with the sales contact for its ZIP code.
+
+#include <string>
+
+#include "mailform/mail_form.h"
+
+namespace kestravon::mailform {
+
+// A template line as printed: the entries of its fields written over the blanked
+// underscores; the line keeps its length. n counts from 1.
+std::string printedLine(const MailForm& form, std::size_t n);
+
+// Prints the whole form as one job, offering to try again while the printer is not
+// ready; saves and restores the screen itself.
+void PrintForm(shell::Shell& shell, const MailForm& form);
+
+void ShowPrintingNotice(shell::Shell& shell);
+// Menu 8; a MenuJump of 2 afterwards means try again.
+void ShowPrinterErrorMenu(shell::Shell& shell);
+
+}  // namespace kestravon::mailform

@@ -1,0 +1,51 @@
+#include "mailform/sales_contact.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "lookup/key_text.h"
+#include "lookup/lookup_kind.h"
+#include "lookup/lookup_records.h"
+#include "lookup/zip_data.h"
+
+namespace kestravon::mailform {
+
+int salesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
+    const auto index = lookup::lookupFile(lookup::LookupKind::kZipCode);
+    auto file = console::RecordFile::open(dir, index.name, index.recordSize);
+    if (!file) return 0;
+    zip = zip.substr(0, std::min(zip.size(), kZipTextLength));
+    int found = 0;
+    std::array<std::uint8_t, lookup::ZipIndexRecord::kSize> bytes{};
+    while (file->read(bytes)) {
+        const auto record = lookup::ZipIndexRecord::parse(bytes);
+        const std::string prefix = lookup::ZipPrefixText(record.ZipPrefix);
+        if (zip.size() >= prefix.size() && zip.substr(0, prefix.size()) == prefix) {
+            found = record.DataLine;
+        }
+    }
+    return found;
+}
+
+void PrintSalesContact(const console::CatalogDir& dir, console::PrintJob& job,
+                       std::string_view zip) {
+    const int line = salesOfficeLine(dir, zip);
+    if (line <= 0) return;
+    // An office line that is not there (no zipdata.dat, a line past its end) prints no
+    // contact block: a heading over nothing would send the form nowhere.
+    const auto office = lookup::ReadZipDataLine(dir, line, lookup::kPrintLineLength);
+    if (!office) return;
+    job.writeLine();
+    job.writeLine();
+    job.writeLine("Sales");
+    job.writeLine("   Contact:");
+    // The first field is never printed; a line without "|" is all contact text.
+    const auto fields = lookup::officeFields(*office);
+    const std::string indent(kContactIndent, ' ');
+    for (std::size_t i = fields.size() > 1 ? 1 : 0; i < fields.size(); ++i) {
+        job.writeLine(indent + fields[i]);
+    }
+}
+
+}  // namespace kestravon::mailform
