@@ -24,9 +24,10 @@ struct RecordedActions : shell::ProgramActions {
 };
 
 struct ShellHarness {
-    explicit ShellHarness(bool monoDisplay = false, bool forceMono = false)
+    explicit ShellHarness(bool monoDisplay = false, bool forceMono = false,
+                          console::PrinterSettings printer = {})
         : backend("", monoDisplay),
-          console(backend, console::CatalogDir(catalog.dir())),
+          console(backend, console::CatalogDir(catalog.dir()), std::move(printer)),
           shell(console, actions) {
         shell.display.MonoDisplay = monoDisplay;
         shell.display.ForceMono = forceMono;

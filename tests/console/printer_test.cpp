@@ -1,0 +1,142 @@
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::console {
+namespace {
+
+using Kind = PrinterSettings::Kind;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A shell script in the test's folder that the printer runs.
+std::filesystem::path writeScript(const std::filesystem::path& dir, std::string_view name,
+                                  std::string_view body) {
+    const auto path = dir / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+const std::string kJob = "\r\nA line \xC4\xC4 of the form\r\n\x0C\r\n";
+
+TEST(PrinterFile, AFolderThatIsMissingIsNotReadyAndNothingIsCreatedUntilItExists) {
+    testing::TempDir dir;
+    const auto folder = dir.path() / "spool";
+    const Printer printer(PrinterSettings{Kind::kFile, (folder / "out.prn").string(), {}});
+    EXPECT_FALSE(printer.print(kJob));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(printer.print(kJob));
+    EXPECT_TRUE(printer.print(kJob));
+    EXPECT_EQ(readFile(folder / "out.prn"), kJob + kJob);  // appended, code page 437 bytes
+}
+
+TEST(PrinterFile, AFileThatCannotBeWrittenIsNotReady) {
+    testing::TempDir dir;
+    // A folder in place of the file, and a device that refuses every write.
+    EXPECT_FALSE(Printer(PrinterSettings{Kind::kFile, dir.path().string(), {}}).print(kJob));
+    EXPECT_FALSE(Printer(PrinterSettings{Kind::kFile, "/dev/full", {}}).print(kJob));
+}
+
+TEST(PrinterCommand, TheJobGoesWholeToStandardInputAndOnlySuccessCountsAsPrinted) {
+    testing::TempDir dir;
+    const auto out = dir.path() / "out.prn";
+    struct Case {
+        std::string name;
+        std::string body;
+        bool printed;
+        bool readsAll;  // the output file holds the whole job afterwards
+    };
+    const std::string save = "cat > '" + out.string() + "'";
+    const Case cases[] = {
+        {"succeeds", save, true, true},
+        {"fails at once without reading", "exit 3", false, false},
+        {"fails after reading everything", save + "\nexit 1", false, true},
+        {"reads half and exits 0", "head -c 4 > '" + out.string() + "'", false, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(out);
+        const auto script = writeScript(dir.path(), "print.sh", c.body);
+        const Printer printer(PrinterSettings{Kind::kCommand, script.string(), {}});
+        // Big enough that a command which stops reading makes the writes fail.
+        const std::string job = c.name == "succeeds" ? kJob : std::string(1 << 20, 'x') + kJob;
+        EXPECT_EQ(printer.print(job), c.printed) << c.name;
+        if (c.readsAll) {
+            EXPECT_EQ(readFile(out), job) << c.name;
+        }
+    }
+}
+
+TEST(PrinterCommand, PrintedTextNeverReachesTheShellAsWords) {
+    testing::TempDir dir;
+    const auto out = dir.path() / "out.prn";
+    const auto marker = dir.path() / "marker";
+    const std::string job = "$(touch '" + marker.string() + "') `touch '" + marker.string() +
+                            "'` ; touch '" + marker.string() + "'\r\n";
+    const Printer printer(
+        PrinterSettings{Kind::kCommand, "cat > '" + out.string() + "'", std::nullopt});
+    EXPECT_TRUE(printer.print(job));
+    EXPECT_EQ(readFile(out), job);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    // A command that cannot be found is a shell that exits non-zero.
+    EXPECT_FALSE(Printer(PrinterSettings{Kind::kCommand, "no-such-printer-command-here", {}})
+                     .print(job));
+}
+
+TEST(PrinterSpooler, LpFromThePathGetsUtf8ByDefaultAndNoLpIsNotReady) {
+    testing::TempDir dir;
+    const auto out = dir.path() / "out.prn";
+    writeScript(dir.path(), "lp", "cat > '" + out.string() + "'");
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", ("/nonexistent::" + dir.path().string() + ":/usr/bin:/bin").c_str(), 1);
+    const bool printed = Printer().print(kJob);
+    const std::string utf8Output = readFile(out);
+    const bool printedCp437 = Printer(PrinterSettings{Kind::kSpooler, "", PrinterEncoding::kCp437})
+                                  .print(kJob);
+    const std::string cp437Output = readFile(out);
+    ::setenv("PATH", (dir.path() / "none").c_str(), 1);
+    const bool printedWithoutLp = Printer().print(kJob);
+    ::setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(utf8Output, encodePrintJob(kJob, PrinterEncoding::kUtf8));
+    EXPECT_TRUE(printedCp437);
+    EXPECT_EQ(cp437Output, kJob);
+    EXPECT_FALSE(printedWithoutLp);
+}
+
+TEST(PrinterEncoding, Utf8KeepsLineEndsAndTheFormFeedAndTranslatesTheUpperHalf) {
+    EXPECT_EQ(encodePrintJob(kJob, PrinterEncoding::kCp437), kJob);
+    EXPECT_EQ(encodePrintJob(kJob, PrinterEncoding::kUtf8),
+              "\r\nA line \u2500\u2500 of the form\r\n\x0C\r\n");
+    EXPECT_EQ(encodePrintJob("\x81\xE6\x01\x7F", PrinterEncoding::kUtf8), "\u00FC\u00B5\x01\x7F");
+    EXPECT_EQ(PrinterSettings{}.effectiveEncoding(), PrinterEncoding::kUtf8);
+    EXPECT_EQ((PrinterSettings{Kind::kFile, "x", {}}.effectiveEncoding()), PrinterEncoding::kCp437);
+    EXPECT_EQ((PrinterSettings{Kind::kCommand, "x", PrinterEncoding::kUtf8}.effectiveEncoding()),
+              PrinterEncoding::kUtf8);
+}
+
+TEST(PrinterDevice, OnlyTheDeviceNameInAnyCaseOpensTheJob) {
+    EXPECT_TRUE(isPrinterDevice("LPT1"));
+    EXPECT_TRUE(isPrinterDevice("lpt1"));
+    EXPECT_FALSE(isPrinterDevice("LPT2"));
+    EXPECT_FALSE(isPrinterDevice("LPT1.txt"));
+}
+
+}  // namespace
+}  // namespace kestravon::console
