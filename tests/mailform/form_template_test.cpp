@@ -11,8 +11,8 @@ TEST(ScanFormFieldsTest, TwoFieldsOnOneLine) {
     std::vector<std::string> lines{"Name: ______  Phone: ____"};
     const auto fields = ScanFormFields(lines);
     ASSERT_EQ(fields.size(), 2u);
-    EXPECT_EQ(fields[0], (FormField{2, 9, 6, ""}));    // first "_" at position 7
-    EXPECT_EQ(fields[1], (FormField{2, 24, 4, ""}));   // at position 22
+    EXPECT_EQ(fields[0], (FormField{2, 9, 6, ""}));   // first "_" at position 7
+    EXPECT_EQ(fields[1], (FormField{2, 24, 4, ""}));  // at position 22
     EXPECT_EQ(lines[0], "Name:         Phone:     ");
 }
 
@@ -50,7 +50,9 @@ TEST(FormLinesTest, LinesAreCutAndCounted) {
     bytes += "second\n";
     bytes += "third\r";
     bytes += "\r\n";
-    bytes += "after\x1A" "ignored\r\n";
+    bytes +=
+        "after\x1A"
+        "ignored\r\n";
     const auto lines = formLinesFromBytes(bytes);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], std::string(78, 'x'));

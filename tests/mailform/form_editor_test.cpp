@@ -1,0 +1,173 @@
+#include "mailform/form_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/mailform/form_harness.h"
+
+namespace kestravon::mailform {
+namespace {
+
+using testing::FormHarness;
+
+// Fields 1 (width 6, column 10) and 2 (width 4, column 25) on row 2, field 3 (width 3,
+// column 9) on row 3; the print-only line is not shown and holds no field.
+constexpr std::string_view kTemplate =
+    "Name: ______  Phone: ____\r\n"
+    "Zip: ___\r\n"
+    "^ office use ____\r\n";
+
+std::vector<std::string> entries(const MailForm& form) {
+    std::vector<std::string> texts;
+    for (const auto& field : form.FormFields) texts.push_back(field.FieldText);
+    return texts;
+}
+
+// Loads the template and edits from field 1 with the keys; false when the keys ran out.
+bool edit(FormHarness& h, MailForm& form, std::string_view keys) {
+    h.catalog.writeText("mail.Doc", kTemplate);
+    if (!LoadForm(h.shell, form)) return false;
+    h.backend.type(keys);
+    try {
+        EditFormFields(h.shell, form, 1);
+    } catch (const console::ProgramExit&) {
+        return false;
+    }
+    return true;
+}
+
+TEST(EditFormFields, KeysAndTheEntriesTheyLeave) {
+    struct Case {
+        std::string name;
+        std::string keys;
+        std::vector<std::string> entries;
+        bool fieldFullNotice = false;
+    };
+    const Case cases[] = {
+        {"two fields on one line, Enter moves on", "Ann<Enter>55<Esc>", {"Ann", "55", ""}},
+        {"typing to the end moves on, lower case kept", "abcDEFgh<Esc>", {"abcDEF", "gh", ""}},
+        {"Backspace in an empty field 1 stays there", "<BS>x<Esc>", {"x", "", ""}},
+        {"Backspace in an empty field goes back, entry kept",
+         "ab<Enter><BS><BS>c<Esc>",
+         {"ac", "", ""}},
+        {"Left is Backspace", "ab<Left>c<Esc>", {"ac", "", ""}},
+        {"Right appends spaces, trimmed on leaving",
+         "a<Right><Right>b<Enter><Right><Right><Enter><Esc>",
+         {"a  b", "", ""}},
+        {"Right filling a field moves on", "<Down>ab<Right><Right>z<Esc>", {"", "ab", "z"}},
+        {"Right on a full field moves on", "abcdef<Up><Right>q<Esc>", {"abcdef", "q", ""}, true},
+        {"refused characters", "a_:;\"'+<Tab>b<Esc>", {"ab", "", ""}},
+        {"the accepted punctuation, each field full in turn",
+         ".,\\/=-!@#$%^&",
+         {".,\\/=-", "!@#$", "%^&"}},
+        {"Home and End", "<End>z<Home>y<Esc>", {"y", "", "z"}},
+        {"Up stops at field 1", "<Up><Up>q<Esc>", {"q", "", ""}},
+        {"Down past the last field ends editing", "<End>x<Down>", {"", "", "x"}},
+        {"Enter on the last field ends editing", "<End><Enter>", {"", "", ""}},
+        {"a full field: the notice, then Backspace shortens it",
+         "abcdef<Up><BS><Esc>",
+         {"abcde", "", ""},
+         true},
+        {"a full field: the notice, then Enter moves on",
+         "abcdef<Up><Enter>x<Esc>",
+         {"abcdef", "x", ""},
+         true},
+        {"a full field: a typed character is ignored",
+         "abcdef<Up>z<BS><Esc>",
+         {"abcde", "", ""},
+         true},
+        {"keys that are not handled", "a<PgDn><Ins><F5>b<Esc>", {"ab", "", ""}},
+    };
+    for (const auto& c : cases) {
+        FormHarness h;
+        MailForm form;
+        ASSERT_TRUE(edit(h, form, c.keys)) << c.name << ": the keys ran out";
+        EXPECT_EQ(entries(form), c.entries) << c.name;
+        EXPECT_EQ(h.shown("Help 22"), c.fieldFullNotice) << c.name;
+        EXPECT_EQ(h.backend.keysLeft(), 0u) << c.name;
+    }
+}
+
+TEST(EditFormFields, EscOnAFullFieldShowsTheNoticeAndLeavesTheNextKeyForTheMenu) {
+    FormHarness h;
+    MailForm form;
+    ASSERT_TRUE(edit(h, form, "abcdef<Up><Esc>k"));
+    EXPECT_EQ(entries(form), (std::vector<std::string>{"abcdef", "", ""}));
+    // Once after Up, once more after Esc; the key that ended the wait is still there.
+    EXPECT_EQ(h.framesShowing("Help 22"), 2);
+    ASSERT_TRUE(h.console.keyPressed());
+    EXPECT_EQ(h.console.readKey(), 'k');
+    EXPECT_EQ(h.attr(10, 2), kFieldEntryAttr);  // drawn as not current
+}
+
+TEST(EditFormFields, F1ShowsTheFormHelpUntilAKeyAndPutsTheScreenBack) {
+    FormHarness h;
+    MailForm form;
+    ASSERT_TRUE(edit(h, form, "a<F1>z<Esc>"));
+    EXPECT_TRUE(h.shown("Help 10"));
+    EXPECT_EQ(entries(form), (std::vector<std::string>{"a", "", ""}));  // z only closed it
+}
+
+TEST(EditFormFields, TheCurrentFieldItsBlockAndTheRepairedUnderscore) {
+    for (bool mono : {false, true}) {
+        FormHarness h(mono);
+        MailForm form;
+        ASSERT_TRUE(edit(h, form, "Ab<BS><Enter><Esc>"));
+        const auto& frames = h.backend.frames();
+        // One frame while waiting for each key: before A, after A, b, Backspace, Enter.
+        ASSERT_EQ(frames.size(), 5u);
+        const auto& start = frames[0];
+        EXPECT_EQ(start.charAt(10, 2), 0xDC);
+        EXPECT_EQ(start.attrAt(10, 2), kCurrentFieldAttr);
+        EXPECT_EQ(start.charAt(11, 2), '_');
+        EXPECT_EQ(start.attrAt(11, 2), kFieldUnderscoreAttr);
+
+        const auto& typed = frames[2];  // "Ab"
+        EXPECT_EQ(typed.rowText(2).substr(9, 4), "Ab\xDC_");
+        EXPECT_EQ(typed.attrAt(10, 2), kCurrentFieldAttr);
+        EXPECT_EQ(typed.attrAt(12, 2), kCurrentFieldAttr);
+        EXPECT_EQ(typed.attrAt(13, 2), kFieldUnderscoreAttr);
+
+        const auto& shortened = frames[3];  // the block moved back, its old cell repaired
+        EXPECT_EQ(shortened.rowText(2).substr(9, 4), "A\xDC__");
+        EXPECT_EQ(shortened.attrAt(12, 2), kFieldUnderscoreAttr);
+
+        const auto& next = frames[4];  // field 1 not current, field 2 current
+        EXPECT_EQ(next.rowText(2).substr(9, 6), "A_____");
+        EXPECT_EQ(next.attrAt(10, 2), kFieldEntryAttr);
+        EXPECT_EQ(next.attrAt(11, 2), kFieldUnderscoreAttr);
+        EXPECT_EQ(next.charAt(25, 2), 0xDC);
+    }
+}
+
+TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
+    for (bool mono : {false, true}) {
+        FormHarness h(mono);
+        h.catalog.writeText("mail.Doc", kTemplate);
+        MailForm form;
+        ASSERT_TRUE(LoadForm(h.shell, form));
+        const std::uint8_t frame = mono ? 0x70 : 0x5E;
+        EXPECT_EQ(h.ch(2, 1), 0xC9);
+        EXPECT_EQ(h.attr(2, 1), frame);
+        EXPECT_NE(h.row(1).find(" Mail/Fax Information Form "), std::string::npos);
+        EXPECT_EQ(h.row(2).substr(3, 25), "Name: ______  Phone: ____");
+        EXPECT_EQ(h.attr(4, 2), frame);
+        EXPECT_EQ(h.row(3).substr(3, 8), "Zip: ___");
+        // Two screen lines: the separator, the information line, the bottom frame.
+        EXPECT_EQ(h.ch(2, 4), 0xCC);
+        EXPECT_EQ(h.row(5).substr(3, 71),
+                  "Type entries, ENTER, ARROW keys, END, HOME, ESC for Menu, F1 for Helper");
+        EXPECT_EQ(h.ch(2, 6), 0xC8);
+        EXPECT_EQ(h.row(7).find("office"), std::string::npos);
+        for (int column : {10, 15, 25, 28}) {
+            EXPECT_EQ(h.attr(column, 2), kFieldUnderscoreAttr) << column;
+        }
+        EXPECT_EQ(h.attr(9, 3), kFieldUnderscoreAttr);
+        EXPECT_FALSE(h.shell.Menus.has(kFormPanelSlot));  // the scratch slot is free again
+        EXPECT_EQ(form.FormLineCount(), 3u);
+        EXPECT_EQ(form.FormFieldCount(), 3u);
+        EXPECT_EQ(form.FormLines[2], "^ office use ____");
+    }
+}
+
+}  // namespace
+}  // namespace kestravon::mailform

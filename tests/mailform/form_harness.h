@@ -1,0 +1,83 @@
+#pragma once
+// The information form over a fixture catalog: menus 7 and 8 as the sample catalog has
+// them, numbered help pages, and a printer that appends to a file in the catalog folder.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "mailform/mail_form.h"
+#include "tests/shell/shell_harness.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::testing {
+
+inline console::PrinterSettings printerFile(const std::filesystem::path& path) {
+    return console::PrinterSettings{console::PrinterSettings::Kind::kFile, path.string(), {}};
+}
+
+// Made before the shell, whose console is given the printer.
+struct PrinterFolder {
+    TempDir printerDir;
+    std::filesystem::path printoutPath() const { return printerDir.path() / "printout.prn"; }
+};
+
+struct FormHarness : PrinterFolder, ShellHarness {
+    explicit FormHarness(bool mono = false, std::optional<console::PrinterSettings> printer = {})
+        : ShellHarness(mono, false, printer.value_or(printerFile(printoutPath()))) {
+        shell.Menus.set(mailform::kFormMenu, panel("Information Form", 48, 6,
+                                                   {{"Print the Form", 151},
+                                                    {"Edit the Form Again", 152},
+                                                    {"Leave the Form", 153}}));
+        shell.Menus.set(
+            mailform::kPrinterErrorMenu,
+            panel("Printer Not Ready", 20, 16, {{"Try Again", 152}, {"Cancel Printing", 151}}));
+        const auto pages = numberedHelpPages(25);
+        for (int k = 1; k <= 25; ++k)
+            shell.HelpPages.set(k, pages[static_cast<std::size_t>(k - 1)]);
+    }
+
+    std::string printout() const {
+        std::ifstream in(printoutPath(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // Runs the form with a key script; false when the script ran dry first.
+    bool runForm(std::string_view keys) {
+        backend.type(keys);
+        try {
+            mailform::RunMailForm(shell);
+        } catch (const console::ProgramExit& exit) {
+            ADD_FAILURE() << "the form did not end: " << (exit.outOfKeys ? "out of keys" : "exit");
+            return false;
+        }
+        return true;
+    }
+
+    // True when some presented frame showed the text on some row.
+    bool shown(std::string_view text) const {
+        for (const auto& frame : backend.frames()) {
+            for (int r = 1; r <= console::kRows; ++r) {
+                if (frame.rowText(r).find(text) != std::string::npos) return true;
+            }
+        }
+        return false;
+    }
+    int framesShowing(std::string_view text) const {
+        int count = 0;
+        for (const auto& frame : backend.frames()) {
+            for (int r = 1; r <= console::kRows; ++r) {
+                if (frame.rowText(r).find(text) != std::string::npos) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        return count;
+    }
+};
+
+}  // namespace kestravon::testing
