@@ -57,24 +57,27 @@ struct FormHarness : PrinterFolder, ShellHarness {
         return true;
     }
 
-    // True when some presented frame showed the text on some row.
-    bool shown(std::string_view text) const {
-        for (const auto& frame : backend.frames()) {
-            for (int r = 1; r <= console::kRows; ++r) {
-                if (frame.rowText(r).find(text) != std::string::npos) return true;
-            }
+    static bool frameShows(const console::Frame& frame, std::string_view text) {
+        for (int r = 1; r <= console::kRows; ++r) {
+            if (frame.rowText(r).find(text) != std::string::npos) return true;
         }
         return false;
     }
+    // True when some presented frame showed the text on some row.
+    bool shown(std::string_view text) const { return framesShowing(text) > 0; }
     int framesShowing(std::string_view text) const {
         int count = 0;
+        for (const auto& frame : backend.frames()) count += frameShows(frame, text) ? 1 : 0;
+        return count;
+    }
+    // How often the text came onto the screen: a run of frames showing it counts once.
+    int appearances(std::string_view text) const {
+        int count = 0;
+        bool before = false;
         for (const auto& frame : backend.frames()) {
-            for (int r = 1; r <= console::kRows; ++r) {
-                if (frame.rowText(r).find(text) != std::string::npos) {
-                    ++count;
-                    break;
-                }
-            }
+            const bool now = frameShows(frame, text);
+            if (now && !before) ++count;
+            before = now;
         }
         return count;
     }

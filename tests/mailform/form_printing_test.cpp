@@ -1,0 +1,229 @@
+#include "mailform/form_printing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "lookup/lookup_records.h"
+#include "mailform/sales_contact.h"
+#include "tests/mailform/form_harness.h"
+
+namespace kestravon::mailform {
+namespace {
+
+using testing::FormHarness;
+
+// Ten fields: 1-5 on line 2, 6-9 and the ZIP code (width 6) on line 3; line 4 is printed
+// only. Line 3 ends in a space.
+constexpr std::string_view kTemplate =
+    "REQUEST\r\n"
+    "A:__ B:__ C:__ D:__ E:__\r\n"
+    "F:__ G:__ H:__ I:__ ZIP:______ \r\n"
+    "^ Office use: ____ ^\r\n";
+
+void writeZipFiles(const testing::FixtureCatalog& catalog) {
+    std::vector<std::uint8_t> index;
+    for (const auto& record : {lookup::ZipIndexRecord{123, 1}, lookup::ZipIndexRecord{12, 2},
+                               lookup::ZipIndexRecord{1234, 3}, lookup::ZipIndexRecord{999, 0},
+                               lookup::ZipIndexRecord{1234567, 1}}) {
+        const auto bytes = record.serialise();
+        index.insert(index.end(), bytes.begin(), bytes.end());
+    }
+    catalog.writeBytes("zipindex.dat", index);
+    catalog.writeText("ZIPDATA.DAT",
+                      "n|North Office|1 Main Street|Springfield\r\n"
+                      "w|West Office|2 Side Road\r\n"
+                      "e|East Office|3 Hill Lane|Rivertown\r\n");
+}
+
+FormHarness& withTemplate(FormHarness& h, std::string_view text = kTemplate) {
+    h.catalog.writeText("mail.Doc", text);
+    writeZipFiles(h.catalog);
+    return h;
+}
+
+const std::string kHead = "\r\nREQUEST\r\n";
+const std::string kOfficeUse = "^ Office use: ____ ^\r\n";
+const std::string kEnd = "\x0C\r\n";
+
+std::string contact(std::vector<std::string> lines) {
+    std::string text = "\r\n\r\nSales\r\n   Contact:\r\n";
+    for (const auto& line : lines) text += "               " + line + "\r\n";
+    return text;
+}
+
+TEST(SalesOfficeLine, PrefixesAsListedAndTheLastMatchDecides) {
+    testing::FixtureCatalog catalog;
+    writeZipFiles(catalog);
+    const console::CatalogDir dir(catalog.dir());
+    const std::pair<std::string_view, int> cases[] = {
+        {"12399", 1},    // 123
+        {"12345", 3},    // 123, then 1234: the later record decides
+        {"01234", 2},    // 12 is listed as 012
+        {"99901", 0},    // its office line is 0
+        {" 1234", 0},    // a space in front matches nothing
+        {"12", 0},       // shorter than every prefix
+        {"", 0},         // no entry (or no tenth field)
+        {"1234567", 3},  // cut to 6 characters, so 1234567 cannot match
+        {"55555", 0},
+    };
+    for (const auto& [zip, line] : cases) EXPECT_EQ(salesOfficeLine(dir, zip), line) << zip;
+    catalog.remove("zipindex.dat");
+    EXPECT_EQ(salesOfficeLine(dir, "12345"), 0);
+}
+
+TEST(PrintForm, ThePrintoutByteForByte) {
+    struct Case {
+        std::string name;
+        std::string keys;  // after the form opens, up to Esc
+        std::string printout;
+    };
+    const Case cases[] = {
+        {"filled in, an office found by two prefixes", "Abx<End>12345<Esc>",
+         kHead + "A:Ab B:x  C:   D:   E:  \r\n" + "F:   G:   H:   I:   ZIP:12345  \r\n" +
+             kOfficeUse + contact({"East Office", "3 Hill Lane", "Rivertown"}) + kEnd},
+        {"ZIP code 012..", "<End>01299<Esc>",
+         kHead + "A:   B:   C:   D:   E:  \r\n" + "F:   G:   H:   I:   ZIP:01299  \r\n" +
+             kOfficeUse + contact({"West Office", "2 Side Road"}) + kEnd},
+        {"an office line of 0: no contact block", "<End>99901<Esc>",
+         kHead + "A:   B:   C:   D:   E:  \r\n" + "F:   G:   H:   I:   ZIP:99901  \r\n" +
+             kOfficeUse + kEnd},
+        {"every field empty", "<Esc>",
+         kHead + "A:   B:   C:   D:   E:  \r\n" + "F:   G:   H:   I:   ZIP:       \r\n" +
+             kOfficeUse + kEnd},
+    };
+    for (const auto& c : cases) {
+        FormHarness h;
+        // Print, then leave from the menu that comes back.
+        ASSERT_TRUE(withTemplate(h).runForm(c.keys + "<Enter><End><Enter>")) << c.name;
+        EXPECT_EQ(h.printout(), c.printout) << c.name;
+    }
+}
+
+TEST(PrintForm, PrintingTwiceGivesTwoIdenticalJobsAndTheNoticeIsSeenWhilePrinting) {
+    FormHarness h;
+    const auto before = h.console.screen().readBlock();
+    ASSERT_TRUE(withTemplate(h).runForm("<End>12399<Esc><Enter><Enter><End><Enter>"));
+    const std::string one = kHead + "A:   B:   C:   D:   E:  \r\n" +
+                            "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse +
+                            contact({"North Office", "1 Main Street", "Springfield"}) + kEnd;
+    EXPECT_EQ(h.printout(), one + one);
+    EXPECT_EQ(h.framesShowing("Help 15"), 2);
+    EXPECT_EQ(h.console.screen().readBlock(), before);
+}
+
+TEST(PrintForm, AnOfficeLineThatIsNotThereAndALineWithoutBars) {
+    FormHarness h;
+    withTemplate(h);
+    h.catalog.writeText("zipdata.dat", "Only a heading\r\n");  // lines 2 and 3 are missing
+    // Print with 12399 (line 1), edit again, print with 12345 (line 3), leave.
+    ASSERT_TRUE(
+        h.runForm("<End>12399<Esc><Enter><Down><Enter><End><BS><BS><BS><BS><BS>12345<Esc>"
+                  "<Enter><End><Enter>"));
+    const std::string lines = "A:   B:   C:   D:   E:  \r\n";
+    EXPECT_EQ(h.printout(), kHead + lines + "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse +
+                                contact({"Only a heading"}) + kEnd + kHead + lines +
+                                "F:   G:   H:   I:   ZIP:12345  \r\n" + kOfficeUse + kEnd);
+}
+
+TEST(PrintForm, TemplatesWithoutAZipFieldOrWithoutAnyField) {
+    {
+        FormHarness h;
+        withTemplate(h, "Name: ____\r\n^ end\r\n");
+        ASSERT_TRUE(h.runForm("1234<Enter><End><Enter>"));
+        EXPECT_EQ(h.printout(), "\r\nName: 1234\r\n^ end\r\n" + kEnd);
+    }
+    {
+        FormHarness h;
+        withTemplate(h, "Nothing to fill in\r\n");
+        // Straight to the menu: there is no field to edit.
+        ASSERT_TRUE(h.runForm("<Enter><End><Enter>"));
+        EXPECT_EQ(h.printout(), "\r\nNothing to fill in\r\n" + kEnd);
+    }
+}
+
+TEST(RunMailForm, MenuSevenEditsAgainFromFieldOneWithTheEntriesKept) {
+    FormHarness h;
+    // Esc from menu 7 and its choice 2 both go back to field 1, where typing continues
+    // the entry; the print shows both edits.
+    ASSERT_TRUE(
+        withTemplate(h).runForm("A<Esc><Esc>b<Esc><Down><Enter><Down>c<Esc><Enter>"
+                                "<End><Enter>"));
+    EXPECT_EQ(h.printout(), kHead + "A:Ab B:c  C:   D:   E:  \r\n" +
+                                "F:   G:   H:   I:   ZIP:       \r\n" + kOfficeUse + kEnd);
+    EXPECT_TRUE(h.shown("Information Form"));
+}
+
+TEST(RunMailForm, LeavingPutsTheScreenBackAndANewFormStartsEmpty) {
+    FormHarness h;
+    withTemplate(h);
+    const auto before = h.console.screen().readBlock();
+    ASSERT_TRUE(h.runForm("Ab<Esc><End><Enter>"));
+    EXPECT_EQ(h.console.screen().readBlock(), before);
+    EXPECT_FALSE(std::filesystem::exists(h.printoutPath()));
+    ASSERT_TRUE(h.runForm("<Esc><Enter><End><Enter>"));
+    EXPECT_EQ(h.printout(), kHead + "A:   B:   C:   D:   E:  \r\n" +
+                                "F:   G:   H:   I:   ZIP:       \r\n" + kOfficeUse + kEnd);
+}
+
+TEST(PrintForm, APrinterFileInAMissingFolderIsNotReadyAndGivingUpPrintsNothing) {
+    FormHarness h(false, testing::printerFile(std::filesystem::path("/nonexistent-kestravon") /
+                                              "spool" / "out.prn"));
+    // Print: menu 8. Cancel Printing (choice 1): menu 7 again, print again: menu 8, Esc
+    // (MenuJump 0): editing again from field 1; then leave.
+    ASSERT_TRUE(withTemplate(h).runForm("<Esc><Enter><End><Enter><Enter><Esc>Q<Esc><End><Enter>"));
+    EXPECT_EQ(h.appearances("Printer Not Ready"), 2);
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-kestravon"));
+}
+
+TEST(PrintForm, ACommandThatFailsOnceIsRetriedWithTheWholeJobAndEditingResumes) {
+    testing::TempDir dir;
+    const auto out = dir.path() / "out.prn";
+    const auto marker = dir.path() / "failed-once";
+    const auto script = dir.path() / "print.sh";
+    // Reads everything, fails the first time, then keeps what it gets.
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "if [ -e '" << marker.string() << "' ]; then cat >> '" << out.string()
+                          << "'; else cat > /dev/null; touch '" << marker.string()
+                          << "'; exit 1; fi\n";
+    ::chmod(script.c_str(), 0755);
+    FormHarness h(false, console::PrinterSettings{
+                             console::PrinterSettings::Kind::kCommand, script.string(), {}});
+    // Print: menu 8, Try Again: printed, and (MenuJump 2) editing resumes at field 1;
+    // Q goes there, and the second print, at once, shows it.
+    ASSERT_TRUE(withTemplate(h).runForm("<End>99901<Esc><Enter><Enter>Q<Esc><Enter><End><Enter>"));
+    std::ifstream in(out, std::ios::binary);
+    const std::string printed((std::istreambuf_iterator<char>(in)), {});
+    const std::string tail = "F:   G:   H:   I:   ZIP:99901  \r\n" + kOfficeUse + kEnd;
+    EXPECT_EQ(printed, kHead + "A:   B:   C:   D:   E:  \r\n" + tail + kHead +
+                           "A:Q  B:   C:   D:   E:  \r\n" + tail);
+    EXPECT_EQ(h.appearances("Printer Not Ready"), 1);
+}
+
+TEST(RunMailForm, TemplatesTheFormCannotShowAreRefusedWithAMessage) {
+    std::string manyLines;
+    for (int i = 0; i < 51; ++i) manyLines += "^\r\n";
+    std::string shownLines;
+    for (int i = 0; i < 20; ++i) shownLines += "line\r\n";
+    std::string manyFields;
+    for (int i = 0; i < 17; ++i) manyFields += "_ _ _\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "not found or not readable"},
+        {manyLines, "51 lines; the form holds at most 50"},
+        {shownLines, "20 lines are shown; at most 19 fit"},
+        {std::string(74, '-') + "\r\n", "the line is 74 characters long"},
+        {manyFields, "51 fields; the form holds at most 50"},
+        {"^ print only\r\nName: __\r\n", "a print-only line"},
+    };
+    for (const auto& [text, problem] : cases) {
+        FormHarness h;
+        if (!text.empty()) h.catalog.writeText("mail.Doc", text);
+        const auto before = h.console.screen().readBlock();
+        ASSERT_TRUE(h.runForm("x")) << problem;
+        EXPECT_TRUE(h.shown("mail.Doc")) << problem;
+        EXPECT_TRUE(h.shown(problem)) << problem;
+        EXPECT_EQ(h.console.screen().readBlock(), before) << problem;
+    }
+}
+
+}  // namespace
+}  // namespace kestravon::mailform
