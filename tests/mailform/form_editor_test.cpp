@@ -169,5 +169,24 @@ TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
     }
 }
 
+TEST(LoadForm, AFormOfFullSizeFitsTheTextWindowWithoutScrollingIt) {
+    FormHarness h;
+    std::string text;
+    for (int i = 1; i <= 19; ++i) text += "Line " + std::string(64, '.') + " ___\r\n";  // 73 wide
+    text += "^ printed only\r\n";
+    h.catalog.writeText("mail.Doc", text);
+    h.console.screen().setWindow(1, 1, console::kColumns, 24);  // as after the notice
+    MailForm form;
+    ASSERT_TRUE(LoadForm(h.shell, form));
+    EXPECT_EQ(h.ch(2, 1), 0xC9);  // the title row stays where it was drawn
+    EXPECT_EQ(h.row(2).substr(3, 5), "Line ");
+    EXPECT_EQ(h.ch(2, 21), 0xCC);  // separator
+    EXPECT_EQ(h.ch(2, 23), 0xC8);  // bottom frame
+    EXPECT_EQ(h.ch(78, 23), 0xBC);
+    EXPECT_EQ(h.ch(80, 24), 0xB1);                    // the shadow's last cell
+    EXPECT_EQ(h.attr(76, 20), kFieldUnderscoreAttr);  // field 19 on row 20
+    EXPECT_EQ(h.console.screen().window(), (console::Window{1, 1, console::kColumns, 24}));
+}
+
 }  // namespace
 }  // namespace kestravon::mailform
