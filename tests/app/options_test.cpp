@@ -34,6 +34,37 @@ TEST(Options, AValueOptionWithoutItsValueIsAnErrorSoTheNextWordIsNotTakenForIt) 
     EXPECT_EQ(split.programArguments, std::vector<std::string>{"Mycatalog"});
 }
 
+TEST(Options, ThePrinterIsAFileACommandOrTheSpoolerWithAnEncoding) {
+    using Kind = console::PrinterSettings::Kind;
+    const Options spooler = parseOptions({});
+    EXPECT_EQ(spooler.printer.kind, Kind::kSpooler);
+    EXPECT_EQ(spooler.printer.effectiveEncoding(), console::PrinterEncoding::kUtf8);
+
+    const Options file = parseOptions({"--printer-file=/tmp/out.prn"});
+    EXPECT_EQ(file.printer.kind, Kind::kFile);
+    EXPECT_EQ(file.printer.target, "/tmp/out.prn");
+    EXPECT_EQ(file.printer.effectiveEncoding(), console::PrinterEncoding::kCp437);
+
+    // The command is one word of our command line, spaces and all.
+    const Options command =
+        parseOptions({"--printer-command=lp -d office -o raw", "--printer-encoding=utf-8"});
+    EXPECT_EQ(command.printer.kind, Kind::kCommand);
+    EXPECT_EQ(command.printer.target, "lp -d office -o raw");
+    EXPECT_EQ(command.printer.effectiveEncoding(), console::PrinterEncoding::kUtf8);
+    EXPECT_FALSE(command.error);
+
+    EXPECT_EQ(parseOptions({"--printer-encoding=cp437"}).printer.effectiveEncoding(),
+              console::PrinterEncoding::kCp437);
+    for (const auto& wrong :
+         std::vector<std::vector<std::string_view>>{{"--printer-encoding=latin1"},
+                                                    {"--printer-file=a", "--printer-command=b"},
+                                                    {"--printer-command=b", "--printer-file=a"},
+                                                    {"--printer-file"},
+                                                    {"--printer-command="}}) {
+        EXPECT_TRUE(parseOptions(wrong).error) << wrong.front();
+    }
+}
+
 TEST(Options, HelpAndVersion) {
     EXPECT_TRUE(parseOptions({"--help"}).showHelp);
     EXPECT_TRUE(parseOptions({"m", "--version"}).showVersion);
