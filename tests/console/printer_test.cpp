@@ -93,8 +93,8 @@ TEST(PrinterCommand, PrintedTextNeverReachesTheShellAsWords) {
     EXPECT_EQ(readFile(out), job);
     EXPECT_FALSE(std::filesystem::exists(marker));
     // A command that cannot be found is a shell that exits non-zero.
-    EXPECT_FALSE(Printer(PrinterSettings{Kind::kCommand, "no-such-printer-command-here", {}})
-                     .print(job));
+    EXPECT_FALSE(
+        Printer(PrinterSettings{Kind::kCommand, "no-such-printer-command-here", {}}).print(job));
 }
 
 TEST(PrinterSpooler, LpFromThePathGetsUtf8ByDefaultAndNoLpIsNotReady) {
@@ -106,8 +106,8 @@ TEST(PrinterSpooler, LpFromThePathGetsUtf8ByDefaultAndNoLpIsNotReady) {
     ::setenv("PATH", ("/nonexistent::" + dir.path().string() + ":/usr/bin:/bin").c_str(), 1);
     const bool printed = Printer().print(kJob);
     const std::string utf8Output = readFile(out);
-    const bool printedCp437 = Printer(PrinterSettings{Kind::kSpooler, "", PrinterEncoding::kCp437})
-                                  .print(kJob);
+    const bool printedCp437 =
+        Printer(PrinterSettings{Kind::kSpooler, "", PrinterEncoding::kCp437}).print(kJob);
     const std::string cp437Output = readFile(out);
     ::setenv("PATH", (dir.path() / "none").c_str(), 1);
     const bool printedWithoutLp = Printer().print(kJob);
