@@ -18,7 +18,11 @@ class FigureReporter : public benchmark::ConsoleReporter {
             const auto goal = run.counters.find("goal");
             if (run.error_occurred || ratio == run.counters.end() || goal == run.counters.end())
                 continue;
-            figures_.push_back(Figure{run.benchmark_name(), run.counters.at("measured").value,
+            std::string name = run.benchmark_name();
+            if (const auto fixed = name.find("/iterations:"); fixed != std::string::npos) {
+                name.erase(fixed);
+            }
+            figures_.push_back(Figure{name, run.counters.at("measured").value,
                                       run.counters.at("limit").value, ratio->second.value,
                                       goal->second.value});
         }

@@ -1,0 +1,291 @@
+// Screen output: the bytes the terminal back-end sends for the changes users make most,
+// against the least bytes the changed cells take as UTF-8 text. The menus, help pages and
+// documents come from the real program with the sample catalog; the other screens are
+// drawn here in their layouts (a results list scrolled by a line, a page of look-up
+// records, the mechanical choice after a pick, a keystroke in a form field).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/figure_report.h"
+#include "bench/screen_traffic.h"
+#include "console/terminfo.h"
+
+namespace kestravon::bench {
+namespace {
+
+using console::Cell;
+using console::CursorState;
+using console::Frame;
+using console::ScreenModel;
+
+constexpr double kGoal = 1.3;
+constexpr CursorState kHidden{false, 1, 1};
+
+std::string welcome(bool mono) { return mono ? "y<F7>" : "xy<F7>"; }
+
+ScreenModel welcomeScreen(bool mono) {
+    ScreenModel screen;
+    screen.writeBlock(programFrames(welcome(mono), mono).back().cells);
+    return screen;
+}
+
+void put(ScreenModel& screen, int column, int row, std::string_view text, std::uint8_t attr) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        screen.setCell(column + static_cast<int>(i), row,
+                       Cell{static_cast<std::uint8_t>(text[i]), attr});
+    }
+}
+
+void fill(ScreenModel& screen, int column, int row, int count, std::uint8_t ch, std::uint8_t attr) {
+    for (int i = 0; i < count; ++i) screen.setCell(column + i, row, Cell{ch, attr});
+}
+
+// A double-lined box with the program's shadow: two columns right, one row below, shown
+// in dark grey over what lies beneath.
+void drawBox(ScreenModel& screen, int left, int top, int right, int bottom, std::uint8_t frame,
+             std::uint8_t inside) {
+    fill(screen, left, top, right - left + 1, 0xCD, frame);
+    fill(screen, left, bottom, right - left + 1, 0xCD, frame);
+    for (int row = top + 1; row < bottom; ++row) {
+        screen.setCell(left, row, Cell{0xBA, frame});
+        fill(screen, left + 1, row, right - left - 1, ' ', inside);
+        screen.setCell(right, row, Cell{0xBA, frame});
+    }
+    screen.setCell(left, top, Cell{0xC9, frame});
+    screen.setCell(right, top, Cell{0xBB, frame});
+    screen.setCell(left, bottom, Cell{0xC8, frame});
+    screen.setCell(right, bottom, Cell{0xBC, frame});
+    for (int row = top + 1; row <= bottom + 1 && row <= console::kRows; ++row) {
+        for (int column = right + 1; column <= right + 2 && column <= console::kColumns; ++column)
+            screen.setCell(column, row, Cell{screen.cell(column, row).ch, 0x08});
+    }
+    for (int column = left + 2; column <= right + 2 && bottom < console::kRows; ++column)
+        screen.setCell(column, bottom + 1, Cell{screen.cell(column, bottom + 1).ch, 0x08});
+}
+
+// --- the results list: band attributes by threes, one part per line ----------------
+
+std::string partLine(int part) {
+    static const char* const kModels[] = {"3296W-1-", "3299X-1-", "3386P-1-", "3006P-1-"};
+    const int value = 10 + (part * 37) % 990;
+    std::string line = std::string(kModels[part % 4]) + std::to_string(value) + "LF";
+    line.resize(14, ' ');
+    line += std::to_string(value) + ".00     " + (part % 3 == 0 ? "10" : "5") + ".00   " +
+            std::to_string(100 + part % 5 * 50) + "   ----      0.50  Tape  Reel";
+    line.resize(69, ' ');
+    return line;
+}
+
+std::uint8_t bandOf(int part, bool mono) {
+    const bool first = ((part - 1) / 3) % 2 == 0;
+    if (mono) return first ? 0x70 : 0x0F;
+    return first ? 0x1B : 0x0B;
+}
+
+constexpr int kListLines = 17;  // rows inside the frame: two heading lines and the parts
+
+void drawListLine(ScreenModel& screen, int line, int part, bool mono) {
+    screen.setAttribute(bandOf(part, mono));
+    screen.gotoXY(1, line);
+    screen.write(partLine(part));
+    screen.clearToEndOfLine();
+}
+
+void drawRangeIndicator(ScreenModel& screen, int first, bool mono) {
+    screen.setAttribute(mono ? 0x70 : 0x0F);
+    screen.gotoXY(1, 2);
+    char range[16];
+    std::snprintf(range, sizeof range, "%3d-%3d", first, first + kListLines - 3);
+    screen.write(range);
+}
+
+std::vector<Frame> resultsListScroll(bool mono) {
+    ScreenModel screen = welcomeScreen(mono);
+    drawBox(screen, 1, 2, 74, kListLines + 6, mono ? 0x70 : 0x1F, mono ? 0x70 : 0x0F);
+    screen.setWindow(2, 3, 73, kListLines + 2);
+    screen.setAttribute(mono ? 0x70 : 0x0F);
+    screen.gotoXY(1, 1);
+    screen.write("Model           Resistance  Tol.  TC      Power");
+    for (int line = 3; line <= kListLines; ++line) drawListLine(screen, line, line - 2, mono);
+    drawRangeIndicator(screen, 1, mono);
+    std::vector<Frame> frames{frameOf(screen, kHidden)};
+    // One step down: the first part line goes, the lines below move up, one enters.
+    screen.gotoXY(1, 3);
+    screen.deleteLine();
+    drawListLine(screen, kListLines, kListLines - 1, mono);
+    drawRangeIndicator(screen, 2, mono);
+    frames.push_back(frameOf(screen, kHidden));
+    return frames;
+}
+
+// --- a page of the look-up browser ----------------------------------------------------
+
+std::vector<Frame> lookupBrowserPage(bool mono) {
+    ScreenModel screen = welcomeScreen(mono);
+    const std::uint8_t text = mono ? 0x07 : 0x1F;
+    const std::uint8_t bar = mono ? 0x70 : 0x4F;
+    drawBox(screen, 10, 5, 70, 23, mono ? 0x0F : 0x1E, text);
+    const auto drawPage = [&](int first) {
+        for (int line = 0; line < 17; ++line) {
+            const int record = first + line;
+            std::string entry = "  " + std::to_string(100000 + record * 7919 % 900000) + "-" +
+                                std::to_string(record % 97) + "        Vorlan " +
+                                (record % 2 ? "3296W-1-" : "3386P-1-") +
+                                std::to_string(record % 1000);
+            entry.resize(59, ' ');
+            put(screen, 11, 6 + line, entry, line == 0 ? bar : text);
+        }
+    };
+    drawPage(1);
+    std::vector<Frame> frames{frameOf(screen, kHidden)};
+    drawPage(18);
+    frames.push_back(frameOf(screen, kHidden));
+    return frames;
+}
+
+// --- the mechanical choice after a pick -------------------------------------------------
+
+void drawMechanicalRows(ScreenModel& screen, const std::string& selection, int current, bool mono) {
+    static const char* const kOptions[8][2] = {
+        {"Commercial", "Military"},
+        {"Cermet/Carbon", "Wirewound"},
+        {"Leaded", "SMD"},
+        {"Sealed", "Open-Frame"},
+        {"Single-turn", "Multi-turn"},
+        {"Less or = to \xAC\" sq.", "Greater than \xAC\" sq."},
+        {"Bulk/Tube Packaging", "Tape and Reel"},
+        {"Side Adjust", "Top Adjust"}};
+    static const char kLeftLetters[] = "CCLSSLBS";
+    for (int r = 1; r <= 8; ++r) {
+        const std::uint8_t attr = r == current ? (mono ? 0x70 : 0x0B) : (mono ? 0x07 : 0x1F);
+        std::string left = kOptions[r - 1][0];
+        left.insert(0, 20 - left.size(), ' ');
+        std::string right = kOptions[r - 1][1];
+        right.resize(20, ' ');
+        put(screen, 11, 5 + r, left, attr);
+        put(screen, 46, 5 + r, right, attr);
+        std::string indicator;
+        if (static_cast<int>(selection.size()) >= r) {
+            indicator = selection[static_cast<std::size_t>(r - 1)] == kLeftLetters[r - 1]
+                            ? "\x11\xCD\xCD\xCD\xCD\xCD\xCD\xB9\xB0\xB0\xB0\xB0\xB0\xB0\xB0"
+                            : "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xCC\xCD\xCD\xCD\xCD\xCD\xCD\x10";
+        } else {
+            indicator = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
+        }
+        put(screen, 31, 5 + r, indicator, mono ? 0x07 : 0x17);
+    }
+}
+
+std::vector<Frame> mechanicalPick(bool mono) {
+    ScreenModel screen = welcomeScreen(mono);
+    const std::uint8_t frame = mono ? 0x70 : 0x1B;
+    drawBox(screen, 10, 5, 66, 16, frame, mono ? 0x07 : 0x1F);
+    fill(screen, 10, 14, 57, 0xC4, frame);
+    put(screen, 12, 15, "LEFT or RIGHT ARROW to choose, UP ARROW to take back", mono ? 0x07 : 0x1F);
+    drawMechanicalRows(screen, "", 1, mono);
+    std::vector<Frame> frames{frameOf(screen, kHidden)};
+    // Commercial picked; every matching series is Cermet/Carbon and Leaded: filled in.
+    drawMechanicalRows(screen, "CCL", 4, mono);
+    frames.push_back(frameOf(screen, kHidden));
+    return frames;
+}
+
+// --- keystrokes in a form field ---------------------------------------------------------
+
+std::vector<Frame> formKeystrokes(bool mono) {
+    ScreenModel screen = welcomeScreen(mono);
+    const std::uint8_t text = mono ? 0x07 : 0x1F;
+    const std::uint8_t field = mono ? 0x70 : 0x1E;
+    fill(screen, 1, 5, console::kColumns * 20, ' ', text);
+    const char* const kLabels[] = {
+        "Name:", "Company:", "Address:", "City:", "ZIP Code:", "Phone:", "Fax:", "Application:"};
+    for (int i = 0; i < 8; ++i) {
+        put(screen, 4, 6 + 2 * i, kLabels[i], text);
+        fill(screen, 18, 6 + 2 * i, 40, ' ', field);
+    }
+    std::vector<Frame> frames{frameOf(screen, CursorState{true, 18, 8})};
+    const std::string typed = "Vorlan Test Lab";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const int column = 18 + static_cast<int>(i);
+        screen.setCell(column, 8, Cell{static_cast<std::uint8_t>(typed[i]), field});
+        frames.push_back(frameOf(screen, CursorState{true, column + 1, 8}));
+    }
+    return frames;
+}
+
+// --- the changes and the terminals -------------------------------------------------------
+
+std::vector<Frame> programChange(const std::string& after, const std::string& change, bool mono) {
+    return framesOfChange(welcome(mono) + after, change, mono);
+}
+
+struct Change {
+    const char* name;
+    std::function<std::vector<Frame>(bool mono)> frames;
+};
+
+const std::vector<Change>& changes() {
+    static const std::vector<Change> kChanges{
+        {"submenuOpen", [](bool mono) { return programChange("", "<Enter>", mono); }},
+        {"submenuClose", [](bool mono) { return programChange("<Enter>", "<Esc>", mono); }},
+        {"helpPageOpen", [](bool mono) { return programChange("", "<F1>", mono); }},
+        {"helpPageClose", [](bool mono) { return programChange("<F1>", "<Esc>", mono); }},
+        {"documentLineScroll",
+         [](bool mono) {
+             return programChange("<Enter><Down><Down><Down><Enter>", "<Down>", mono);
+         }},
+        {"resultsListLineScroll", resultsListScroll},
+        {"lookupBrowserPage", lookupBrowserPage},
+        {"mechanicalAfterPick", mechanicalPick},
+        {"formKeystrokes", formKeystrokes},
+    };
+    return kChanges;
+}
+
+console::ScreenPainter painterFor(const std::string& term, bool mono) {
+    const auto description =
+        console::loadTerminfo(term).value_or(console::assumedAnsiTerminal(term));
+    return console::ScreenPainter(
+        mono ? console::ColourDepth::kMonochrome : console::ColourDepth::kAnsi16,
+        console::CursorStrings{description.hideCursor, description.showCursor},
+        description.scrollsLines);
+}
+
+void screenOutput(benchmark::State& state, const Change& change, std::string term, bool mono) {
+    const std::vector<Frame> frames = change.frames(mono);
+    if (frames.size() < 2) {
+        state.SkipWithError("the change presented no frame");
+        return;
+    }
+    const console::ScreenPainter painter = painterFor(term, mono);
+    Traffic traffic;
+    for (auto _ : state) traffic = trafficOf(painter, frames);
+    if (traffic.leastBytes == 0) {
+        state.SkipWithError("no cell changed");
+        return;
+    }
+    reportFigure(state, static_cast<double>(traffic.bytes), static_cast<double>(traffic.leastBytes),
+                 kGoal);
+}
+
+int registerScreenOutput() {
+    for (const Change& change : changes()) {
+        for (const char* term : {"tmux-256color", "xterm-256color"}) {
+            for (const bool mono : {false, true}) {
+                const std::string name = std::string("screen/") + change.name + "/" +
+                                         (mono ? "mono" : "colour16") + "/" + term;
+                benchmark::RegisterBenchmark(name.c_str(), screenOutput, change, std::string(term),
+                                             mono)
+                    ->Iterations(20);
+            }
+        }
+    }
+    return 0;
+}
+
+const int kRegistered = registerScreenOutput();
+
+}  // namespace
+}  // namespace kestravon::bench
