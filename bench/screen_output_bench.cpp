@@ -120,27 +120,32 @@ std::vector<Frame> resultsListScroll(bool mono) {
     return frames;
 }
 
-// --- a page of the look-up browser ----------------------------------------------------
+// --- a page of the look-up browser: four columns of 17 sorted part numbers -------------
+
+std::string lookupKey(int record) {
+    static const char* const kSeries[] = {"3006P-1-", "3266W-1-", "3296W-1-", "3299X-1-"};
+    return std::string(kSeries[(record / 150) % 4]) + std::to_string(100 + (record % 150) * 6);
+}
 
 std::vector<Frame> lookupBrowserPage(bool mono) {
     ScreenModel screen = welcomeScreen(mono);
-    const std::uint8_t text = mono ? 0x07 : 0x1F;
-    const std::uint8_t bar = mono ? 0x70 : 0x4F;
-    drawBox(screen, 10, 5, 70, 23, mono ? 0x0F : 0x1E, text);
-    const auto drawPage = [&](int first) {
-        for (int line = 0; line < 17; ++line) {
-            const int record = first + line;
-            std::string entry = "  " + std::to_string(100000 + record * 7919 % 900000) + "-" +
-                                std::to_string(record % 97) + "        Vorlan " +
-                                (record % 2 ? "3296W-1-" : "3386P-1-") +
-                                std::to_string(record % 1000);
-            entry.resize(59, ' ');
-            put(screen, 11, 6 + line, entry, line == 0 ? bar : text);
+    const std::uint8_t frame = mono ? 0x07 : 0x0E;
+    const std::uint8_t normal = mono ? 0x07 : 0x0E;
+    const std::uint8_t highlight = mono ? 0x70 : 0x0F;
+    drawBox(screen, 1, 2, 77, 22, frame, frame);
+    fill(screen, 2, 20, 75, 0xC4, frame);
+    put(screen, 3, 21, "ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results, ESC to exit",
+        mono ? 0x07 : 0x0F);
+    const auto drawPage = [&](int top) {
+        for (int i = 0; i < 68; ++i) {
+            std::string entry = lookupKey(top + i);
+            entry.resize(16, ' ');
+            put(screen, 3 + (i / 17) * 18, 3 + i % 17, entry, i == 0 ? highlight : normal);
         }
     };
     drawPage(1);
     std::vector<Frame> frames{frameOf(screen, kHidden)};
-    drawPage(18);
+    drawPage(69);  // PgDn: the next page, the highlight on its first record
     frames.push_back(frameOf(screen, kHidden));
     return frames;
 }
@@ -248,9 +253,7 @@ console::ScreenPainter painterFor(const std::string& term, bool mono) {
     const auto description =
         console::loadTerminfo(term).value_or(console::assumedAnsiTerminal(term));
     return console::ScreenPainter(
-        mono ? console::ColourDepth::kMonochrome : console::ColourDepth::kAnsi16,
-        console::CursorStrings{description.hideCursor, description.showCursor},
-        description.scrollsLines);
+        mono ? console::ColourDepth::kMonochrome : console::ColourDepth::kAnsi16, description);
 }
 
 void screenOutput(benchmark::State& state, const Change& change, std::string term, bool mono) {

@@ -2,7 +2,6 @@
 
 #include "app/program.h"
 #include "console/files.h"
-#include "console/terminal_colours.h"
 
 namespace kestravon::bench {
 
@@ -19,12 +18,9 @@ std::size_t leastBytesBetween(const console::ScreenModel& from, const console::S
     std::size_t bytes = 0;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            const console::Cell& a = from.cell(column, row);
             const console::Cell& b = to.cell(column, row);
-            const std::string& glyph = console::glyphUtf8(b.ch);
-            if (glyph != console::glyphUtf8(a.ch) || !(console::lookOfAttribute(a.attr, depth) ==
-                                                       console::lookOfAttribute(b.attr, depth))) {
-                bytes += glyph.size();
+            if (!console::showsSame(from.cell(column, row), b, depth)) {
+                bytes += console::glyphUtf8(b.ch).size();
             }
         }
     }

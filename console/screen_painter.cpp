@@ -1,5 +1,6 @@
 #include "console/screen_painter.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "console/cp437.h"
@@ -29,8 +30,22 @@ const std::string& glyphUtf8(std::uint8_t byte) {
     return kGlyphs[byte];
 }
 
-ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines)
-    : depth_(depth), cursorStrings_(std::move(cursor)), scrollsLines_(scrollsLines) {}
+bool showsSame(const Cell& a, const Cell& b, ColourDepth depth) {
+    if (a == b) return true;
+    return (a.ch == b.ch || glyphUtf8(a.ch) == glyphUtf8(b.ch)) &&
+           (a.attr == b.attr || lookOfAttribute(a.attr, depth) == lookOfAttribute(b.attr, depth));
+}
+
+ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines,
+                             TerminalAbilities abilities)
+    : depth_(depth),
+      cursorStrings_(std::move(cursor)),
+      scrollsLines_(scrollsLines),
+      abilities_(abilities) {}
+
+ScreenPainter::ScreenPainter(ColourDepth depth, const TerminalDescription& terminal)
+    : ScreenPainter(depth, CursorStrings{terminal.hideCursor, terminal.showCursor},
+                    terminal.scrollsLines, terminal.abilities) {}
 
 bool ScreenPainter::rowShown(const ScreenModel& screen, int row, int shownRow) const {
     if (rowUnknown_[static_cast<std::size_t>(shownRow - 1)]) return false;
@@ -130,23 +145,133 @@ void ScreenPainter::invalidate() {
 }
 
 void ScreenPainter::moveTo(std::string& out, int column, int row) {
-    if (at_ && *at_ == std::pair{column, row}) return;
-    out += cursorPosition(column, row);
-    at_ = std::pair{column, row};
+    out += cursorMove(at_, CellPosition{column, row}, abilities_);
+    at_ = CellPosition{column, row};
 }
 
-void ScreenPainter::putCell(std::string& out, int column, int row, const Cell& cell) {
-    moveTo(out, column, row);
-    const CellLook look = lookOfAttribute(cell.attr, depth_);
+void ScreenPainter::setLook(std::string& out, const CellLook& look) {
     out += sgrTransition(look_, look, depth_);
     look_ = look;
-    out += glyphUtf8(cell.ch);
+}
+
+void ScreenPainter::shownAs(int column, int row, const Cell& cell) {
     shown_[indexOf(column, row)] = cell;
-    // Auto-wrap is off; past the last column terminals disagree where the cursor is.
-    if (column < kColumns) {
-        at_ = std::pair{column + 1, row};
-    } else {
-        at_.reset();
+    pending_[indexOf(column, row)] = false;
+}
+
+// Erasing leaves blanks in the current background; reverse video, bold and blink are not
+// carried over the same way everywhere, so only plain looks are erased.
+bool ScreenPainter::erasable(const CellLook& look) const {
+    if (look.reverse || look.bold || look.blink) return false;
+    return abilities_.backColourErase || (look.foreground < 0 && look.background < 0);
+}
+
+std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& screen, bool whole) {
+    std::vector<Run> runs;
+    for (int row = 1; row <= kRows; ++row) {
+        const bool rowWhole = whole || rowUnknown_[static_cast<std::size_t>(row - 1)];
+        rowUnknown_[static_cast<std::size_t>(row - 1)] = false;
+        for (int column = 1; column <= kColumns; ++column) {
+            const Cell& cell = screen.cell(column, row);
+            const CellLook look = lookOfAttribute(cell.attr, depth_);
+            // A cleared screen shows blanks in the default look already.
+            const bool cleared = whole && glyphUtf8(cell.ch) == " " && look == CellLook{};
+            const bool draw =
+                rowWhole ? !cleared : !showsSame(cell, shown_[indexOf(column, row)], depth_);
+            pending_[indexOf(column, row)] = draw;
+            if (cleared) shown_[indexOf(column, row)] = cell;
+            if (!draw) continue;
+            if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1 &&
+                runs.back().look == look) {
+                runs.back().last = column;
+            } else {
+                runs.push_back(Run{row, column, column, look});
+            }
+        }
+    }
+    return runs;
+}
+
+// The cursor move to `to`, or writing again the cells in between when they are shown in
+// the current look and that is shorter.
+std::string ScreenPainter::moveOver(const ScreenModel& screen, CellPosition to) const {
+    std::string move = cursorMove(at_, to, abilities_);
+    if (!at_ || !look_ || at_->second != to.second || at_->first >= to.first) return move;
+    std::string cells;
+    for (int column = at_->first; column < to.first; ++column) {
+        const Cell& cell = screen.cell(column, to.second);
+        if (pending_[indexOf(column, to.second)] ||
+            !(lookOfAttribute(cell.attr, depth_) == *look_)) {
+            return move;
+        }
+        cells += glyphUtf8(cell.ch);
+        if (cells.size() >= move.size()) return move;
+    }
+    return cells;
+}
+
+void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const Run& run) {
+    const int row = run.row;
+    out += moveOver(screen, CellPosition{run.first, row});
+    setLook(out, run.look);
+    const bool erases = erasable(run.look);
+    int column = run.first;
+    while (column <= run.last) {
+        const Cell& cell = screen.cell(column, row);
+        const std::string& glyph = glyphUtf8(cell.ch);
+        int same = column;  // the last cell of the stretch of this glyph
+        while (same < run.last && screen.cell(same + 1, row).ch == cell.ch) ++same;
+        if (erases && glyph == " ") {
+            // Blanks up to the end of the line in this look: erase the rest of the line.
+            bool toEnd = true;
+            for (int rest = same + 1; rest <= kColumns && toEnd; ++rest) {
+                const Cell& after = screen.cell(rest, row);
+                toEnd =
+                    glyphUtf8(after.ch) == " " && lookOfAttribute(after.attr, depth_) == run.look;
+            }
+            if (abilities_.eraseToEndOfLine && toEnd && kColumns - column + 1 > 3) {
+                out += "[K";
+                for (int rest = column; rest <= kColumns; ++rest) {
+                    shownAs(rest, row, screen.cell(rest, row));
+                }
+                at_ = CellPosition{column, row};
+                return;
+            }
+            const int count = same - column + 1;
+            if (abilities_.eraseCharacters) {
+                const std::string erase = "[" + std::to_string(count) + "X";
+                const std::string past = same < run.last
+                                             ? cursorMove(CellPosition{column, row},
+                                                          CellPosition{same + 1, row}, abilities_)
+                                             : std::string();
+                if (erase.size() + past.size() < static_cast<std::size_t>(count)) {
+                    out += erase + past;
+                    for (int c = column; c <= same; ++c) shownAs(c, row, screen.cell(c, row));
+                    at_ = CellPosition{same < run.last ? same + 1 : column, row};
+                    column = same + 1;
+                    continue;
+                }
+            }
+        }
+        out += glyph;
+        const int repeats = same - column;
+        if (repeats > 0) {
+            const std::string repeat = "[" + std::to_string(repeats) + "b";
+            if (abilities_.repeatCharacter &&
+                repeat.size() < static_cast<std::size_t>(repeats) * glyph.size()) {
+                out += repeat;
+            } else {
+                for (int r = 0; r < repeats; ++r) out += glyph;
+            }
+        }
+        for (int c = column; c <= same; ++c) shownAs(c, row, screen.cell(c, row));
+        column = same + 1;
+        // Auto-wrap is off; past the last column terminals disagree where the cursor is.
+        if (column <= kColumns) {
+            at_ = CellPosition{column, row};
+        } else {
+            at_.reset();
+        }
     }
 }
 
@@ -156,43 +281,47 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
     if (whole) {
         out += "\x1b[0m\x1b[H\x1b[2J";
         look_.reset();
-        at_ = std::pair{1, 1};
+        at_ = CellPosition{1, 1};
         rowUnknown_.fill(false);
     } else if (scrollsLines_) {
         scrollWhereItSaves(out, screen);
     }
-    for (int row = 1; row <= kRows; ++row) {
-        const bool rowWhole = whole || rowUnknown_[static_cast<std::size_t>(row - 1)];
-        rowUnknown_[static_cast<std::size_t>(row - 1)] = false;
-        int column = 1;
-        while (column <= kColumns) {
-            const Cell& cell = screen.cell(column, row);
-            if (!rowWhole && cell == shown_[indexOf(column, row)]) {
-                ++column;
-                continue;
-            }
-            // A short run of unchanged cells in the current look costs less to write again
-            // than a cursor move past it.
-            if (at_ && at_->second == row && at_->first < column && look_) {
-                std::string gap;
-                bool cheap = true;
-                for (int skipped = at_->first; skipped < column && cheap; ++skipped) {
-                    const Cell& same = screen.cell(skipped, row);
-                    cheap = lookOfAttribute(same.attr, depth_) == *look_;
-                    gap += glyphUtf8(same.ch);
-                }
-                if (cheap && gap.size() < cursorPosition(column, row).size()) {
-                    out += gap;
-                    at_ = std::pair{column, row};
-                }
-            }
-            putCell(out, column, row, cell);
-            ++column;
+    const std::vector<Run> runs = runsToDraw(screen, whole);
+    // Runs are drawn in reading order, except that the next one is the cheapest to reach
+    // (cursor move and colour change) of the few that come next: a box's shadow is then
+    // drawn in one colour after the box instead of switching colours on every row.
+    constexpr int kLookAhead = 48;
+    std::size_t first = 0;
+    for (;;) {
+        while (first < runs.size() && !pending_[indexOf(runs[first].first, runs[first].row)]) {
+            ++first;
         }
+        if (first == runs.size()) break;
+        std::size_t best = first;
+        std::size_t bestCost = SIZE_MAX;
+        int looked = 0;
+        // With the cursor lost every run costs a placement: start from the first.
+        const int lookAhead = at_ ? kLookAhead : 1;
+        for (std::size_t i = first; i < runs.size() && looked < lookAhead; ++i) {
+            const Run& run = runs[i];
+            if (!pending_[indexOf(run.first, run.row)]) continue;
+            ++looked;
+            const std::size_t cost = moveOver(screen, CellPosition{run.first, run.row}).size() +
+                                     sgrTransition(look_, run.look, depth_).size();
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = i;
+            }
+            if (cost == 0) break;
+        }
+        drawRun(out, screen, runs[best]);
     }
     valid_ = true;
     if (cursor.visible) {
-        moveTo(out, cursor.column, cursor.row);
+        out += moveOver(screen, CellPosition{cursor.column, cursor.row});
+        at_ = CellPosition{cursor.column, cursor.row};
+        // What is typed next is written here: have its look ready.
+        setLook(out, lookOfAttribute(screen.cell(cursor.column, cursor.row).attr, depth_));
         if (cursorVisible_ != true) out += cursorStrings_.show;
     } else if (cursorVisible_ != false) {
         out += cursorStrings_.hide;

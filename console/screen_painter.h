@@ -6,10 +6,14 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
+#include "console/cursor_moves.h"
 #include "console/screen_model.h"
+#include "console/terminal_abilities.h"
 #include "console/terminal_colours.h"
+#include "console/terminfo.h"
 
 namespace kestravon::console {
 
@@ -23,7 +27,10 @@ struct CursorStrings {
 class ScreenPainter {
   public:
     // scrollsLines: the terminal has scroll regions with line deletion and insertion.
-    ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines = true);
+    ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines = true,
+                  TerminalAbilities abilities = {});
+    // Everything the terminal's description offers.
+    ScreenPainter(ColourDepth depth, const TerminalDescription& terminal);
 
     ColourDepth depth() const { return depth_; }
 
@@ -35,14 +42,28 @@ class ScreenPainter {
     void invalidate();
 
   private:
+    // Cells of one row to draw in one look.
+    struct Run {
+        int row, first, last;
+        CellLook look;
+    };
+
     void moveTo(std::string& out, int column, int row);
     void scrollWhereItSaves(std::string& out, const ScreenModel& screen);
     bool rowShown(const ScreenModel& screen, int row, int shownRow) const;
-    void putCell(std::string& out, int column, int row, const Cell& cell);
+    std::vector<Run> runsToDraw(const ScreenModel& screen, bool whole);
+    std::string moveOver(const ScreenModel& screen, CellPosition to) const;
+    void drawRun(std::string& out, const ScreenModel& screen, const Run& run);
+    bool erasable(const CellLook& look) const;
+    void setLook(std::string& out, const CellLook& look);
+    void shownAs(int column, int row, const Cell& cell);
 
     ColourDepth depth_;
     CursorStrings cursorStrings_;
     bool scrollsLines_;
+    TerminalAbilities abilities_;
+    // Cells that differ from what the terminal shows, during paint().
+    std::array<bool, kColumns * kRows> pending_{};
     // Rows whose cells the terminal shows in a colour we do not know (blank lines a
     // scroll brought in): drawn whole next time.
     std::array<bool, kRows> rowUnknown_{};
@@ -56,5 +77,9 @@ class ScreenPainter {
 
 // UTF-8 of the glyph of a code page 437 byte.
 const std::string& glyphUtf8(std::uint8_t byte);
+
+// The two cells show the same on the terminal: the same glyph in the same look (in
+// monochrome, for one, dark grey is plain).
+bool showsSame(const Cell& a, const Cell& b, ColourDepth depth);
 
 }  // namespace kestravon::console

@@ -65,9 +65,7 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
     }
     depth_ = colourDepthOf(environment_, description_.colours);
     parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
-    painter_ =
-        ScreenPainter(depth_, CursorStrings{description_.hideCursor, description_.showCursor},
-                      description_.scrollsLines);
+    painter_ = ScreenPainter(depth_, description_);
     setUp();
 }
 

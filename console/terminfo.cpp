@@ -32,6 +32,27 @@ std::optional<std::string> stringCapability(const char* name) {
     return withoutPadding(value);
 }
 
+bool capabilityIs(const char* name, std::string_view ansi) {
+    const auto value = stringCapability(name);
+    return value && *value == ansi;
+}
+
+// Only the forms the painter sends count; an entry that spells them otherwise gets
+// absolute cursor placement, which every entry has.
+TerminalAbilities abilitiesOfEntry() {
+    TerminalAbilities abilities;
+    abilities.relativeMoves =
+        capabilityIs("cr", "\r") && capabilityIs("cud1", "\n") && capabilityIs("cub1", "\b") &&
+        capabilityIs("cuf", "\x1b[%p1%dC") && capabilityIs("cub", "\x1b[%p1%dD") &&
+        capabilityIs("cuu", "\x1b[%p1%dA") && capabilityIs("cud", "\x1b[%p1%dB") &&
+        capabilityIs("hpa", "\x1b[%i%p1%dG") && capabilityIs("vpa", "\x1b[%i%p1%dd");
+    abilities.eraseToEndOfLine = capabilityIs("el", "\x1b[K");
+    abilities.eraseCharacters = capabilityIs("ech", "\x1b[%p1%dX");
+    abilities.repeatCharacter = capabilityIs("rep", "%p1%c\x1b[%p2%{1}%-%db");
+    abilities.backColourErase = tigetflag("bce") > 0;
+    return abilities;
+}
+
 struct KeyCapability {
     const char* name;
     KeyPress key;
@@ -43,6 +64,9 @@ TerminalDescription assumedAnsiTerminal(const std::string& name) {
     TerminalDescription description;
     description.name = name;
     description.colours = name.find("256color") != std::string::npos ? 256 : 8;
+    // Relative moves and erasing to the end of the line are as old as ANSI terminals.
+    description.abilities.relativeMoves = true;
+    description.abilities.eraseToEndOfLine = true;
     description.enterAlternateScreen = "\x1b[?1049h";
     description.leaveAlternateScreen = "\x1b[?1049l";
     return description;
@@ -60,6 +84,7 @@ std::optional<TerminalDescription> loadTerminfo(const std::string& name) {
     description.scrollsLines = stringCapability("csr").has_value() &&
                                stringCapability("dl").has_value() &&
                                stringCapability("il").has_value();
+    description.abilities = abilitiesOfEntry();
     description.enterAlternateScreen = stringCapability("smcup").value_or("");
     description.leaveAlternateScreen = stringCapability("rmcup").value_or("");
     if (auto hide = stringCapability("civis")) description.hideCursor = *hide;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/key_parser.h"
+#include "console/terminal_abilities.h"
 
 namespace kestravon::console {
 
@@ -16,6 +17,7 @@ struct TerminalDescription {
     // Has a scroll region and line deletion and insertion (csr, dl, il), so a scrolled
     // screen can be moved on the terminal instead of drawn again.
     bool scrollsLines = true;
+    TerminalAbilities abilities;
     std::string enterAlternateScreen;
     std::string leaveAlternateScreen;
     std::string hideCursor = "\x1b[?25l";

@@ -3,47 +3,19 @@
 // terminal.
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
-#include <memory>
 #include <random>
 #include <string>
 
 #include "console/cp437.h"
 #include "console/screen_model.h"
 #include "console/screen_painter.h"
+#include "tests/console/painted_terminal.h"
 
 namespace kestravon::console {
 namespace {
 
-class Emulator {
-  public:
-    Emulator() : vterm_(vterm_new(kRows, kColumns), vterm_free) {
-        vterm_set_utf8(vterm_.get(), 1);
-        screen_ = vterm_obtain_screen(vterm_.get());
-        vterm_screen_reset(screen_, 1);
-    }
-    void feed(const std::string& bytes) {
-        vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
-    }
-    char32_t glyph(int column, int row) const {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-        return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-    }
-    // Background colour index as libvterm holds it (indexed colours in ANSI-16 mode).
-    int background(int column, int row) const {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-        return VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -1;
-    }
-
-  private:
-    std::unique_ptr<VTerm, decltype(&vterm_free)> vterm_;
-    VTermScreen* screen_ = nullptr;
-};
-
-void expectSame(const Emulator& terminal, const ScreenModel& model, const char* when) {
+void expectSame(const PaintedTerminal& terminal, const ScreenModel& model, const char* when) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = model.cell(column, row);
@@ -75,7 +47,7 @@ TEST(ScreenPainterScroll, DeletedAndInsertedLinesMoveOnTheTerminalAndTheScreenSt
     model.setWindow(1, 1, 80, 25);
     fillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{});
-    Emulator terminal;
+    PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
     terminal.feed(painter.paint(model, hidden));
     expectSame(terminal, model, "first frame");
@@ -111,7 +83,7 @@ TEST(ScreenPainterScroll, WithoutScrollRegionsEveryChangedCellIsDrawn) {
     ScreenModel model;
     fillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{}, false);
-    Emulator terminal;
+    PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
     terminal.feed(painter.paint(model, hidden));
     model.gotoXY(1, 5);

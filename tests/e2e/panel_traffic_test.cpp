@@ -25,8 +25,10 @@ Snapshot snapshot(const VtermPty& terminal) {
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
             const VTermScreenCell cell = terminal.cell(column, row);
+            // An erased cell holds no character; it shows a space all the same.
+            const std::uint32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
             shot[static_cast<std::size_t>((row - 1) * 80 + column - 1)] =
-                CellLook{cell.chars[0], terminal.rgbOf(cell.fg), terminal.rgbOf(cell.bg)};
+                CellLook{ch, terminal.rgbOf(cell.fg), terminal.rgbOf(cell.bg)};
         }
     }
     return shot;

@@ -271,7 +271,11 @@ TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
     ProbeRun run(environment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     const long frame = run.logNumber("frame bytes");
-    EXPECT_GT(frame, 2000);  // every cell of the first frame
+    // Every cell of the first frame (runs of one character and blank ends of lines are
+    // sent shorter where the terminal can repeat and erase).
+    EXPECT_TRUE(run.terminal().waitFor(
+        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kAnsi16); }));
+    EXPECT_GT(frame, 1000);
     EXPECT_LT(frame, 8000);
     run.terminal().type("c");
     ASSERT_TRUE(run.waitForLog("key 99"));

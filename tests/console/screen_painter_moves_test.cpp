@@ -1,0 +1,195 @@
+// The painter's shorter ways of bringing the terminal up to date (relative moves, writing
+// over unchanged cells, erasing, repeating a character, drawing a colour's runs together)
+// must leave the terminal showing exactly the screen model. libvterm plays the terminal.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/screen_model.h"
+#include "console/screen_painter.h"
+#include "tests/console/painted_terminal.h"
+
+namespace kestravon::console {
+namespace {
+
+// A double-lined box with the program's shadow: two columns right and one row below
+// turn dark grey over what lies beneath.
+void boxWithShadow(ScreenModel& model, int left, int top, int right, int bottom, std::uint8_t frame,
+                   std::uint8_t inside) {
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            const bool across = row == top || row == bottom;
+            const bool side = column == left || column == right;
+            model.setCell(column, row,
+                          Cell{across ? std::uint8_t{0xCD}
+                               : side ? std::uint8_t{0xBA}
+                                      : std::uint8_t{' '},
+                               across || side ? frame : inside});
+        }
+    }
+    const auto darken = [&](int column, int row) {
+        if (column <= kColumns && row <= kRows) {
+            model.setCell(column, row, Cell{model.cell(column, row).ch, 0x08});
+        }
+    };
+    for (int row = top + 1; row <= bottom + 1; ++row) {
+        darken(right + 1, row);
+        darken(right + 2, row);
+    }
+    for (int column = left + 2; column <= right; ++column) darken(column, bottom + 1);
+}
+
+void randomText(ScreenModel& model, std::mt19937& random) {
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::uniform_int_distribution<int> attr(0, 255);
+    for (int row = 2; row <= kRows; ++row) {
+        model.setAttribute(static_cast<std::uint8_t>(attr(random) & 0x7F));
+        for (int column = 1; column <= kColumns; ++column) {
+            model.setCell(column, row,
+                          Cell{static_cast<std::uint8_t>(letter(random)), model.attribute()});
+        }
+    }
+}
+
+// Frames of the kinds the program shows: a text page, a box opened and closed over it,
+// blanks to the ends of lines, long runs of one character, single cells, a typed field.
+std::vector<std::pair<ScreenModel, CursorState>> frames() {
+    std::vector<std::pair<ScreenModel, CursorState>> out;
+    const CursorState hidden{false, 1, 1};
+    std::mt19937 random(5);
+    ScreenModel model;
+    randomText(model, random);
+    out.emplace_back(model, hidden);
+    const ScreenModel page = model;
+    boxWithShadow(model, 3, 5, 40, 15, 0x1F, 0x1E);
+    for (int row = 6; row <= 14; row += 2) {
+        model.setCell(5, row, Cell{'H', 0x4F});
+        model.setCell(6, row, Cell{'e', 0x1E});
+    }
+    out.emplace_back(model, hidden);
+    out.emplace_back(page, hidden);
+    // Blank rows and blank ends of rows in plain, coloured, reverse and bold looks.
+    for (const int look : {0x07, 0x1F, 0x70, 0x0F, 0x87}) {
+        const auto attr = static_cast<std::uint8_t>(look);
+        model = page;
+        for (int row = 3; row <= 20; ++row) {
+            const int from = 1 + (row * 7 + attr) % 60;
+            for (int column = from; column <= kColumns; ++column)
+                model.setCell(column, row, Cell{' ', attr});
+            model.setCell(from + 3, row, Cell{'x', attr});  // sometimes inside, sometimes not
+        }
+        for (int column = 1; column <= kColumns; ++column) {
+            model.setCell(column, 22, Cell{' ', attr});
+            if (column >= 10 && column <= 40) model.setCell(column, 23, Cell{' ', attr});
+        }
+        out.emplace_back(model, hidden);
+    }
+    // Long runs of one glyph (box lines, shades), some ending at the last column.
+    for (int row = 2; row <= kRows; row += 3) {
+        for (int column = 1 + row; column <= kColumns; ++column) {
+            model.setCell(column, row,
+                          Cell{row % 2 ? std::uint8_t{0xC4} : std::uint8_t{0xB1}, 0x1B});
+        }
+    }
+    out.emplace_back(model, hidden);
+    // Scattered single cells, near and far, above and below one another.
+    std::uniform_int_distribution<int> column(1, kColumns), row(1, kRows), attr(0, 127);
+    for (int step = 0; step < 6; ++step) {
+        for (int i = 0; i < 25; ++i) {
+            model.setCell(column(random), row(random),
+                          Cell{static_cast<std::uint8_t>('0' + i % 10),
+                               static_cast<std::uint8_t>(attr(random))});
+        }
+        out.emplace_back(model, CursorState{step % 2 == 0, column(random), row(random)});
+    }
+    // Typing into a field with the cursor shown, spaces over spaces included.
+    for (int x = 0; x < 12; ++x) {
+        model.setCell(20 + x, 9, Cell{static_cast<std::uint8_t>(x % 4 == 3 ? ' ' : 'k'), 0x1E});
+        out.emplace_back(model, CursorState{true, 21 + x, 9});
+    }
+    return out;
+}
+
+struct AbilityCase {
+    const char* name;
+    TerminalAbilities abilities;
+};
+
+TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
+    const std::vector<AbilityCase> cases{
+        {"placement only", {}},
+        {"relative moves", {true, false, false, false, false}},
+        {"everything", {true, true, true, true, true}},
+        {"everything but back-colour erase", {true, true, true, true, false}},
+        {"erasing without relative moves", {false, true, true, false, true}},
+    };
+    const auto all = frames();
+    for (const ColourDepth depth :
+         {ColourDepth::kAnsi16, ColourDepth::kAnsi8, ColourDepth::kMonochrome}) {
+        std::size_t plainBytes = 0;
+        for (const AbilityCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", depth " +
+                         std::to_string(static_cast<int>(depth)));
+            ScreenPainter painter(depth, CursorStrings{}, true, c.abilities);
+            PaintedTerminal terminal;
+            std::string sent;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                const std::string bytes = painter.paint(all[i].first, all[i].second);
+                terminal.feed(bytes);
+                sent += bytes;
+                ASSERT_TRUE(showsModel(terminal, all[i].first, depth)) << "frame " << i;
+            }
+            // Each way was taken where it applies: without back-colour erase only the
+            // plain look of monochrome can be erased.
+            const bool erases = c.abilities.backColourErase || depth == ColourDepth::kMonochrome;
+            if (c.abilities.eraseToEndOfLine && erases) {
+                EXPECT_NE(sent.find("\x1b[K"), std::string::npos);
+            }
+            if (c.abilities.eraseCharacters && erases) {
+                EXPECT_NE(sent.find("X"), std::string::npos);
+            }
+            if (c.abilities.repeatCharacter) {
+                EXPECT_NE(sent.find("b"), std::string::npos);
+            }
+            if (c.abilities.relativeMoves) {
+                EXPECT_NE(sent.find("\n"), std::string::npos);
+            }
+            if (plainBytes == 0) {
+                plainBytes = sent.size();
+            } else {
+                EXPECT_LT(sent.size(), plainBytes);
+            }
+        }
+    }
+}
+
+TEST(ScreenPainterMoves, MovesAreTheShortestTheTerminalOffers) {
+    const TerminalAbilities relative{true, false, false, false, false};
+    struct MoveCase {
+        CellPosition from, to;
+        std::string bytes;
+    };
+    const std::vector<MoveCase> cases{
+        {{10, 5}, {10, 6}, "\n"},           {{10, 5}, {8, 6}, "\n\b\b"},
+        {{40, 5}, {1, 6}, "\n\r"},          {{40, 12}, {2, 13}, "\n\x1b[2G"},
+        {{40, 12}, {1, 14}, "\n\n\r"},      {{40, 5}, {3, 9}, "\x1b[9;3H"},
+        {{40, 5}, {44, 5}, "\x1b[4C"},      {{40, 20}, {40, 5}, "\x1b[5d"},
+        {{40, 20}, {40, 12}, "\x1b[8A"},    {{40, 20}, {41, 19}, "\x1b[A\x1b[C"},
+        {{70, 3}, {12, 24}, "\x1b[24;12H"}, {{70, 3}, {5, 3}, "\x1b[5G"},
+
+    };
+    for (const MoveCase& c : cases) {
+        EXPECT_EQ(cursorMove(c.from, c.to, relative), c.bytes)
+            << c.from.first << "," << c.from.second << " to " << c.to.first << "," << c.to.second;
+        EXPECT_EQ(cursorMove(c.from, c.to, TerminalAbilities{}),
+                  "\x1b[" + std::to_string(c.to.second) + ";" + std::to_string(c.to.first) + "H");
+    }
+    EXPECT_EQ(cursorMove(std::nullopt, CellPosition{2, 3}, relative), "\x1b[3;2H");
+    EXPECT_EQ(cursorMove(CellPosition{2, 3}, CellPosition{2, 3}, relative), "");
+}
+
+}  // namespace
+}  // namespace kestravon::console
