@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,7 +36,11 @@ ChildResult runChild(const std::vector<std::string>& argv) {
     close(pipeEnds[0]);
     if (spawned != 0) return result;
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+        result.peakKib = usage.ru_maxrss;
+    }
     return result;
 }
 

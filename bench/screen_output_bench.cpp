@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/figure_report.h"
+#include "bench/screen_tour.h"
 #include "bench/screen_traffic.h"
 #include "console/terminfo.h"
 
@@ -23,7 +24,7 @@ using console::ScreenModel;
 constexpr double kGoal = 1.3;
 constexpr CursorState kHidden{false, 1, 1};
 
-std::string welcome(bool mono) { return mono ? "y<F7>" : "xy<F7>"; }
+std::string welcome(bool mono) { return pastTheTerms(mono); }
 
 ScreenModel welcomeScreen(bool mono) {
     ScreenModel screen;

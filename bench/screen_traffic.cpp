@@ -1,6 +1,7 @@
 #include "bench/screen_traffic.h"
 
 #include "app/program.h"
+#include "bench/screen_tour.h"
 #include "console/files.h"
 
 namespace kestravon::bench {

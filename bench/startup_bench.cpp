@@ -6,14 +6,14 @@
 
 #include "bench/child_process.h"
 #include "bench/figure_report.h"
+#include "bench/screen_tour.h"
 
 namespace kestravon::bench {
 namespace {
 
 void startUpToTheTermsPrompt(benchmark::State& state) {
     // A key ends the picture, one the notice; the script runs dry at the terms prompt.
-    const std::vector<std::string> catalog{KESTRAVON_HEADLESS, KESTRAVON_BINARY_DIR "/catalog",
-                                           "xy"};
+    const std::vector<std::string> catalog{KESTRAVON_HEADLESS, kSampleCatalog, "xy"};
     const std::vector<std::string> trivial{"/bin/true"};
     const ChildResult check = runChild(catalog);
     if (check.exitCode != 0 || check.output.find("Press [F7]") == std::string::npos) {

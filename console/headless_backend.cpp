@@ -1,5 +1,7 @@
 #include "console/headless_backend.h"
 
+#include <utility>
+
 namespace kestravon::console {
 
 namespace {
@@ -34,7 +36,15 @@ void HeadlessBackend::present(const ScreenModel& screen, const CursorState& curs
     frame.cells = screen.readBlock();
     frame.cursor = cursor;
     frame.timeMs = nowMs_;
-    frames_.push_back(frame);
+    record(std::move(frame));
+}
+
+void HeadlessBackend::record(Frame frame) {
+    if (framesKept_ != 0 && frames_.size() >= framesKept_) {
+        frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(
+                                                             frames_.size() - framesKept_ + 1));
+    }
+    frames_.push_back(std::move(frame));
 }
 
 std::optional<KeyPress> HeadlessBackend::nextKey(bool wait) {
@@ -64,7 +74,7 @@ void HeadlessBackend::showPicture(const CgaImage& image) {
     frame.picture = true;
     frame.image = image;
     frame.timeMs = nowMs_;
-    frames_.push_back(frame);
+    record(std::move(frame));
 }
 
 void HeadlessBackend::endProgram(int code, const std::string& message) {

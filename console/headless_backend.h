@@ -47,6 +47,8 @@ class HeadlessBackend : public Backend {
     // Stands in for the time work takes: every reading of the clock advances it by this
     // much (0 by default, so time passes only in delays).
     void setClockStepMs(int milliseconds) { clockStepMs_ = milliseconds; }
+    // Keeps only the last `count` frames (0: all): a long replay holds no more than that.
+    void keepLastFrames(std::size_t count) { framesKept_ = count; }
     int beeps() const { return beeps_; }
     const std::vector<Frame>& frames() const { return frames_; }
     const Frame& lastFrame() const;
@@ -56,10 +58,13 @@ class HeadlessBackend : public Backend {
     std::size_t keysLeft() const;
 
   private:
+    void record(Frame frame);
+
     bool monochrome_;
     std::deque<KeyGroup> groups_;
     std::deque<KeyPress> released_;
     std::vector<Frame> frames_;
+    std::size_t framesKept_ = 0;
     std::vector<int> delays_;
     long long nowMs_ = 0;
     int clockStepMs_ = 0;

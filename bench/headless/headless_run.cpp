@@ -1,7 +1,7 @@
 // The catalog on the headless back-end as a program of its own, for the benchmarks that
 // time a whole process: kestravon-headless DIR SCRIPT [m]. It runs the key script and
 // ends when the script runs dry (exit 0) or the program ends (its exit code); the last
-// row of the last frame goes to stdout so a caller can tell where the run stopped.
+// frame's text goes to stdout so a caller can tell where the run stopped.
 
 #include <cstdio>
 #include <string>
@@ -18,13 +18,18 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> arguments(argv + 3, argv + argc);
     console::HeadlessBackend backend(argv[2]);
+    backend.keepLastFrames(1);
     int code = 0;
     try {
         app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(argv[1]), arguments});
     } catch (const console::ProgramExit& exit) {
         code = exit.outOfKeys ? 0 : exit.code;
-        if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
+        if (!exit.outOfKeys && !exit.message.empty()) {
+            std::fprintf(stderr, "%s\n", exit.message.c_str());
+        }
     }
-    if (!backend.frames().empty()) std::puts(backend.lastFrame().rowText(24).c_str());
+    for (int row = 1; row <= console::kRows && !backend.frames().empty(); ++row) {
+        std::puts(backend.lastFrame().rowText(row).c_str());
+    }
     return code;
 }

@@ -1,0 +1,20 @@
+#pragma once
+// A key script that goes through the screens of the sample catalog again and again: the
+// menus, their help pages, the help menu's pages and the documents, scrolled. It never
+// chooses Quit, so the program is still running when the keys run out.
+
+#include <cstddef>
+#include <string>
+
+namespace kestravon::bench {
+
+// The keys that pass the picture, the notice and the terms prompt.
+std::string pastTheTerms(bool monochrome);
+
+// `keys` keys of the tour (named keys count one each), after pastTheTerms.
+std::string screenTour(bool monochrome, std::size_t keys);
+
+// The sample catalog the build compiles.
+inline constexpr const char* kSampleCatalog = KESTRAVON_BINARY_DIR "/catalog";
+
+}  // namespace kestravon::bench
