@@ -1,5 +1,6 @@
 #include "console/screen_painter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -290,7 +291,10 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
     // Runs are drawn in reading order, except that the next one is the cheapest to reach
     // (cursor move and colour change) of the few that come next: a box's shadow is then
     // drawn in one colour after the box instead of switching colours on every row.
-    constexpr int kLookAhead = 48;
+    // A screen of many short runs (each cell another colour) looks less far ahead, so that
+    // choosing costs no more than about 20,000 comparisons a frame.
+    const int lookAheadRuns =
+        std::clamp(static_cast<int>(20000 / std::max<std::size_t>(runs.size(), 1)), 4, 48);
     std::size_t first = 0;
     for (;;) {
         while (first < runs.size() && !pending_[indexOf(runs[first].first, runs[first].row)]) {
@@ -301,7 +305,7 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
         std::size_t bestCost = SIZE_MAX;
         int looked = 0;
         // With the cursor lost every run costs a placement: start from the first.
-        const int lookAhead = at_ ? kLookAhead : 1;
+        const int lookAhead = at_ ? lookAheadRuns : 1;
         for (std::size_t i = first; i < runs.size() && looked < lookAhead; ++i) {
             const Run& run = runs[i];
             if (!pending_[indexOf(run.first, run.row)]) continue;
