@@ -3,11 +3,10 @@
 
 #include <ctime>
 
-#include "app/program.h"
 #include "bench/figure_report.h"
 #include "bench/screen_tour.h"
-#include "console/files.h"
 #include "console/headless_backend.h"
+#include "tests/support/headless_run.h"
 
 namespace kestravon::bench {
 namespace {
@@ -26,14 +25,11 @@ void replayTenThousandKeys(benchmark::State& state) {
         console::HeadlessBackend backend(script);
         backend.keepLastFrames(1);
         const double start = processCpuSeconds();
-        try {
-            app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(kSampleCatalog), {}});
-        } catch (const console::ProgramExit& exit) {
-            seconds = processCpuSeconds() - start;
-            if (!exit.outOfKeys) {
-                state.SkipWithError("the program ended before the keys ran out");
-                return;
-            }
+        const auto run = testing::runProgram(backend, kSampleCatalog);
+        seconds = processCpuSeconds() - start;
+        if (!run.exit.outOfKeys) {
+            state.SkipWithError("the program ended before the keys ran out");
+            return;
         }
     }
     reportFigure(state, seconds, 1.0, 1.0);

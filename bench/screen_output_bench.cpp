@@ -1,8 +1,8 @@
 // Screen output: the bytes the terminal back-end sends for the changes users make most,
 // against the least bytes the changed cells take as UTF-8 text. The menus, help pages and
-// documents come from the real program with the sample catalog; the other screens are
-// drawn here in their layouts (a results list scrolled by a line, a page of look-up
-// records, the mechanical choice after a pick, a keystroke in a form field).
+// documents and the information form come from the real program with the sample catalog;
+// the other screens are drawn here in their layouts (a results list scrolled by a line, a
+// page of look-up records, the mechanical choice after a pick).
 
 #include <functional>
 #include <string>
@@ -102,7 +102,7 @@ void drawRangeIndicator(ScreenModel& screen, int first, bool mono) {
     screen.write(range);
 }
 
-std::vector<Frame> resultsListScroll(bool mono) {
+ScreenChange resultsListScroll(bool mono) {
     ScreenModel screen = welcomeScreen(mono);
     drawBox(screen, 1, 2, 74, kListLines + 6, mono ? 0x70 : 0x1F, mono ? 0x70 : 0x0F);
     screen.setWindow(2, 3, 73, kListLines + 2);
@@ -111,14 +111,14 @@ std::vector<Frame> resultsListScroll(bool mono) {
     screen.write("Model           Resistance  Tol.  TC      Power");
     for (int line = 3; line <= kListLines; ++line) drawListLine(screen, line, line - 2, mono);
     drawRangeIndicator(screen, 1, mono);
-    std::vector<Frame> frames{frameOf(screen, kHidden)};
+    ScreenChange change{{frameOf(screen, kHidden)}, {}};
     // One step down: the first part line goes, the lines below move up, one enters.
     screen.gotoXY(1, 3);
     screen.deleteLine();
     drawListLine(screen, kListLines, kListLines - 1, mono);
     drawRangeIndicator(screen, 2, mono);
-    frames.push_back(frameOf(screen, kHidden));
-    return frames;
+    change.after.push_back(frameOf(screen, kHidden));
+    return change;
 }
 
 // --- a page of the look-up browser: four columns of 17 sorted part numbers -------------
@@ -128,7 +128,7 @@ std::string lookupKey(int record) {
     return std::string(kSeries[(record / 150) % 4]) + std::to_string(100 + (record % 150) * 6);
 }
 
-std::vector<Frame> lookupBrowserPage(bool mono) {
+ScreenChange lookupBrowserPage(bool mono) {
     ScreenModel screen = welcomeScreen(mono);
     const std::uint8_t frame = mono ? 0x07 : 0x0E;
     const std::uint8_t normal = mono ? 0x07 : 0x0E;
@@ -145,10 +145,10 @@ std::vector<Frame> lookupBrowserPage(bool mono) {
         }
     };
     drawPage(1);
-    std::vector<Frame> frames{frameOf(screen, kHidden)};
+    ScreenChange change{{frameOf(screen, kHidden)}, {}};
     drawPage(69);  // PgDn: the next page, the highlight on its first record
-    frames.push_back(frameOf(screen, kHidden));
-    return frames;
+    change.after.push_back(frameOf(screen, kHidden));
+    return change;
 }
 
 // --- the mechanical choice after a pick -------------------------------------------------
@@ -184,68 +184,55 @@ void drawMechanicalRows(ScreenModel& screen, const std::string& selection, int c
     }
 }
 
-std::vector<Frame> mechanicalPick(bool mono) {
+ScreenChange mechanicalPick(bool mono) {
     ScreenModel screen = welcomeScreen(mono);
     const std::uint8_t frame = mono ? 0x70 : 0x1B;
     drawBox(screen, 10, 5, 66, 16, frame, mono ? 0x07 : 0x1F);
     fill(screen, 10, 14, 57, 0xC4, frame);
     put(screen, 12, 15, "LEFT or RIGHT ARROW to choose, UP ARROW to take back", mono ? 0x07 : 0x1F);
     drawMechanicalRows(screen, "", 1, mono);
-    std::vector<Frame> frames{frameOf(screen, kHidden)};
+    ScreenChange change{{frameOf(screen, kHidden)}, {}};
     // Commercial picked; every matching series is Cermet/Carbon and Leaded: filled in.
     drawMechanicalRows(screen, "CCL", 4, mono);
-    frames.push_back(frameOf(screen, kHidden));
-    return frames;
-}
-
-// --- keystrokes in a form field ---------------------------------------------------------
-
-std::vector<Frame> formKeystrokes(bool mono) {
-    ScreenModel screen = welcomeScreen(mono);
-    const std::uint8_t text = mono ? 0x07 : 0x1F;
-    const std::uint8_t field = mono ? 0x70 : 0x1E;
-    fill(screen, 1, 5, console::kColumns * 20, ' ', text);
-    const char* const kLabels[] = {
-        "Name:", "Company:", "Address:", "City:", "ZIP Code:", "Phone:", "Fax:", "Application:"};
-    for (int i = 0; i < 8; ++i) {
-        put(screen, 4, 6 + 2 * i, kLabels[i], text);
-        fill(screen, 18, 6 + 2 * i, 40, ' ', field);
-    }
-    std::vector<Frame> frames{frameOf(screen, CursorState{true, 18, 8})};
-    const std::string typed = "Vorlan Test Lab";
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const int column = 18 + static_cast<int>(i);
-        screen.setCell(column, 8, Cell{static_cast<std::uint8_t>(typed[i]), field});
-        frames.push_back(frameOf(screen, CursorState{true, column + 1, 8}));
-    }
-    return frames;
+    change.after.push_back(frameOf(screen, kHidden));
+    return change;
 }
 
 // --- the changes and the terminals -------------------------------------------------------
 
-std::vector<Frame> programChange(const std::string& after, const std::string& change, bool mono) {
-    return framesOfChange(welcome(mono) + after, change, mono);
+// Typing `change` once the terms are accepted and `after` has been typed.
+ScreenChange afterTheTerms(const std::string& after, const std::string& change, bool mono) {
+    return programChange(welcome(mono) + after, change, mono);
 }
 
 struct Change {
     const char* name;
-    std::function<std::vector<Frame>(bool mono)> frames;
+    std::function<ScreenChange(bool mono)> frames;
 };
 
 const std::vector<Change>& changes() {
     static const std::vector<Change> kChanges{
-        {"submenuOpen", [](bool mono) { return programChange("", "<Enter>", mono); }},
-        {"submenuClose", [](bool mono) { return programChange("<Enter>", "<Esc>", mono); }},
-        {"helpPageOpen", [](bool mono) { return programChange("", "<F1>", mono); }},
-        {"helpPageClose", [](bool mono) { return programChange("<F1>", "<Esc>", mono); }},
+        {"submenuOpen", [](bool mono) { return afterTheTerms("", "<Enter>", mono); }},
+        {"submenuClose", [](bool mono) { return afterTheTerms("<Enter>", "<Esc>", mono); }},
+        {"helpPageOpen", [](bool mono) { return afterTheTerms("", "<F1>", mono); }},
+        {"helpPageClose", [](bool mono) { return afterTheTerms("<F1>", "<Esc>", mono); }},
         {"documentLineScroll",
          [](bool mono) {
-             return programChange("<Enter><Down><Down><Down><Enter>", "<Down>", mono);
+             return afterTheTerms("<Enter><Down><Down><Down><Enter>", "<Down>", mono);
          }},
         {"resultsListLineScroll", resultsListScroll},
         {"lookupBrowserPage", lookupBrowserPage},
         {"mechanicalAfterPick", mechanicalPick},
-        {"formKeystrokes", formKeystrokes},
+        // A keystroke in the middle of typing a field of the information form.
+        {"formKeystroke",
+         [](bool mono) {
+             return afterTheTerms("<Right><Right><Right><Enter><Enter>12/2", "2", mono);
+         }},
+        // A whole field typed; its last character moves on to the next field.
+        {"formFieldTyped",
+         [](bool mono) {
+             return afterTheTerms("<Right><Right><Right><Enter><Enter>", "12/22/90", mono);
+         }},
     };
     return kChanges;
 }
@@ -258,8 +245,8 @@ console::ScreenPainter painterFor(const std::string& term, bool mono) {
 }
 
 void screenOutput(benchmark::State& state, const Change& change, std::string term, bool mono) {
-    const std::vector<Frame> frames = change.frames(mono);
-    if (frames.size() < 2) {
+    const ScreenChange frames = change.frames(mono);
+    if (frames.before.empty() || frames.after.empty()) {
         state.SkipWithError("the change presented no frame");
         return;
     }

@@ -1,8 +1,7 @@
 #include "bench/screen_traffic.h"
 
-#include "app/program.h"
 #include "bench/screen_tour.h"
-#include "console/files.h"
+#include "tests/support/headless_run.h"
 
 namespace kestravon::bench {
 
@@ -30,14 +29,17 @@ std::size_t leastBytesBetween(const console::ScreenModel& from, const console::S
 
 }  // namespace
 
-Traffic trafficOf(console::ScreenPainter painter, const std::vector<console::Frame>& frames) {
+Traffic trafficOf(console::ScreenPainter painter, const ScreenChange& change) {
     Traffic traffic;
-    if (frames.empty()) return traffic;
-    console::ScreenModel shown = modelOf(frames.front());
-    painter.paint(shown, frames.front().cursor);
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-        const console::ScreenModel next = modelOf(frames[i]);
-        traffic.bytes += painter.paint(next, frames[i].cursor).size();
+    if (change.before.empty()) return traffic;
+    console::ScreenModel shown;
+    for (const console::Frame& frame : change.before) {
+        shown = modelOf(frame);
+        painter.paint(shown, frame.cursor);
+    }
+    for (const console::Frame& frame : change.after) {
+        const console::ScreenModel next = modelOf(frame);
+        traffic.bytes += painter.paint(next, frame.cursor).size();
         traffic.leastBytes += leastBytesBetween(shown, next, painter.depth());
         shown = next;
     }
@@ -48,12 +50,7 @@ std::vector<console::Frame> programFrames(const std::string& script, bool monoch
     console::HeadlessBackend backend(script);
     std::vector<std::string> arguments;
     if (monochrome) arguments.push_back("m");
-    try {
-        app::runCatalog(
-            backend,
-            app::ProgramSetup{console::CatalogDir(KESTRAVON_BINARY_DIR "/catalog"), arguments});
-    } catch (const console::ProgramExit&) {
-    }
+    testing::runProgram(backend, kSampleCatalog, arguments);
     std::vector<console::Frame> frames;
     for (const console::Frame& frame : backend.frames()) {
         if (!frame.picture) frames.push_back(frame);
@@ -61,13 +58,15 @@ std::vector<console::Frame> programFrames(const std::string& script, bool monoch
     return frames;
 }
 
-std::vector<console::Frame> framesOfChange(const std::string& before, const std::string& change,
-                                           bool monochrome) {
-    const std::size_t shownBefore = programFrames(before, monochrome).size();
+ScreenChange programChange(const std::string& before, const std::string& change, bool monochrome) {
+    ScreenChange result;
+    result.before = programFrames(before, monochrome);
     std::vector<console::Frame> all = programFrames(before + change, monochrome);
-    if (shownBefore == 0 || shownBefore > all.size()) return {};
-    return std::vector<console::Frame>(all.begin() + static_cast<std::ptrdiff_t>(shownBefore - 1),
-                                       all.end());
+    if (all.size() > result.before.size()) {
+        result.after.assign(all.begin() + static_cast<std::ptrdiff_t>(result.before.size()),
+                            all.end());
+    }
+    return result;
 }
 
 console::Frame frameOf(const console::ScreenModel& screen, console::CursorState cursor) {

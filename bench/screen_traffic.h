@@ -15,18 +15,23 @@ struct Traffic {
     std::size_t leastBytes = 0;  // the changed cells' characters
 };
 
-// Paints frames[0] whole as the terminal's starting point, then each later frame as the
-// back-end would, and counts what the later ones cost.
-Traffic trafficOf(console::ScreenPainter painter, const std::vector<console::Frame>& frames);
+// A change of the screen and the frames the terminal was shown before it, so that the
+// painter stands where the terminal back-end would (its cursor, its colours).
+struct ScreenChange {
+    std::vector<console::Frame> before;  // at least one
+    std::vector<console::Frame> after;
+};
+
+// Paints the frames before (the first whole) as the back-end would, then counts what the
+// frames after cost.
+Traffic trafficOf(console::ScreenPainter painter, const ScreenChange& change);
 
 // Every text frame the program presents for the key script, run on the headless back-end
 // with the sample catalog (monochrome: the monochrome attribute set).
 std::vector<console::Frame> programFrames(const std::string& script, bool monochrome);
 
-// The frames that `change` brings after `before` has been typed: the last frame of
-// `before` first, then each frame the change presented.
-std::vector<console::Frame> framesOfChange(const std::string& before, const std::string& change,
-                                           bool monochrome);
+// What typing `change` after `before` presents.
+ScreenChange programChange(const std::string& before, const std::string& change, bool monochrome);
 
 console::Frame frameOf(const console::ScreenModel& screen, console::CursorState cursor);
 

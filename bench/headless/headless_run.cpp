@@ -3,11 +3,12 @@
 // ends when the script runs dry (exit 0) or the program ends (its exit code); the last
 // frame's text goes to stdout so a caller can tell where the run stopped.
 
+#include "tests/support/headless_run.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "console/headless_backend.h"
 
 int main(int argc, char** argv) {
@@ -19,17 +20,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 3, argv + argc);
     console::HeadlessBackend backend(argv[2]);
     backend.keepLastFrames(1);
-    int code = 0;
-    try {
-        app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(argv[1]), arguments});
-    } catch (const console::ProgramExit& exit) {
-        code = exit.outOfKeys ? 0 : exit.code;
-        if (!exit.outOfKeys && !exit.message.empty()) {
-            std::fprintf(stderr, "%s\n", exit.message.c_str());
-        }
-    }
+    const console::ProgramExit exit = testing::runProgram(backend, argv[1], arguments).exit;
+    if (!exit.outOfKeys && !exit.message.empty())
+        std::fprintf(stderr, "%s\n", exit.message.c_str());
     for (int row = 1; row <= console::kRows && !backend.frames().empty(); ++row) {
         std::puts(backend.lastFrame().rowText(row).c_str());
     }
-    return code;
+    return exit.outOfKeys ? 0 : exit.code;
 }
