@@ -145,11 +145,6 @@ void ScreenPainter::invalidate() {
     cursorVisible_.reset();
 }
 
-void ScreenPainter::moveTo(std::string& out, int column, int row) {
-    out += cursorMove(at_, CellPosition{column, row}, abilities_);
-    at_ = CellPosition{column, row};
-}
-
 void ScreenPainter::setLook(std::string& out, const CellLook& look) {
     out += sgrTransition(look_, look, depth_);
     look_ = look;
@@ -276,6 +271,26 @@ void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const R
     }
 }
 
+std::size_t ScreenPainter::cheapestRun(const ScreenModel& screen, const std::vector<Run>& runs,
+                                       std::size_t first, int lookAhead) const {
+    std::size_t best = first;
+    std::size_t bestCost = SIZE_MAX;
+    int looked = 0;
+    for (std::size_t i = first; i < runs.size() && looked < lookAhead; ++i) {
+        const Run& run = runs[i];
+        if (!pending_[indexOf(run.first, run.row)]) continue;
+        ++looked;
+        const std::size_t cost = moveOver(screen, CellPosition{run.first, run.row}).size() +
+                                 sgrTransition(look_, run.look, depth_).size();
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = i;
+        }
+        if (cost == 0) break;
+    }
+    return best;
+}
+
 std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& cursor) {
     std::string out;
     const bool whole = !valid_;
@@ -301,23 +316,8 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
             ++first;
         }
         if (first == runs.size()) break;
-        std::size_t best = first;
-        std::size_t bestCost = SIZE_MAX;
-        int looked = 0;
         // With the cursor lost every run costs a placement: start from the first.
-        const int lookAhead = at_ ? lookAheadRuns : 1;
-        for (std::size_t i = first; i < runs.size() && looked < lookAhead; ++i) {
-            const Run& run = runs[i];
-            if (!pending_[indexOf(run.first, run.row)]) continue;
-            ++looked;
-            const std::size_t cost = moveOver(screen, CellPosition{run.first, run.row}).size() +
-                                     sgrTransition(look_, run.look, depth_).size();
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = i;
-            }
-            if (cost == 0) break;
-        }
+        const std::size_t best = cheapestRun(screen, runs, first, at_ ? lookAheadRuns : 1);
         drawRun(out, screen, runs[best]);
     }
     valid_ = true;

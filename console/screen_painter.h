@@ -48,11 +48,13 @@ class ScreenPainter {
         CellLook look;
     };
 
-    void moveTo(std::string& out, int column, int row);
     void scrollWhereItSaves(std::string& out, const ScreenModel& screen);
     bool rowShown(const ScreenModel& screen, int row, int shownRow) const;
     std::vector<Run> runsToDraw(const ScreenModel& screen, bool whole);
     std::string moveOver(const ScreenModel& screen, CellPosition to) const;
+    // Of the `lookAhead` pending runs from `first` on, the cheapest to reach.
+    std::size_t cheapestRun(const ScreenModel& screen, const std::vector<Run>& runs,
+                            std::size_t first, int lookAhead) const;
     void drawRun(std::string& out, const ScreenModel& screen, const Run& run);
     bool erasable(const CellLook& look) const;
     void setLook(std::string& out, const CellLook& look);
