@@ -10,6 +10,7 @@
 
 #include "console/screen_model.h"
 #include "console/screen_painter.h"
+#include "console/terminfo.h"
 #include "tests/console/painted_terminal.h"
 
 namespace kestravon::console {
@@ -189,6 +190,29 @@ TEST(ScreenPainterMoves, MovesAreTheShortestTheTerminalOffers) {
     }
     EXPECT_EQ(cursorMove(std::nullopt, CellPosition{2, 3}, relative), "\x1b[3;2H");
     EXPECT_EQ(cursorMove(CellPosition{2, 3}, CellPosition{2, 3}, relative), "");
+}
+
+TEST(TerminalAbilities, TerminfoOffersOnlyTheFormsThePainterSends) {
+    struct EntryCase {
+        const char* name;
+        TerminalAbilities abilities;  // moves, el, ech, rep, bce
+    };
+    const std::vector<EntryCase> cases{
+        {"xterm-256color", {true, true, true, true, true}},
+        {"tmux-256color", {true, true, false, false, false}},  // no rep, ech or bce
+        {"linux", {true, true, true, false, true}},
+        {"vt100", {false, true, false, false, false}},  // no hpa; el once padding is dropped
+    };
+    for (const EntryCase& c : cases) {
+        const auto entry = loadTerminfo(c.name);
+        ASSERT_TRUE(entry) << c.name;
+        const TerminalAbilities& got = entry->abilities;
+        EXPECT_EQ(got.relativeMoves, c.abilities.relativeMoves) << c.name;
+        EXPECT_EQ(got.eraseToEndOfLine, c.abilities.eraseToEndOfLine) << c.name;
+        EXPECT_EQ(got.eraseCharacters, c.abilities.eraseCharacters) << c.name;
+        EXPECT_EQ(got.repeatCharacter, c.abilities.repeatCharacter) << c.name;
+        EXPECT_EQ(got.backColourErase, c.abilities.backColourErase) << c.name;
+    }
 }
 
 }  // namespace
