@@ -29,8 +29,16 @@ const std::string& glyphUtf8(std::uint8_t byte) {
     return kGlyphs[byte];
 }
 
-ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines)
-    : depth_(depth), cursorStrings_(std::move(cursor)), scrollsLines_(scrollsLines) {}
+ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines,
+                             GlyphSet glyphs)
+    : depth_(depth),
+      cursorStrings_(std::move(cursor)),
+      scrollsLines_(scrollsLines),
+      glyphs_(glyphs) {}
+
+const std::string& ScreenPainter::glyph(std::uint8_t byte) const {
+    return glyphs_ == GlyphSet::kAscii ? asciiGlyphText(byte) : glyphUtf8(byte);
+}
 
 bool ScreenPainter::rowShown(const ScreenModel& screen, int row, int shownRow) const {
     if (rowUnknown_[static_cast<std::size_t>(shownRow - 1)]) return false;
@@ -140,7 +148,7 @@ void ScreenPainter::putCell(std::string& out, int column, int row, const Cell& c
     const CellLook look = lookOfAttribute(cell.attr, depth_);
     out += sgrTransition(look_, look, depth_);
     look_ = look;
-    out += glyphUtf8(cell.ch);
+    out += glyph(cell.ch);
     shown_[indexOf(column, row)] = cell;
     // Auto-wrap is off; past the last column terminals disagree where the cursor is.
     if (column < kColumns) {
@@ -179,7 +187,7 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
                 for (int skipped = at_->first; skipped < column && cheap; ++skipped) {
                     const Cell& same = screen.cell(skipped, row);
                     cheap = lookOfAttribute(same.attr, depth_) == *look_;
-                    gap += glyphUtf8(same.ch);
+                    gap += glyph(same.ch);
                 }
                 if (cheap && gap.size() < cursorPosition(column, row).size()) {
                     out += gap;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "console/ascii_glyphs.h"
 #include "console/backend.h"
 #include "console/screen_model.h"
 #include "console/terminal_colours.h"
@@ -23,7 +24,8 @@ struct CursorStrings {
 class ScreenPainter {
   public:
     // scrollsLines: the terminal has scroll regions with line deletion and insertion.
-    ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines = true);
+    ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines = true,
+                  GlyphSet glyphs = GlyphSet::kUnicode);
 
     ColourDepth depth() const { return depth_; }
 
@@ -39,10 +41,12 @@ class ScreenPainter {
     void scrollWhereItSaves(std::string& out, const ScreenModel& screen);
     bool rowShown(const ScreenModel& screen, int row, int shownRow) const;
     void putCell(std::string& out, int column, int row, const Cell& cell);
+    const std::string& glyph(std::uint8_t byte) const;
 
     ColourDepth depth_;
     CursorStrings cursorStrings_;
     bool scrollsLines_;
+    GlyphSet glyphs_;
     // Rows whose cells the terminal shows in a colour we do not know (blank lines a
     // scroll brought in): drawn whole next time.
     std::array<bool, kRows> rowUnknown_{};

@@ -6,12 +6,17 @@
 //   v  show the cursor at column 10, row 20
 //   q  end with code 0 and the message "probe finished"
 //   x  end with code 3 and no message
+//   e  throw an exception out of main's loop ("probe failure")
+//   f  crash (a store through a null pointer)
+//   a  abort()
 
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "console/console.h"
-#include "console/terminal_backend.h"
+#include "console/terminal_session.h"
 #include "tests/e2e/probe/probe_screen.h"
 
 using namespace kestravon;
@@ -48,13 +53,18 @@ const char* protocolName(console::PictureProtocol protocol) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Log log(argc > 1 ? argv[1] : "/dev/null");
-    console::TerminalBackend backend;
+void crash() {
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
+void runProbe(console::TerminalBackend& backend, Log& log) {
     console::Console console(backend, console::CatalogDir("."));
     log.line("setup depth=" + std::to_string(static_cast<int>(backend.colourDepth())) +
              " mono=" + std::to_string(backend.monochromeDisplay()) +
              " pictures=" + protocolName(backend.pictureProtocol()));
+    log.line(std::string("glyphs=") +
+             (backend.glyphSet() == console::GlyphSet::kAscii ? "ascii" : "unicode"));
 
     console.setCursorShape(0x26, 7);
     probe::drawProbeScreen(console.screen());
@@ -72,6 +82,9 @@ int main(int argc, char** argv) {
         log.line("key " + std::to_string(code));
         if (code == 'q') console.endProgram(0, "probe finished");
         if (code == 'x') console.endProgram(3);
+        if (code == 'e') throw std::runtime_error("probe failure");
+        if (code == 'f') crash();
+        if (code == 'a') std::abort();
         if (code == 'c') {
             console.screen().setCell(30, 20, console::Cell{'!', 0x4E});
             before = backend.bytesWritten();
@@ -96,4 +109,10 @@ int main(int argc, char** argv) {
             log.line("picture closed");
         }
     }
+}
+
+int main(int argc, char** argv) {
+    Log log(argc > 1 ? argv[1] : "/dev/null");
+    return console::runOnTerminal(
+        [&](console::TerminalBackend& backend) { runProbe(backend, log); });
 }
