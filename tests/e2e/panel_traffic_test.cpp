@@ -61,7 +61,10 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
                                  {"COLORTERM", colorTerm},
                                  {"NO_COLOR", ""},
                                  {"TMUX", ""},
-                                 {"STY", ""}});
+                                 {"STY", ""},
+                                 {"LANG", "C.UTF-8"},
+                                 {"LC_ALL", ""},
+                                 {"LC_CTYPE", ""}});
         // The picture (none in monochrome), the notice, then the terms prompt.
         if (!c.mono) {
             ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "\xe2\x96"); }));

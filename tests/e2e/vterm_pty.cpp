@@ -151,6 +151,11 @@ void VtermPty::resize(int columns, int rows) {
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
 }
 
+void VtermPty::hangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
 VTermScreenCell VtermPty::cell(int column, int row) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);

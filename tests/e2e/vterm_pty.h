@@ -43,6 +43,9 @@ class VtermPty {
     // Raw bytes, as another terminal would send them.
     void type(const std::string& bytes);
     void resize(int columns, int rows);
+    // Closes the terminal under the program, as closing its window does: the kernel hangs
+    // the line up. Nothing can be read or typed afterwards.
+    void hangUp();
 
     VTermScreenCell cell(int column, int row) const;  // from 1
     std::string rowText(int row) const;               // UTF-8, trailing blanks kept

@@ -6,9 +6,9 @@
 //   v  show the cursor at column 10, row 20
 //   q  end with code 0 and the message "probe finished"
 //   x  end with code 3 and no message
-//   e  throw an exception out of main's loop ("probe failure")
-//   f  crash (a store through a null pointer)
-//   a  abort()
+//   E  throw an exception out of main's loop ("probe failure")
+//   F  crash (a store through a null pointer)
+//   A  abort()
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,9 +82,9 @@ void runProbe(console::TerminalBackend& backend, Log& log) {
         log.line("key " + std::to_string(code));
         if (code == 'q') console.endProgram(0, "probe finished");
         if (code == 'x') console.endProgram(3);
-        if (code == 'e') throw std::runtime_error("probe failure");
-        if (code == 'f') crash();
-        if (code == 'a') std::abort();
+        if (code == 'E') throw std::runtime_error("probe failure");
+        if (code == 'F') crash();
+        if (code == 'A') std::abort();
         if (code == 'c') {
             console.screen().setCell(30, 20, console::Cell{'!', 0x4E});
             before = backend.bytesWritten();
