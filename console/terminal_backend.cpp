@@ -160,7 +160,6 @@ void TerminalBackend::handleSignals() {
         // Back from a stop: whoever had the terminal meanwhile changed its modes.
         io_.enterRawMode();
         io_.write(modesString());
-        parser_.reset();
         signals_->rearm();
         resized = true;
     }

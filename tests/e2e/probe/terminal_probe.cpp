@@ -7,8 +7,10 @@
 //   q  end with code 0 and the message "probe finished"
 //   x  end with code 3 and no message
 //   E  throw an exception out of main's loop ("probe failure")
-//   F  crash (a store through a null pointer)
+//   F  crash (a store into a read-only page)
 //   A  abort()
+
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +55,11 @@ const char* protocolName(console::PictureProtocol protocol) {
 
 }  // namespace
 
+// A real fault, a store into a read-only page: one that the sanitizers' own checks do not
+// catch first (they end the program without a signal).
 void crash() {
-    volatile int* volatile nowhere = nullptr;
-    *nowhere = 1;
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(page) = 1;
 }
 
 void runProbe(console::TerminalBackend& backend, Log& log) {
