@@ -20,14 +20,7 @@ const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
 std::unique_ptr<VtermPty> startProgram(const std::filesystem::path& catalog) {
     return std::make_unique<VtermPty>(
         std::vector<std::string>{(kBinary / "kestravon").string(), "--catalog=" + catalog.string()},
-        std::map<std::string, std::string>{{"TERM", "xterm-256color"},
-                                           {"COLORTERM", ""},
-                                           {"NO_COLOR", ""},
-                                           {"TMUX", ""},
-                                           {"STY", ""},
-                                           {"LANG", "C.UTF-8"},
-                                           {"LC_ALL", ""},
-                                           {"LC_CTYPE", ""}});
+        terminalEnvironment("xterm-256color"));
 }
 
 bool showing(const VtermPty& terminal, const std::string& text) {

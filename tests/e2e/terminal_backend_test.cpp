@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,15 +36,6 @@ struct TerminalCase {
 };
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
-
-// A UTF-8 locale unless lang says otherwise; an empty value unsets.
-std::map<std::string, std::string> environment(const std::string& term,
-                                               const std::string& colorTerm = "",
-                                               const std::string& noColor = "",
-                                               const std::string& lang = "C.UTF-8") {
-    return {{"TERM", term}, {"COLORTERM", colorTerm}, {"NO_COLOR", noColor}, {"TMUX", ""},
-            {"STY", ""},    {"LANG", lang},           {"LC_ALL", ""},        {"LC_CTYPE", ""}};
-}
 
 class ProbeRun {
   public:
@@ -228,24 +220,26 @@ TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
 INSTANTIATE_TEST_SUITE_P(
     Terminals, ScreenOnTerminal,
     ::testing::Values(
-        TerminalCase{"xterm256", environment("xterm-256color"), ColourDepth::kAnsi16},
-        TerminalCase{"truecolour", environment("xterm-256color", "truecolor"),
+        TerminalCase{"xterm256", terminalEnvironment("xterm-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"truecolour", terminalEnvironment("xterm-256color", "truecolor"),
                      ColourDepth::kTrueColour},
-        TerminalCase{"xterm8", environment("xterm"), ColourDepth::kAnsi8},
-        TerminalCase{"screen", environment("screen"), ColourDepth::kAnsi8},
-        TerminalCase{"tmux", environment("tmux-256color"), ColourDepth::kAnsi16},
-        TerminalCase{"linux", environment("linux"), ColourDepth::kAnsi8},
-        TerminalCase{"nocolor", environment("xterm-256color", "", "1"), ColourDepth::kMonochrome},
-        TerminalCase{"vt100", environment("vt100"), ColourDepth::kMonochrome},
-        TerminalCase{"langC", environment("xterm-256color", "", "", "C"), ColourDepth::kAnsi16,
+        TerminalCase{"xterm8", terminalEnvironment("xterm"), ColourDepth::kAnsi8},
+        TerminalCase{"screen", terminalEnvironment("screen"), ColourDepth::kAnsi8},
+        TerminalCase{"tmux", terminalEnvironment("tmux-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"linux", terminalEnvironment("linux"), ColourDepth::kAnsi8},
+        TerminalCase{"nocolor", terminalEnvironment("xterm-256color", "", "1"),
+                     ColourDepth::kMonochrome},
+        TerminalCase{"vt100", terminalEnvironment("vt100"), ColourDepth::kMonochrome},
+        TerminalCase{"langC", terminalEnvironment("xterm-256color", "", "", "C"),
+                     ColourDepth::kAnsi16, true},
+        TerminalCase{"langUnset", terminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
                      true},
-        TerminalCase{"langUnset", environment("xterm", "", "", ""), ColourDepth::kAnsi8, true},
-        TerminalCase{"latin1Linux", environment("linux", "", "", "de_DE.ISO-8859-1"),
+        TerminalCase{"latin1Linux", terminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
                      ColourDepth::kAnsi8, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TerminalKeys, ArriveAsDosCodes) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
     struct Typed {
@@ -292,7 +286,7 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
 }
 
 TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     const long frame = run.logNumber("frame bytes");
     EXPECT_GT(frame, 2000);  // every cell of the first frame
@@ -312,7 +306,7 @@ TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
 }
 
 TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
-    ProbeRun run(environment("xterm-256color", "truecolor"));
+    ProbeRun run(terminalEnvironment("xterm-256color", "truecolor"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_TRUE(run.logged("setup depth=3 mono=0 pictures=blocks")) << run.log();
     run.terminal().type("p");
@@ -338,7 +332,7 @@ TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
 }
 
 TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
     const console::ScreenModel model = probeScreen();
@@ -360,7 +354,7 @@ TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
 }
 
 TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_TRUE(run.terminal().altScreen());
     EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));
@@ -381,7 +375,7 @@ TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
 }
 
 TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
-    ProbeRun run(environment("linux"));
+    ProbeRun run(terminalEnvironment("linux"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     run.terminal().type("x");
     const auto status = run.terminal().waitForExit();
@@ -422,7 +416,7 @@ TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
 class SignalFromOutside : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalFromOutside, RestoresTheTerminalAndDiesOfTheSignal) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     ASSERT_TRUE(run.terminal().waitFor([&] { return run.terminal().altScreen(); }));
     ASSERT_EQ(kill(run.terminal().pid(), GetParam()), 0);
@@ -443,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(TermHupIntQuitSegv, SignalFromOutside,
 
 TEST(TerminalRestore, ACrashOrAnAbortRestoresTheTerminal) {
     for (const auto& [key, signal] : {std::pair{"F", SIGSEGV}, std::pair{"A", SIGABRT}}) {
-        ProbeRun run(environment("xterm-256color"));
+        ProbeRun run(terminalEnvironment("xterm-256color"));
         ASSERT_TRUE(run.waitForLog("ready")) << run.log();
         run.terminal().type(key);
         const auto status = run.terminal().waitForExit();
@@ -454,7 +448,7 @@ TEST(TerminalRestore, ACrashOrAnAbortRestoresTheTerminal) {
 }
 
 TEST(TerminalRestore, AnErrorThatEscapesIsPrintedOnTheRestoredTerminal) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     run.terminal().type("E");
     const auto status = run.terminal().waitForExit();
@@ -472,7 +466,7 @@ TEST(TerminalRestore, AnErrorThatEscapesIsPrintedOnTheRestoredTerminal) {
 }
 
 TEST(TerminalRestore, ATerminalClosedUnderTheProgramEndsIt) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     run.terminal().hangUp();
     const auto status = run.terminal().waitForExit(3000);
@@ -489,8 +483,8 @@ TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
         std::string message;
     };
     const std::vector<Case> cases{
-        {"TERM unset", environment(""), "TERM is not set"},
-        {"dumb", environment("dumb"), "the terminal \"dumb\" cannot place the cursor"},
+        {"TERM unset", terminalEnvironment(""), "TERM is not set"},
+        {"dumb", terminalEnvironment("dumb"), "the terminal \"dumb\" cannot place the cursor"},
     };
     for (const auto& c : cases) {
         ProbeRun run(c.env);
@@ -506,7 +500,7 @@ TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
 }
 
 TEST(TerminalKeys, APasteIsTypedTextAndABurstArrivesWhole) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
     EXPECT_NE(terminal.written().find("\x1b[?2004h"), std::string::npos);  // xterm offers it
@@ -555,7 +549,7 @@ const std::string kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const std::string kDeviceAttributes = "\x1b[c";
 
 TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
-    ProbeRun run(environment("xterm-256color", "truecolor"));
+    ProbeRun run(terminalEnvironment("xterm-256color", "truecolor"));
     // libvterm speaks no graphics protocol: answer the query as kitty would.
     run.terminal().intercept([](std::string& bytes) -> std::string {
         if (!takeQuery(bytes, kKittyQuery)) return "";
@@ -579,7 +573,7 @@ TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
 }
 
 TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     run.terminal().intercept([](std::string& bytes) -> std::string {
         takeQuery(bytes, kKittyQuery);
         if (!takeQuery(bytes, kDeviceAttributes)) return "";
@@ -600,17 +594,39 @@ TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
         [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kAnsi16); }));
 }
 
+// The probe in a terminal that answers none of its queries in time, followed by a shell
+// that reads whatever input is left over into a file.
+class SilentTerminalThenShell {
+  public:
+    explicit SilentTerminalThenShell(const std::string& name)
+        : shellOutput_(::testing::TempDir() + name + "_" + std::to_string(getpid())),
+          run_(terminalEnvironment("xterm-256color"),
+               "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput_) {
+        run_.terminal().intercept([](std::string& bytes) -> std::string {
+            takeQuery(bytes, kKittyQuery);
+            takeQuery(bytes, kDeviceAttributes);  // and no answer in time
+            return "";
+        });
+    }
+    ~SilentTerminalThenShell() { std::remove(shellOutput_.c_str()); }
+
+    ProbeRun& run() { return run_; }
+    // What the shell found in its input once the probe had ended.
+    std::string leftOver() const {
+        std::ifstream file(shellOutput_);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+  private:
+    std::string shellOutput_;
+    ProbeRun run_;
+};
+
 TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgramNorShell) {
-    // The shell after the program: whatever input is left over lands in the file.
-    const std::string shellOutput =
-        ::testing::TempDir() + "after_probe_" + std::to_string(getpid());
-    ProbeRun run(environment("xterm-256color"),
-                 "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput);
-    run.terminal().intercept([](std::string& bytes) -> std::string {
-        takeQuery(bytes, kKittyQuery);
-        takeQuery(bytes, kDeviceAttributes);  // and no answer in time
-        return "";
-    });
+    SilentTerminalThenShell session("after_probe");
+    ProbeRun& run = session.run();
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_TRUE(run.logged("setup depth=2 mono=0 pictures=blocks")) << run.log();
     run.terminal().type("\x1b[?62;4c");  // the answer, late: no key
@@ -622,56 +638,33 @@ TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgra
     ASSERT_TRUE(run.terminal().waitFor(
         [&] { return run.terminal().written().find("\x1b[?1049l") != std::string::npos; }));
     run.terminal().type("\x1b[?62;4c");
-    const auto status = run.terminal().waitForExit();
-    ASSERT_TRUE(status);
-    std::ifstream leftOver(shellOutput);
-    std::stringstream text;
-    text << leftOver.rdbuf();
-    EXPECT_EQ(text.str(), "");
-    std::remove(shellOutput.c_str());
+    ASSERT_TRUE(run.terminal().waitForExit());
+    EXPECT_EQ(session.leftOver(), "");
 }
 
 TEST(TerminalProbe, LateAnswersReachNoShellAfterASignalEither) {
-    const std::string shellOutput =
-        ::testing::TempDir() + "after_signal_" + std::to_string(getpid());
-    ProbeRun run(environment("xterm-256color"),
-                 "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput);
-    run.terminal().intercept([](std::string& bytes) -> std::string {
-        takeQuery(bytes, kKittyQuery);
-        takeQuery(bytes, kDeviceAttributes);  // answered only after the signal
-        return "";
-    });
+    SilentTerminalThenShell session("after_signal");
+    ProbeRun& run = session.run();
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     // The shell is the probe's parent: signal the probe itself.
     pid_t probe = -1;
     ASSERT_TRUE(run.terminal().waitFor([&] {
-        const std::string found = [&] {
-            std::string out;
-            if (FILE* pipe =
-                    popen(("pgrep -P " + std::to_string(run.terminal().pid())).c_str(), "r")) {
-                char buffer[64];
-                while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-                pclose(pipe);
-            }
-            return out;
-        }();
-        if (!found.empty()) probe = std::stoi(found);
+        if (FILE* pipe = popen(("pgrep -P " + std::to_string(run.terminal().pid())).c_str(), "r")) {
+            char buffer[64];
+            if (std::fgets(buffer, sizeof buffer, pipe)) probe = std::atoi(buffer);
+            pclose(pipe);
+        }
         return probe > 0;
     }));
     ASSERT_EQ(kill(probe, SIGTERM), 0);
     run.terminal().pump(20);  // the answer comes while the terminal is being handed back
     run.terminal().type("\x1b[?62;4c");
-    const auto status = run.terminal().waitForExit();
-    ASSERT_TRUE(status);
-    std::ifstream leftOver(shellOutput);
-    std::stringstream text;
-    text << leftOver.rdbuf();
-    EXPECT_EQ(text.str(), "");
-    std::remove(shellOutput.c_str());
+    ASSERT_TRUE(run.terminal().waitForExit());
+    EXPECT_EQ(session.leftOver(), "");
 }
 
 TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     const console::ScreenModel model = probeScreen();
     ASSERT_TRUE(run.terminal().waitFor(
@@ -706,7 +699,7 @@ TEST(TerminalRequired, WithoutATerminalTheProgramSaysSoAndExits) {
 
     // Output into a file from a terminal: the file gets nothing, the terminal the reason.
     const std::string file = ::testing::TempDir() + "probe_output_" + std::to_string(getpid());
-    ProbeRun redirected(environment("xterm-256color"), "{probe} {log} > " + file);
+    ProbeRun redirected(terminalEnvironment("xterm-256color"), "{probe} {log} > " + file);
     const auto exit = redirected.terminal().waitForExit();
     ASSERT_TRUE(exit);
     EXPECT_TRUE(WIFEXITED(*exit) && WEXITSTATUS(*exit) == 1);

@@ -40,6 +40,14 @@ std::size_t completeUtf8Length(const std::string& bytes) {
 
 }  // namespace
 
+std::map<std::string, std::string> terminalEnvironment(const std::string& term,
+                                                       const std::string& colorTerm,
+                                                       const std::string& noColor,
+                                                       const std::string& lang) {
+    return {{"TERM", term}, {"COLORTERM", colorTerm}, {"NO_COLOR", noColor}, {"TMUX", ""},
+            {"STY", ""},    {"LANG", lang},           {"LC_ALL", ""},        {"LC_CTYPE", ""}};
+}
+
 VtermPty::VtermPty(const std::vector<std::string>& argv,
                    const std::map<std::string, std::string>& env, int columns, int rows) {
     winsize size{};

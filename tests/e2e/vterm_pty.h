@@ -15,6 +15,13 @@
 
 namespace kestravon::e2e {
 
+// The environment a test gives the program: the terminal named, outside any multiplexer, a
+// UTF-8 locale unless lang says otherwise. An empty value unsets the variable.
+std::map<std::string, std::string> terminalEnvironment(const std::string& term,
+                                                       const std::string& colorTerm = "",
+                                                       const std::string& noColor = "",
+                                                       const std::string& lang = "C.UTF-8");
+
 class VtermPty {
   public:
     // Starts argv[0] with the environment changes given (an empty value unsets).
