@@ -16,7 +16,7 @@ constexpr std::string_view kControls = " oo*****#o#oo***><|!PS-|^v><L-^v";
 constexpr std::string_view kHigh =
     "CueaaaaceeeiiiAA"   // 0x80
     "EaAooouuyOUcLYPf"   // 0x90
-    "aiounNao?--?\?!<>"   // 0xA0
+    "aiounNao?--?\?!<>"  // 0xA0
     ".:#|++++++|+++++"   // 0xB0
     "++++-++++++++=++"   // 0xC0
     "+++++++++++#####"   // 0xD0
