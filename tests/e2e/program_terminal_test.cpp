@@ -122,5 +122,20 @@ TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {
     EXPECT_TRUE(showing(*terminal, "Spring 1990"));
 }
 
+TEST(ProgramTerminal, APasteIntoTheFormIsTypedIntoItsFields) {
+    auto terminal = startProgram(kBinary / "catalog");
+    passPictureAndNotice(*terminal);
+    openMailFaxMenu(*terminal);
+    terminal->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Mail/Fax Information Form"); }));
+    for (char ch : std::string("12/22/26")) terminal->character(static_cast<unsigned char>(ch));
+    // Esc (the form's menu), an arrow and a Backspace inside the paste do nothing; its line
+    // end moves on to the next field as Enter does.
+    terminal->type("\x1b[200~Ann\x1b\x1b[A\x7f Example\nEngineer\x1b[201~");
+    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Title: Engineer"); }));
+    EXPECT_TRUE(showing(*terminal, "Name: Ann Example_"));
+    EXPECT_FALSE(showing(*terminal, "Print the Form"));
+}
+
 }  // namespace
 }  // namespace kestravon::e2e
