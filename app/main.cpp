@@ -7,7 +7,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
-#include "console/terminal_backend.h"
+#include "console/terminal_session.h"
 
 int main(int argc, char** argv) {
     using namespace kestravon;
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestravon: %s\n", problem->c_str());
         return 1;
     }
-    console::TerminalBackend backend;
-    app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(options.catalogDir),
-                                               options.programArguments, options.printer});
+    const app::ProgramSetup setup{console::CatalogDir(options.catalogDir), options.programArguments,
+                                  options.printer};
+    return console::runOnTerminal(
+        [&](console::TerminalBackend& backend) { app::runCatalog(backend, setup); });
 }

@@ -1,5 +1,6 @@
 #include "console/key_parser.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/cp437.h"
@@ -198,6 +199,10 @@ std::optional<KeyPress> decodeSequence(std::string_view parameters, char final, 
     }
     const std::vector<int> p = parameterNumbers(parameters);
     const int first = p.empty() ? 0 : p[0];
+    // Keys carry a number and a modifier (CSI 27;m;c~ and kitty's CSI c;m;t u one more);
+    // anything longer is a report that happens to end in a key's final byte.
+    const bool thirdAllowed = final == 'u' || (final == '~' && first == 27);
+    if (p.size() > (thirdAllowed ? 3u : 2u)) return std::nullopt;
     if (ss3) {
         // "SS3 2 P" and "SS3 1;2 P": old xterm and konsole put the modifier here.
         const Modifier modifier = modifierFromParameter(p.back());
@@ -241,8 +246,15 @@ ParsedKey maybeKey(std::optional<KeyPress> key, std::string& bytes) {
     return key ? keyResult(*key, bytes) : notAKey(bytes);
 }
 
-constexpr std::size_t kMaxSequence = 32;
+// Bytes of a sequence or string kept for decoding. A longer one is still read to its end,
+// so its tail never turns into keys, but what lies beyond the bound is dropped.
+constexpr std::size_t kMaxSequence = 64;
 constexpr std::size_t kMaxString = 4096;
+
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+bool isPrivateMarker(std::uint8_t byte) { return byte >= '<' && byte <= '?'; }
 
 }  // namespace
 
@@ -309,12 +321,16 @@ std::optional<std::uint8_t> KeyParser::take(ByteSource& source, int timeoutMs) {
 }
 
 ParsedKey KeyParser::next(ByteSource& source, int firstByteTimeoutMs) {
+    if (inPaste_) return pasted(source, firstByteTimeoutMs);
     const auto first = take(source, firstByteTimeoutMs);
     if (!first) return ParsedKey{};
     std::string bytes(1, static_cast<char>(*first));
     switch (*first) {
-        case 0x1B:
-            return afterEscape(source, bytes);
+        case 0x1B: {
+            ParsedKey parsed = afterEscape(source, bytes);
+            if (parsed.bytes == kPasteStart) inPaste_ = true;
+            return parsed;
+        }
         case '\r':
         case '\n':
             return keyResult(plainKey(code::kEnter), bytes);
@@ -365,15 +381,27 @@ ParsedKey KeyParser::controlSequence(ByteSource& source, std::string& bytes, boo
             return keyResult(functionKey(*letter - 'A' + 1, Modifier::kNone), bytes);
         return notAKey(bytes);
     }
+    // A private marker starts a reply or a mouse report, never a key: such a sequence may
+    // come slowly over a slow link, and its tail must not be taken for typed keys.
+    const int timeoutMs = byte && isPrivateMarker(*byte) && !ss3
+                              ? std::max(escapeTimeoutMs_, kReplyTimeoutMs)
+                              : escapeTimeoutMs_;
+    bool overlong = false;
+    const auto keep = [&](std::uint8_t b, bool parameter) {
+        if (bytes.size() >= kMaxSequence) {
+            overlong = true;
+            return;
+        }
+        bytes.push_back(static_cast<char>(b));
+        if (parameter) parameters.push_back(static_cast<char>(b));
+    };
     while (byte) {
-        if (bytes.size() > kMaxSequence) return notAKey(bytes);
         if (isParameterByte(*byte)) {
-            bytes.push_back(static_cast<char>(*byte));
-            parameters.push_back(static_cast<char>(*byte));
-        } else if (*byte == '$' && !ss3) {
+            keep(*byte, true);
+        } else if (*byte == '$' && !ss3 && !overlong) {
             // rxvt's Shift forms end in '$'; elsewhere '$' is an intermediate byte.
             bytes.push_back('$');
-            const auto after = take(source, escapeTimeoutMs_);
+            const auto after = take(source, timeoutMs);
             if (!after || !isFinalByte(*after)) {
                 if (after) putBack(*after);
                 return maybeKey(decodeSequence(parameters, '$', false), bytes);
@@ -381,8 +409,9 @@ ParsedKey KeyParser::controlSequence(ByteSource& source, std::string& bytes, boo
             bytes.push_back(static_cast<char>(*after));
             return notAKey(bytes);  // a reply such as DECRQM's CSI ... $ y
         } else if (isIntermediateByte(*byte)) {
-            bytes.push_back(static_cast<char>(*byte));
+            keep(*byte, false);
         } else if (isFinalByte(*byte)) {
+            if (overlong) return notAKey(bytes);
             bytes.push_back(static_cast<char>(*byte));
             if (auto key = decodeSequence(parameters, static_cast<char>(*byte), ss3)) {
                 return keyResult(*key, bytes);
@@ -393,14 +422,15 @@ ParsedKey KeyParser::controlSequence(ByteSource& source, std::string& bytes, boo
             putBack(*byte);
             return notAKey(bytes);
         }
-        byte = take(source, escapeTimeoutMs_);
+        byte = take(source, timeoutMs);
     }
     return notAKey(bytes);
 }
 
 ParsedKey KeyParser::controlString(ByteSource& source, std::string& bytes) {
     // DCS, OSC and APC strings only come as replies to queries; they end in ST or BEL.
-    while (bytes.size() < kMaxString) {
+    // One longer than the bound is read to its end all the same, its excess dropped.
+    for (;;) {
         const auto byte = take(source, escapeTimeoutMs_);
         if (!byte || *byte == 0x07) return notAKey(bytes);
         if (*byte == 0x1B) {
@@ -413,9 +443,50 @@ ParsedKey KeyParser::controlString(ByteSource& source, std::string& bytes) {
             putBack(0x1B);
             return notAKey(bytes);
         }
-        bytes.push_back(static_cast<char>(*byte));
+        if (bytes.size() < kMaxString) bytes.push_back(static_cast<char>(*byte));
     }
-    return notAKey(bytes);
+}
+
+ParsedKey KeyParser::pasted(ByteSource& source, int firstByteTimeoutMs) {
+    // Pasted text is typed text: its characters and line ends are keys, but nothing in it
+    // acts as a command it does not spell out (Esc, Backspace, a control or function key).
+    const int timeoutMs =
+        firstByteTimeoutMs < 0 ? kPasteGapMs : std::max(firstByteTimeoutMs, kPasteGapMs);
+    const auto first = take(source, timeoutMs);
+    if (!first) {
+        // The end of the paste never came: what follows is typed again.
+        inPaste_ = false;
+        return firstByteTimeoutMs < 0 ? next(source, firstByteTimeoutMs) : ParsedKey{};
+    }
+    std::string bytes(1, static_cast<char>(*first));
+    switch (*first) {
+        case 0x1B: {
+            const auto second = take(source, escapeTimeoutMs_);
+            if (!second || *second != '[') {
+                if (second) putBack(*second);
+                return notAKey(bytes);
+            }
+            bytes.push_back('[');
+            ParsedKey sequence = controlSequence(source, bytes, false);
+            if (sequence.bytes == kPasteEnd) inPaste_ = false;
+            return notAKey(sequence.bytes);
+        }
+        case '\r': {
+            const auto after = take(source, 0);
+            if (after && *after != '\n') putBack(*after);
+            if (after && *after == '\n') bytes.push_back('\n');
+            return keyResult(plainKey(code::kEnter), bytes);
+        }
+        case '\n':
+            return keyResult(plainKey(code::kEnter), bytes);
+        case '\t':
+            return keyResult(plainKey(code::kTab), bytes);
+        default:
+            break;
+    }
+    if (*first < 0x20 || *first == 0x7F) return notAKey(bytes);
+    if (*first < 0x80) return keyResult(plainKey(*first), bytes);
+    return utf8Text(source, bytes, *first, false);
 }
 
 ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, bool alt) {

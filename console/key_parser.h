@@ -9,6 +9,9 @@
 //   Linux console  CSI [A .. CSI [E for F1..F5
 //   ESC + key      Alt+key (Alt+1..Alt+9, Alt+0 stand for F1..F10)
 // ESC alone is Esc once no further byte follows within the escape time-out.
+// Every CSI, SS3, DCS, OSC and APC sequence is read whole, however long, so the tail of a
+// reply never turns into keys. Between the bracketed-paste markers CSI 200~ and CSI 201~
+// the text is typed: characters and line ends only.
 
 #include <cstdint>
 #include <deque>
@@ -36,6 +39,10 @@ class ByteSource {
 using KeyStrings = std::vector<std::pair<std::string, KeyPress>>;
 
 inline constexpr int kEscapeTimeoutMs = 25;
+// How long the rest of a terminal's reply may take to follow its start.
+inline constexpr int kReplyTimeoutMs = 250;
+// A pause this long inside a bracketed paste means its end was lost.
+inline constexpr int kPasteGapMs = 500;
 
 struct ParsedKey {
     enum class Kind {
@@ -59,8 +66,13 @@ class KeyParser {
 
     // True when bytes read ahead are kept for the next call.
     bool hasLookahead() const { return !lookahead_.empty(); }
+    // True between the start and the end of a bracketed paste.
+    bool inPaste() const { return inPaste_; }
     // Forgets bytes read ahead (input that is being thrown away).
-    void reset() { lookahead_.clear(); }
+    void reset() {
+        lookahead_.clear();
+        inPaste_ = false;
+    }
 
   private:
     std::optional<std::uint8_t> take(ByteSource& source, int timeoutMs);
@@ -69,12 +81,14 @@ class KeyParser {
     ParsedKey afterEscape(ByteSource& source, std::string& bytes);
     ParsedKey controlSequence(ByteSource& source, std::string& bytes, bool ss3);
     ParsedKey controlString(ByteSource& source, std::string& bytes);
+    ParsedKey pasted(ByteSource& source, int firstByteTimeoutMs);
     ParsedKey utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, bool alt);
     ParsedKey fromKeyStrings(std::string& bytes) const;
 
     KeyStrings keyStrings_;
     int escapeTimeoutMs_;
     std::deque<std::uint8_t> lookahead_;
+    bool inPaste_ = false;
 };
 
 // DOS code of a character typed with Alt (Alt+letter, Alt+digit as a function key, ...);

@@ -76,10 +76,11 @@ std::string blockPicture(const CgaImage& image, const PictureTarget& target,
     ChafaPtr<ChafaSymbolMap> symbols(chafa_symbol_map_new());
     // The Linux console's font has the code page 437 blocks; other fonts have quadrants
     // and eighths as well.
-    chafa_symbol_map_add_by_tags(
-        symbols.get(), static_cast<ChafaSymbolTags>(
-                           CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                           (target.basicGlyphs ? CHAFA_SYMBOL_TAG_HALF : CHAFA_SYMBOL_TAG_BLOCK)));
+    const int tags = target.asciiOnly ? CHAFA_SYMBOL_TAG_SPACE
+                                      : CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                            (target.basicGlyphs ? CHAFA_SYMBOL_TAG_HALF
+                                                                : CHAFA_SYMBOL_TAG_BLOCK);
+    chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(tags));
     const ChafaCanvasMode mode = canvasModeOf(target);
     ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
     chafa_canvas_config_set_geometry(config.get(), area.columns, area.rows);

@@ -23,6 +23,7 @@ struct PictureTarget {
     int cellWidth = 8;  // pixels; an assumed 8x16 where the terminal does not say
     int cellHeight = 16;
     bool basicGlyphs = false;  // a font with the code page 437 blocks only (Linux console)
+    bool asciiOnly = false;    // no block characters at all: the picture in coloured spaces
 };
 
 // The cells the picture covers (column and row from 1).

@@ -38,15 +38,21 @@ bool showsSame(const Cell& a, const Cell& b, ColourDepth depth) {
 }
 
 ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines,
-                             TerminalAbilities abilities)
+                             GlyphSet glyphs, TerminalAbilities abilities)
     : depth_(depth),
       cursorStrings_(std::move(cursor)),
       scrollsLines_(scrollsLines),
+      glyphs_(glyphs),
       abilities_(abilities) {}
 
-ScreenPainter::ScreenPainter(ColourDepth depth, const TerminalDescription& terminal)
+ScreenPainter::ScreenPainter(ColourDepth depth, const TerminalDescription& terminal,
+                             GlyphSet glyphs)
     : ScreenPainter(depth, CursorStrings{terminal.hideCursor, terminal.showCursor},
-                    terminal.scrollsLines, terminal.abilities) {}
+                    terminal.scrollsLines, glyphs, terminal.abilities) {}
+
+const std::string& ScreenPainter::glyph(std::uint8_t byte) const {
+    return glyphs_ == GlyphSet::kAscii ? asciiGlyphText(byte) : glyphUtf8(byte);
+}
 
 bool ScreenPainter::rowShown(const ScreenModel& screen, int row, int shownRow) const {
     if (rowUnknown_[static_cast<std::size_t>(shownRow - 1)]) return false;
@@ -171,7 +177,7 @@ std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& scr
             const Cell& cell = screen.cell(column, row);
             const CellLook look = lookOfAttribute(cell.attr, depth_);
             // A cleared screen shows blanks in the default look already.
-            const bool cleared = whole && glyphUtf8(cell.ch) == " " && look == CellLook{};
+            const bool cleared = whole && glyph(cell.ch) == " " && look == CellLook{};
             const bool draw =
                 rowWhole ? !cleared : !showsSame(cell, shown_[indexOf(column, row)], depth_);
             pending_[indexOf(column, row)] = draw;
@@ -200,7 +206,7 @@ std::string ScreenPainter::moveOver(const ScreenModel& screen, CellPosition to) 
             !(lookOfAttribute(cell.attr, depth_) == *look_)) {
             return move;
         }
-        cells += glyphUtf8(cell.ch);
+        cells += glyph(cell.ch);
         if (cells.size() >= move.size()) return move;
     }
     return cells;
@@ -214,16 +220,15 @@ void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const R
     int column = run.first;
     while (column <= run.last) {
         const Cell& cell = screen.cell(column, row);
-        const std::string& glyph = glyphUtf8(cell.ch);
+        const std::string& text = glyph(cell.ch);
         int same = column;  // the last cell of the stretch of this glyph
         while (same < run.last && screen.cell(same + 1, row).ch == cell.ch) ++same;
-        if (erases && glyph == " ") {
+        if (erases && text == " ") {
             // Blanks up to the end of the line in this look: erase the rest of the line.
             bool toEnd = true;
             for (int rest = same + 1; rest <= kColumns && toEnd; ++rest) {
                 const Cell& after = screen.cell(rest, row);
-                toEnd =
-                    glyphUtf8(after.ch) == " " && lookOfAttribute(after.attr, depth_) == run.look;
+                toEnd = glyph(after.ch) == " " && lookOfAttribute(after.attr, depth_) == run.look;
             }
             if (abilities_.eraseToEndOfLine && toEnd && kColumns - column + 1 > 3) {
                 out += "[K";
@@ -249,15 +254,15 @@ void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const R
                 }
             }
         }
-        out += glyph;
+        out += text;
         const int repeats = same - column;
         if (repeats > 0) {
             const std::string repeat = "[" + std::to_string(repeats) + "b";
             if (abilities_.repeatCharacter &&
-                repeat.size() < static_cast<std::size_t>(repeats) * glyph.size()) {
+                repeat.size() < static_cast<std::size_t>(repeats) * text.size()) {
                 out += repeat;
             } else {
-                for (int r = 0; r < repeats; ++r) out += glyph;
+                for (int r = 0; r < repeats; ++r) out += text;
             }
         }
         for (int c = column; c <= same; ++c) shownAs(c, row, screen.cell(c, row));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ascii_glyphs.h"
 #include "console/backend.h"
 #include "console/cursor_moves.h"
 #include "console/screen_model.h"
@@ -28,9 +29,10 @@ class ScreenPainter {
   public:
     // scrollsLines: the terminal has scroll regions with line deletion and insertion.
     ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines = true,
-                  TerminalAbilities abilities = {});
+                  GlyphSet glyphs = GlyphSet::kUnicode, TerminalAbilities abilities = {});
     // Everything the terminal's description offers.
-    ScreenPainter(ColourDepth depth, const TerminalDescription& terminal);
+    ScreenPainter(ColourDepth depth, const TerminalDescription& terminal,
+                  GlyphSet glyphs = GlyphSet::kUnicode);
 
     ColourDepth depth() const { return depth_; }
 
@@ -59,10 +61,12 @@ class ScreenPainter {
     bool erasable(const CellLook& look) const;
     void setLook(std::string& out, const CellLook& look);
     void shownAs(int column, int row, const Cell& cell);
+    const std::string& glyph(std::uint8_t byte) const;
 
     ColourDepth depth_;
     CursorStrings cursorStrings_;
     bool scrollsLines_;
+    GlyphSet glyphs_;
     TerminalAbilities abilities_;
     // Cells that differ from what the terminal shows, during paint().
     std::array<bool, kColumns * kRows> pending_{};

@@ -57,6 +57,11 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
     if (!io_.isTerminal()) {
         fail("kestravon: needs a terminal: standard input and output must be a terminal");
     }
+    if (environment_.term.empty()) {
+        fail(
+            "kestravon: TERM is not set, so the kind of terminal is not known; set it to the "
+            "terminal's type (for example TERM=xterm-256color)");
+    }
     const auto description = loadTerminfo(environment_.term);
     description_ = description ? *description : assumedAnsiTerminal(environment_.term);
     if (!description_.addressable) {
@@ -65,8 +70,12 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
     }
     depth_ = colourDepthOf(environment_, description_.colours);
     parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
-    painter_ = ScreenPainter(depth_, description_);
+    painter_ = ScreenPainter(depth_, description_, glyphSet());
     setUp();
+}
+
+GlyphSet TerminalBackend::glyphSet() const {
+    return environment_.utf8 ? GlyphSet::kUnicode : GlyphSet::kAscii;
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
@@ -77,6 +86,7 @@ std::string TerminalBackend::restoreString() const {
     if (protocol_ == PictureProtocol::kKitty) out += kKittyDeleteImages;
     out += description_.showCursor;
     out += kAutoWrap;
+    out += description_.pasteOff;
     // Without an alternate screen (the Linux console) the shell gets a clean screen.
     out += description_.leaveAlternateScreen.empty() ? std::string("\x1b[H\x1b[2J")
                                                      : description_.leaveAlternateScreen;
@@ -84,15 +94,29 @@ std::string TerminalBackend::restoreString() const {
 }
 
 void TerminalBackend::setUp() {
-    io_.enterRawMode();
-    signals_ = std::make_unique<SignalGuard>(io_.outputFd(), io_.savedSettings(), restoreString());
+    // The guard comes before raw mode, so that from the first change on every way out
+    // (a signal, exit(), an exception from what follows) puts the terminal back.
+    io_.saveSettings();
+    signals_ = std::make_unique<SignalGuard>(io_.inputFd(), io_.outputFd(), io_.savedSettings(),
+                                             restoreString());
     active_ = true;
-    io_.write(description_.enterAlternateScreen + description_.hideCursor + kNoAutoWrap +
-              "\x1b[0m\x1b[H\x1b[2J");
-    probe();
-    signals_->setRestore(restoreString());
-    size_ = io_.windowSize();
-    redraw();
+    try {
+        io_.enterRawMode();
+        io_.write(modesString() + "\x1b[0m\x1b[H\x1b[2J");
+        probe();
+        signals_->setRestore(restoreString());
+        signals_->setRepliesOutstanding(repliesOutstanding_);
+        size_ = io_.windowSize();
+        redraw();
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+std::string TerminalBackend::modesString() const {
+    return description_.enterAlternateScreen + description_.hideCursor + kNoAutoWrap +
+           description_.pasteOn;
 }
 
 void TerminalBackend::probe() {
@@ -133,7 +157,7 @@ void TerminalBackend::handleSignals() {
     if (signals_->takeContinued()) {
         // Back from a stop: whoever had the terminal meanwhile changed its modes.
         io_.enterRawMode();
-        io_.write(description_.enterAlternateScreen + description_.hideCursor + kNoAutoWrap);
+        io_.write(modesString());
         signals_->rearm();
         resized = true;
     }
@@ -195,6 +219,7 @@ PictureTarget TerminalBackend::pictureTarget() const {
         target.protocol = PictureProtocol::kBlocks;  // no pixel size known: no pixels
     }
     target.basicGlyphs = startsWith(environment_.term, "linux");
+    target.asciiOnly = glyphSet() == GlyphSet::kAscii;
     return target;
 }
 
@@ -275,8 +300,13 @@ void TerminalBackend::restore() {
     io_.write(restoreString());
     // Answers the probe did not wait for must not end up at the shell prompt.
     if (repliesOutstanding_) io_.readWhileArriving(50, 300);
-    io_.leaveRawMode();
+    const std::string refused = io_.leaveRawMode();
     signals_.reset();
+    if (!refused.empty() && !io_.closed()) {
+        const std::string line = "kestravon: could not put the terminal's settings back (" +
+                                 refused + "); the command \"stty sane\" does\n";
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    }
 }
 
 void TerminalBackend::endProgram(int code, const std::string& message) {

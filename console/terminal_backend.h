@@ -34,8 +34,10 @@ struct TerminalOptions {
 
 class TerminalBackend : public Backend {
   public:
-    // Sets the terminal up. When input or output is not a terminal, or the terminal cannot
-    // place the cursor, prints why on stderr and exits with code 1.
+    // Sets the terminal up. When input or output is not a terminal, TERM is not set, or
+    // the terminal cannot place the cursor, prints why on stderr and exits with code 1,
+    // the terminal untouched. Throws TerminalError (or std::runtime_error) when the
+    // terminal refuses its settings, after putting back whatever was changed.
     explicit TerminalBackend(TerminalOptions options = {});
     // Restores the terminal (if endProgram has not already).
     ~TerminalBackend() override;
@@ -58,6 +60,8 @@ class TerminalBackend : public Backend {
 
     ColourDepth colourDepth() const { return depth_; }
     PictureProtocol pictureProtocol() const { return protocol_; }
+    // UTF-8 glyphs, or ASCII look-alikes where the locale is not UTF-8.
+    GlyphSet glyphSet() const;
     // The terminal is smaller than 80 x 25: a notice stands instead of the screen.
     bool showingSizeNotice() const { return tooSmall_; }
 
@@ -71,6 +75,7 @@ class TerminalBackend : public Backend {
     void setUp();
     void probe();
     std::string restoreString() const;
+    std::string modesString() const;
     void handleSignals();
     void redraw();
     void drawNotice();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "console/monotonic_clock.h"
 
@@ -16,11 +17,16 @@ TerminalIo::TerminalIo(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_
 
 bool TerminalIo::isTerminal() const { return isatty(inputFd_) && isatty(outputFd_); }
 
-void TerminalIo::enterRawMode() {
-    if (!haveSaved_) {
-        if (tcgetattr(inputFd_, &saved_) != 0) return;
-        haveSaved_ = true;
+void TerminalIo::saveSettings() {
+    if (tcgetattr(inputFd_, &saved_) != 0) {
+        throw TerminalError(std::string("cannot read the terminal's settings: ") +
+                            std::strerror(errno));
     }
+    haveSaved_ = true;
+}
+
+void TerminalIo::enterRawMode() {
+    if (!haveSaved_) saveSettings();
     termios raw = saved_;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                           ICRNL | IXON | IXOFF);
@@ -30,12 +36,25 @@ void TerminalIo::enterRawMode() {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(inputFd_, TCSAFLUSH, &raw);
+    if (tcsetattr(inputFd_, TCSAFLUSH, &raw) != 0) {
+        throw TerminalError(std::string("cannot switch the terminal to raw mode: ") +
+                            std::strerror(errno));
+    }
+    // tcsetattr succeeds when any one change was made: check the ones keys depend on.
+    termios now{};
+    if (tcgetattr(inputFd_, &now) != 0 || (now.c_lflag & (ICANON | ECHO | ISIG)) != 0) {
+        tcsetattr(inputFd_, TCSAFLUSH, &saved_);
+        throw TerminalError(
+            "the terminal did not take raw mode (line editing, echo or "
+            "keyboard signals stayed on)");
+    }
 }
 
-void TerminalIo::leaveRawMode() {
+std::string TerminalIo::leaveRawMode() {
     buffer_.clear();
-    if (haveSaved_) tcsetattr(inputFd_, TCSAFLUSH, &saved_);
+    if (!haveSaved_) return "";
+    if (tcsetattr(inputFd_, TCSAFLUSH, &saved_) != 0) return std::strerror(errno);
+    return "";
 }
 
 void TerminalIo::write(std::string_view bytes) {

@@ -7,12 +7,19 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "console/key_parser.h"
 
 namespace kestravon::console {
+
+// The terminal refused what set-up asked of it; what() says what and why.
+class TerminalError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 struct WindowSize {
     int columns = 0;
@@ -29,12 +36,16 @@ class TerminalIo : public ByteSource {
     int outputFd() const { return outputFd_; }
     bool isTerminal() const;
 
+    // Reads the terminal's settings, which leaveRawMode puts back. Throws TerminalError
+    // when the terminal does not give them.
+    void saveSettings();
     // Raw mode: no echo, no line editing, no signals from the keyboard (Ctrl-C, Ctrl-Z and
-    // Ctrl-\ arrive as bytes), no flow control, no output processing. The settings found
-    // the first time are what leaveRawMode puts back.
+    // Ctrl-\ arrive as bytes), no flow control, no output processing. Saves the settings
+    // first if that has not been done. Throws TerminalError when the terminal refuses.
     void enterRawMode();
-    // Puts the saved settings back and drops unread input (late answers included).
-    void leaveRawMode();
+    // Puts the saved settings back and drops unread input (late answers included). The
+    // reason when the terminal refused; empty when it did not.
+    std::string leaveRawMode();
     const termios& savedSettings() const { return saved_; }
 
     void write(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "console/terminal_probe.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -24,7 +26,21 @@ TerminalEnvironment TerminalEnvironment::fromProcess() {
     environment.multiplexer =
         !environmentValue("TMUX").empty() || !environmentValue("STY").empty() ||
         startsWith(environment.term, "screen") || startsWith(environment.term, "tmux");
+    environment.utf8 = localeIsUtf8(environmentValue("LC_ALL"), environmentValue("LC_CTYPE"),
+                                    environmentValue("LANG"));
     return environment;
+}
+
+bool localeIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
+    const std::string_view name = !lcAll.empty() ? lcAll : !lcCtype.empty() ? lcCtype : lang;
+    // "en_GB.UTF-8", "C.utf8", "de_DE.UTF-8@euro": the character set follows the dot.
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string codeset(name.substr(dot + 1, name.find('@', dot) - dot - 1));
+    codeset.erase(std::remove(codeset.begin(), codeset.end(), '-'), codeset.end());
+    std::transform(codeset.begin(), codeset.end(), codeset.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return codeset == "utf8";
 }
 
 ColourDepth colourDepthOf(const TerminalEnvironment& environment, int terminfoColours) {

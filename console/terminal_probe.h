@@ -15,9 +15,16 @@ struct TerminalEnvironment {
     std::string colorTerm;
     bool noColor = false;      // NO_COLOR set and not empty
     bool multiplexer = false;  // inside tmux or screen
+    // The locale's character set is UTF-8: the terminal shows what code page 437 has.
+    // Otherwise it is taken to show ASCII only.
+    bool utf8 = true;
 
     static TerminalEnvironment fromProcess();
 };
+
+// Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG, the first
+// that is set and not empty) has UTF-8 as its character set; none of them means "C".
+bool localeIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
 
 enum class PictureProtocol { kBlocks, kSixel, kKitty };
 

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
+#include <string>
 
 namespace kestravon::console {
 
@@ -21,6 +23,7 @@ constexpr std::array kAttention{SIGWINCH, SIGCONT};
 
 // What the handlers may touch. Written only while they are disarmed (or not installed).
 struct HandlerState {
+    int inputFd = -1;
     int fd = -1;
     termios saved{};
     std::array<char, SignalGuard::kMaxRestore> restore{};
@@ -28,6 +31,7 @@ struct HandlerState {
     int wakeRead = -1;
     int wakeWrite = -1;
     volatile sig_atomic_t armed = 0;
+    volatile sig_atomic_t repliesOutstanding = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
     bool installed = false;
@@ -40,11 +44,31 @@ HandlerState& state() {
     return handlerState;
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
+long long nowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Reads what arrives within 50 ms of the last byte, for at most 300 ms.
+void drainReplies(int fd) {
+    const long long deadline = nowMs() + 300;
+    char buffer[256];
+    for (;;) {
+        const long long left = deadline - nowMs();
+        if (left <= 0) return;
+        pollfd fds{fd, POLLIN, 0};
+        if (poll(&fds, 1, static_cast<int>(left < 50 ? left : 50)) <= 0) return;
+        if (read(fd, buffer, sizeof buffer) <= 0) return;
+    }
+}
+
+// Async-signal-safe: write(2), poll(2), read(2), clock_gettime(2) and tcsetattr(3) only.
 void restoreTerminal() {
     HandlerState& s = state();
     if (!s.armed) return;
     s.armed = 0;
+    const int savedErrno = errno;
     std::size_t done = 0;
     while (done < s.restoreLength) {
         const ssize_t written = write(s.fd, s.restore.data() + done, s.restoreLength - done);
@@ -52,7 +76,9 @@ void restoreTerminal() {
         if (written <= 0) break;
         done += static_cast<std::size_t>(written);
     }
+    if (s.repliesOutstanding) drainReplies(s.inputFd);
     tcsetattr(s.fd, TCSAFLUSH, &s.saved);
+    errno = savedErrno;
 }
 
 void wake() {
@@ -69,11 +95,13 @@ void onTerminate(int signal) {
     raise(signal);
 }
 
-void onFatal(int signal) {
+void onFatal(int signal, siginfo_t* info, void*) {
     restoreTerminal();
     // The earlier handler (a sanitizer's, say) or the default gets the fault when the
-    // instruction runs again, or when abort() raises the signal once more.
+    // instruction runs again, or when abort() raises the signal once more. A signal sent
+    // by kill(2) or raise(3) comes back by neither: raise it again.
     sigaction(signal, &state().previous[signal], nullptr);
+    if (info == nullptr || info->si_code <= 0) raise(signal);
 }
 
 void onStop(int) {
@@ -114,6 +142,14 @@ void install(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &action, &state().previous[signal]);
 }
 
+void install(int signal, void (*handler)(int, siginfo_t*, void*), int flags) {
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags | SA_SIGINFO;
+    sigaction(signal, &action, &state().previous[signal]);
+}
+
 void copyRestore(std::string_view restore) {
     HandlerState& s = state();
     if (restore.size() > s.restore.size()) throw std::length_error("restore string too long");
@@ -123,16 +159,22 @@ void copyRestore(std::string_view restore) {
 
 }  // namespace
 
-SignalGuard::SignalGuard(int fd, const termios& saved, std::string_view restore) {
+SignalGuard::SignalGuard(int inputFd, int outputFd, const termios& saved,
+                         std::string_view restore) {
     HandlerState& s = state();
     if (s.installed) throw std::logic_error("a terminal is already in raw mode");
+    copyRestore(restore);
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe2 failed");
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error(std::string("cannot prepare for signals: ") +
+                                 std::strerror(errno));
+    }
     s.wakeRead = pipeFds[0];
     s.wakeWrite = pipeFds[1];
-    s.fd = fd;
+    s.inputFd = inputFd;
+    s.fd = outputFd;
     s.saved = saved;
-    copyRestore(restore);
+    s.repliesOutstanding = 0;
     s.resized = 0;
     s.continued = 0;
     s.armed = 1;
@@ -167,6 +209,10 @@ void SignalGuard::setRestore(std::string_view restore) {
     s.armed = 0;
     copyRestore(restore);
     s.armed = wasArmed;
+}
+
+void SignalGuard::setRepliesOutstanding(bool outstanding) {
+    state().repliesOutstanding = outstanding ? 1 : 0;
 }
 
 bool SignalGuard::takeResized() {

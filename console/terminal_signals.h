@@ -6,7 +6,9 @@
 // wake the main loop through a pipe; none of them allocates.
 //
 //   SIGTERM SIGHUP SIGINT SIGQUIT  restore, then die of the signal as before
-//   SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT  restore, then the earlier handler (or the default)
+//   SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT  restore, then the earlier handler (or the default):
+//                                  a fault meets it when the instruction runs again, a
+//                                  signal sent from outside is raised once more
 //   SIGTSTP                        restore, stop; SIGCONT then asks the loop to set up again
 //   SIGWINCH                       ask the loop to look at the size again
 // Keys typed at the keyboard raise none of these: raw mode turns ISIG off.
@@ -19,14 +21,18 @@ namespace kestravon::console {
 
 class SignalGuard {
   public:
-    // Arms the handlers for the terminal on fd. Only one guard may be armed at a time.
-    SignalGuard(int fd, const termios& saved, std::string_view restore);
+    // Arms the handlers for the terminal read on inputFd and written on outputFd. Only one
+    // guard may be armed at a time. Throws std::runtime_error when it cannot be set up.
+    SignalGuard(int inputFd, int outputFd, const termios& saved, std::string_view restore);
     ~SignalGuard();
     SignalGuard(const SignalGuard&) = delete;
     SignalGuard& operator=(const SignalGuard&) = delete;
 
     // Replaces the restore string (what the terminal needs changes once it is probed).
     void setRestore(std::string_view restore);
+    // Answers to a query may still be on their way: a handler reads them away before it
+    // hands the terminal back, so they do not land at the shell prompt.
+    void setRepliesOutstanding(bool outstanding);
 
     // Flags set by the handlers, cleared by reading them.
     bool takeResized();

@@ -89,6 +89,10 @@ std::optional<TerminalDescription> loadTerminfo(const std::string& name) {
     description.leaveAlternateScreen = stringCapability("rmcup").value_or("");
     if (auto hide = stringCapability("civis")) description.hideCursor = *hide;
     if (auto show = stringCapability("cnorm")) description.showCursor = *show;
+    if (auto on = stringCapability("BE"); on && !on->empty()) {
+        description.pasteOn = *on;
+        description.pasteOff = stringCapability("BD").value_or("\x1b[?2004l");
+    }
     // Only the unmodified keys: what kf13 and above mean differs between entries, and
     // the parser knows the modified forms by their shape.
     const std::array<KeyCapability, 23> kKeys{{

@@ -22,6 +22,9 @@ struct TerminalDescription {
     std::string leaveAlternateScreen;
     std::string hideCursor = "\x1b[?25l";
     std::string showCursor = "\x1b[?25h";
+    // Bracketed paste on and off, where the entry offers it (BE and BD); empty otherwise.
+    std::string pasteOn;
+    std::string pasteOff;
     KeyStrings keys;
 };
 

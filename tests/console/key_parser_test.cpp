@@ -254,6 +254,32 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"unknown tilde key", "\x1b[99~", {}}, ByteCase{"keypad 5", "\x1b[E", {}},
         ByteCase{"sequence broken off by a control byte", "\x1b[1;\rx", {key(13), key('x')}}));
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// A device-attributes answer of 37 bytes, as a terminal with many features sends it.
+const std::string kLongAttributes = "\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28c";
+
+INSTANTIATE_TEST_SUITE_P(
+    LongSequences, RawBytes,
+    ::testing::Values(
+        ByteCase{"19 parameters and a cursor position",
+                 "\x1b[" + repeated("1;", 19) + "20Hk",
+                 {key('k')}},
+        ByteCase{"37-byte device attributes", kLongAttributes + "\x1b[B", {ext(80)}},
+        ByteCase{"5000 parameter bytes", "\x1b[" + repeated("9", 5000) + "~x", {key('x')}},
+        ByteCase{"long intermediates", "\x1b[1" + repeated(" ", 200) + "q\r", {key(13)}},
+        ByteCase{"OSC of 10000 bytes ending in ST",
+                 "\x1b]52;c;" + repeated("QUFB", 2500) + "\x1b\\z",
+                 {key('z')}},
+        ByteCase{
+            "DCS of 6000 bytes ending in BEL", "\x1bP" + repeated("a", 6000) + "\x07z", {key('z')}},
+        ByteCase{"APC longer than the bound", "\x1b_G" + repeated("i=1,", 2000) + "\x1b\\", {}},
+        ByteCase{"SS3 with a modifier", "\x1bO2P", {ext(84)}}));
+
 TEST(KeyParserTiming, EscAloneActsAfterTheTimeOutAndNoLater) {
     KeyParser parser;
     ScriptedBytes source({{0, "\x1b"}, {500, "x"}});
@@ -308,6 +334,112 @@ TEST(KeyParserKeyStrings, TerminfoStringsDecodeWhatTheShapesDoNot) {
     // A known shape keeps its meaning even if a terminfo string claims it.
     ScriptedBytes keypad({{0, "\x1bOw"}});
     EXPECT_EQ(keysOf(parser, keypad), std::vector<KeyPress>{key('7')});
+}
+
+TEST(KeyParserReplies, ALongReplyArrivingInPiecesIsNoKeys) {
+    ASSERT_EQ(kLongAttributes.size(), 37u);
+    struct Case {
+        std::vector<ScriptedBytes::Burst> bursts;
+        std::vector<KeyPress> keys;
+    };
+    const std::vector<Case> cases{
+        // Split where reads split it, with a slow link's pause in the middle.
+        {{{0, kLongAttributes.substr(0, 5)},
+          {10, kLongAttributes.substr(5, 20)},
+          {120, kLongAttributes.substr(25)},
+          {0, "k"}},
+         {key('k')}},
+        {{{0, "\x1b[" + repeated("1;", 10)}, {10, repeated("1;", 9) + "20H"}, {0, "\x1b[A"}},
+         {ext(72)}},
+        {{{0, "\x1b]11;rgb:00"}, {10, "00/0000/0000\x1b"}, {10, "\\q"}}, {key('q')}},
+    };
+    for (const auto& c : cases) {
+        KeyParser parser;
+        ScriptedBytes source(c.bursts);
+        EXPECT_EQ(keysOf(parser, source), c.keys) << c.bursts.front().bytes;
+    }
+}
+
+TEST(KeyParserPaste, PastedTextIsTypedAndNeverACommand) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<KeyPress> keys;
+    };
+    const std::vector<Case> cases{
+        {"text", "\x1b[200~Ab 1\x1b[201~", {key('A'), key('b'), key(' '), key('1')}},
+        {"Esc, arrows and a function key in it do nothing",
+         "\x1b[200~a\x1b\x1b[A\x1bOPb\x1b[21~\x1b[201~\x1b",
+         {key('a'), key('O'), key('P'), key('b'), key(27)}},
+        {"line ends as Enter, CRLF once",
+         "\x1b[200~x\r\ny\nz\r\x1b[201~",
+         {key('x'), key(13), key('y'), key(13), key('z'), key(13)}},
+        {"controls dropped, tab kept",
+         "\x1b[200~a\x03\x08\x7f\tb\x1b[201~",
+         {key('a'), key(9), key('b')}},
+        {"code page 437 text",
+         "\x1b[200~\xc3\xa9\xe2\x82\xac\xc2\xb5\x1b[201~",
+         {key(0x82), key(0xE6)}},
+        {"keys again after the paste", "\x1b[200~q\x1b[201~\x1b[B", {key('q'), ext(80)}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
+    }
+}
+
+TEST(KeyParserPaste, ALongPasteInPiecesAndALostEnd) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    KeyParser parser;
+    ScriptedBytes source({{0, "\x1b[200~" + text.substr(0, 1000)},
+                          {30, text.substr(1000, 1000) + "\x1b"},
+                          {10, "[A" + text.substr(2000)},
+                          {0, "\x1b[201~\x1b[A"}});
+    std::vector<KeyPress> keys;
+    for (int guard = 0; guard < 4000; ++guard) {
+        const ParsedKey parsed = parser.next(source, -1);
+        if (parsed.kind == ParsedKey::Kind::kNone) break;
+        if (parsed.kind == ParsedKey::Kind::kKey) keys.push_back(parsed.key);
+    }
+    ASSERT_EQ(keys.size(), 3001u);
+    for (std::size_t i = 0; i < 3000; ++i) ASSERT_EQ(keys[i], key(text[i])) << i;
+    EXPECT_EQ(keys.back(), ext(72));
+    EXPECT_FALSE(parser.inPaste());
+
+    // Without its end, a pause ends the paste and keys act again.
+    KeyParser lost;
+    ScriptedBytes cut({{0, "\x1b[200~ab"}, {kPasteGapMs + 100, "\x1b[A"}});
+    EXPECT_EQ(keysOf(lost, cut), (std::vector<KeyPress>{key('a'), key('b'), ext(72)}));
+}
+
+TEST(KeyParserTypeAhead, AThousandKeysInOneBurstArriveInOrder) {
+    std::string burst;
+    std::vector<KeyPress> expected;
+    const std::vector<std::pair<std::string, KeyPress>> keys{{"\x1b[B", ext(80)},
+                                                             {"x", key('x')},
+                                                             {"\x1bOP", ext(59)},
+                                                             {"\x1b[15;2~", ext(88)},
+                                                             {"\r", key(13)},
+                                                             {"\xc3\xa9", key(0x82)},
+                                                             {"\x1b"
+                                                              "a",
+                                                              ext(30)},
+                                                             {"\x1b[1;5C", ext(116)}};
+    for (int i = 0; i < 1000; ++i) {
+        const auto& [bytes, dosKey] = keys[static_cast<std::size_t>(i) % keys.size()];
+        burst += bytes;
+        expected.push_back(dosKey);
+    }
+    KeyParser parser;
+    ScriptedBytes source({{0, burst}});
+    std::vector<KeyPress> got;
+    for (int guard = 0; guard < 2000; ++guard) {
+        const ParsedKey parsed = parser.next(source, 0);
+        if (parsed.kind == ParsedKey::Kind::kNone) break;
+        if (parsed.kind == ParsedKey::Kind::kKey) got.push_back(parsed.key);
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(source.nowMs(), 0);  // nothing waited for: every byte was there
 }
 
 TEST(KeyParserReplies, AnUnterminatedReplyStopsAtAPause) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace kestravon::console {
@@ -120,6 +121,17 @@ TEST(BlockPicture, TheLinuxConsoleGetsOnlyCodePage437Blocks) {
     for (const char* glyph : {"\u2596", "\u2597", "\u2598", "\u259D", "\u2581", "\u2589"}) {
         EXPECT_EQ(out.find(glyph), std::string::npos) << glyph;
     }
+}
+
+TEST(BlockPicture, AnAsciiTerminalGetsColouredSpacesInThePicturesColours) {
+    PictureTarget target;
+    target.depth = ColourDepth::kTrueColour;
+    target.asciiOnly = true;
+    const std::string out = renderPicture(testImage(), target);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+              0);
+    EXPECT_NE(out.find("48;2;85;255;255m "), std::string::npos);  // cyan as a background
 }
 
 TEST(PixelPicture, SixelAtTheTerminalsResolution) {

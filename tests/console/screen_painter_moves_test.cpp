@@ -134,7 +134,7 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
         for (const AbilityCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", depth " +
                          std::to_string(static_cast<int>(depth)));
-            ScreenPainter painter(depth, CursorStrings{}, true, c.abilities);
+            ScreenPainter painter(depth, CursorStrings{}, true, GlyphSet::kUnicode, c.abilities);
             PaintedTerminal terminal;
             std::string sent;
             for (std::size_t i = 0; i < all.size(); ++i) {

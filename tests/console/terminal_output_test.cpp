@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/screen_painter.h"
@@ -71,6 +72,37 @@ TEST(TerminalGlyphs, TheWholeCodePageIsUnicode) {
     EXPECT_EQ(glyphUtf8(0x01), "\u263A");
     EXPECT_EQ(glyphUtf8(0x00), " ");
     EXPECT_EQ(glyphUtf8('A'), "A");
+}
+
+TEST(TerminalGlyphs, OutsideUtf8EveryGlyphHasAPrintableAsciiLookAlike) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const char ch = asciiGlyph(static_cast<std::uint8_t>(byte));
+        EXPECT_TRUE(ch >= 0x20 && ch <= 0x7E) << byte;
+        if (byte >= 0x20 && byte < 0x7F) {
+            EXPECT_EQ(ch, byte);
+        }
+    }
+    const std::vector<std::pair<int, char>> lookAlikes{
+        {0xC9, '+'}, {0xBB, '+'}, {0xCD, '='}, {0xBA, '|'}, {0xC4, '-'}, {0xB3, '|'}, {0xC5, '+'},
+        {0xD9, '+'}, {0xDA, '+'}, {0x10, '>'}, {0x11, '<'}, {0x18, '^'}, {0x19, 'v'}, {0xB0, '.'},
+        {0xB1, ':'}, {0xB2, '#'}, {0xDB, '#'}, {0x82, 'e'}, {0x9A, 'U'}, {0xE6, 'u'}, {0xEA, 'R'},
+        {0xF1, '+'}, {0xF8, 'o'}, {0xAE, '<'}, {0xAF, '>'}, {0xAB, '?'}, {0xFF, ' '}, {0x00, ' '}};
+    for (const auto& [byte, ch] : lookAlikes) {
+        EXPECT_EQ(asciiGlyph(static_cast<std::uint8_t>(byte)), ch) << byte;
+    }
+}
+
+TEST(TerminalGlyphs, AnAsciiPainterSendsNoByteBeyondAscii) {
+    ScreenPainter painter{ColourDepth::kAnsi16, CursorStrings{}, true, GlyphSet::kAscii};
+    ScreenModel screen;
+    for (int byte = 0; byte < 256; ++byte) {
+        screen.setCell(1 + byte % 80, 1 + byte / 80, Cell{static_cast<std::uint8_t>(byte), 0x1F});
+    }
+    const std::string out = painter.paint(screen, CursorState{false, 1, 1});
+    EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+              0);
+    EXPECT_NE(out.find("+++"), std::string::npos);  // 0xC8..0xCA: corner, tees
 }
 
 class PainterTest : public ::testing::Test {

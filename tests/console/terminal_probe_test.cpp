@@ -83,6 +83,31 @@ bool hasKey(const TerminalDescription& description, const std::string& bytes, Ke
            description.keys.end();
 }
 
+TEST(TerminalEnvironment, TheLocaleSaysWhetherTheTerminalShowsUtf8) {
+    struct Case {
+        const char *lcAll, *lcCtype, *lang;
+        bool utf8;
+    };
+    const std::vector<Case> cases{
+        {"", "", "", false},  // nothing set: the C locale
+        {"", "", "C", false},
+        {"", "", "POSIX", false},
+        {"", "", "en_US.UTF-8", true},
+        {"", "", "C.UTF-8", true},
+        {"", "", "de_DE.utf8", true},
+        {"", "", "de_DE.UTF-8@euro", true},
+        {"", "", "de_DE.ISO-8859-1", false},
+        {"C", "", "en_US.UTF-8", false},  // LC_ALL wins
+        {"", "C", "en_US.UTF-8", false},  // then LC_CTYPE
+        {"", "fr_FR.UTF-8", "C", true},
+        {"en_GB.UTF-8", "C", "C", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(localeIsUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8)
+            << c.lcAll << "|" << c.lcCtype << "|" << c.lang;
+    }
+}
+
 TEST(Terminfo, EntriesOfTheTerminalsWeMeet) {
     const auto linuxConsole = loadTerminfo("linux");
     ASSERT_TRUE(linuxConsole);
@@ -96,10 +121,19 @@ TEST(Terminfo, EntriesOfTheTerminalsWeMeet) {
     EXPECT_EQ(xterm->colours, 256);
     EXPECT_NE(xterm->enterAlternateScreen.find("\x1b[?1049h"), std::string::npos);
     EXPECT_TRUE(hasKey(*xterm, "\x1bOP", extendedKey(59)));
+    EXPECT_EQ(xterm->pasteOn, "\x1b[?2004h");
+    EXPECT_EQ(xterm->pasteOff, "\x1b[?2004l");
 
     const auto screen = loadTerminfo("screen");
     ASSERT_TRUE(screen);
     EXPECT_TRUE(hasKey(*screen, "\x1b[18~", extendedKey(65)));
+
+    EXPECT_TRUE(screen->pasteOn.empty());  // not offered: not switched on
+
+    const auto vt100 = loadTerminfo("vt100");
+    ASSERT_TRUE(vt100);
+    EXPECT_TRUE(vt100->addressable);
+    EXPECT_LT(vt100->colours, 8);
 
     const auto dumb = loadTerminfo("dumb");
     ASSERT_TRUE(dumb);

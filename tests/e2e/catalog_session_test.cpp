@@ -52,7 +52,7 @@ class TmuxSession {
         return false;
     }
 
-      // Waits until the screen no longer shows text; false after the time-out.
+    // Waits until the screen no longer shows text; false after the time-out.
     bool waitForGone(const std::string& text, int timeoutMs = 5000) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
@@ -62,7 +62,7 @@ class TmuxSession {
         return false;
     }
 
-private:
+  private:
     std::string socket_;
 };
 
@@ -84,7 +84,8 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
 
     TmuxSession tmux;
     tmux.start("cd " + (binary / "catalog").string() +
-               " && TERM=tmux-256color ../kestravon; echo $? > " + exitFile.string() + "; sleep 5");
+               " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon; echo $? > " +
+               exitFile.string() + "; sleep 5");
 
     // The manufacturer picture: drawn with block characters inside tmux, never blank.
     ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();

@@ -42,7 +42,7 @@ TEST(MailFormSession, FromTheMailFaxItemToAPrintoutInAFile) {
     VtermPty terminal(
         {(binary / "kestravon").string(), "--catalog=" + (binary / "catalog").string(),
          "--printer-file=" + printout.string()},
-        {{"TERM", "xterm-256color"}, {"NO_COLOR", ""}, {"TMUX", ""}, {"STY", ""}});
+        terminalEnvironment("xterm-256color"));
     auto waitShowing = [&](const std::string& text) {
         if (terminal.waitFor([&] { return showing(terminal, text); })) return true;
         for (int row = 1; row <= 25; ++row) ADD_FAILURE() << terminal.rowText(row);

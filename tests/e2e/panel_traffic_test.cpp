@@ -59,11 +59,7 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
         std::vector<std::string> argv{(binary / "kestravon").string(),
                                       "--catalog=" + (binary / "catalog").string()};
         if (c.mono) argv.push_back("m");
-        VtermPty terminal(argv, {{"TERM", "xterm-256color"},
-                                 {"COLORTERM", colorTerm},
-                                 {"NO_COLOR", ""},
-                                 {"TMUX", ""},
-                                 {"STY", ""}});
+        VtermPty terminal(argv, terminalEnvironment("xterm-256color", colorTerm));
         // The picture (none in monochrome), the notice, then the terms prompt.
         if (!c.mono) {
             ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "\xe2\x96"); }));

@@ -9,11 +9,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "console/ascii_glyphs.h"
 #include "console/cp437.h"
 #include "console/terminal_colours.h"
 #include "tests/e2e/probe/probe_screen.h"
@@ -28,16 +32,10 @@ struct TerminalCase {
     const char* name;
     std::map<std::string, std::string> env;
     ColourDepth depth;
+    bool ascii = false;  // the locale is not UTF-8: ASCII look-alikes
 };
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
-
-std::map<std::string, std::string> environment(const std::string& term,
-                                               const std::string& colorTerm = "",
-                                               const std::string& noColor = "") {
-    return {
-        {"TERM", term}, {"COLORTERM", colorTerm}, {"NO_COLOR", noColor}, {"TMUX", ""}, {"STY", ""}};
-}
 
 class ProbeRun {
   public:
@@ -106,9 +104,11 @@ class ProbeRun {
 
 // How a cell must look in the emulator for a DOS attribute at a colour depth.
 ::testing::AssertionResult cellMatches(const VtermPty& terminal, int column, int row,
-                                       console::Cell expected, ColourDepth depth) {
+                                       console::Cell expected, ColourDepth depth,
+                                       bool ascii = false) {
     const VTermScreenCell cell = terminal.cell(column, row);
-    const char32_t wantChar = console::cp437ToUnicode(expected.ch);
+    const char32_t wantChar = ascii ? static_cast<char32_t>(console::asciiGlyph(expected.ch))
+                                    : console::cp437ToUnicode(expected.ch);
     const char32_t gotChar = cell.chars[0] == 0 ? U' ' : cell.chars[0];
     std::ostringstream why;
     why << "cell " << column << "," << row << ": ";
@@ -167,10 +167,11 @@ class ProbeRun {
 
 // The first mismatch between the emulator and the screen model, or success.
 ::testing::AssertionResult screenMatches(const VtermPty& terminal,
-                                         const console::ScreenModel& model, ColourDepth depth) {
+                                         const console::ScreenModel& model, ColourDepth depth,
+                                         bool ascii = false) {
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            auto result = cellMatches(terminal, column, row, model.cell(column, row), depth);
+            auto result = cellMatches(terminal, column, row, model.cell(column, row), depth, ascii);
             if (!result) return result;
         }
     }
@@ -196,10 +197,19 @@ TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_EQ(run.logNumber("setup depth"), static_cast<int>(GetParam().depth));
     EXPECT_EQ(run.logNumber("mono"), GetParam().depth == ColourDepth::kMonochrome ? 1 : 0);
+    EXPECT_TRUE(run.logged(GetParam().ascii ? "glyphs=ascii" : "glyphs=unicode")) << run.log();
     const console::ScreenModel model = probeScreen();
+    const bool ascii = GetParam().ascii;
     EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), model, GetParam().depth); }));
-    EXPECT_TRUE(screenMatches(run.terminal(), model, GetParam().depth));
+        [&] { return screenMatches(run.terminal(), model, GetParam().depth, ascii); }));
+    EXPECT_TRUE(screenMatches(run.terminal(), model, GetParam().depth, ascii));
+    if (ascii) {
+        // Nothing but printable ASCII reached the terminal once it was set up.
+        const std::string& written = run.terminal().written();
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+                  0);
+    }
     EXPECT_FALSE(run.terminal().cursorVisible());
     run.terminal().type("q");
     const auto status = run.terminal().waitForExit();
@@ -209,19 +219,27 @@ TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, ScreenOnTerminal,
-    ::testing::Values(TerminalCase{"xterm256", environment("xterm-256color"), ColourDepth::kAnsi16},
-                      TerminalCase{"truecolour", environment("xterm-256color", "truecolor"),
-                                   ColourDepth::kTrueColour},
-                      TerminalCase{"xterm8", environment("xterm"), ColourDepth::kAnsi8},
-                      TerminalCase{"screen", environment("screen"), ColourDepth::kAnsi8},
-                      TerminalCase{"tmux", environment("tmux-256color"), ColourDepth::kAnsi16},
-                      TerminalCase{"linux", environment("linux"), ColourDepth::kAnsi8},
-                      TerminalCase{"nocolor", environment("xterm-256color", "", "1"),
-                                   ColourDepth::kMonochrome}),
+    ::testing::Values(
+        TerminalCase{"xterm256", terminalEnvironment("xterm-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"truecolour", terminalEnvironment("xterm-256color", "truecolor"),
+                     ColourDepth::kTrueColour},
+        TerminalCase{"xterm8", terminalEnvironment("xterm"), ColourDepth::kAnsi8},
+        TerminalCase{"screen", terminalEnvironment("screen"), ColourDepth::kAnsi8},
+        TerminalCase{"tmux", terminalEnvironment("tmux-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"linux", terminalEnvironment("linux"), ColourDepth::kAnsi8},
+        TerminalCase{"nocolor", terminalEnvironment("xterm-256color", "", "1"),
+                     ColourDepth::kMonochrome},
+        TerminalCase{"vt100", terminalEnvironment("vt100"), ColourDepth::kMonochrome},
+        TerminalCase{"langC", terminalEnvironment("xterm-256color", "", "", "C"),
+                     ColourDepth::kAnsi16, true},
+        TerminalCase{"langUnset", terminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
+                     true},
+        TerminalCase{"latin1Linux", terminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
+                     ColourDepth::kAnsi8, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TerminalKeys, ArriveAsDosCodes) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
     struct Typed {
@@ -268,7 +286,7 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
 }
 
 TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     const long frame = run.logNumber("frame bytes");
     // Every cell of the first frame (runs of one character and blank ends of lines are
@@ -292,7 +310,7 @@ TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
 }
 
 TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
-    ProbeRun run(environment("xterm-256color", "truecolor"));
+    ProbeRun run(terminalEnvironment("xterm-256color", "truecolor"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_TRUE(run.logged("setup depth=3 mono=0 pictures=blocks")) << run.log();
     run.terminal().type("p");
@@ -318,7 +336,7 @@ TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
 }
 
 TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
     const console::ScreenModel model = probeScreen();
@@ -340,7 +358,7 @@ TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
 }
 
 TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_TRUE(run.terminal().altScreen());
     EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));
@@ -361,7 +379,7 @@ TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
 }
 
 TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
-    ProbeRun run(environment("linux"));
+    ProbeRun run(terminalEnvironment("linux"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     run.terminal().type("x");
     const auto status = run.terminal().waitForExit();
@@ -374,24 +392,154 @@ TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
     EXPECT_EQ(run.terminal().rowText(3).find("Parametric"), std::string::npos);
 }
 
+// The terminal as the program found it: main screen, cursor shown, line editing and echo
+// on, bracketed paste off again.
+::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal) {
+    if (terminal.altScreen())
+        return ::testing::AssertionFailure() << "still on the alternate screen";
+    if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
+    if (!terminalSettingsRestored(terminal.masterFd())) {
+        return ::testing::AssertionFailure() << "terminal still in raw mode";
+    }
+    const std::string& written = terminal.written();
+    if (written.rfind("\x1b[?2004h") != std::string::npos &&
+        written.rfind("\x1b[?2004l") < written.rfind("\x1b[?2004h")) {
+        return ::testing::AssertionFailure() << "bracketed paste left on";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A crash signal ends the program by that signal, or, in a sanitizer build whose handler
+// reports the crash first, by a failing exit.
+::testing::AssertionResult endedByCrash(int status, int signal) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return ::testing::AssertionSuccess();
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "wait status " << status;
+}
+
 class SignalFromOutside : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalFromOutside, RestoresTheTerminalAndDiesOfTheSignal) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     ASSERT_TRUE(run.terminal().waitFor([&] { return run.terminal().altScreen(); }));
     ASSERT_EQ(kill(run.terminal().pid(), GetParam()), 0);
     const auto status = run.terminal().waitForExit();
     ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFSIGNALED(*status));
-    EXPECT_EQ(WTERMSIG(*status), GetParam());
-    EXPECT_FALSE(run.terminal().altScreen());
-    EXPECT_TRUE(run.terminal().cursorVisible());
-    EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
+    if (GetParam() == SIGSEGV) {
+        EXPECT_TRUE(endedByCrash(*status, SIGSEGV));
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(*status));
+        EXPECT_EQ(WTERMSIG(*status), GetParam());
+    }
+    EXPECT_TRUE(terminalLeftAsFound(run.terminal()));
 }
 
-INSTANTIATE_TEST_SUITE_P(TermHupInt, SignalFromOutside, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(TermHupIntQuitSegv, SignalFromOutside,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
                          [](const auto& param) { return std::string(sigabbrev_np(param.param)); });
+
+TEST(TerminalRestore, ACrashOrAnAbortRestoresTheTerminal) {
+    for (const auto& [key, signal] : {std::pair{"F", SIGSEGV}, std::pair{"A", SIGABRT}}) {
+        ProbeRun run(terminalEnvironment("xterm-256color"));
+        ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+        run.terminal().type(key);
+        const auto status = run.terminal().waitForExit();
+        ASSERT_TRUE(status) << key;
+        EXPECT_TRUE(endedByCrash(*status, signal)) << key;
+        EXPECT_TRUE(terminalLeftAsFound(run.terminal())) << key;
+    }
+}
+
+TEST(TerminalRestore, AnErrorThatEscapesIsPrintedOnTheRestoredTerminal) {
+    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    run.terminal().type("E");
+    const auto status = run.terminal().waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_TRUE(terminalLeftAsFound(run.terminal()));
+    // On the main screen, where the user sees it after the program.
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row) {
+        shown = shown ||
+                run.terminal().rowText(row).find("kestravon: probe failure") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+}
+
+TEST(TerminalRestore, ATerminalClosedUnderTheProgramEndsIt) {
+    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    run.terminal().hangUp();
+    const auto status = run.terminal().waitForExit(3000);
+    ASSERT_TRUE(status) << "still running with its terminal gone";
+    EXPECT_TRUE((WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) ||
+                (WIFEXITED(*status) && WEXITSTATUS(*status) == 1))
+        << *status;
+}
+
+TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> env;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"TERM unset", terminalEnvironment(""), "TERM is not set"},
+        {"dumb", terminalEnvironment("dumb"), "the terminal \"dumb\" cannot place the cursor"},
+    };
+    for (const auto& c : cases) {
+        ProbeRun run(c.env);
+        const auto status = run.terminal().waitForExit();
+        ASSERT_TRUE(status) << c.what;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.what;
+        EXPECT_NE(run.terminal().written().find(c.message), std::string::npos)
+            << c.what << ": " << run.terminal().written();
+        // Not a byte of set-up: no mode switched, so nothing to put back.
+        EXPECT_EQ(run.terminal().written().find("\x1b"), std::string::npos) << c.what;
+        EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd())) << c.what;
+    }
+}
+
+TEST(TerminalKeys, APasteIsTypedTextAndABurstArrivesWhole) {
+    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    VtermPty& terminal = run.terminal();
+    EXPECT_NE(terminal.written().find("\x1b[?2004h"), std::string::npos);  // xterm offers it
+    // Pasted text with an Esc, an arrow and a function key in it: only the text arrives.
+    terminal.type("\x1b[200~ab\x1b\x1b[A\x1b[21~\rz\x1b[201~");
+    terminal.type("\x1b[A");  // after the paste, a key again
+    ASSERT_TRUE(terminal.waitFor([&] { return run.keys().size() >= 5; })) << run.log();
+    EXPECT_EQ(run.keys(),
+              (std::vector<std::string>{"key 97", "key 98", "key 13", "key 122", "key 0 72"}));
+    // A thousand keys typed ahead in one write, sequences among them.
+    std::string burst;
+    std::vector<std::string> expected = run.keys();
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 2 == 0) {
+            burst += "\x1b[B";
+            expected.push_back("key 0 80");
+        } else {
+            burst += "k";
+            expected.push_back("key 107");
+        }
+    }
+    terminal.type(burst);
+    EXPECT_TRUE(terminal.waitFor([&] { return run.keys().size() >= expected.size(); }))
+        << run.keys().size();
+    EXPECT_EQ(run.keys(), expected);
+    // A device-attributes answer of 37 bytes arriving late and in pieces is no key.
+    terminal.type("\x1b[?64;1;2;4;6;9;15;");
+    terminal.pump(60);
+    terminal.type("16;17;18;21;22;28c");
+    terminal.type("\x1b[" + std::string(38, ';') + "20Hq");
+    const auto status = terminal.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(run.keys().size(), expected.size() + 1) << run.log();
+    EXPECT_TRUE(terminalLeftAsFound(terminal));
+}
 
 // Takes a query out of what the program wrote; true if it was there.
 bool takeQuery(std::string& bytes, const std::string& query) {
@@ -405,7 +553,7 @@ const std::string kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const std::string kDeviceAttributes = "\x1b[c";
 
 TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
-    ProbeRun run(environment("xterm-256color", "truecolor"));
+    ProbeRun run(terminalEnvironment("xterm-256color", "truecolor"));
     // libvterm speaks no graphics protocol: answer the query as kitty would.
     run.terminal().intercept([](std::string& bytes) -> std::string {
         if (!takeQuery(bytes, kKittyQuery)) return "";
@@ -429,7 +577,7 @@ TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
 }
 
 TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     run.terminal().intercept([](std::string& bytes) -> std::string {
         takeQuery(bytes, kKittyQuery);
         if (!takeQuery(bytes, kDeviceAttributes)) return "";
@@ -450,17 +598,39 @@ TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
         [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kAnsi16); }));
 }
 
+// The probe in a terminal that answers none of its queries in time, followed by a shell
+// that reads whatever input is left over into a file.
+class SilentTerminalThenShell {
+  public:
+    explicit SilentTerminalThenShell(const std::string& name)
+        : shellOutput_(::testing::TempDir() + name + "_" + std::to_string(getpid())),
+          run_(terminalEnvironment("xterm-256color"),
+               "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput_) {
+        run_.terminal().intercept([](std::string& bytes) -> std::string {
+            takeQuery(bytes, kKittyQuery);
+            takeQuery(bytes, kDeviceAttributes);  // and no answer in time
+            return "";
+        });
+    }
+    ~SilentTerminalThenShell() { std::remove(shellOutput_.c_str()); }
+
+    ProbeRun& run() { return run_; }
+    // What the shell found in its input once the probe had ended.
+    std::string leftOver() const {
+        std::ifstream file(shellOutput_);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+  private:
+    std::string shellOutput_;
+    ProbeRun run_;
+};
+
 TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgramNorShell) {
-    // The shell after the program: whatever input is left over lands in the file.
-    const std::string shellOutput =
-        ::testing::TempDir() + "after_probe_" + std::to_string(getpid());
-    ProbeRun run(environment("xterm-256color"),
-                 "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput);
-    run.terminal().intercept([](std::string& bytes) -> std::string {
-        takeQuery(bytes, kKittyQuery);
-        takeQuery(bytes, kDeviceAttributes);  // and no answer in time
-        return "";
-    });
+    SilentTerminalThenShell session("after_probe");
+    ProbeRun& run = session.run();
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_TRUE(run.logged("setup depth=2 mono=0 pictures=blocks")) << run.log();
     run.terminal().type("\x1b[?62;4c");  // the answer, late: no key
@@ -472,17 +642,33 @@ TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgra
     ASSERT_TRUE(run.terminal().waitFor(
         [&] { return run.terminal().written().find("\x1b[?1049l") != std::string::npos; }));
     run.terminal().type("\x1b[?62;4c");
-    const auto status = run.terminal().waitForExit();
-    ASSERT_TRUE(status);
-    std::ifstream leftOver(shellOutput);
-    std::stringstream text;
-    text << leftOver.rdbuf();
-    EXPECT_EQ(text.str(), "");
-    std::remove(shellOutput.c_str());
+    ASSERT_TRUE(run.terminal().waitForExit());
+    EXPECT_EQ(session.leftOver(), "");
+}
+
+TEST(TerminalProbe, LateAnswersReachNoShellAfterASignalEither) {
+    SilentTerminalThenShell session("after_signal");
+    ProbeRun& run = session.run();
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    // The shell is the probe's parent: signal the probe itself.
+    pid_t probe = -1;
+    ASSERT_TRUE(run.terminal().waitFor([&] {
+        if (FILE* pipe = popen(("pgrep -P " + std::to_string(run.terminal().pid())).c_str(), "r")) {
+            char buffer[64];
+            if (std::fgets(buffer, sizeof buffer, pipe)) probe = std::atoi(buffer);
+            pclose(pipe);
+        }
+        return probe > 0;
+    }));
+    ASSERT_EQ(kill(probe, SIGTERM), 0);
+    run.terminal().pump(20);  // the answer comes while the terminal is being handed back
+    run.terminal().type("\x1b[?62;4c");
+    ASSERT_TRUE(run.terminal().waitForExit());
+    EXPECT_EQ(session.leftOver(), "");
 }
 
 TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
-    ProbeRun run(environment("xterm-256color"));
+    ProbeRun run(terminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     const console::ScreenModel model = probeScreen();
     ASSERT_TRUE(run.terminal().waitFor(
@@ -514,6 +700,17 @@ TEST(TerminalRequired, WithoutATerminalTheProgramSaysSoAndExits) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(output.find("needs a terminal"), std::string::npos) << output;
+
+    // Output into a file from a terminal: the file gets nothing, the terminal the reason.
+    const std::string file = ::testing::TempDir() + "probe_output_" + std::to_string(getpid());
+    ProbeRun redirected(terminalEnvironment("xterm-256color"), "{probe} {log} > " + file);
+    const auto exit = redirected.terminal().waitForExit();
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(WIFEXITED(*exit) && WEXITSTATUS(*exit) == 1);
+    EXPECT_NE(redirected.terminal().written().find("needs a terminal"), std::string::npos);
+    EXPECT_TRUE(terminalSettingsRestored(redirected.terminal().masterFd()));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ std::size_t completeUtf8Length(const std::string& bytes) {
 
 }  // namespace
 
+std::map<std::string, std::string> terminalEnvironment(const std::string& term,
+                                                       const std::string& colorTerm,
+                                                       const std::string& noColor,
+                                                       const std::string& lang) {
+    return {{"TERM", term}, {"COLORTERM", colorTerm}, {"NO_COLOR", noColor}, {"TMUX", ""},
+            {"STY", ""},    {"LANG", lang},           {"LC_ALL", ""},        {"LC_CTYPE", ""}};
+}
+
 VtermPty::VtermPty(const std::vector<std::string>& argv,
                    const std::map<std::string, std::string>& env, int columns, int rows) {
     winsize size{};
@@ -149,6 +157,11 @@ void VtermPty::resize(int columns, int rows) {
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+void VtermPty::hangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
 }
 
 VTermScreenCell VtermPty::cell(int column, int row) const {

@@ -15,6 +15,13 @@
 
 namespace kestravon::e2e {
 
+// The environment a test gives the program: the terminal named, outside any multiplexer, a
+// UTF-8 locale unless lang says otherwise. An empty value unsets the variable.
+std::map<std::string, std::string> terminalEnvironment(const std::string& term,
+                                                       const std::string& colorTerm = "",
+                                                       const std::string& noColor = "",
+                                                       const std::string& lang = "C.UTF-8");
+
 class VtermPty {
   public:
     // Starts argv[0] with the environment changes given (an empty value unsets).
@@ -43,6 +50,9 @@ class VtermPty {
     // Raw bytes, as another terminal would send them.
     void type(const std::string& bytes);
     void resize(int columns, int rows);
+    // Closes the terminal under the program, as closing its window does: the kernel hangs
+    // the line up. Nothing can be read or typed afterwards.
+    void hangUp();
 
     VTermScreenCell cell(int column, int row) const;  // from 1
     std::string rowText(int row) const;               // UTF-8, trailing blanks kept

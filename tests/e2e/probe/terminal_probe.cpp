@@ -6,12 +6,19 @@
 //   v  show the cursor at column 10, row 20
 //   q  end with code 0 and the message "probe finished"
 //   x  end with code 3 and no message
+//   E  throw an exception out of main's loop ("probe failure")
+//   F  crash (a store into a read-only page)
+//   A  abort()
+
+#include <sys/mman.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "console/console.h"
-#include "console/terminal_backend.h"
+#include "console/terminal_session.h"
 #include "tests/e2e/probe/probe_screen.h"
 
 using namespace kestravon;
@@ -48,13 +55,20 @@ const char* protocolName(console::PictureProtocol protocol) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Log log(argc > 1 ? argv[1] : "/dev/null");
-    console::TerminalBackend backend;
+// A real fault, a store into a read-only page: one that the sanitizers' own checks do not
+// catch first (they end the program without a signal).
+void crash() {
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(page) = 1;
+}
+
+void runProbe(console::TerminalBackend& backend, Log& log) {
     console::Console console(backend, console::CatalogDir("."));
     log.line("setup depth=" + std::to_string(static_cast<int>(backend.colourDepth())) +
              " mono=" + std::to_string(backend.monochromeDisplay()) +
              " pictures=" + protocolName(backend.pictureProtocol()));
+    log.line(std::string("glyphs=") +
+             (backend.glyphSet() == console::GlyphSet::kAscii ? "ascii" : "unicode"));
 
     console.setCursorShape(0x26, 7);
     probe::drawProbeScreen(console.screen());
@@ -72,6 +86,9 @@ int main(int argc, char** argv) {
         log.line("key " + std::to_string(code));
         if (code == 'q') console.endProgram(0, "probe finished");
         if (code == 'x') console.endProgram(3);
+        if (code == 'E') throw std::runtime_error("probe failure");
+        if (code == 'F') crash();
+        if (code == 'A') std::abort();
         if (code == 'c') {
             console.screen().setCell(30, 20, console::Cell{'!', 0x4E});
             before = backend.bytesWritten();
@@ -96,4 +113,10 @@ int main(int argc, char** argv) {
             log.line("picture closed");
         }
     }
+}
+
+int main(int argc, char** argv) {
+    Log log(argc > 1 ? argv[1] : "/dev/null");
+    return console::runOnTerminal(
+        [&](console::TerminalBackend& backend) { runProbe(backend, log); });
 }

@@ -1,0 +1,141 @@
+// The real program with the sample catalog on a real terminal emulator: its own ways out
+// (the refused terms, a start-up that fails on a missing file) hand the terminal back as
+// it was found, with what the program has to say on the user's screen afterwards; and
+// what a terminal sends besides keys (late answers, pastes, bursts) never acts as keys.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/vterm_pty.h"
+
+namespace kestravon::e2e {
+namespace {
+
+const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
+
+std::unique_ptr<VtermPty> startProgram(const std::filesystem::path& catalog) {
+    return std::make_unique<VtermPty>(
+        std::vector<std::string>{(kBinary / "kestravon").string(), "--catalog=" + catalog.string()},
+        terminalEnvironment("xterm-256color"));
+}
+
+bool showing(const VtermPty& terminal, const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+::testing::AssertionResult leftAsFound(VtermPty& terminal) {
+    termios settings{};
+    if (tcgetattr(terminal.masterFd(), &settings) != 0 || !(settings.c_lflag & ICANON) ||
+        !(settings.c_lflag & ECHO) || !(settings.c_lflag & ISIG)) {
+        return ::testing::AssertionFailure() << "terminal still in raw mode";
+    }
+    if (terminal.altScreen()) return ::testing::AssertionFailure() << "alternate screen";
+    if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
+    return ::testing::AssertionSuccess();
+}
+
+// Through the picture, the notice and the terms to the top menu, then into the Mail/Fax
+// submenu.
+void openMailFaxMenu(VtermPty& terminal) {
+    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "Press [F7]"); }));
+    terminal.functionKey(7);
+    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "Spring 1990"); }));
+    terminal.character('m');
+    terminal.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "Fill in the Form"); }));
+}
+
+void passPictureAndNotice(VtermPty& terminal) {
+    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "\xe2\x96"); }));
+    terminal.character('x');
+    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "NOTICE"); }));
+    terminal.character(' ');
+}
+
+TEST(ProgramTerminal, RefusedTermsEndWithTheTerminalAsFound) {
+    auto terminal = startProgram(kBinary / "catalog");
+    passPictureAndNotice(*terminal);
+    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Press [F7]"); }));
+    terminal->character('n');
+    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Program Terminated"); }));
+    const auto status = terminal->waitForExit(5000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(leftAsFound(*terminal));
+}
+
+TEST(ProgramTerminal, AFailedStartUpIsReportedOnTheRestoredTerminal) {
+    const std::filesystem::path catalog =
+        std::filesystem::path(::testing::TempDir()) / ("no_help_" + std::to_string(getpid()));
+    std::filesystem::remove_all(catalog);
+    std::filesystem::copy(kBinary / "catalog", catalog);
+    std::filesystem::remove(catalog / "ts.hlp");
+    auto terminal = startProgram(catalog);
+    const auto status = terminal->waitForExit(5000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    EXPECT_TRUE(leftAsFound(*terminal));
+    EXPECT_TRUE(showing(*terminal, "kestravon: ts.hlp")) << terminal->rowText(1);
+    std::filesystem::remove_all(catalog);
+}
+
+TEST(ProgramTerminal, ALateLongAnswerToTheStartUpQueryLeavesThePictureStanding) {
+    auto terminal = startProgram(kBinary / "catalog");
+    // A slow link: the device-attributes answer comes after the query's wait.
+    terminal->intercept([](std::string& bytes) -> std::string {
+        if (const auto at = bytes.find("\x1b[c"); at != std::string::npos) bytes.erase(at, 3);
+        return "";
+    });
+    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "\xe2\x96"); }));
+    terminal->pump(300);
+    terminal->type("\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28c");  // 37 bytes
+    terminal->type("\x1b[" + std::string(38, ';') + "20H");      // and a long report
+    terminal->pump(500);
+    EXPECT_TRUE(showing(*terminal, "\xe2\x96"));
+    EXPECT_FALSE(showing(*terminal, "NOTICE"));
+    terminal->character('x');
+    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "NOTICE"); }));
+}
+
+TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {
+    auto terminal = startProgram(kBinary / "catalog");
+    passPictureAndNotice(*terminal);
+    openMailFaxMenu(*terminal);
+    // Esc bytes and arrows inside a long paste: the submenu stays open.
+    terminal->type("\x1b[200~" + std::string(3000, 'z') + "\x1b\x1b\x1b[A\x1b\x1b[201~");
+    terminal->pump(500);
+    EXPECT_TRUE(showing(*terminal, "Fill in the Form"));
+    // A thousand arrows typed ahead in one burst, then a real Esc: all taken, in order.
+    std::string burst;
+    for (int i = 0; i < 1000; ++i) burst += "\x1b[B";
+    terminal->type(burst);
+    terminal->key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(terminal->waitFor([&] { return !showing(*terminal, "Fill in the Form"); }));
+    EXPECT_TRUE(showing(*terminal, "Spring 1990"));
+}
+
+TEST(ProgramTerminal, APasteIntoTheFormIsTypedIntoItsFields) {
+    auto terminal = startProgram(kBinary / "catalog");
+    passPictureAndNotice(*terminal);
+    openMailFaxMenu(*terminal);
+    terminal->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Mail/Fax Information Form"); }));
+    for (char ch : std::string("12/22/26")) terminal->character(static_cast<unsigned char>(ch));
+    // Esc (the form's menu), an arrow and a Backspace inside the paste do nothing; its line
+    // end moves on to the next field as Enter does.
+    terminal->type("\x1b[200~Ann\x1b\x1b[A\x7f Example\nEngineer\x1b[201~");
+    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Title: Engineer"); }));
+    EXPECT_TRUE(showing(*terminal, "Name: Ann Example_"));
+    EXPECT_FALSE(showing(*terminal, "Print the Form"));
+}
+
+}  // namespace
+}  // namespace kestravon::e2e
