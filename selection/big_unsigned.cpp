@@ -134,4 +134,17 @@ BigUnsigned powerOfTen(int exponent) {
     return value;
 }
 
+ExactDecimal exactDecimal(std::uint64_t mantissa, int shift) {
+    BigUnsigned scaled(mantissa);
+    int places = 0;
+    if (shift >= 0) {
+        scaled.shiftLeft(shift);
+    } else {
+        // mantissa / 2^s = mantissa * 5^s / 10^s
+        for (int i = 0; i < -shift; ++i) scaled.multiplySmall(5);
+        places = -shift;
+    }
+    return ExactDecimal{scaled.toDecimal(), places};
+}
+
 }  // namespace kestravon::selection::detail

@@ -11,7 +11,7 @@
 namespace kestravon::selection::detail {
 
 class BigUnsigned {
-public:
+  public:
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
 
@@ -35,12 +35,19 @@ public:
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
 
-private:
+  private:
     void trim();
     std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
 };
 
 BigUnsigned shiftedLeft(BigUnsigned value, int bits);
 BigUnsigned powerOfTen(int exponent);
+
+// mantissa * 2^shift written out exactly: the value is digits * 10^-places, places >= 0.
+struct ExactDecimal {
+    std::string digits;
+    int places = 0;
+};
+ExactDecimal exactDecimal(std::uint64_t mantissa, int shift);
 
 }  // namespace kestravon::selection::detail
