@@ -256,8 +256,9 @@ void ResultsList::sortOnRequest() {
                 shell_, 3, row, frameItemColor(),
                 padded("Not enough memory to sort the parts. Press a key.", kResultsTableWidth));
             shell::FlushKeys(shell_);
-            shell::writeAt(shell_, 3, row, frameItemColor(),
-                           padded(state_.ResultsPanel.infoLine(1), kResultsTableWidth));
+            shell::writeAt(shell_, 3, row, state_.ResultsPanel.FrameColor,
+                           std::string(kResultsTableWidth, ' '));
+            shell::writeAt(shell_, 3, row, frameItemColor(), state_.ResultsPanel.infoLine(1));
             break;
         }
         case SortOutcome::kUnchanged:
@@ -309,8 +310,7 @@ void ResultsList::run() {
                 }
                 break;
             case console::scan::kRight:
-                // Not past column 7, even when no value column fits at all.
-                if (ColumnLimit <= kTextColumns && FirstColumn < kTextColumns) {
+                if (ColumnLimit <= kTextColumns) {
                     ++FirstColumn;
                     redrawColumns();
                 }

@@ -16,11 +16,11 @@ TEST(NumberDisplay, FixedPointRightAlignedRoundedHalfAwayFromZero) {
     } const cases[] = {
         {1.5, 9, 2, "     1.50"},
         {-1.5, 9, 2, "    -1.50"},
-        {0.125, 6, 2, "  0.13"},     // an exact half goes away from zero
+        {0.125, 6, 2, "  0.13"},  // an exact half goes away from zero
         {-0.125, 6, 2, " -0.13"},
-        {2.5, 3, 0, "  3"},          // no point without decimals
+        {2.5, 3, 0, "  3"},  // no point without decimals
         {0, 5, 1, "  0.0"},
-        {0.04, 1, 1, "0.0"},         // a longer text takes the columns it needs
+        {0.04, 1, 1, "0.0"},  // a longer text takes the columns it needs
         {-0.04, 1, 1, "-0.0"},
         {47000, 9, 0, "    47000"},
         {0.999, 4, 2, "1.00"},
@@ -46,7 +46,7 @@ TEST(NumberDisplay, CatalogValuesShowAsTheyWereWritten) {
         int decimals;
         const char* text;
     } const cases[] = {
-        {"2.675", 2, "2.68"}, {"4.7", 1, "4.7"},       {"4.7", 3, "4.700"},
+        {"2.675", 2, "2.68"}, {"4.7", 1, "4.7"},      {"4.7", 3, "4.700"},
         {"0.05", 1, "0.1"},   {"-0.125", 2, "-0.13"}, {"1000000", 0, "1000000"},
     };
     for (const Case& c : cases) {

@@ -43,8 +43,8 @@ inline selection::Real6 real(double value) { return selection::Real6::fromDouble
 
 // Value columns 1..5 (numbers with their decimals) and 6..7 (texts).
 struct SeriesColumns {
-    std::array<std::string, 7> heading1{"Resistance", "Tol", "TC", "Power", "Turns", "Term",
-                                        "Pack"};
+    std::array<std::string, 7> heading1{"Resistance", "Tol",  "TC",  "Power",
+                                        "Turns",      "Term", "Pack"};
     std::array<std::string, 7> heading2{"ohms", "%", "ppm", "W", "", "", ""};
     std::array<std::uint8_t, 5> decimals{0, 1, 0, 2, 0};
 };

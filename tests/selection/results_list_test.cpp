@@ -33,14 +33,17 @@ TEST(ResultsList, FrameHeadingsAndPartLinesOfTheUsualMix) {
     // Model column 6, then 11, 10, 10, 10, 10, 5, 5: all seven columns fit (67 < 70).
     // A numeric heading ends over the last digit, one left of its column's end; a text
     // column's heading one left of the text's end.
-    EXPECT_EQ(h.row(3).substr(0, 75),
-              "\xBAModel Resistance       Tol        TC     Power     Turns Term Pack      \xBA\xB1");
-    EXPECT_EQ(h.row(4).substr(0, 75),
-              "\xBA  1-  3     ohms         %       ppm         W                          \xBA\xB1");
-    EXPECT_EQ(h.attr(2, 3), 0x0F);  // "Model" in the frame's item colour
+    EXPECT_EQ(
+        h.row(3).substr(0, 75),
+        "\xBAModel Resistance       Tol        TC     Power     Turns Term Pack      \xBA\xB1");
+    EXPECT_EQ(
+        h.row(4).substr(0, 75),
+        "\xBA  1-  3     ohms         %       ppm         W                          \xBA\xB1");
+    EXPECT_EQ(h.attr(2, 3), 0x0F);   // "Model" in the frame's item colour
     EXPECT_EQ(h.attr(12, 3), 0x0F);  // headings and range in the list's item colour
-    EXPECT_EQ(h.row(5).substr(0, 75),
-              "\xBAM001          10       1.0       100      0.50        25    PC Bulk     \xBA\xB1");
+    EXPECT_EQ(
+        h.row(5).substr(0, 75),
+        "\xBAM001          10       1.0       100      0.50        25    PC Bulk     \xBA\xB1");
     EXPECT_EQ(h.row(7).substr(1, 4), "M003");
     // Separator, the two hint lines, the bottom border, the shadow row.
     EXPECT_EQ(h.ch(1, 8), 0xCC);
@@ -98,7 +101,7 @@ TEST(ResultsList, ListLengthsSetTheFrameAndTheRangeIndicator) {
         const char* range;      // after Down, End and PgDn
         const char* lastModel;  // on the last list line
     } const cases[] = {
-        {0, 2, "  1-  0", nullptr}, {1, 3, "  1-  1", "M001"},   {14, 16, "  1- 14", "M014"},
+        {0, 2, "  1-  0", nullptr},  {1, 3, "  1-  1", "M001"},   {14, 16, "  1- 14", "M014"},
         {15, 16, "  2- 15", "M015"}, {40, 16, " 27- 40", "M040"},
     };
     for (const Case& c : cases) {
@@ -138,8 +141,7 @@ TEST(ResultsList, ZeroShowsAsDashesAndNegativeValuesAsNumbers) {
     ResultsHarness h;
     h.setParts({part("Z1", {0, -1.25, 0, -0.004, 7})});
     h.browseUntilOut("");
-    EXPECT_EQ(cells(h, 5, 2, 58),
-              "Z1       ----         -1.3    ----       -0.00         7  ");
+    EXPECT_EQ(cells(h, 5, 2, 58), "Z1       ----         -1.3    ----       -0.00         7  ");
     // The band of the dashes' field runs on to its end.
     EXPECT_EQ(h.attr(17, 5), 0x1B);
 }
@@ -204,6 +206,106 @@ TEST(ResultsList, HomeAndEndStopAsSoonAsAKeyIsWaiting) {
         h.browseUntilOut("<End><Home>");
         EXPECT_EQ(cells(h, 4, 2, 7), " 12- 25");
     }
+}
+
+TEST(ResultsList, ColumnPagingStopsAtItsLimits) {
+    const auto headingLine = [](ResultsHarness& h) { return cells(h, 3, 2, 72); };
+    {
+        // Every column fits: RIGHT and LEFT change nothing.
+        ResultsHarness h;
+        h.setParts(numberedParts(3));
+        h.browseUntilOut("<Right><Left>");
+        EXPECT_EQ(headingLine(h).substr(0, 16), "Model Resistance");
+    }
+    {
+        // Columns 1-6 fit; RIGHT shows 2-7, and then no further.
+        SeriesColumns columns;
+        columns.heading1[2] = "Temp Coefficnt";
+        ResultsHarness h;
+        h.state.Header = seriesHeader(columns);
+        h.setParts(numberedParts(3));
+        h.browseUntilOut("<Right><Right>");
+        EXPECT_EQ(headingLine(h), "Model       Tol Temp Coefficnt     Power     Turns Term Pack" +
+                                      std::string(12, ' '));
+        EXPECT_EQ(cells(h, 4, 2, 15), "  1-  3       %");
+        EXPECT_EQ(cells(h, 5, 2, 62),
+                  "M001        1.0            100      0.50        25    PC Bulk ");
+        h.browseUntilOut("<Right><Left><Left>");
+        EXPECT_EQ(headingLine(h).substr(0, 16), "Model Resistance");
+    }
+    {
+        // Not even the first value column fits next to the model: model numbers only,
+        // until RIGHT moves past it.
+        SeriesColumns columns;
+        columns.decimals = {11, 1, 0, 2, 0};
+        ResultsHarness h;
+        h.state.Header = seriesHeader(columns);
+        h.setParts({part("ABCDEFGHIJKLMNOPQRST", {1e38, 1, 100, 0.5, 25})});
+        h.browseUntilOut("");
+        EXPECT_EQ(headingLine(h), "Model" + std::string(67, ' '));
+        EXPECT_EQ(cells(h, 5, 2, 72), "ABCDEFGHIJKLMNOPQRST" + std::string(52, ' '));
+        EXPECT_EQ(h.attr(60, 5), 0x1B);
+        h.browseUntilOut("<Right>");
+        EXPECT_EQ(headingLine(h).substr(0, 29), "Model                     Tol");
+    }
+}
+
+TEST(ResultsList, F1ShowsItsHelpPageAndPutsTheListBack) {
+    ResultsHarness h;
+    h.setParts(numberedParts(20));
+    h.browseUntilOut("<Down>");
+    const auto list = h.console.screen().readBlock();
+    h.browseUntilOut("<Down><F1>");
+    bool helpShown = false;
+    for (int row = 1; row <= 24; ++row) {
+        const auto at = h.row(row).find("Scroll the list");
+        if (at != std::string::npos) {
+            helpShown = true;
+            EXPECT_EQ(h.attr(static_cast<int>(at) + 1, row), 0x2F);
+        }
+    }
+    EXPECT_TRUE(helpShown);
+    h.browseUntilOut("<Down><F1>x");
+    EXPECT_EQ(h.console.screen().readBlock(), list);
+}
+
+TEST(ResultsList, EscOrAnExtendedKeyWithCode27LeavesAndReleasesTheParts) {
+    for (const char* leave : {"<Esc>", "<#0-27>"}) {
+        ResultsHarness h;
+        auto& screen = h.console.screen();
+        for (int row = 1; row <= 25; ++row) {
+            screen.gotoXY(1, row);
+            screen.setAttribute(static_cast<std::uint8_t>(row));
+            screen.write(std::string(79, static_cast<char>('A' + row)));
+        }
+        const auto beneath = screen.readBlock();
+        h.setParts(numberedParts(20));
+        ASSERT_LT(h.console.heap().totalFree(), console::HeapBudget::kAmple);
+        // Characters other than Esc do nothing.
+        EXPECT_TRUE(h.browse(std::string("ab <Enter><F7>") + leave)) << leave;
+        EXPECT_EQ(screen.readBlock(), beneath) << leave;
+        EXPECT_EQ(screen.window(), (console::Window{1, 1, 80, 24}));
+        EXPECT_EQ(h.state.FoundCount(), 0);
+        EXPECT_EQ(h.console.heap().totalFree(), console::HeapBudget::kAmple);
+    }
+}
+
+TEST(ResultsList, WithoutMemoryForTheFrameItSaysSoAndGoesBack) {
+    ResultsHarness h;
+    h.setParts(numberedParts(20));
+    const auto beneath = h.console.screen().readBlock();
+    // Room for the list's screen copy, not for the frame's drawing copy.
+    h.console.heap().setTotal(20 * selection::PartRecord::kSize + console::kScreenBytes + 1000);
+    EXPECT_TRUE(h.browse("x"));
+    bool told = false;
+    for (int row = 1; row <= 24; ++row) {
+        told = told || h.backend.lastFrame().rowText(row).find(
+                           "Not enough memory to show the "
+                           "parts found.") != std::string::npos;
+    }
+    EXPECT_TRUE(told);
+    EXPECT_EQ(h.console.screen().readBlock(), beneath);
+    EXPECT_EQ(h.state.FoundCount(), 0);
 }
 
 }  // namespace
