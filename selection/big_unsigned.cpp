@@ -147,4 +147,14 @@ ExactDecimal exactDecimal(std::uint64_t mantissa, int shift) {
     return ExactDecimal{scaled.toDecimal(), places};
 }
 
+void incrementDecimal(std::string& digits) {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+        digits.insert(digits.begin(), '1');
+    } else {
+        ++digits[i - 1];
+    }
+}
+
 }  // namespace kestravon::selection::detail

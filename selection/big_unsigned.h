@@ -49,5 +49,7 @@ struct ExactDecimal {
     int places = 0;
 };
 ExactDecimal exactDecimal(std::uint64_t mantissa, int shift);
+// Adds one to a text of decimal digits ("" counts as 0): "199" becomes "200", "99" "100".
+void incrementDecimal(std::string& digits);
 
 }  // namespace kestravon::selection::detail

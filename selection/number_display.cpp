@@ -23,13 +23,7 @@ Digits roundAt(const Digits& number, int cut) {
     const int kept = length - (cut - number.lastExponent);
     std::string text = kept > 0 ? number.text.substr(0, static_cast<std::size_t>(kept)) : "";
     if (kept >= 0 && number.text[static_cast<std::size_t>(kept)] >= '5') {
-        std::size_t i = text.size();
-        while (i > 0 && text[i - 1] == '9') text[--i] = '0';
-        if (i == 0) {
-            text.insert(text.begin(), '1');
-        } else {
-            ++text[i - 1];
-        }
+        detail::incrementDecimal(text);
     }
     if (text.empty()) text = "0";
     return Digits{text, cut};
