@@ -43,6 +43,12 @@ TEST(ResultSorting, TheTwoParameterMenus) {
         for (int i = 1; i <= 5; ++i)
             EXPECT_EQ(cells(h.row(5 + i), 12, 10).find(firstItems[i - 1]), 0u);
         EXPECT_EQ(cells(h.row(12), 12, 26), "ESC to Exit, F1 for Helper");
+        h.browseUntilOut("<F5><F1>");
+        bool help = false;
+        for (int row = 1; row <= 24; ++row) {
+            help = help || h.row(row).find("Pick a parameter") != std::string::npos;
+        }
+        EXPECT_TRUE(help) << "F1 in the menus shows page 8";
 
         // Third item first: the second menu at column 20, row 7 leaves it out.
         h.browseUntilOut("<F5><Down><Down><Enter>");
