@@ -31,10 +31,11 @@ Digits roundAt(const Digits& number, int cut) {
 
 }  // namespace
 
-std::string fixedPoint(double value, int width, int decimals) {
+std::string formatNumber(const Real6& real, int width, int decimals) {
+    const double value = real.toDouble();  // exact
     decimals = std::clamp(decimals, 0, kMaxDisplayDecimals);
     Digits number{"0", 0};
-    if (std::isfinite(value) && value != 0.0) {
+    if (value != 0.0) {
         int binaryExponent = 0;
         const double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
         const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
@@ -52,7 +53,7 @@ std::string fixedPoint(double value, int width, int decimals) {
     const auto places = static_cast<std::size_t>(decimals);
     if (digits.size() < places + 1) digits.insert(0, places + 1 - digits.size(), '0');
     if (places > 0) digits.insert(digits.size() - places, ".");
-    if (std::isfinite(value) && value < 0) digits.insert(0, "-");
+    if (value < 0) digits.insert(0, "-");
     if (static_cast<int>(digits.size()) < width) {
         digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
     }

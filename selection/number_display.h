@@ -15,10 +15,7 @@ inline constexpr int kSignificantDigits = 11;
 // exactly that many decimals (at most 11), right-aligned in width columns; a longer text
 // takes the columns it needs. The exact value is first brought to 11 significant digits,
 // then rounded at the last decimal shown, halves away from zero each time; digits beyond
-// the 11th show as 0. Infinities and NaN show as 0.
-std::string fixedPoint(double value, int width, int decimals);
-inline std::string fixedPoint(const Real6& value, int width, int decimals) {
-    return fixedPoint(value.toDouble(), width, decimals);
-}
+// the 11th show as 0.
+std::string formatNumber(const Real6& value, int width, int decimals);
 
 }  // namespace kestravon::selection

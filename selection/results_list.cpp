@@ -50,7 +50,8 @@ void ResultsList::computeColumnWidths() {
     };
     for (const PartRecord& part : state_.FoundParts) {
         for (int c = 1; c <= kNumericColumns; ++c) {
-            raise(c, length(fixedPoint(part.value(c), kValueFieldMinimum, header.decimals(c))) + 1);
+            raise(c,
+                  length(formatNumber(part.value(c), kValueFieldMinimum, header.decimals(c))) + 1);
         }
         for (int k = 1; k <= 2; ++k) {
             raise(kNumericColumns + k,
@@ -162,7 +163,7 @@ std::string ResultsList::FormatResultRow(int n) {
             if (part.value(c).isZero()) {
                 line += padded(kZeroValue, width);
             } else {
-                line += fixedPoint(part.value(c), width - 1, state_.Header.decimals(c)) + " ";
+                line += formatNumber(part.value(c), width - 1, state_.Header.decimals(c)) + " ";
             }
         } else {
             line += rightAligned(part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)],

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
 namespace kestravon::selection {
 namespace {
 
@@ -30,10 +27,9 @@ TEST(NumberDisplay, FixedPointRightAlignedRoundedHalfAwayFromZero) {
         {1.0 / 3, 1, 14, "0.33333333333"},  // 11 decimals at most, 11 significant digits
         {123456789012345.0, 1, 2, "123456789010000.00"},  // digits past the 11th show as 0
         {99999999999.5, 1, 0, "100000000000"},
-        {std::numeric_limits<double>::quiet_NaN(), 3, 0, "  0"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fixedPoint(c.value, c.width, c.decimals), c.text)
+        EXPECT_EQ(formatNumber(Real6::fromDouble(c.value), c.width, c.decimals), c.text)
             << c.value << " in " << c.width << " with " << c.decimals;
     }
 }
@@ -50,7 +46,8 @@ TEST(NumberDisplay, CatalogValuesShowAsTheyWereWritten) {
         {"0.05", 1, "0.1"},   {"-0.125", 2, "-0.13"}, {"1000000", 0, "1000000"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fixedPoint(*Real6::parseDecimal(c.catalog), 1, c.decimals), c.text) << c.catalog;
+        EXPECT_EQ(formatNumber(*Real6::parseDecimal(c.catalog), 1, c.decimals), c.text)
+            << c.catalog;
     }
 }
 
