@@ -1,0 +1,81 @@
+#include "lookup/lookup_index.h"
+
+#include <array>
+
+#include "lookup/key_text.h"
+
+namespace kestravon::lookup {
+
+namespace {
+
+template <typename Record>
+bool readInto(console::RecordFile& file, Record& record) {
+    std::array<std::uint8_t, Record::kSize> bytes{};
+    const bool whole = file.read(bytes);
+    record = whole ? Record::parse(bytes) : Record{};
+    return whole;
+}
+
+}  // namespace
+
+LookupIndex::LookupIndex(LookupKind kind, console::RecordFile file)
+    : kind_(kind),
+      file_(std::move(file)),
+      title_(lookupTitle(kind)),
+      count_(lookupRecordCount(file_.fileSize(), file_.recordSize())) {}
+
+std::optional<LookupIndex> LookupIndex::OpenLookup(const console::CatalogDir& dir,
+                                                   LookupKind kind) {
+    const LookupFile spec = lookupFile(kind);
+    auto file = console::RecordFile::open(dir, spec.name, spec.recordSize);
+    if (!file) return std::nullopt;
+    return LookupIndex(kind, std::move(*file));
+}
+
+bool LookupIndex::ReadLookupRecord(int n) {
+    if (n < 1 || !file_.seek(static_cast<std::size_t>(n - 1))) {
+        partRef_ = {};
+        crossRef_ = {};
+        zipIndex_ = {};
+        return false;
+    }
+    return readNextRecord();
+}
+
+bool LookupIndex::readNextRecord() {
+    switch (kind_) {
+        case LookupKind::kPartNumber:
+            return readInto(file_, partRef_);
+        case LookupKind::kCrossReference:
+            return readInto(file_, crossRef_);
+        case LookupKind::kZipCode:
+            break;
+    }
+    return readInto(file_, zipIndex_);
+}
+
+std::string LookupIndex::listedText() const {
+    switch (kind_) {
+        case LookupKind::kPartNumber:
+            return listedKeyText(partRef_);
+        case LookupKind::kCrossReference:
+            return listedKeyText(crossRef_);
+        case LookupKind::kZipCode:
+            break;
+    }
+    return listedKeyText(zipIndex_);
+}
+
+std::string LookupIndex::searchText() const {
+    switch (kind_) {
+        case LookupKind::kPartNumber:
+            return searchKeyText(partRef_);
+        case LookupKind::kCrossReference:
+            return searchKeyText(crossRef_);
+        case LookupKind::kZipCode:
+            break;
+    }
+    return searchKeyText(zipIndex_);
+}
+
+}  // namespace kestravon::lookup

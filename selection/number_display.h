@@ -1,0 +1,18 @@
+#pragma once
+// Numbers as every screen shows them: fixed-point, right-aligned in a field.
+
+#include <string>
+
+namespace kestravon::selection {
+
+inline constexpr int kMaxDisplayDecimals = 11;
+inline constexpr int kMaxDisplayDigits = 11;  // significant digits kept
+
+// value in fixed-point notation with `decimals` digits after the point (no point for 0;
+// at most 11), rounded half away from zero at the last decimal shown and to at most 11
+// significant digits (the digits past the 11th show as 0), right-aligned in `width`
+// columns; a longer text takes the columns it needs. A value that rounds to zero shows
+// no minus sign.
+std::string fixedPointText(double value, int width, int decimals);
+
+}  // namespace kestravon::selection
