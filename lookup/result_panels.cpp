@@ -143,14 +143,13 @@ void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n) {
     const console::CatalogDir& dir = shell.console.catalog();
     index.ReadLookupRecord(n);
     const PartRefRecord& reference = index.partRef();
-    const std::string partNumber = ShowRcPlaceholder(reference.PartNumber);
     const auto series = selection::readSeriesHeader(dir, reference.SeriesRecNo);
     if (!series) {
         if (!dir.find(selection::kSeriesIndexName)) {
             shell::showFileProblem(shell, selection::kSeriesIndexName, "not found or not readable");
         } else {
             shell::showFileProblem(shell, index.fileName(),
-                                   recordText(n) + " (" + partNumber + ") names series " +
+                                   recordText(n) + " names series " +
                                        std::to_string(reference.SeriesRecNo) +
                                        ", which ts.hdr does not hold");
         }
@@ -165,7 +164,7 @@ void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n) {
     const auto family = data->read(reference.PartRecNo);
     if (!family) {
         shell::showFileProblem(shell, index.fileName(),
-                               recordText(n) + " (" + partNumber + ") names part family " +
+                               recordText(n) + " names part family " +
                                    std::to_string(reference.PartRecNo) + ", which " + dataFile +
                                    " does not hold");
         return;
