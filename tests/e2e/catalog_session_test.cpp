@@ -1,6 +1,6 @@
 // The real program with the sample catalog inside tmux, a real terminal emulator: from
 // the manufacturer picture through the notice, the terms, a submenu and its help, to the
-// farewell page and the exit code.
+// farewell page and the exit code; and through the three look-ups to a result panel each.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -74,18 +74,13 @@ std::string line(const std::string& screen, int row) {
     return text;
 }
 
-TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+// Starts the sample catalog in tmux (then `after` in the same shell) and answers the
+// opening screens up to the menu bar.
+void startAtTheMenuBar(TmuxSession& tmux, const std::string& after = "") {
     const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
     ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.mnu"));
-    const std::filesystem::path exitFile =
-        std::filesystem::temp_directory_path() / ("kestravon-exit-" + std::to_string(::getpid()));
-    std::filesystem::remove(exitFile);
-
-    TmuxSession tmux;
     tmux.start("cd " + (binary / "catalog").string() +
-               " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon; echo $? > " +
-               exitFile.string() + "; sleep 5");
+               " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon" + after);
 
     // The manufacturer picture: drawn with block characters inside tmux, never blank.
     ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();
@@ -97,8 +92,83 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     tmux.keys("Space");
     ASSERT_TRUE(tmux.waitFor("Press [F7] if you accept these terms")) << tmux.screen();
     tmux.keys("F7");
-
     ASSERT_TRUE(tmux.waitFor("Spring 1990")) << tmux.screen();
+}
+
+TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession tmux;
+    startAtTheMenuBar(tmux);
+    if (::testing::Test::HasFatalFailure()) return;
+    tmux.keys("l");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Cross Reference Look-up")) << tmux.screen();
+
+    // Part numbers: four columns of the (RC) form; K jumps to the first K part number.
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("INQUIRY by Part Number")) << tmux.screen();
+    std::string screen = tmux.screen();
+    EXPECT_EQ(line(screen, 3).substr(0, 14), "\xe2\x95\x91 C70H-(RC) ") << screen;
+    EXPECT_NE(line(screen, 21).find("ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results"),
+              std::string::npos);
+    tmux.keys("k");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Construction:")) << tmux.screen();
+    screen = tmux.screen();
+    EXPECT_NE(screen.find(" K10P-(RC) "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Electrical:"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Commercial Grade"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Cermet"), std::string::npos) << screen;
+    tmux.keys("x");
+    ASSERT_TRUE(tmux.waitForGone("Construction:")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("INQUIRY by Part Number"), std::string::npos);
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitForGone("INQUIRY by Part Number")) << tmux.screen();
+
+    // The cross reference: U lands on the first part number with a micro sign.
+    tmux.keys("Down");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("INQUIRY from Industry Cross Reference")) << tmux.screen();
+    tmux.keys("u");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Equivalent Vorlan Part Number:")) << tmux.screen();
+    screen = tmux.screen();
+    EXPECT_NE(screen.find("Part Number: \xc2\xb5SK3-102"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("S38J-102-T"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\xc2\xab Press any key to continue \xc2\xbb"), std::string::npos);
+    tmux.keys("x");
+    ASSERT_TRUE(tmux.waitForGone("Equivalent Vorlan Part Number:")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitForGone("INQUIRY from Industry Cross Reference")) << tmux.screen();
+
+    // ZIP prefixes in eight columns; 0 jumps to 000, whose office is the headquarters.
+    tmux.keys("Down");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("ZIP Code Locator")) << tmux.screen();
+    EXPECT_EQ(line(tmux.screen(), 3).substr(0, 25), "\xe2\x95\x91 000      017      034") << tmux.screen();
+    tmux.keys("End");
+    tmux.keys("0");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Vorlan Headquarters Sales")) << tmux.screen();
+    screen = tmux.screen();
+    EXPECT_NE(screen.find("2200 Kestrel Parkway"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("HQ|"), std::string::npos) << screen;
+    tmux.keys("x");
+    ASSERT_TRUE(tmux.waitForGone("Vorlan Headquarters Sales")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitForGone("ZIP Code Locator")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("Cross Reference Look-up"), std::string::npos) << tmux.screen();
+}
+
+TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const std::filesystem::path exitFile =
+        std::filesystem::temp_directory_path() / ("kestravon-exit-" + std::to_string(::getpid()));
+    std::filesystem::remove(exitFile);
+
+    TmuxSession tmux;
+    startAtTheMenuBar(tmux, "; echo $? > " + exitFile.string() + "; sleep 5");
+    if (::testing::Test::HasFatalFailure()) return;
     const std::string menu = tmux.screen();
     EXPECT_EQ(line(menu, 1),
               "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990");
