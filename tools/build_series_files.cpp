@@ -297,7 +297,13 @@ std::optional<std::string> compileZipIndex(const std::filesystem::path& path, Fi
     const int errorsBefore = d.all().errorCount();
     const auto table = readCsvTable(*text, {"prefixes", "office"}, d);
     if (!table) return std::nullopt;
-    std::map<long, std::pair<std::uint8_t, int>> prefixes;  // prefix -> office, line
+    struct Prefix {
+        long prefix;
+        std::uint8_t office;
+        int line;
+    };
+    std::vector<Prefix> prefixes;
+    std::map<long, int> firstLine;  // prefix -> the line that gave it first
     for (const auto& row : table->rows) {
         const std::string& cell = row.fields[0];
         std::optional<long> first;
@@ -328,20 +334,23 @@ std::optional<std::string> compileZipIndex(const std::filesystem::path& path, Fi
             continue;
         }
         for (long p = *first; p <= *last; ++p) {
-            const auto [it, added] =
-                prefixes.emplace(p, std::pair{static_cast<std::uint8_t>(*office), row.line});
-            if (!added) {
-                d.errorAtLine(row.line, "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
-                                            " is already given on line " +
-                                            std::to_string(it->second.second));
-                break;
+            prefixes.push_back({p, static_cast<std::uint8_t>(*office), row.line});
+            // The program reads a repeated prefix too: the browser lists each record, the
+            // printed contact takes the later one.
+            if (const auto [it, added] = firstLine.emplace(p, row.line); !added) {
+                d.warning(linePlace(row.line),
+                          "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
+                              " is also given on line " + std::to_string(it->second) +
+                              ": the printed contact takes the later record");
             }
         }
     }
     if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    std::stable_sort(prefixes.begin(), prefixes.end(),
+                     [](const Prefix& a, const Prefix& b) { return a.prefix < b.prefix; });
     std::string bytes;
-    for (const auto& [prefix, office] : prefixes) {
-        append(bytes, lookup::ZipIndexRecord{static_cast<std::int32_t>(prefix), office.first}.serialise());
+    for (const auto& p : prefixes) {
+        append(bytes, lookup::ZipIndexRecord{static_cast<std::int32_t>(p.prefix), p.office}.serialise());
     }
     return bytes;
 }

@@ -93,6 +93,26 @@ TEST(CommandLineTest, BuildDumpAndCheckAGoodCatalog) {
     EXPECT_EQ(refusedDump.status, 0) << "a folder of sources may be replaced: " << refusedDump.output;
 }
 
+TEST(CommandLineTest, PrefixGivenTwiceIsAWarningOfBuildAndCheckAlike) {
+    TempDir scratch;
+    FileTree sources = testing::fixtureSources();
+    sources.at("zipindex.csv") += "050,2\n";
+    testing::writeTree(scratch.path() / "src", sources);
+    ToolRun built = run("build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat"),
+                    scratch.path());
+    EXPECT_EQ(built.status, 0) << built.output;
+    EXPECT_NE(built.output.find("warning: zipindex.csv: line 5: prefix 050 is also given on line 2: "
+                                "the printed contact takes the later record"),
+              std::string::npos)
+        << built.output;
+    ToolRun checked = run("check " + quotedPath(scratch.path() / "cat"), scratch.path());
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("warning: zipindex.dat: record 52: prefix 050 is also given by "
+                                  "record 51: the printed contact takes the later record"),
+              std::string::npos)
+        << checked.output;
+}
+
 TEST(CommandLineTest, CheckFailsOnABrokenCatalog) {
     TempDir scratch;
     FileTree binary = testing::buildFixture();
@@ -182,11 +202,6 @@ const BadSource kBadSources[] = {
      [](FileTree& f) { replace(f, "crossref.csv", "Brightfield", "Brightfield Components"); },
      [](const FileTree& f) {
          return at(f, "crossref.csv", "Brightfield", "competitor is 22 characters long; it holds at most 15");
-     }},
-    {"prefix given twice",
-     [](FileTree& f) { f.at("zipindex.csv") += "050,2\n"; },
-     [](const FileTree& f) {
-         return at(f, "zipindex.csv", "050,2", "prefix 050 is already given on line 2");
      }},
     {"unknown series in selfref.csv",
      [](FileTree& f) { f["selfref.csv"] = "part_number,series,family\nA@,CCLSSLBT,1\nB@,CCLSSLXX,1\n"; },

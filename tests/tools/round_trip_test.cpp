@@ -209,6 +209,9 @@ TEST(RoundTripTest, RandomRecordsReadBackTheSame) {
         std::vector<lookup::ZipIndexRecord> zips;
         for (std::int32_t p = -3; p < 1200; p += static_cast<std::int32_t>(1 + r.random()() % 200)) {
             zips.push_back({p, r.byte()});
+            // A prefix given twice, each time with its own office, or the same one.
+            if (r.random()() % 3 == 0) zips.push_back({p, r.byte()});
+            if (r.random()() % 5 == 0) zips.push_back(zips.back());
         }
         std::string offices;
         for (int i = 0; i < 4; ++i) offices += r.line(150) + "\r\n";
