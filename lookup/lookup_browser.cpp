@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::string_view kHelpLine =
     "ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results, ESC to exit";
-constexpr int kBrowserHelpPage = 7;
 
 // One RunLookup call: the open index and the page on the screen.
 class LookupBrowser {

@@ -46,6 +46,8 @@ inline std::size_t shownKeyLength(LookupKind kind) {
     return cellWidth(kind) < kPageEntryCapacity ? cellWidth(kind) : kPageEntryCapacity;
 }
 
+// F1 in the browser shows this help page.
+inline constexpr int kBrowserHelpPage = 7;
 // The characters that start the browser's jump, after a-z are upper-cased.
 inline constexpr std::string_view kJumpCharacters = "0123456789QAZWSXEDCRFVTGBYHNUJMIKOLP";
 // The jump's notice is help page 20 with the typed character as character 14 of line 3.

@@ -125,16 +125,17 @@ std::optional<shell::HelpPage> salesOfficePage(std::string_view line) {
         lines.assign(fields.begin() + 2, fields.end());
     }
     if (lines.size() > static_cast<std::size_t>(shell::kHelpLines)) {
-        const std::size_t hidden = lines.size() - (shell::kHelpLines - 1);
-        lines.resize(shell::kHelpLines - 1);
+        const std::size_t hidden = lines.size() - kShownContactLinesOfLongOffice;
+        lines.resize(kShownContactLinesOfLongOffice);
         lines.push_back("(" + std::to_string(hidden) + " more lines of this office not shown)");
     }
     shell::HelpPage page;
     // A help box fits 74 characters with its shadow.
-    page.Title = shell::fitCapacityForBox(shell::fitCapacity(title, kOfficeHeadingLength));
+    page.Title = shell::fitCapacity(title, std::min(kOfficeHeadingLength, kShownOfficeTextLength));
     page.LineCount = static_cast<std::uint8_t>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        page.Lines[i] = shell::fitCapacityForBox(shell::fitCapacity(lines[i], kContactLineLength));
+        page.Lines[i] =
+            shell::fitCapacity(lines[i], std::min(kContactLineLength, kShownOfficeTextLength));
     }
     return page;
 }

@@ -10,10 +10,18 @@
 #include "lookup/lookup_records.h"
 #include "selection/part_record.h"
 #include "selection/series_header.h"
+#include "shell/help.h"
 #include "shell/help_page.h"
 #include "shell/shell.h"
 
 namespace kestravon::lookup {
+
+// The office panel is a help box: its heading and contact lines show at most this much.
+inline constexpr std::size_t kShownOfficeTextLength =
+    static_cast<std::size_t>(shell::kHelpBoxTextWidth);
+// Contact lines a panel shows of an office with more than it holds; the last line of the
+// panel says how many are left out.
+inline constexpr std::size_t kShownContactLinesOfLongOffice = shell::kHelpLines - 1;
 
 // Shows the panel of record n of the open index and returns after a key press, with the
 // screen as it was. A record that points at something that is not there (a series or part
@@ -24,7 +32,8 @@ void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n);
 void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n);
 
 // The panels' pages, composed from the records.
-shell::HelpPage partDetailsPage(const PartRefRecord& reference, const selection::SeriesHeader& series,
+shell::HelpPage partDetailsPage(const PartRefRecord& reference,
+                                const selection::SeriesHeader& series,
                                 const selection::PartRecord& family);
 shell::HelpPage crossReferencePage(std::string_view title, const CrossRefRecord& record);
 // nullopt for a line without any "|", which names no office.

@@ -145,7 +145,8 @@ TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
     tmux.keys("Down");
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitFor("ZIP Code Locator")) << tmux.screen();
-    EXPECT_EQ(line(tmux.screen(), 3).substr(0, 25), "\xe2\x95\x91 000      017      034") << tmux.screen();
+    EXPECT_EQ(line(tmux.screen(), 3).substr(0, 25), "\xe2\x95\x91 000      017      034")
+        << tmux.screen();
     tmux.keys("End");
     tmux.keys("0");
     tmux.keys("Enter");

@@ -71,8 +71,9 @@ TEST_P(FrameTest, FrameAndCellsAtTheirPlacesInBothColourSets) {
     const std::uint8_t text = mono ? 0x07 : 0x0F;
     const std::string title = std::string(" ") + k.title + " ";
     const int titleColumn = 38 - static_cast<int>(std::string(k.title).size()) / 2;
-    EXPECT_EQ(h.row(2).substr(0, 77).substr(static_cast<std::size_t>(titleColumn - 1), title.size()),
-              title);
+    EXPECT_EQ(
+        h.row(2).substr(0, 77).substr(static_cast<std::size_t>(titleColumn - 1), title.size()),
+        title);
     EXPECT_EQ(h.ch(1, 2), 0xC9);
     EXPECT_EQ(h.ch(2, 2), 0xCD);
     EXPECT_EQ(h.ch(77, 2), 0xBB);
@@ -116,7 +117,8 @@ TEST_P(FrameTest, FrameAndCellsAtTheirPlacesInBothColourSets) {
     EXPECT_EQ(h.row(3).substr(static_cast<std::size_t>(2 + w), cell), eighteenth);
     EXPECT_EQ(h.attr(3, 3), mono ? 0x07 : kCellNormal);
     EXPECT_EQ(h.attr(3, 5), mono ? kMonoCellHighlight : kCellHighlight);  // record 3
-    EXPECT_EQ(h.attr(3 + static_cast<int>(cell) - 1, 5), mono ? kMonoCellHighlight : kCellHighlight);
+    EXPECT_EQ(h.attr(3 + static_cast<int>(cell) - 1, 5),
+              mono ? kMonoCellHighlight : kCellHighlight);
     EXPECT_EQ(h.attr(3 + static_cast<int>(cell), 5), frame);  // the gap keeps the frame's colour
     // Past the last record the cells stay blank.
     EXPECT_EQ(h.row(6).substr(static_cast<std::size_t>(2 + w), cell), std::string(cell, ' '));
@@ -128,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FrameTest,
 
 TEST(LookupBrowser, LongListTextsAreCutToTheCell) {
     LookupHarness h;
-    h.catalog.writeRecords("self.ref", std::vector<lookup::PartRefRecord>{
-                                           {"ABCDEFGHIJ@KLMNOPQRS", 1, 1}});
+    h.catalog.writeRecords("self.ref",
+                           std::vector<lookup::PartRefRecord>{{"ABCDEFGHIJ@KLMNOPQRS", 1, 1}});
     h.catalog.writeRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{{12345678, 1}});
     ASSERT_TRUE(h.browse(1, ""));
     // Held to 14 characters, then filled to the cell's 16.
@@ -161,15 +163,14 @@ TEST_P(MoveTest, HighlightMovesWrapsAndPages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MoveTest,
-    ::testing::Values(MoveCase{"", 1, 1}, MoveCase{"<Down><Down>", 3, 1},
-                      MoveCase{"<Up>", 100, 33}, MoveCase{"<End><Down>", 1, 1},
-                      MoveCase{"<End>", 100, 33}, MoveCase{"<End><Home>", 1, 1},
-                      MoveCase{"<Right>", 18, 1}, MoveCase{"<Right><Right><Right><Right>", 69, 33},
-                      MoveCase{"<Left>", 100, 33}, MoveCase{"<Right><Left>", 1, 1},
-                      MoveCase{"<PgDn>", 69, 33}, MoveCase{"<PgDn><PgDn>", 1, 1},
-                      MoveCase{"<PgUp>", 100, 33}, MoveCase{"<End><PgUp>", 32, 1},
-                      MoveCase{"<End><Up><Right>", 1, 1}, MoveCase{"<F5><Ins>-", 1, 1},
-                      MoveCase{"<Down><Tab><Enter><Esc>*", 2, 1}));
+    ::testing::Values(MoveCase{"", 1, 1}, MoveCase{"<Down><Down>", 3, 1}, MoveCase{"<Up>", 100, 33},
+                      MoveCase{"<End><Down>", 1, 1}, MoveCase{"<End>", 100, 33},
+                      MoveCase{"<End><Home>", 1, 1}, MoveCase{"<Right>", 18, 1},
+                      MoveCase{"<Right><Right><Right><Right>", 69, 33}, MoveCase{"<Left>", 100, 33},
+                      MoveCase{"<Right><Left>", 1, 1}, MoveCase{"<PgDn>", 69, 33},
+                      MoveCase{"<PgDn><PgDn>", 1, 1}, MoveCase{"<PgUp>", 100, 33},
+                      MoveCase{"<End><PgUp>", 32, 1}, MoveCase{"<End><Up><Right>", 1, 1},
+                      MoveCase{"<F5><Ins>-", 1, 1}, MoveCase{"<Down><Tab><Enter><Esc>*", 2, 1}));
 
 TEST(LookupBrowser, ZipPrefixesPageBy136) {
     LookupHarness h;
@@ -192,11 +193,12 @@ TEST(LookupBrowser, FewerRecordsThanAPageStartAtRecordOne) {
     const struct {
         const char* keys;
         int current;
-    } cases[] = {{"<End>", 5}, {"<End><Down>", 1}, {"<Up>", 5}, {"<PgDn>", 1},
-                 {"<PgUp>", 5}, {"<Right>", 1}, {"<Down><Left>", 5}, {"p", 1}};
+    } cases[] = {{"<End>", 5},  {"<End><Down>", 1}, {"<Up>", 5},         {"<PgDn>", 1},
+                 {"<PgUp>", 5}, {"<Right>", 1},     {"<Down><Left>", 5}, {"p", 1}};
     for (const auto& c : cases) {
         ASSERT_TRUE(h.browse(1, c.keys)) << c.keys;
-        EXPECT_EQ(h.highlighted(LookupKind::kPartNumber), listed(LookupKind::kPartNumber, c.current))
+        EXPECT_EQ(h.highlighted(LookupKind::kPartNumber),
+                  listed(LookupKind::kPartNumber, c.current))
             << c.keys;
         EXPECT_EQ(h.cellText(LookupKind::kPartNumber, 0), "P001(RC)        ") << c.keys;
         EXPECT_EQ(h.cellText(LookupKind::kPartNumber, 5), std::string(16, ' ')) << c.keys;
@@ -258,25 +260,35 @@ TEST_P(PartJumpTest, LandsOnTheFirstKeyAfterTheCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, PartJumpTest,
-    ::testing::Values(JumpCase{"3", "3A(RC)"},          // the key that is just "3" is passed over
-                      JumpCase{"1", "2AA(RC)"},         // before every key
-                      JumpCase{"<End>2", "2AA(RC)"},    // a fresh search from record 1
-                      JumpCase{"5", "K9(RC)"},          // between the keys
-                      JumpCase{"k", "K9(RC)"},          // lower case searches as upper case
-                      JumpCase{"<Down>P", "2AA(RC)"},   // after every key: record 1
+    ::testing::Values(JumpCase{"3", "3A(RC)"},         // the key that is just "3" is passed over
+                      JumpCase{"1", "2AA(RC)"},        // before every key
+                      JumpCase{"<End>2", "2AA(RC)"},   // a fresh search from record 1
+                      JumpCase{"5", "K9(RC)"},         // between the keys
+                      JumpCase{"k", "K9(RC)"},         // lower case searches as upper case
+                      JumpCase{"<Down>P", "2AA(RC)"},  // after every key: record 1
                       JumpCase{"<Down><Down>-", "(RC)3"},  // not one of the 36: ignored
                       JumpCase{"<Down> ", "2B(RC)"},
-                      JumpCase{"34", "4C(RC)"}));       // characters are not accumulated
+                      JumpCase{"34", "4C(RC)"}));  // characters are not accumulated
 
 TEST(LookupBrowser, CrossReferenceJumpTakesTheMicroSignAsU) {
     LookupHarness h;
     h.catalog.writeRecords("cross.ref", std::vector<CrossRefRecord>{{"E1", "A1", "R"},
                                                                     {"E2", "T5", "R"},
                                                                     {"E3", "U", "R"},
-                                                                    {"E4", "\xE6" "A7", "R"},
+                                                                    {"E4",
+                                                                     "\xE6"
+                                                                     "A7",
+                                                                     "R"},
                                                                     {"E5", "UB", "R"},
                                                                     {"E6", "Z3", "R"}});
-    const JumpCase cases[] = {{"u", "\xE6" "A7"}, {"V", "Z3"}, {"0", "A1"}, {"<End>U", "\xE6" "A7"}};
+    const JumpCase cases[] = {{"u",
+                               "\xE6"
+                               "A7"},
+                              {"V", "Z3"},
+                              {"0", "A1"},
+                              {"<End>U",
+                               "\xE6"
+                               "A7"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(h.browse(2, c.keys));
         EXPECT_EQ(h.highlighted(LookupKind::kCrossReference), c.highlighted) << c.keys;
@@ -287,8 +299,7 @@ TEST(LookupBrowser, ZipJumpSearchesThePrefixText) {
     LookupHarness h;
     h.catalog.writeRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{
                                                {5, 1}, {42, 1}, {123, 2}, {300, 3}, {301, 3}});
-    const JumpCase cases[] = {{"0", "005"}, {"1", "123"}, {"2", "300"}, {"3", "300"},
-                              {"9", "005"}};
+    const JumpCase cases[] = {{"0", "005"}, {"1", "123"}, {"2", "300"}, {"3", "300"}, {"9", "005"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(h.browse(3, c.keys));
         EXPECT_EQ(h.highlighted(LookupKind::kZipCode), c.highlighted) << c.keys;
@@ -298,7 +309,7 @@ TEST(LookupBrowser, ZipJumpSearchesThePrefixText) {
 TEST(LookupBrowser, SearchNoticeReachesTheTerminalWhileTheFileIsScanned) {
     LookupHarness h;
     writeIndex(h.catalog, LookupKind::kZipCode, 900);  // prefixes 000-899
-    h.backend.setClockStepMs(1);  // every record read takes time
+    h.backend.setClockStepMs(1);                       // every record read takes time
     ASSERT_TRUE(h.browse(3, "8"));
     EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "800");
     // The notice was presented during the scan, with the typed character in it, in
@@ -306,7 +317,9 @@ TEST(LookupBrowser, SearchNoticeReachesTheTerminalWhileTheFileIsScanned) {
     bool seen = false;
     for (const auto& frame : h.backend.frames()) {
         for (int r = 1; r <= 25 && !seen; ++r) {
-            const std::size_t at = frame.rowText(r).find("Typed key: \xAE" "8\xAF");
+            const std::size_t at = frame.rowText(r).find(
+                "Typed key: \xAE"
+                "8\xAF");
             if (at == std::string::npos) continue;
             seen = true;
             EXPECT_EQ(frame.attrAt(static_cast<int>(at) + 1, r), 0x5E);

@@ -44,7 +44,8 @@ inline shell::HelpPage searchNoticePage() {
 struct LookupHarness : ShellHarness {
     explicit LookupHarness(bool mono = false) : ShellHarness(mono) {
         for (int k = 1; k <= 24; ++k) {
-            shell.HelpPages.set(k, helpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
+            shell.HelpPages.set(
+                k, helpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
         }
         shell.HelpPages.set(lookup::kSearchNoticePage, searchNoticePage());
     }

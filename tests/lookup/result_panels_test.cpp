@@ -31,9 +31,16 @@ std::string detailsLine(std::string_view construction,
 SeriesHeader sampleSeries(std::string code = "CWLSSGBS") {
     SeriesHeader s;
     s.MechanicalCode = std::move(code);
-    const char* headings[] = {"Power", "Rotation", "Temp Coef", "Resistance", "Tolerance",
-                              "Pin Style", "Adjuster"};
-    const char* units[] = {"Watts", "Degrees", "ppm/\xF8" "C", "Ohms", "%", "", ""};
+    const char* headings[] = {"Power",     "Rotation",  "Temp Coef", "Resistance",
+                              "Tolerance", "Pin Style", "Adjuster"};
+    const char* units[] = {"Watts",
+                           "Degrees",
+                           "ppm/\xF8"
+                           "C",
+                           "Ohms",
+                           "%",
+                           "",
+                           ""};
     for (int c = 0; c < 7; ++c) {
         s.ColumnHeading1[static_cast<std::size_t>(c)] = headings[c];
         s.ColumnHeading2[static_cast<std::size_t>(c)] = units[c];
@@ -52,13 +59,17 @@ PartRecord sampleFamily() {
 }
 
 TEST(PartDetails, TwoColumnsSplitByTheBar) {
-    const auto page = lookup::partDetailsPage({"3299W-1-@-LF", 1, 1}, sampleSeries(), sampleFamily());
+    const auto page =
+        lookup::partDetailsPage({"3299W-1-@-LF", 1, 1}, sampleSeries(), sampleFamily());
     EXPECT_EQ(page.Title, "3299W-1-(RC)-LF");
     ASSERT_EQ(page.LineCount, 9);
     EXPECT_EQ(page.line(1), detailsLine(" Construction:", {{23, "Electrical:"}}));
     EXPECT_EQ(page.line(2), detailsLine("Commercial Grade", {{22, "Power"}, {33, " 0.50 Watts"}}));
     EXPECT_EQ(page.line(3), detailsLine("Wirewound", {{22, "Rotation"}, {33, "  270 Degrees"}}));
-    EXPECT_EQ(page.line(4), detailsLine("Leaded", {{22, "Temp Coef"}, {33, "  100 ppm/\xF8" "C"}}));
+    EXPECT_EQ(page.line(4), detailsLine("Leaded", {{22, "Temp Coef"},
+                                                   {33,
+                                                    "  100 ppm/\xF8"
+                                                    "C"}}));
     // Column 4, the resistance, is never shown; line 5 has column 5.
     EXPECT_EQ(page.line(5), detailsLine("Sealed", {{22, "Tolerance"}, {33, "   10 %"}}));
     EXPECT_EQ(page.line(6), detailsLine("Single Turn", {{22, "Pin Style"}, {33, "Radial "}}));
@@ -91,7 +102,10 @@ TEST(PartDetails, ValuesAtTheLimits) {
     // Eleven decimals push the unit out; the line is still cut at 50.
     EXPECT_EQ(page.line(3),
               detailsLine("Wirewound", {{22, "Rotation"}, {33, "12345.67800000000 Degrees"}}));
-    EXPECT_EQ(page.line(4), detailsLine("Leaded", {{22, "Temp Coef"}, {33, "   -5 ppm/\xF8" "C"}}));
+    EXPECT_EQ(page.line(4), detailsLine("Leaded", {{22, "Temp Coef"},
+                                                   {33,
+                                                    "   -5 ppm/\xF8"
+                                                    "C"}}));
     EXPECT_EQ(page.line(5), detailsLine("Sealed", {{22, "Tolerance"}, {33, "123456 %"}}));
     EXPECT_EQ(page.line(6), detailsLine("Single Turn"));
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(page.line(i).size(), 50u);
@@ -103,21 +117,30 @@ TEST(PartDetails, EveryLetterOfEveryPosition) {
         char letter;
         const char* text;
     } letters[] = {
-        {1, 'C', "Commercial Grade"},   {1, 'M', "Military Grade"},
-        {2, 'W', "Wirewound"},          {2, 'C', "Cermet"},
-        {2, 'X', "Carbon"},             {3, 'L', "Leaded"},
-        {3, 'S', "Surface Mount"},      {4, 'S', "Sealed"},
-        {4, 'O', "Open Frame"},         {5, 'S', "Single Turn"},
-        {5, 'M', "Multiturn"},          {6, 'G', "Greater than \xAC\" Sq."},
-        {6, 'L', "Less or = to \xAC\" Sq."}, {7, 'B', "Tube or Bulk Pack"},
-        {7, 'T', "Tape and Reel Pack"}, {8, 'S', "Side Adjust"},
+        {1, 'C', "Commercial Grade"},
+        {1, 'M', "Military Grade"},
+        {2, 'W', "Wirewound"},
+        {2, 'C', "Cermet"},
+        {2, 'X', "Carbon"},
+        {3, 'L', "Leaded"},
+        {3, 'S', "Surface Mount"},
+        {4, 'S', "Sealed"},
+        {4, 'O', "Open Frame"},
+        {5, 'S', "Single Turn"},
+        {5, 'M', "Multiturn"},
+        {6, 'G', "Greater than \xAC\" Sq."},
+        {6, 'L', "Less or = to \xAC\" Sq."},
+        {7, 'B', "Tube or Bulk Pack"},
+        {7, 'T', "Tape and Reel Pack"},
+        {8, 'S', "Side Adjust"},
         {8, 'T', "Top Adjust"},
     };
     for (const auto& l : letters) {
         std::string code = "????????";
         code[static_cast<std::size_t>(l.position - 1)] = l.letter;
         EXPECT_EQ(lookup::DescribeCode(code, l.position), l.text) << code;
-        EXPECT_EQ(lookup::constructionTexts(code)[static_cast<std::size_t>(l.position - 1)], l.text);
+        EXPECT_EQ(lookup::constructionTexts(code)[static_cast<std::size_t>(l.position - 1)],
+                  l.text);
         const auto page = lookup::partDetailsPage({"X@", 1, 1}, sampleSeries(code), sampleFamily());
         EXPECT_EQ(page.line(l.position + 1).substr(0, 19),
                   std::string(l.text) + std::string(19 - std::string(l.text).size(), ' '));
@@ -138,8 +161,12 @@ TEST(CrossReferencePanel, EquivalentUnderTheBrowsersTitle) {
                                                  {"K10P-101", "NW64P101", "Nordwell"});
     EXPECT_EQ(page.Title, "INQUIRY from Industry Cross Reference");
     ASSERT_EQ(page.LineCount, 7);
-    const char* lines[] = {"Competitor:  Nordwell", "Part Number: NW64P101",
-                           "Equivalent Vorlan Part Number:", "", "              K10P-101", "",
+    const char* lines[] = {"Competitor:  Nordwell",
+                           "Part Number: NW64P101",
+                           "Equivalent Vorlan Part Number:",
+                           "",
+                           "              K10P-101",
+                           "",
                            "\xAE Press any key to continue \xAF"};
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(page.line(i), lines[i - 1]) << i;
 }
@@ -154,10 +181,12 @@ TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
         {"label|Office|Street", "Office", {"", "Street"}},
         {"label|Office", "", {"", "Office"}},
         {"label|Office||", "Office", {"", ""}},
-        {"k|H|1|2|3|4|5|6|7|8|9|10|11|12", "H",
+        {"k|H|1|2|3|4|5|6|7|8|9|10|11|12",
+         "H",
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
         // More contact lines than a panel holds: the panel says how many it leaves out.
-        {"k|H|1|2|3|4|5|6|7|8|9|10|11|12|13|14", "H",
+        {"k|H|1|2|3|4|5|6|7|8|9|10|11|12|13|14",
+         "H",
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
           "(3 more lines of this office not shown)"}},
     };
@@ -170,7 +199,8 @@ TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
     }
     EXPECT_FALSE(lookup::salesOfficePage("no separator"));
     // A help box holds 74 characters with its shadow: longer texts are cut there.
-    const auto wide = lookup::salesOfficePage("k|" + std::string(90, 'h') + "|" + std::string(90, 'c'));
+    const auto wide =
+        lookup::salesOfficePage("k|" + std::string(90, 'h') + "|" + std::string(90, 'c'));
     EXPECT_EQ(wide->Title.size(), 74u);
     EXPECT_EQ(wide->line(2).size(), 74u);
 }
@@ -181,11 +211,12 @@ class PanelScreenTest : public ::testing::Test {
     void SetUp() override {
         h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{sampleSeries()});
         h.catalog.writeRecords("CWLSSGBS.dat", std::vector<PartRecord>{sampleFamily()});
-        h.catalog.writeRecords("self.ref", std::vector<lookup::PartRefRecord>{
-                                               {"3299W-1-@", 1, 1}, {"BAD-SERIES", 7, 1},
-                                               {"BAD-FAMILY", 1, 9}, {"NO-SERIES", 0, 1}});
-        h.catalog.writeRecords("cross.ref", std::vector<lookup::CrossRefRecord>{
-                                                {"K10P-101", "NW64P101", "Nordwell"}});
+        h.catalog.writeRecords("self.ref", std::vector<lookup::PartRefRecord>{{"3299W-1-@", 1, 1},
+                                                                              {"BAD-SERIES", 7, 1},
+                                                                              {"BAD-FAMILY", 1, 9},
+                                                                              {"NO-SERIES", 0, 1}});
+        h.catalog.writeRecords(
+            "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
         h.catalog.writeRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{
                                                    {5, 1}, {6, 2}, {7, 0}, {8, 9}, {9, 3}, {9, 1}});
         h.catalog.writeText("zipdata.dat",
@@ -209,17 +240,19 @@ class PanelScreenTest : public ::testing::Test {
 
 TEST_F(PanelScreenTest, PartDetailsInLightCyanOnBlueAndBackToTheSameHighlight) {
     LookupHarness before;
-    before.catalog.writeRecords("self.ref", std::vector<lookup::PartRefRecord>{
-                                                 {"3299W-1-@", 1, 1}, {"BAD-SERIES", 7, 1},
-                                                 {"BAD-FAMILY", 1, 9}, {"NO-SERIES", 0, 1}});
+    before.catalog.writeRecords(
+        "self.ref",
+        std::vector<lookup::PartRefRecord>{
+            {"3299W-1-@", 1, 1}, {"BAD-SERIES", 7, 1}, {"BAD-FAMILY", 1, 9}, {"NO-SERIES", 0, 1}});
     ASSERT_TRUE(before.browse(1, ""));
     ASSERT_TRUE(h.browse(1, "<Enter>x"));
     // Nine lines of 50: the box is centred at column 13, row 9; its lines begin at
     // column 15.
     const auto& frame = panelFrame();
-    EXPECT_EQ(frame.rowText(9).substr(12, 54),
-              "\xDA" + std::string(19, '\xC4') + " 3299W-1-(RC) " + std::string(19, '\xC4') + "\xBF");
-    EXPECT_EQ(frame.rowText(10).substr(14, 50), detailsLine(" Construction:", {{23, "Electrical:"}}));
+    EXPECT_EQ(frame.rowText(9).substr(12, 54), "\xDA" + std::string(19, '\xC4') + " 3299W-1-(RC) " +
+                                                   std::string(19, '\xC4') + "\xBF");
+    EXPECT_EQ(frame.rowText(10).substr(14, 50),
+              detailsLine(" Construction:", {{23, "Electrical:"}}));
     EXPECT_EQ(frame.rowText(11).substr(14, 16), "Commercial Grade");
     EXPECT_EQ(frame.attrAt(15, 11), 0x1B);
     EXPECT_EQ(frame.rowText(18).substr(14, 11), "Side Adjust");
@@ -229,8 +262,8 @@ TEST_F(PanelScreenTest, PartDetailsInLightCyanOnBlueAndBackToTheSameHighlight) {
 
 TEST_F(PanelScreenTest, PanelsInTheMonochromeSetAndAHelpFilesPage25Kept) {
     LookupHarness mono(true);
-    mono.catalog.writeRecords("cross.ref", std::vector<lookup::CrossRefRecord>{
-                                               {"K10P-101", "NW64P101", "Nordwell"}});
+    mono.catalog.writeRecords(
+        "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
     mono.shell.HelpPages.set(25, helpPage("Own page", {"own"}));
     ASSERT_TRUE(mono.browse(2, "<Enter>x"));
     const auto& frames = mono.backend.frames();
@@ -262,7 +295,8 @@ TEST_F(PanelScreenTest, SalesOfficesAndTheirFaults) {
     for (const auto& c : cases) {
         ASSERT_TRUE(h.browse(3, c.keys)) << c.keys;
         const std::string text = panelText();
-        for (const auto& s : c.shown) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+        for (const auto& s : c.shown)
+            EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
         EXPECT_EQ(text.find("HQ"), std::string::npos) << text;
     }
     EXPECT_EQ(h.cellText(LookupKind::kZipCode, 4), "009    ");
@@ -278,7 +312,8 @@ TEST_F(PanelScreenTest, PartReferencesThatPointNowhereAreNamed) {
         const char* shown;
     } cases[] = {
         {"<Down><Enter>x", "self.ref: record 2 names series 7, which ts.hdr does not hold"},
-        {"<Down><Down><Enter>x", "self.ref: record 3 names part family 9, which CWLSSGBS.dat does not hold"},
+        {"<Down><Down><Enter>x",
+         "self.ref: record 3 names part family 9, which CWLSSGBS.dat does not hold"},
         {"<End><Enter>x", "names series 0"},
     };
     for (const auto& c : cases) {

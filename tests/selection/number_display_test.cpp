@@ -53,7 +53,8 @@ TEST(NumberDisplay, CatalogValuesShowAsTyped) {
         ASSERT_TRUE(value);
         const std::string shown(text);
         const auto point = shown.find('.');
-        const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+        const int decimals =
+            point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
         EXPECT_EQ(fixedPointText(value->toDouble(), 0, decimals), shown);
     }
     const Real6 largest = Real6::fromDouble(1e300);

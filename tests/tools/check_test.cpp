@@ -219,7 +219,32 @@ const BrokenCase kBrokenCases[] = {
      "error: self.ref: record 2: series record 3 does not exist (ts.hdr holds 2)"},
     {"zipdata line with 15 fields",
      [](FileTree& f) { f.at("zipdata.dat") += "k|H|1|2|3|4|5|6|7|8|9|10|11|12|13\r\n"; },
-     Severity::kError, "error: zipdata.dat: line 3: 15 fields; an office line has at most 14"},
+     Severity::kWarning,
+     "warning: zipdata.dat: line 3: 13 contact lines; the office panel holds 12 and shows the "
+     "first 11 with a note of how many more there are"},
+    {"office line of two fields",
+     [](FileTree& f) {
+         f.at("zipdata.dat") =
+             "HQ|Headquarters\r\n" + f.at("zipdata.dat").substr(f.at("zipdata.dat").find('\n') + 1);
+     },
+     Severity::kWarning,
+     "warning: zipdata.dat: line 1: the office panel shows an empty heading: an office line "
+     "needs a key, a heading and two contact lines"},
+    {"office line without a separator",
+     [](FileTree& f) {
+         f.at("zipdata.dat") =
+             "Headquarters\r\n" + f.at("zipdata.dat").substr(f.at("zipdata.dat").find('\n') + 1);
+     },
+     Severity::kWarning,
+     "warning: zipdata.dat: line 1: holds no \"|\": the office panel reports the line as damaged"},
+    {"look-up code past the three kinds",
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[0] = 79; }); },
+     Severity::kWarning, "warning: ts.mnu: record 2: item 1: action code 79 does nothing"},
+    {"part number longer than a cell",
+     [](FileTree& f) {
+         edit<lookup::PartRefRecord>(f, "self.ref", 1, [](auto& r) { r.PartNumber += "-LONGER"; });
+     },
+     Severity::kWarning, "as its first 14 characters"},
     {"zipindex naming a line past the end",
      [](FileTree& f) {
          edit<lookup::ZipIndexRecord>(f, "zipindex.dat", 1, [](auto& r) { r.DataLine = 3; });
@@ -267,9 +292,8 @@ const BrokenCase kBrokenCases[] = {
      Severity::kWarning, "warning: zipindex.dat: record 104: prefix 4000 is not a three-digit"},
     {"minimum above the maximum",
      [](FileTree& f) {
-         edit<selection::SeriesHeader>(f, "ts.hdr", 1, [](auto& h) {
-             std::swap(h.ColumnMin[2], h.ColumnMax[2]);
-         });
+         edit<selection::SeriesHeader>(f, "ts.hdr", 1,
+                                       [](auto& h) { std::swap(h.ColumnMin[2], h.ColumnMax[2]); });
      },
      Severity::kWarning, "warning: ts.hdr: record 1: column 3: the minimum"},
     {"availability mask that is not a whole number",
@@ -289,9 +313,8 @@ const BrokenCase kBrokenCases[] = {
          for (int i = 0; i < 260; ++i) f.at("zipdata.dat") += "k|Office|Street\r\n";
      },
      Severity::kWarning, "warning: zipdata.dat: lines past 255 cannot be named"},
-    {"partial help record",
-     [](FileTree& f) { f.at("ts.hlp") += "partial"; },
-     Severity::kWarning, "warning: ts.hlp: record 23: a partial record at the end is ignored"},
+    {"partial help record", [](FileTree& f) { f.at("ts.hlp") += "partial"; }, Severity::kWarning,
+     "warning: ts.hlp: record 23: a partial record at the end is ignored"},
     {"bell in a part number",
      [](FileTree& f) {
          edit<lookup::PartRefRecord>(f, "self.ref", 1, [](auto& r) { r.PartNumber += "\x07"; });
