@@ -69,14 +69,9 @@ class LookupBrowser {
     void moveByScanCode(std::uint8_t scanCode) {
         namespace scan = console::scan;
         switch (scanCode) {
-            case scan::kF1: {
-                const std::uint8_t slot = shell::SaveScreen(shell_);
-                shell_.screen().setAttribute(0x2F);
-                shell::ShowHelp(shell_, kBrowserHelpPage);
-                shell::FlushKeys(shell_);
-                shell::RestoreScreen(shell_, slot);
+            case scan::kF1:
+                shell::showHelpUntilKey(shell_, kBrowserHelpPage);
                 break;
-            }
             case scan::kHome:
                 Current = 1;
                 break;

@@ -43,39 +43,15 @@ bool LookupIndex::ReadLookupRecord(int n) {
 }
 
 bool LookupIndex::readNextRecord() {
-    switch (kind_) {
-        case LookupKind::kPartNumber:
-            return readInto(file_, partRef_);
-        case LookupKind::kCrossReference:
-            return readInto(file_, crossRef_);
-        case LookupKind::kZipCode:
-            break;
-    }
-    return readInto(file_, zipIndex_);
+    return withRecord(*this, [this](auto& record) { return readInto(file_, record); });
 }
 
 std::string LookupIndex::listedText() const {
-    switch (kind_) {
-        case LookupKind::kPartNumber:
-            return listedKeyText(partRef_);
-        case LookupKind::kCrossReference:
-            return listedKeyText(crossRef_);
-        case LookupKind::kZipCode:
-            break;
-    }
-    return listedKeyText(zipIndex_);
+    return withRecord(*this, [](const auto& record) { return listedKeyText(record); });
 }
 
 std::string LookupIndex::searchText() const {
-    switch (kind_) {
-        case LookupKind::kPartNumber:
-            return searchKeyText(partRef_);
-        case LookupKind::kCrossReference:
-            return searchKeyText(crossRef_);
-        case LookupKind::kZipCode:
-            break;
-    }
-    return searchKeyText(zipIndex_);
+    return withRecord(*this, [](const auto& record) { return searchKeyText(record); });
 }
 
 }  // namespace kestravon::lookup

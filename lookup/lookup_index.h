@@ -41,6 +41,20 @@ class LookupIndex {
   private:
     LookupIndex(LookupKind kind, console::RecordFile file);
 
+    // Calls f with the buffer of the index's kind.
+    template <typename Self, typename F>
+    static decltype(auto) withRecord(Self& self, F&& f) {
+        switch (self.kind_) {
+            case LookupKind::kPartNumber:
+                return f(self.partRef_);
+            case LookupKind::kCrossReference:
+                return f(self.crossRef_);
+            case LookupKind::kZipCode:
+                break;
+        }
+        return f(self.zipIndex_);
+    }
+
     LookupKind kind_;
     console::RecordFile file_;
     std::string title_;

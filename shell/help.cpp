@@ -68,6 +68,14 @@ void drawHelpBox(Shell& shell, const HelpPage& page) {
             std::string(static_cast<std::size_t>(width + 4), '\xB1'));
 }
 
+void showHelpUntilKey(Shell& shell, int page) {
+    const std::uint8_t slot = SaveScreen(shell);
+    shell.screen().setAttribute(0x2F);
+    ShowHelp(shell, page);
+    FlushKeys(shell);
+    RestoreScreen(shell, slot);
+}
+
 void ShowHelp(Shell& shell, int page) {
     if (shell.HelpPages.has(page)) {
         drawHelpBox(shell, shell.HelpPages[page]);

@@ -29,6 +29,9 @@ void LoadHelpPages(Shell& shell);
 // Draws page p centred in the current attribute (0x0F in the monochrome set) and returns
 // at once; afterwards the attribute is 0x08. A page that is not loaded draws nothing.
 void ShowHelp(Shell& shell, int page);
+// Help as every screen shows it on F1: the page over a saved screen in white on green,
+// until a key is pressed; then the screen is put back.
+void showHelpUntilKey(Shell& shell, int page);
 // Draws a page that is not in the table (message boxes built at run time).
 void drawHelpBox(Shell& shell, const HelpPage& page);
 // A text cut to what a help box shows.

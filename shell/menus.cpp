@@ -64,11 +64,7 @@ bool carryOut(Shell& shell, std::uint8_t code) {
                 [&] { shell.actions.RunLookup(shell, static_cast<std::uint8_t>(action.target)); });
             break;
         case ActionKind::kHelp:
-            inSavedScreen([&] {
-                shell.screen().setAttribute(0x2F);
-                ShowHelp(shell, action.target);
-                FlushKeys(shell);
-            });
+            showHelpUntilKey(shell, action.target);
             break;
         case ActionKind::kChoice:
             shell.MenuJump = static_cast<std::uint8_t>(action.target);
@@ -147,14 +143,9 @@ void RunMenu(Shell& shell, int m) {
                 case console::scan::kPgUp:
                     sel = 1;
                     break;
-                case console::scan::kF1: {
-                    const std::uint8_t slot = SaveScreen(shell);
-                    shell.screen().setAttribute(0x2F);
-                    ShowHelp(shell, panel.HelpPageNo);
-                    FlushKeys(shell);
-                    RestoreScreen(shell, slot);
+                case console::scan::kF1:
+                    showHelpUntilKey(shell, panel.HelpPageNo);
                     break;
-                }
                 default:
                     break;
             }
