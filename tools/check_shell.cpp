@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "lookup/lookup_kind.h"
+#include "mailform/mail_form.h"
 #include "shell/help.h"
 #include "shell/panels.h"
 #include "shell/picture_file.h"
@@ -27,17 +28,17 @@ constexpr FixedPage kFixedPages[] = {
     {lookup::kBrowserHelpPage, "F1 in the look-up browser"},
     {8, "F1 in the sort-parameter menus"},
     {9, "F1 in the results list"},
-    {10, "F1 in the information form"},
+    {mailform::kFormHelpPage, "F1 in the information form"},
     {shell::kFarewellHelpPage, "the farewell page of the quit path"},
     {shell::kWelcomeHelpPage, "the welcome page at start-up"},
-    {15, "the printing notice"},
+    {mailform::kPrintingHelpPage, "the printing notice"},
     {16, "F1 in the mechanical inquiry"},
     {17, "F1 in the electrical inquiry"},
     {18, "the notice that a search found nothing"},
     {19, "the wait notice of the result sort"},
     {lookup::kSearchNoticePage, "the notice of the look-up search"},
     {21, "the notice that memory was too short for all results"},
-    {22, "the notice that a form field is full"},
+    {mailform::kFieldFullHelpPage, "the notice that a form field is full"},
 };
 
 std::string menuPlace(int m) { return recordPlace(m); }
