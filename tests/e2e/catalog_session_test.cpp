@@ -95,6 +95,35 @@ void startAtTheMenuBar(TmuxSession& tmux, const std::string& after = "") {
     ASSERT_TRUE(tmux.waitFor("Spring 1990")) << tmux.screen();
 }
 
+// One look-up from its item of the Look-ups menu: the browser titled `title` shows
+// `firstRow` on row 3; `keys` then Enter open the panel that shows `panelMark`; a key closes
+// it, back to the browser, and Esc closes the browser. The screens of browser and panel.
+struct LookupScreens {
+    std::string browser;
+    std::string panel;
+};
+LookupScreens lookUp(TmuxSession& tmux, const std::string& title, const std::string& firstRow,
+                     const std::string& keys, const std::string& panelMark) {
+    LookupScreens seen;
+    tmux.keys("Enter");
+    EXPECT_TRUE(tmux.waitFor(title)) << tmux.screen();
+    seen.browser = tmux.screen();
+    EXPECT_EQ(line(seen.browser, 3).substr(0, firstRow.size()), firstRow) << seen.browser;
+    EXPECT_NE(
+        line(seen.browser, 21).find("ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results"),
+        std::string::npos);
+    tmux.keys(keys);
+    tmux.keys("Enter");
+    EXPECT_TRUE(tmux.waitFor(panelMark)) << tmux.screen();
+    seen.panel = tmux.screen();
+    tmux.keys("x");
+    EXPECT_TRUE(tmux.waitForGone(panelMark)) << tmux.screen();
+    EXPECT_NE(tmux.screen().find(title), std::string::npos) << tmux.screen();
+    tmux.keys("Escape");
+    EXPECT_TRUE(tmux.waitForGone(title)) << tmux.screen();
+    return seen;
+}
+
 TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
     if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
@@ -104,60 +133,29 @@ TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitFor("Cross Reference Look-up")) << tmux.screen();
 
-    // Part numbers: four columns of the (RC) form; K jumps to the first K part number.
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("INQUIRY by Part Number")) << tmux.screen();
-    std::string screen = tmux.screen();
-    EXPECT_EQ(line(screen, 3).substr(0, 14), "\xe2\x95\x91 C70H-(RC) ") << screen;
-    EXPECT_NE(line(screen, 21).find("ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results"),
-              std::string::npos);
-    tmux.keys("k");
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("Construction:")) << tmux.screen();
-    screen = tmux.screen();
-    EXPECT_NE(screen.find(" K10P-(RC) "), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Electrical:"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Commercial Grade"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Cermet"), std::string::npos) << screen;
-    tmux.keys("x");
-    ASSERT_TRUE(tmux.waitForGone("Construction:")) << tmux.screen();
-    EXPECT_NE(tmux.screen().find("INQUIRY by Part Number"), std::string::npos);
-    tmux.keys("Escape");
-    ASSERT_TRUE(tmux.waitForGone("INQUIRY by Part Number")) << tmux.screen();
+    // Part numbers in four columns of the (RC) form; K jumps to the first K part number.
+    const auto part =
+        lookUp(tmux, "INQUIRY by Part Number", "\xe2\x95\x91 C70H-(RC) ", "k", "Construction:");
+    EXPECT_NE(part.panel.find(" K10P-(RC) "), std::string::npos) << part.panel;
+    EXPECT_NE(part.panel.find("Electrical:"), std::string::npos) << part.panel;
+    EXPECT_NE(part.panel.find("Commercial Grade"), std::string::npos) << part.panel;
+    EXPECT_NE(part.panel.find("Cermet"), std::string::npos) << part.panel;
 
     // The cross reference: U lands on the first part number with a micro sign.
     tmux.keys("Down");
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("INQUIRY from Industry Cross Reference")) << tmux.screen();
-    tmux.keys("u");
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("Equivalent Vorlan Part Number:")) << tmux.screen();
-    screen = tmux.screen();
-    EXPECT_NE(screen.find("Part Number: \xc2\xb5SK3-102"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("S38J-102-T"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\xc2\xab Press any key to continue \xc2\xbb"), std::string::npos);
-    tmux.keys("x");
-    ASSERT_TRUE(tmux.waitForGone("Equivalent Vorlan Part Number:")) << tmux.screen();
-    tmux.keys("Escape");
-    ASSERT_TRUE(tmux.waitForGone("INQUIRY from Industry Cross Reference")) << tmux.screen();
+    const auto cross = lookUp(tmux, "INQUIRY from Industry Cross Reference",
+                              "\xe2\x95\x91 BM15-101 ", "u", "Equivalent Vorlan Part Number:");
+    EXPECT_NE(cross.panel.find("Part Number: \xc2\xb5SK3-102"), std::string::npos) << cross.panel;
+    EXPECT_NE(cross.panel.find("S38J-102-T"), std::string::npos) << cross.panel;
+    EXPECT_NE(cross.panel.find("\xc2\xab Press any key to continue \xc2\xbb"), std::string::npos);
 
-    // ZIP prefixes in eight columns; 0 jumps to 000, whose office is the headquarters.
+    // ZIP prefixes in eight columns; from the end, 0 jumps to 000, whose office is the
+    // headquarters (the first field of its line never shows).
     tmux.keys("Down");
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("ZIP Code Locator")) << tmux.screen();
-    EXPECT_EQ(line(tmux.screen(), 3).substr(0, 25), "\xe2\x95\x91 000      017      034")
-        << tmux.screen();
-    tmux.keys("End");
-    tmux.keys("0");
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("Vorlan Headquarters Sales")) << tmux.screen();
-    screen = tmux.screen();
-    EXPECT_NE(screen.find("2200 Kestrel Parkway"), std::string::npos) << screen;
-    EXPECT_EQ(screen.find("HQ|"), std::string::npos) << screen;
-    tmux.keys("x");
-    ASSERT_TRUE(tmux.waitForGone("Vorlan Headquarters Sales")) << tmux.screen();
-    tmux.keys("Escape");
-    ASSERT_TRUE(tmux.waitForGone("ZIP Code Locator")) << tmux.screen();
+    const auto zip = lookUp(tmux, "ZIP Code Locator", "\xe2\x95\x91 000      017      034", "End 0",
+                            "Vorlan Headquarters Sales");
+    EXPECT_NE(zip.panel.find("2200 Kestrel Parkway"), std::string::npos) << zip.panel;
+    EXPECT_EQ(zip.panel.find("HQ|"), std::string::npos) << zip.panel;
     EXPECT_NE(tmux.screen().find("Cross Reference Look-up"), std::string::npos) << tmux.screen();
 }
 

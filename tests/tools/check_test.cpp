@@ -62,6 +62,12 @@ void swapRecords(FileTree& files, const std::string& name, std::size_t size, std
                      bytes.begin() + static_cast<std::ptrdiff_t>((b - 1) * size));
 }
 
+// Line 1 of zipdata.dat, the office of prefixes 000-099, becomes line.
+void replaceFirstOffice(FileTree& files, const std::string& line) {
+    std::string& offices = files.at("zipdata.dat");
+    offices = line + "\r\n" + offices.substr(offices.find('\n') + 1);
+}
+
 const FileTree& fixture() {
     static const FileTree files = testing::buildFixture();
     return files;
@@ -222,19 +228,11 @@ const BrokenCase kBrokenCases[] = {
      Severity::kWarning,
      "warning: zipdata.dat: line 3: 13 contact lines; the office panel holds 12 and shows the "
      "first 11 with a note of how many more there are"},
-    {"office line of two fields",
-     [](FileTree& f) {
-         f.at("zipdata.dat") =
-             "HQ|Headquarters\r\n" + f.at("zipdata.dat").substr(f.at("zipdata.dat").find('\n') + 1);
-     },
+    {"office line of two fields", [](FileTree& f) { replaceFirstOffice(f, "HQ|Headquarters"); },
      Severity::kWarning,
      "warning: zipdata.dat: line 1: the office panel shows an empty heading: an office line "
      "needs a key, a heading and two contact lines"},
-    {"office line without a separator",
-     [](FileTree& f) {
-         f.at("zipdata.dat") =
-             "Headquarters\r\n" + f.at("zipdata.dat").substr(f.at("zipdata.dat").find('\n') + 1);
-     },
+    {"office line without a separator", [](FileTree& f) { replaceFirstOffice(f, "Headquarters"); },
      Severity::kWarning,
      "warning: zipdata.dat: line 1: holds no \"|\": the office panel reports the line as damaged"},
     {"look-up code past the three kinds",
