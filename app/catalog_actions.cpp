@@ -1,5 +1,6 @@
 #include "app/catalog_actions.h"
 
+#include "lookup/lookup_browser.h"
 #include "mailform/mail_form.h"
 #include "shell/screen_services.h"
 
@@ -13,8 +14,8 @@ void notAvailable(shell::Shell& shell, std::string_view what) {
 
 }  // namespace
 
-void CatalogActions::RunLookup(shell::Shell& shell, std::uint8_t) {
-    notAvailable(shell, "The look-up");
+void CatalogActions::RunLookup(shell::Shell& shell, std::uint8_t kind) {
+    lookup::RunLookup(shell, kind);
 }
 
 void CatalogActions::RunMailForm(shell::Shell& shell) { mailform::RunMailForm(shell); }

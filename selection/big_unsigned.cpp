@@ -134,27 +134,4 @@ BigUnsigned powerOfTen(int exponent) {
     return value;
 }
 
-ExactDecimal exactDecimal(std::uint64_t mantissa, int shift) {
-    BigUnsigned scaled(mantissa);
-    int places = 0;
-    if (shift >= 0) {
-        scaled.shiftLeft(shift);
-    } else {
-        // mantissa / 2^s = mantissa * 5^s / 10^s
-        for (int i = 0; i < -shift; ++i) scaled.multiplySmall(5);
-        places = -shift;
-    }
-    return ExactDecimal{scaled.toDecimal(), places};
-}
-
-void incrementDecimal(std::string& digits) {
-    std::size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0) {
-        digits.insert(digits.begin(), '1');
-    } else {
-        ++digits[i - 1];
-    }
-}
-
 }  // namespace kestravon::selection::detail

@@ -11,7 +11,7 @@
 namespace kestravon::selection::detail {
 
 class BigUnsigned {
-  public:
+public:
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
 
@@ -35,21 +35,12 @@ class BigUnsigned {
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
 
-  private:
+private:
     void trim();
     std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
 };
 
 BigUnsigned shiftedLeft(BigUnsigned value, int bits);
 BigUnsigned powerOfTen(int exponent);
-
-// mantissa * 2^shift written out exactly: the value is digits * 10^-places, places >= 0.
-struct ExactDecimal {
-    std::string digits;
-    int places = 0;
-};
-ExactDecimal exactDecimal(std::uint64_t mantissa, int shift);
-// Adds one to a text of decimal digits ("" counts as 0): "199" becomes "200", "99" "100".
-void incrementDecimal(std::string& digits);
 
 }  // namespace kestravon::selection::detail

@@ -2,62 +2,83 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-
-#include "selection/big_unsigned.h"
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace kestravon::selection {
 
 namespace {
 
-// A magnitude as decimal digits whose last digit has the place value 10^lastExponent.
+// The exact decimal digits of a positive double and the power of ten of the first one.
+// A double has at most 767 significant decimal digits; printf gives them exactly.
 struct Digits {
-    std::string text;
-    int lastExponent = 0;
+    std::string digits;
+    int exponent = 0;  // the first digit stands for 10^exponent
 };
 
-// Keeps the digits of place value 10^cut and above, half away from zero.
-Digits roundAt(const Digits& number, int cut) {
-    if (cut <= number.lastExponent) return number;
-    const int length = static_cast<int>(number.text.size());
-    const int kept = length - (cut - number.lastExponent);
-    std::string text = kept > 0 ? number.text.substr(0, static_cast<std::size_t>(kept)) : "";
-    if (kept >= 0 && number.text[static_cast<std::size_t>(kept)] >= '5') {
-        detail::incrementDecimal(text);
+Digits exactDigits(double magnitude) {
+    std::vector<char> buffer(800);
+    std::snprintf(buffer.data(), buffer.size(), "%.770e", magnitude);
+    const std::string text(buffer.data());
+    const std::size_t e = text.find('e');
+    Digits d;
+    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.exponent = std::atoi(text.c_str() + e + 1);
+    return d;
+}
+
+// Keeps `keep` significant digits, rounding half away from zero; keep may be 0 or less.
+Digits rounded(Digits d, int keep) {
+    if (keep < 0) return {"", 0};
+    const bool up = static_cast<std::size_t>(keep) < d.digits.size() &&
+                    d.digits[static_cast<std::size_t>(keep)] >= '5';
+    d.digits.resize(std::min(d.digits.size(), static_cast<std::size_t>(keep)));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+            d.digits[static_cast<std::size_t>(i)] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            ++d.digits[static_cast<std::size_t>(i)];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.exponent;
+        }
     }
-    if (text.empty()) text = "0";
-    return Digits{text, cut};
+    if (d.digits.find_first_not_of('0') == std::string::npos) return {"", 0};
+    return d;
 }
 
 }  // namespace
 
-std::string formatNumber(const Real6& real, int width, int decimals) {
-    const double value = real.toDouble();  // exact
-    decimals = std::clamp(decimals, 0, kMaxDisplayDecimals);
-    Digits number{"0", 0};
-    if (value != 0.0) {
-        int binaryExponent = 0;
-        const double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
-        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-        const detail::ExactDecimal exact = detail::exactDecimal(mantissa, binaryExponent - 53);
-        number = Digits{exact.digits, -exact.places};
-        const int firstExponent = number.lastExponent + static_cast<int>(number.text.size()) - 1;
-        number = roundAt(number, firstExponent - kSignificantDigits + 1);
-        number = roundAt(number, -decimals);
+std::string fixedPointText(double value, int width, int decimals) {
+    const int places = std::clamp(decimals, 0, kMaxDisplayDecimals);
+    Digits d;
+    if (value != 0 && std::isfinite(value)) {
+        d = exactDigits(std::fabs(value));
+        d = rounded(d, std::min(kMaxDisplayDigits, d.exponent + 1 + places));
     }
-    // Written with exactly `decimals` places: zeros for the digits dropped or never there.
-    std::string digits = number.text;
-    if (number.lastExponent > -decimals) {
-        digits.append(static_cast<std::size_t>(number.lastExponent + decimals), '0');
+    // Digit of the power of ten p; zeros outside the kept digits.
+    auto digitAt = [&d](int p) {
+        const int index = d.exponent - p;
+        if (d.digits.empty() || index < 0 || index >= static_cast<int>(d.digits.size())) {
+            return '0';
+        }
+        return d.digits[static_cast<std::size_t>(index)];
+    };
+    std::string text;
+    if (!d.digits.empty() && value < 0) text += '-';
+    for (int p = d.digits.empty() ? 0 : std::max(d.exponent, 0); p >= 0; --p) text += digitAt(p);
+    if (places > 0) {
+        text += '.';
+        for (int p = -1; p >= -places; --p) text += digitAt(p);
     }
-    const auto places = static_cast<std::size_t>(decimals);
-    if (digits.size() < places + 1) digits.insert(0, places + 1 - digits.size(), '0');
-    if (places > 0) digits.insert(digits.size() - places, ".");
-    if (value < 0) digits.insert(0, "-");
-    if (static_cast<int>(digits.size()) < width) {
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+    if (static_cast<int>(text.size()) < width) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     }
-    return digits;
+    return text;
 }
 
 }  // namespace kestravon::selection

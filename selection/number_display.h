@@ -1,21 +1,18 @@
 #pragma once
-// How the program shows a number: fixed-point text right-aligned in a number of columns,
-// rounded the way the catalog's figures were always printed.
+// Numbers as every screen shows them: fixed-point, right-aligned in a field.
 
 #include <string>
-
-#include "selection/real6.h"
 
 namespace kestravon::selection {
 
 inline constexpr int kMaxDisplayDecimals = 11;
-inline constexpr int kSignificantDigits = 11;
+inline constexpr int kMaxDisplayDigits = 11;  // significant digits kept
 
-// A minus sign when negative, the integer digits and, when decimals > 0, a point and
-// exactly that many decimals (at most 11), right-aligned in width columns; a longer text
-// takes the columns it needs. The exact value is first brought to 11 significant digits,
-// then rounded at the last decimal shown, halves away from zero each time; digits beyond
-// the 11th show as 0.
-std::string formatNumber(const Real6& value, int width, int decimals);
+// value in fixed-point notation with `decimals` digits after the point (no point for 0;
+// at most 11), rounded half away from zero at the last decimal shown and to at most 11
+// significant digits (the digits past the 11th show as 0), right-aligned in `width`
+// columns; a longer text takes the columns it needs. A value that rounds to zero shows
+// no minus sign.
+std::string fixedPointText(double value, int width, int decimals);
 
 }  // namespace kestravon::selection

@@ -177,10 +177,17 @@ std::string Real6::toDecimalText() const {
                             (std::uint64_t{bytes_[3]} << 16) | (std::uint64_t{bytes_[4]} << 24) |
                             (std::uint64_t{bytes_[5] & 0x7Fu} << 32);
     // value = mantissa * 2^shift, exactly.
-    const detail::ExactDecimal decimal =
-        detail::exactDecimal(kHidden | f, bytes_[0] - kBias - kFractionBits);
-    const std::string& exact = decimal.digits;  // value = exact * 10^-decimalPlaces
-    const int decimalPlaces = decimal.places;
+    const int shift = bytes_[0] - kBias - kFractionBits;
+    BigUnsigned scaled(kHidden | f);
+    int decimalPlaces = 0;
+    if (shift >= 0) {
+        scaled.shiftLeft(shift);
+    } else {
+        // mantissa / 2^s = mantissa * 5^s / 10^s
+        for (int i = 0; i < -shift; ++i) scaled.multiplySmall(5);
+        decimalPlaces = -shift;
+    }
+    const std::string exact = scaled.toDecimal();  // value = exact * 10^-decimalPlaces
     const std::string sign = isNegative() ? "-" : "";
 
     // Writes digits * 10^(pointExponent) as plain decimal text.
@@ -191,8 +198,8 @@ std::string Real6::toDecimalText() const {
         }
         if (places <= 0) return sign + digits + std::string(static_cast<std::size_t>(-places), '0');
         if (static_cast<int>(digits.size()) <= places) {
-            return sign + "0." +
-                   std::string(static_cast<std::size_t>(places) - digits.size(), '0') + digits;
+            return sign + "0." + std::string(static_cast<std::size_t>(places) - digits.size(), '0') +
+                   digits;
         }
         const std::size_t point = digits.size() - static_cast<std::size_t>(places);
         return sign + digits.substr(0, point) + "." + digits.substr(point);
@@ -204,7 +211,15 @@ std::string Real6::toDecimalText() const {
         std::string digits = exact.substr(0, precision);
         const bool inexact = exact.find_first_not_of('0', precision) != std::string::npos;
         int places = decimalPlaces - static_cast<int>(exact.size() - precision);
-        if (inexact) detail::incrementDecimal(digits);
+        if (inexact) {
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+            } else {
+                ++digits[i - 1];
+            }
+        }
         const std::string candidate = plain(digits, places);
         const auto back = parseDecimal(candidate);
         if (back && back->sameBytes(*this)) return candidate;

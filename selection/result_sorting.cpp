@@ -72,7 +72,7 @@ void showProgress(shell::Shell& shell, int gap, int count) {
     auto& screen = shell.screen();
     const double percent = (1.0 - gap / (count / 2.0)) * 100.0;
     screen.gotoXY(33, 14);
-    screen.write(formatNumber(Real6::fromDouble(percent), 5, 1) + "%");
+    screen.write(fixedPointText(percent, 5, 1) + "%");
     const int filled = static_cast<int>(percent + 0.5) / 10 + 1;
     std::string bar;
     for (int cell = 1; cell <= kBarCells; ++cell) bar += cell <= filled ? '\xB1' : '\xB0';

@@ -50,8 +50,9 @@ void ResultsList::computeColumnWidths() {
     };
     for (const PartRecord& part : state_.FoundParts) {
         for (int c = 1; c <= kNumericColumns; ++c) {
-            raise(c,
-                  length(formatNumber(part.value(c), kValueFieldMinimum, header.decimals(c))) + 1);
+            raise(c, length(fixedPointText(part.value(c).toDouble(), kValueFieldMinimum,
+                                           header.decimals(c))) +
+                         1);
         }
         for (int k = 1; k <= 2; ++k) {
             raise(kNumericColumns + k,
@@ -163,7 +164,9 @@ std::string ResultsList::FormatResultRow(int n) {
             if (part.value(c).isZero()) {
                 line += padded(kZeroValue, width);
             } else {
-                line += formatNumber(part.value(c), width - 1, state_.Header.decimals(c)) + " ";
+                line +=
+                    fixedPointText(part.value(c).toDouble(), width - 1, state_.Header.decimals(c)) +
+                    " ";
             }
         } else {
             line += rightAligned(part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)],

@@ -2,53 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include "selection/real6.h"
+
 namespace kestravon::selection {
 namespace {
 
-TEST(NumberDisplay, FixedPointRightAlignedRoundedHalfAwayFromZero) {
-    struct Case {
-        double value;
-        int width, decimals;
-        const char* text;
-    } const cases[] = {
-        {1.5, 9, 2, "     1.50"},
-        {-1.5, 9, 2, "    -1.50"},
-        {0.125, 6, 2, "  0.13"},  // an exact half goes away from zero
-        {-0.125, 6, 2, " -0.13"},
-        {2.5, 3, 0, "  3"},  // no point without decimals
-        {0, 5, 1, "  0.0"},
-        {0.04, 1, 1, "0.0"},  // a longer text takes the columns it needs
-        {-0.04, 1, 1, "-0.0"},
-        {47000, 9, 0, "    47000"},
-        {0.999, 4, 2, "1.00"},
-        {9.96, 5, 1, " 10.0"},
-        {50, 5, 1, " 50.0"},
-        {100, 5, 1, "100.0"},
-        {1.0 / 3, 1, 14, "0.33333333333"},  // 11 decimals at most, 11 significant digits
-        {123456789012345.0, 1, 2, "123456789010000.00"},  // digits past the 11th show as 0
-        {99999999999.5, 1, 0, "100000000000"},
+struct Case {
+    double value;
+    int width;
+    int decimals;
+    const char* text;
+};
+
+TEST(NumberDisplay, FixedPointRoundedHalfAwayFromZeroToElevenDigits) {
+    const Case cases[] = {
+        {1.5, 5, 0, "    2"},
+        {0.5, 0, 0, "1"},
+        {2.5, 0, 0, "3"},
+        {-2.5, 0, 0, "-3"},
+        {0.125, 0, 2, "0.13"},
+        {-0.125, 7, 2, "  -0.13"},
+        {1234.5678, 9, 2, "  1234.57"},
+        {99.996, 0, 2, "100.00"},
+        {0.006, 0, 2, "0.01"},
+        {0.004, 0, 2, "0.00"},
+        {-0.004, 0, 2, "0.00"},  // a zero shows no minus sign
+        {0, 5, 0, "    0"},
+        {0, 0, 3, "0.000"},
+        {1.0 / 3.0, 0, 11, "0.33333333333"},
+        {2.0 / 3.0, 0, 11, "0.66666666667"},
+        {123456789012.0, 0, 2, "123456789010.00"},  // the 12th digit and on show as 0
+        {987654321098765.0, 0, 0, "987654321100000"},
+        {0.00001, 0, 11, "0.00001000000"},
+        {1.0, 0, 15, "1.00000000000"},  // at most 11 decimals
+        {150.0, 0, -1, "150"},
+        {12345678.0, 3, 0, "12345678"},  // a longer text takes the room it needs
+        {-7.0, 5, 1, " -7.0"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(formatNumber(Real6::fromDouble(c.value), c.width, c.decimals), c.text)
-            << c.value << " in " << c.width << " with " << c.decimals;
+    for (const auto& c : cases) {
+        EXPECT_EQ(fixedPointText(c.value, c.width, c.decimals), c.text)
+            << c.value << " " << c.width << " " << c.decimals;
     }
 }
 
-TEST(NumberDisplay, CatalogValuesShowAsTheyWereWritten) {
-    // The catalog truncates onto the binary fraction (2.675 is stored a little below);
-    // the 11 significant digits bring such a value back before the shown decimals.
-    struct Case {
-        const char* catalog;
-        int decimals;
-        const char* text;
-    } const cases[] = {
-        {"2.675", 2, "2.68"}, {"4.7", 1, "4.7"},      {"4.7", 3, "4.700"},
-        {"0.05", 1, "0.1"},   {"-0.125", 2, "-0.13"}, {"1000000", 0, "1000000"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(formatNumber(*Real6::parseDecimal(c.catalog), 1, c.decimals), c.text)
-            << c.catalog;
+TEST(NumberDisplay, CatalogValuesShowAsTyped) {
+    // Catalog numbers are truncated onto 39 bits; shown at their decimals they read back
+    // as written.
+    for (const char* text : {"1.1", "0.05", "4.7", "250", "0.333"}) {
+        const auto value = Real6::parseDecimal(text);
+        ASSERT_TRUE(value);
+        const std::string shown(text);
+        const auto point = shown.find('.');
+        const int decimals =
+            point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+        EXPECT_EQ(fixedPointText(value->toDouble(), 0, decimals), shown);
     }
+    const Real6 largest = Real6::fromDouble(1e300);
+    EXPECT_EQ(fixedPointText(largest.toDouble(), 0, 0).size(), 39u);
 }
 
 }  // namespace
