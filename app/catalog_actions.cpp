@@ -1,6 +1,7 @@
 #include "app/catalog_actions.h"
 
 #include "mailform/mail_form.h"
+#include "selection/electrical_inquiry.h"
 #include "shell/screen_services.h"
 
 namespace kestravon::app {
@@ -20,7 +21,7 @@ void CatalogActions::RunLookup(shell::Shell& shell, std::uint8_t) {
 void CatalogActions::RunMailForm(shell::Shell& shell) { mailform::RunMailForm(shell); }
 
 void CatalogActions::runParametricInquiry(shell::Shell& shell) {
-    notAvailable(shell, "The parametric selection");
+    selection::runParametricSelection(shell);
 }
 
 }  // namespace kestravon::app

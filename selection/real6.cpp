@@ -171,8 +171,8 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
     return assemble(parts->negative, k, mantissa);
 }
 
-std::string Real6::toDecimalText() const {
-    if (isZero()) return "0";
+Real6::ExactDecimal Real6::exactDecimal() const {
+    if (isZero()) return {"0", 0};
     const std::uint64_t f = bytes_[1] | (std::uint64_t{bytes_[2]} << 8) |
                             (std::uint64_t{bytes_[3]} << 16) | (std::uint64_t{bytes_[4]} << 24) |
                             (std::uint64_t{bytes_[5] & 0x7Fu} << 32);
@@ -187,7 +187,14 @@ std::string Real6::toDecimalText() const {
         for (int i = 0; i < -shift; ++i) scaled.multiplySmall(5);
         decimalPlaces = -shift;
     }
-    const std::string exact = scaled.toDecimal();  // value = exact * 10^-decimalPlaces
+    return {scaled.toDecimal(), decimalPlaces};
+}
+
+std::string Real6::toDecimalText() const {
+    if (isZero()) return "0";
+    const ExactDecimal value = exactDecimal();
+    const std::string& exact = value.digits;  // value = exact * 10^-decimalPlaces
+    const int decimalPlaces = value.places;
     const std::string sign = isNegative() ? "-" : "";
 
     // Writes digits * 10^(pointExponent) as plain decimal text.
@@ -198,8 +205,8 @@ std::string Real6::toDecimalText() const {
         }
         if (places <= 0) return sign + digits + std::string(static_cast<std::size_t>(-places), '0');
         if (static_cast<int>(digits.size()) <= places) {
-            return sign + "0." + std::string(static_cast<std::size_t>(places) - digits.size(), '0') +
-                   digits;
+            return sign + "0." +
+                   std::string(static_cast<std::size_t>(places) - digits.size(), '0') + digits;
         }
         const std::size_t point = digits.size() - static_cast<std::size_t>(places);
         return sign + digits.substr(0, point) + "." + digits.substr(point);

@@ -23,7 +23,7 @@
 namespace kestravon::selection {
 
 class Real6 {
-public:
+  public:
     static constexpr std::size_t kSize = 6;
     static constexpr int kBias = 129;
     static constexpr int kFractionBits = 39;
@@ -54,6 +54,14 @@ public:
     // value: "1.1" for 81 CC CC CC CC 0C, "0" for any zero.
     std::string toDecimalText() const;
 
+    // The exact value in decimal: |value| = digits * 10^-places, digits without leading
+    // zeros ("0" for zero).
+    struct ExactDecimal {
+        std::string digits;
+        int places = 0;
+    };
+    ExactDecimal exactDecimal() const;
+
     // Comparison by value: every encoding of 0 is equal to every other.
     friend std::weak_ordering operator<=>(const Real6& a, const Real6& b);
     friend bool operator==(const Real6& a, const Real6& b) { return (a <=> b) == 0; }
@@ -61,7 +69,7 @@ public:
     // Byte identity, for record round trips.
     bool sameBytes(const Real6& other) const { return bytes_ == other.bytes_; }
 
-private:
+  private:
     std::array<std::uint8_t, kSize> bytes_{};
 };
 

@@ -1,5 +1,6 @@
 #include "selection/series_files.h"
 
+#include <algorithm>
 #include <array>
 
 #include "selection/mechanical_code.h"
@@ -64,15 +65,39 @@ std::optional<PartRecord> SeriesDataFile::read(int n) {
     return PartRecord::parse(bytes);
 }
 
+void SeriesDataFile::rewind() {
+    buffer_.resize(kBufferRecords * PartRecord::kSize);
+    bufferedRecords_ = 0;
+    nextInBuffer_ = 0;
+    recordsLeft_ = file_.recordCount();
+    readFailed_ = !file_.seek(0);
+}
+
+const std::uint8_t* SeriesDataFile::nextRecord() {
+    if (readFailed_) return nullptr;
+    if (nextInBuffer_ == bufferedRecords_) {
+        if (recordsLeft_ == 0) return nullptr;
+        const std::size_t count = std::min(recordsLeft_, kBufferRecords);
+        if (!file_.read(std::span(buffer_.data(), count * PartRecord::kSize))) {
+            readFailed_ = true;
+            return nullptr;
+        }
+        bufferedRecords_ = count;
+        nextInBuffer_ = 0;
+        recordsLeft_ -= count;
+    }
+    return buffer_.data() + PartRecord::kSize * nextInBuffer_++;
+}
+
 std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,
                                                        std::string_view code) {
     auto file = SeriesDataFile::open(dir, code);
     if (!file) return std::nullopt;
     std::vector<PartRecord> records;
-    for (int n = 1; n <= file->recordCount(); ++n) {
-        auto record = file->read(n);
-        if (!record) break;
-        records.push_back(std::move(*record));
+    file->rewind();
+    while (const std::uint8_t* bytes = file->nextRecord()) {
+        records.push_back(PartRecord::parse(
+            std::span<const std::uint8_t, PartRecord::kSize>(bytes, PartRecord::kSize)));
     }
     return records;
 }

@@ -18,8 +18,7 @@ inline constexpr int kMaxSeries = 50;
 // The first record whose MechanicalCode equals code (exact, case-sensitive). When no
 // record carries it, the last record of the file. nullopt when ts.hdr is missing or
 // holds no whole record.
-std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir,
-                                             std::string_view code);
+std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir, std::string_view code);
 // Record n (from 1); nullopt when it is not in the file.
 std::optional<SeriesHeader> readSeriesHeader(const console::CatalogDir& dir, int n);
 // Every whole record in file order; empty when the file is missing.
@@ -27,7 +26,7 @@ std::vector<SeriesHeader> readSeriesHeaders(const console::CatalogDir& dir);
 
 // A series data file, open for reading records by number.
 class SeriesDataFile {
-public:
+  public:
     // nullopt when the file code + ".dat" is not there.
     static std::optional<SeriesDataFile> open(const console::CatalogDir& dir,
                                               std::string_view code);
@@ -36,9 +35,24 @@ public:
     // Record n (from 1); nullopt when it is not a whole record of the file.
     std::optional<PartRecord> read(int n);
 
-private:
+    // Sequential reading through a buffer, for going over the whole file: rewind, then
+    // nextRecord until it gives nothing. A read by number in between calls for a rewind.
+    void rewind();
+    // The bytes of the next whole record (valid until the next call); nullptr after the
+    // last one, or when a read failed (readFailed then tells so).
+    const std::uint8_t* nextRecord();
+    bool readFailed() const { return readFailed_; }
+
+  private:
+    static constexpr std::size_t kBufferRecords = 851;  // just under 64 KiB
+
     explicit SeriesDataFile(console::RecordFile file) : file_(std::move(file)) {}
     console::RecordFile file_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t bufferedRecords_ = 0;
+    std::size_t nextInBuffer_ = 0;
+    std::size_t recordsLeft_ = 0;  // in the file, behind the buffer
+    bool readFailed_ = false;
 };
 
 // Every whole record of a series data file; nullopt when the file is missing.

@@ -1,0 +1,199 @@
+#include "selection/parametric_search.h"
+
+#include <cmath>
+
+#include "selection/found_parts.h"
+#include "selection/mechanical_code.h"
+#include "selection/number_display.h"
+#include "selection/results_list.h"
+#include "shell/help.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::selection {
+
+namespace {
+
+constexpr int kToleranceRow = 2;
+constexpr int kTempCoefficientRow = 3;
+constexpr int kToleranceColumn = 5;
+constexpr int kTempCoefficientColumn = 3;
+constexpr int kResistanceRow = 1;
+
+// What a limit's relative distances and widening are measured against. With negative
+// limits the magnitude keeps the widening outward.
+double scaleOf(double limit) { return limit == 0 ? 1.0 : std::fabs(limit); }
+
+double valueAt(const std::uint8_t* record, int column) {
+    return Real6::read(
+               std::span(record, PartRecord::kSize),
+               PartRecord::kValuesOffset + Real6::kSize * static_cast<std::size_t>(column - 1))
+        .toDouble();
+}
+
+void showWidening(shell::Shell& shell, double d) {
+    const std::uint8_t slot = shell::SaveScreen(shell);
+    shell.screen().setAttribute(0x1E);
+    shell::ShowHelp(shell, kWideningHelpPage);
+    shell::writeAt(shell, 38, 15, 0x1F, formatNumber(Real6::fromDouble(d * 100), 6, 1) + "%");
+    shell.console.delay(kWideningNoticeMs);  // shows the notice first
+    shell::RestoreScreen(shell, slot);
+}
+
+void showLowMemory(shell::Shell& shell) {
+    shell.screen().setAttribute(0x4F);
+    const std::uint8_t slot = shell::SaveScreen(shell);
+    shell::ShowHelp(shell, kLowMemoryHelpPage);
+    shell::FlushKeys(shell);
+    shell::RestoreScreen(shell, slot);
+}
+
+}  // namespace
+
+LimitRange limitRange(const InquiryForm& form, int k) {
+    return {form.inquiryMin(k).toDouble(), form.inquiryMax(k).toDouble()};
+}
+
+void TestColumn(double value, LimitRange range, RecordTest& test) {
+    double d = 0;
+    if (value < range.lo) {
+        d = (range.lo - value) / scaleOf(range.lo);
+    } else if (value > range.hi) {
+        d = (value - range.hi) / scaleOf(range.hi);
+    } else {
+        return;
+    }
+    test.RecordMatches = false;
+    if (d > test.RecordDeviation) test.RecordDeviation = d;
+}
+
+void WidenLimits(InquiryForm& form, double d) {
+    for (int k : {kToleranceRow, kTempCoefficientRow}) {
+        const double lo = form.inquiryMin(k).toDouble();
+        const double hi = form.inquiryMax(k).toDouble();
+        form.inquiryMin(k) = Real6::fromDouble(lo - scaleOf(lo) * d * kWideningFactor);
+        form.inquiryMax(k) = Real6::fromDouble(hi + scaleOf(hi) * d * kWideningFactor);
+    }
+}
+
+FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
+                          const std::function<void(double)>& widening) {
+    FamilySearch search;
+    if (file.recordCount() == 0) {
+        search.problem = SearchProblem::kNoRecord;
+        return search;
+    }
+    for (;;) {
+        ++search.passes;
+        const LimitRange tolerance = limitRange(form, kToleranceRow);
+        const LimitRange tempCoefficient = limitRange(form, kTempCoefficientRow);
+        double nearest = -1;
+        file.rewind();
+        while (const std::uint8_t* record = file.nextRecord()) {
+            RecordTest test;
+            TestColumn(valueAt(record, kToleranceColumn), tolerance, test);
+            TestColumn(valueAt(record, kTempCoefficientColumn), tempCoefficient, test);
+            if (test.RecordMatches) {
+                search.families.push_back(PartRecord::parse(
+                    std::span<const std::uint8_t, PartRecord::kSize>(record, PartRecord::kSize)));
+            } else if (test.RecordDeviation < nearest || nearest < 0) {
+                nearest = test.RecordDeviation;
+            }
+        }
+        if (file.readFailed()) {
+            search.families.clear();
+            search.problem = SearchProblem::kUnreadable;
+            return search;
+        }
+        if (!search.families.empty()) return search;
+        // Every family failed and so lies a positive distance off; widening by 1.1 times
+        // the nearest one's brings it in on the next pass.
+        if (widening) widening(nearest);
+        WidenLimits(form, nearest);
+    }
+}
+
+AvailabilityMask wantedValues(AvailabilityMask made, const Real6& lo, const Real6& hi) {
+    AvailabilityMask wanted = 0;
+    int lastMade = 0;  // none yet
+    for (int j = 1; j <= kStandardValueCount; ++j) {
+        if (maskHas(made, j)) lastMade = j;
+        const Real6 ohms = Real6::fromDouble(standardOhms(j));
+        if (lastMade != 0 && lo <= ohms && ohms <= hi) wanted = maskWith(wanted, lastMade);
+        if (lastMade != 0 && wanted == 0 && ohms > hi) wanted = maskWith(wanted, lastMade);
+    }
+    return wanted;
+}
+
+std::string memberModelNumber(std::string_view model, ResistanceCode code) {
+    const std::size_t at = model.find(PartRecord::kCodePlaceholder);
+    std::string text(model);
+    text.insert(at == std::string_view::npos ? 0 : at, code);
+    if (text.size() > PartRecord::kModelCapacity) text.resize(PartRecord::kModelCapacity);
+    if (at != std::string_view::npos) {
+        if (const std::size_t left = text.find(PartRecord::kCodePlaceholder);
+            left != std::string::npos) {
+            text.erase(left, 1);
+        }
+    }
+    return text;
+}
+
+bool ExpandResistances(const std::vector<PartRecord>& families, const InquiryForm& form,
+                       console::HeapBudget& heap, InquiryState& state) {
+    AvailabilityMask made = 0;
+    for (const auto& family : families)
+        made |= maskFromReal6(family.value(PartRecord::kAvailabilityColumn));
+    const AvailabilityMask wanted =
+        wantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
+
+    releaseFoundParts(heap, state);
+    bool lowMemory = false;
+    for (const auto& family : families) {
+        const AvailabilityMask mask = maskFromReal6(family.value(PartRecord::kAvailabilityColumn));
+        for (int j = 1; j <= kStandardValueCount; ++j) {
+            if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
+            if (lowMemory || !maskHas(mask, j) || !maskHas(wanted, j)) continue;
+            PartRecord part = family;
+            part.value(PartRecord::kAvailabilityColumn) = Real6::fromDouble(standardOhms(j));
+            part.ModelNumber = memberModelNumber(family.ModelNumber, StandardCode(j));
+            if (!addFoundPart(heap, state, part)) lowMemory = true;
+        }
+    }
+    return lowMemory;
+}
+
+SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapBudget& heap,
+                          InquiryState& state, const std::function<void(double)>& widening) {
+    FamilySearch search = findFamilies(file, form, widening);
+    SearchOutcome outcome{search.problem, search.passes, false};
+    if (search.problem == SearchProblem::kNone) {
+        outcome.lowMemory = ExpandResistances(search.families, form, heap, state);
+    }
+    return outcome;
+}
+
+void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, SeriesHeader header) {
+    const std::string fileName = seriesDataFileName(header.MechanicalCode);
+    auto file = SeriesDataFile::open(shell.console.catalog(), header.MechanicalCode);
+    if (!file) {
+        shell::showFileProblem(shell, fileName, "not found or not readable");
+        return;
+    }
+    const SearchOutcome outcome = searchParts(*file, form, shell.console.heap(), state,
+                                              [&shell](double d) { showWidening(shell, d); });
+    switch (outcome.problem) {
+        case SearchProblem::kNoRecord:
+            shell::showFileProblem(shell, fileName, "holds no part family");
+            return;
+        case SearchProblem::kUnreadable:
+            shell::showFileProblem(shell, fileName, "could not be read");
+            return;
+        case SearchProblem::kNone:
+            break;
+    }
+    file.reset();  // closed before the results list opens
+    if (outcome.lowMemory) showLowMemory(shell);
+    BrowseResults(shell, state);
+}
+
+}  // namespace kestravon::selection
