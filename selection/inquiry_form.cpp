@@ -81,9 +81,12 @@ void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
         shell::writeAt(
             shell, left + 26, row, frame,
             shown(form, form.catalogMin(k), k) + "\xBA" + shown(form, form.catalogMax(k), k));
+        // The user's maximum goes where the refresh and the edit field put it, one column
+        // further right than the series maximum: an 8-digit value drawn one column left
+        // would leave its first digit in front of the refreshed one.
         shell::writeAt(
             shell, left + 50, row, frame,
-            shown(form, form.inquiryMin(k), k) + "\xBA" + shown(form, form.inquiryMax(k), k));
+            shown(form, form.inquiryMin(k), k) + "\xBA " + shown(form, form.inquiryMax(k), k));
     }
     shell::writeAt(shell, left, top + 7, frame, boxedLine(form.Lines[5]));
     shell::writeAt(shell, left, top + 6, frame, "\xCC" + repeated(kTextWidth, '\xC4') + "\xB9");

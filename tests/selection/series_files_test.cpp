@@ -24,7 +24,7 @@ std::vector<std::uint8_t> headerFile(const std::vector<SeriesHeader>& headers) {
 }
 
 class SeriesFilesTest : public ::testing::Test {
-protected:
+  protected:
     testing::FixtureCatalog catalog;
     console::CatalogDir dir{catalog.dir()};
 };
@@ -39,7 +39,8 @@ TEST_F(SeriesFilesTest, FindsTheFirstRecordWithTheCode) {
 }
 
 TEST_F(SeriesFilesTest, UnknownCodeGivesTheLastRecord) {
-    catalog.writeBytes("ts.hdr", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
+    catalog.writeBytes("ts.hdr",
+                       headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
     const auto found = findSeriesHeader(dir, "MMMMMMMM");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->heading1(1), "two");
@@ -59,7 +60,8 @@ TEST_F(SeriesFilesTest, MissingOrEmptyIndexGivesNothing) {
 }
 
 TEST_F(SeriesFilesTest, ReadsByRecordNumberWithAnyLetterCaseOfTheName) {
-    catalog.writeBytes("TS.HDR", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
+    catalog.writeBytes("TS.HDR",
+                       headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
     EXPECT_EQ(readSeriesHeader(dir, 2)->MechanicalCode, "CWLSSLBT");
     EXPECT_FALSE(readSeriesHeader(dir, 0));
     EXPECT_FALSE(readSeriesHeader(dir, 3));
