@@ -17,6 +17,17 @@ void incrementDigits(std::string& digits) {
     }
 }
 
+// The first keep digits of digits, rounded half away from zero at the next one; zeros
+// make up a shorter text. keep may be 0 (the result is 0 or 1) or negative (0).
+std::string roundedAt(const std::string& digits, int keep) {
+    const int count = static_cast<int>(digits.size());
+    if (keep >= count) return digits + std::string(static_cast<std::size_t>(keep - count), '0');
+    if (keep < 0) return "0";
+    std::string kept = keep == 0 ? "0" : digits.substr(0, static_cast<std::size_t>(keep));
+    if (digits[static_cast<std::size_t>(keep)] >= '5') incrementDigits(kept);
+    return kept;
+}
+
 }  // namespace
 
 std::string formatNumber(const Real6& value, int width, int decimals) {
@@ -24,20 +35,19 @@ std::string formatNumber(const Real6& value, int width, int decimals) {
     const Real6::ExactDecimal exact = value.exactDecimal();
     const int count = static_cast<int>(exact.digits.size());
 
-    // The kept digits stand for kept * 10^place.
+    // The kept digits stand for kept * 10^place. The value is first brought to 11
+    // significant digits, then rounded at the last decimal shown: a number held just below
+    // a decimal half, as 0.35 is, shows as the half it was typed as.
     std::string kept = "0";
     int place = -shown;
     if (!value.isZero()) {
         const int leading = count - 1 - exact.places;  // power of ten of the first digit
-        place = std::max(-shown, leading - (kMaxSignificantDigits - 1));
-        const int keep = count - exact.places - place;
-        if (keep > 0) {
-            kept = exact.digits.substr(0, static_cast<std::size_t>(keep));
-            if (keep < count && exact.digits[static_cast<std::size_t>(keep)] >= '5') {
-                incrementDigits(kept);
-            }
-        } else if (keep == 0 && exact.digits[0] >= '5') {
-            kept = "1";
+        place = leading - (kMaxSignificantDigits - 1);
+        kept = roundedAt(exact.digits, count - exact.places - place);
+        if (place < -shown) {
+            const int keep = static_cast<int>(kept.size()) + place + shown;
+            kept = roundedAt(kept, keep);
+            place = -shown;
         }
     }
 

@@ -92,5 +92,39 @@ TEST_F(SeriesFilesTest, ReadsTheWholeRecordsOfADataFile) {
     EXPECT_FALSE(SeriesDataFile::open(dir, "../CCLSSLBT"));
 }
 
+TEST_F(SeriesFilesTest, SequentialReadingGivesEveryWholeRecordOnceAcrossBuffers) {
+    // More records than one buffer holds, and a partial record at the end.
+    std::vector<std::uint8_t> bytes;
+    constexpr int kCount = 2000;
+    for (int n = 1; n <= kCount; ++n) {
+        PartRecord p;
+        p.ModelNumber = "M" + std::to_string(n);
+        const auto record = p.serialise();
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    bytes.resize(bytes.size() + 40);
+    catalog.writeBytes("CCLSSLBT.dat", bytes);
+    auto file = SeriesDataFile::open(dir, "CCLSSLBT");
+    ASSERT_TRUE(file);
+    for (int pass = 1; pass <= 2; ++pass) {  // a second pass starts over
+        SCOPED_TRACE(pass);
+        file->rewind();
+        int n = 0;
+        while (const std::uint8_t* record = file->nextRecord()) {
+            ++n;
+            const auto part = PartRecord::parse(
+                std::span<const std::uint8_t, PartRecord::kSize>(record, PartRecord::kSize));
+            if (part.ModelNumber != "M" + std::to_string(n)) {
+                ADD_FAILURE() << "record " << n << " reads as " << part.ModelNumber;
+                break;
+            }
+        }
+        EXPECT_EQ(n, kCount);
+        EXPECT_FALSE(file->readFailed());
+        EXPECT_EQ(file->nextRecord(), nullptr);
+    }
+    EXPECT_EQ(file->read(kCount)->ModelNumber, "M2000");
+}
+
 }  // namespace
 }  // namespace kestravon::selection
