@@ -23,12 +23,12 @@ constexpr int kResistanceRow = 1;
 // limits the magnitude keeps the widening outward.
 double scaleOf(double limit) { return limit == 0 ? 1.0 : std::fabs(limit); }
 
-double valueAt(const std::uint8_t* record, int column) {
-    return Real6::read(
-               std::span(record, PartRecord::kSize),
-               PartRecord::kValuesOffset + Real6::kSize * static_cast<std::size_t>(column - 1))
-        .toDouble();
+double valueAt(std::span<const std::uint8_t, PartRecord::kSize> record, int column) {
+    return Real6::decode(record.data() + PartRecord::kValuesOffset +
+                         Real6::kSize * static_cast<std::size_t>(column - 1));
 }
+
+bool inRange(double value, LimitRange range) { return value >= range.lo && value <= range.hi; }
 
 void showWidening(shell::Shell& shell, double d) {
     const std::uint8_t slot = shell::SaveScreen(shell);
@@ -88,15 +88,27 @@ FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
         const LimitRange tempCoefficient = limitRange(form, kTempCoefficientRow);
         double nearest = -1;
         file.rewind();
-        while (const std::uint8_t* record = file.nextRecord()) {
-            RecordTest test;
-            TestColumn(valueAt(record, kToleranceColumn), tolerance, test);
-            TestColumn(valueAt(record, kTempCoefficientColumn), tempCoefficient, test);
-            if (test.RecordMatches) {
-                search.families.push_back(PartRecord::parse(
-                    std::span<const std::uint8_t, PartRecord::kSize>(record, PartRecord::kSize)));
-            } else if (test.RecordDeviation < nearest || nearest < 0) {
-                nearest = test.RecordDeviation;
+        for (auto block = file.nextRecords(); !block.empty(); block = file.nextRecords()) {
+            for (std::size_t at = 0; at < block.size(); at += PartRecord::kSize) {
+                const auto record = block.subspan(at).first<PartRecord::kSize>();
+                if (!search.families.empty()) {
+                    // Once the pass has kept a family no deviation is needed, only whether
+                    // the family lies in both ranges: the second value is read only when
+                    // the first is in its range.
+                    if (inRange(valueAt(record, kToleranceColumn), tolerance) &&
+                        inRange(valueAt(record, kTempCoefficientColumn), tempCoefficient)) {
+                        search.families.push_back(PartRecord::parse(record));
+                    }
+                    continue;
+                }
+                RecordTest test;
+                TestColumn(valueAt(record, kToleranceColumn), tolerance, test);
+                TestColumn(valueAt(record, kTempCoefficientColumn), tempCoefficient, test);
+                if (test.RecordMatches) {
+                    search.families.push_back(PartRecord::parse(record));
+                } else if (test.RecordDeviation < nearest || nearest < 0) {
+                    nearest = test.RecordDeviation;
+                }
             }
         }
         if (file.readFailed()) {

@@ -67,26 +67,20 @@ std::optional<PartRecord> SeriesDataFile::read(int n) {
 
 void SeriesDataFile::rewind() {
     buffer_.resize(kBufferRecords * PartRecord::kSize);
-    bufferedRecords_ = 0;
-    nextInBuffer_ = 0;
     recordsLeft_ = file_.recordCount();
     readFailed_ = !file_.seek(0);
 }
 
-const std::uint8_t* SeriesDataFile::nextRecord() {
-    if (readFailed_) return nullptr;
-    if (nextInBuffer_ == bufferedRecords_) {
-        if (recordsLeft_ == 0) return nullptr;
-        const std::size_t count = std::min(recordsLeft_, kBufferRecords);
-        if (!file_.read(std::span(buffer_.data(), count * PartRecord::kSize))) {
-            readFailed_ = true;
-            return nullptr;
-        }
-        bufferedRecords_ = count;
-        nextInBuffer_ = 0;
-        recordsLeft_ -= count;
+std::span<const std::uint8_t> SeriesDataFile::nextRecords() {
+    if (readFailed_ || recordsLeft_ == 0) return {};
+    const std::size_t count = std::min(recordsLeft_, kBufferRecords);
+    const std::span<std::uint8_t> block(buffer_.data(), count * PartRecord::kSize);
+    if (!file_.read(block)) {
+        readFailed_ = true;
+        return {};
     }
-    return buffer_.data() + PartRecord::kSize * nextInBuffer_++;
+    recordsLeft_ -= count;
+    return block;
 }
 
 std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,
@@ -95,9 +89,10 @@ std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir
     if (!file) return std::nullopt;
     std::vector<PartRecord> records;
     file->rewind();
-    while (const std::uint8_t* bytes = file->nextRecord()) {
-        records.push_back(PartRecord::parse(
-            std::span<const std::uint8_t, PartRecord::kSize>(bytes, PartRecord::kSize)));
+    for (auto block = file->nextRecords(); !block.empty(); block = file->nextRecords()) {
+        for (std::size_t at = 0; at < block.size(); at += PartRecord::kSize) {
+            records.push_back(PartRecord::parse(block.subspan(at).first<PartRecord::kSize>()));
+        }
     }
     return records;
 }

@@ -2,6 +2,7 @@
 // Reading the series index ts.hdr and the series data files.
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,11 +37,12 @@ class SeriesDataFile {
     std::optional<PartRecord> read(int n);
 
     // Sequential reading through a buffer, for going over the whole file: rewind, then
-    // nextRecord until it gives nothing. A read by number in between calls for a rewind.
+    // nextRecords until it gives nothing. A read by number in between calls for a rewind.
     void rewind();
-    // The bytes of the next whole record (valid until the next call); nullptr after the
-    // last one, or when a read failed (readFailed then tells so).
-    const std::uint8_t* nextRecord();
+    // The bytes of the next run of whole records, a multiple of the record size (valid
+    // until the next call); empty after the last one, or when a read failed (readFailed
+    // then tells so).
+    std::span<const std::uint8_t> nextRecords();
     bool readFailed() const { return readFailed_; }
 
   private:
@@ -49,8 +51,6 @@ class SeriesDataFile {
     explicit SeriesDataFile(console::RecordFile file) : file_(std::move(file)) {}
     console::RecordFile file_;
     std::vector<std::uint8_t> buffer_;
-    std::size_t bufferedRecords_ = 0;
-    std::size_t nextInBuffer_ = 0;
     std::size_t recordsLeft_ = 0;  // in the file, behind the buffer
     bool readFailed_ = false;
 };

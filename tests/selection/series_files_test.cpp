@@ -110,18 +110,17 @@ TEST_F(SeriesFilesTest, SequentialReadingGivesEveryWholeRecordOnceAcrossBuffers)
         SCOPED_TRACE(pass);
         file->rewind();
         int n = 0;
-        while (const std::uint8_t* record = file->nextRecord()) {
-            ++n;
-            const auto part = PartRecord::parse(
-                std::span<const std::uint8_t, PartRecord::kSize>(record, PartRecord::kSize));
-            if (part.ModelNumber != "M" + std::to_string(n)) {
-                ADD_FAILURE() << "record " << n << " reads as " << part.ModelNumber;
-                break;
+        for (auto block = file->nextRecords(); !block.empty(); block = file->nextRecords()) {
+            ASSERT_EQ(block.size() % PartRecord::kSize, 0u);
+            for (std::size_t at = 0; at < block.size(); at += PartRecord::kSize) {
+                ++n;
+                const auto part = PartRecord::parse(block.subspan(at).first<PartRecord::kSize>());
+                ASSERT_EQ(part.ModelNumber, "M" + std::to_string(n));
             }
         }
         EXPECT_EQ(n, kCount);
         EXPECT_FALSE(file->readFailed());
-        EXPECT_EQ(file->nextRecord(), nullptr);
+        EXPECT_TRUE(file->nextRecords().empty());
     }
     EXPECT_EQ(file->read(kCount)->ModelNumber, "M2000");
 }
