@@ -28,14 +28,6 @@ void moveCursor(InquiryForm& form, int step) {
     } while (onParameterRow(form) && isFixedRow(form, form.CursorRow));
 }
 
-void showFormHelp(shell::Shell& shell) {
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    shell.screen().setAttribute(0x2F);
-    shell::ShowHelp(shell, kFormHelpPage);
-    shell::FlushKeys(shell);
-    shell::RestoreScreen(shell, slot);
-}
-
 // The form's key loop, until Esc.
 void runInquiryForm(shell::Shell& shell, InquiryState& state) {
     InquiryForm& form = state.Form;
@@ -64,7 +56,7 @@ void runInquiryForm(shell::Shell& shell, InquiryState& state) {
                     form.CursorInMin = false;
                     break;
                 case console::scan::kF1:
-                    showFormHelp(shell);
+                    shell::showHelpUntilKey(shell, kFormHelpPage, 0x2F);
                     break;
                 case console::scan::kF10:
                     state.search = true;

@@ -13,15 +13,10 @@ constexpr int kValueWidth = 8;
 // Which column of the series header feeds form row k.
 constexpr std::array<int, kFormRows> kHeaderColumn = {4, 5, 3};
 
-std::string repeated(int count, char ch) {
-    return std::string(static_cast<std::size_t>(count), ch);
-}
-
 std::string boxedLine(const std::string& text) {
-    std::string inner = " " + text;
-    if (static_cast<int>(inner.size()) < kTextWidth)
-        inner += repeated(kTextWidth - static_cast<int>(inner.size()), ' ');
-    return "\xBA" + inner + "\xBA";
+    const std::string inner = " " + text;
+    return "\xBA" + inner + shell::repeated(' ', kTextWidth - static_cast<int>(inner.size())) +
+           "\xBA";
 }
 
 void useMonochromeColours(const shell::Shell& shell, InquiryForm& form) {
@@ -69,7 +64,7 @@ void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
     const int left = form.Left;
     const int top = form.Top;
     const std::uint8_t frame = form.FrameColor;
-    shell::writeAt(shell, left, top, frame, "\xC9" + repeated(kTextWidth, '\xCD') + "\xBB");
+    shell::writeAt(shell, left, top, frame, shell::boxLine('\xC9', '\xCD', kTextWidth, '\xBB'));
     shell::writeAt(shell, left + 35 - static_cast<int>(form.Title.size()) / 2, top, frame,
                    " " + form.Title + " ");
     for (int i = 1; i <= 5; ++i) {
@@ -89,8 +84,8 @@ void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
             shown(form, form.inquiryMin(k), k) + "\xBA " + shown(form, form.inquiryMax(k), k));
     }
     shell::writeAt(shell, left, top + 7, frame, boxedLine(form.Lines[5]));
-    shell::writeAt(shell, left, top + 6, frame, "\xCC" + repeated(kTextWidth, '\xC4') + "\xB9");
-    shell::writeAt(shell, left, top + 8, frame, "\xC8" + repeated(kTextWidth, '\xC4') + "\xBC");
+    shell::writeAt(shell, left, top + 6, frame, shell::boxLine('\xCC', '\xC4', kTextWidth, '\xB9'));
+    shell::writeAt(shell, left, top + 8, frame, shell::boxLine('\xC8', '\xC4', kTextWidth, '\xBC'));
 }
 
 void RefreshInquiryForm(shell::Shell& shell, InquiryForm form) {

@@ -13,18 +13,12 @@ namespace {
 constexpr int kInnerWidth = 55;
 constexpr int kOptionWidth = 20;
 
-std::string repeated(int count, char ch) {
-    return std::string(static_cast<std::size_t>(count), ch);
-}
-
 std::string rightAligned(const std::string& text, int width) {
-    const int pad = width - static_cast<int>(text.size());
-    return pad > 0 ? repeated(pad, ' ') + text : text;
+    return shell::repeated(' ', width - static_cast<int>(text.size())) + text;
 }
 
 std::string leftAligned(const std::string& text, int width) {
-    const int pad = width - static_cast<int>(text.size());
-    return pad > 0 ? text + repeated(pad, ' ') : text;
+    return text + shell::repeated(' ', width - static_cast<int>(text.size()));
 }
 
 char optionLetter(const std::string& option) { return option.empty() ? '\0' : option[0]; }
@@ -34,14 +28,6 @@ void useMonochromeColours(const shell::Shell& shell, MechanicalPanel& panel) {
     panel.OptionColor = 0x07;
     panel.CurrentColor = 0x70;
     panel.FrameColor = 0x70;
-}
-
-void showMechanicalHelp(shell::Shell& shell) {
-    shell.screen().setAttribute(0x2F);
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    shell::ShowHelp(shell, kMechanicalHelpPage);
-    shell::FlushKeys(shell);
-    shell::RestoreScreen(shell, slot);
 }
 
 }  // namespace
@@ -69,14 +55,14 @@ void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel) {
     const int left = panel.Left;
     const int top = panel.Top;
     const std::uint8_t frame = panel.FrameColor;
-    shell::writeAt(shell, left, top, frame, "\xC9" + repeated(kInnerWidth, '\xCD') + "\xBB");
+    shell::writeAt(shell, left, top, frame, shell::boxLine('\xC9', '\xCD', kInnerWidth, '\xBB'));
     shell::writeAt(shell, left + 27 - static_cast<int>(panel.Title.size()) / 2, top, frame,
                    " " + panel.Title + " ");
     shell::writeAt(shell, left, top + panel.RowCount + 1, frame,
-                   "\xCC" + repeated(kInnerWidth, '\xC4') + "\xB9");
+                   shell::boxLine('\xCC', '\xC4', kInnerWidth, '\xB9'));
     shell::writeAt(shell, left, top + panel.RowCount + panel.InfoCount + 2, frame,
-                   "\xC8" + repeated(kInnerWidth, '\xC4') + "\xBC");
-    const std::string blankRow = "\xBA" + repeated(kInnerWidth, ' ') + "\xBA";
+                   shell::boxLine('\xC8', '\xC4', kInnerWidth, '\xBC'));
+    const std::string blankRow = shell::boxLine('\xBA', ' ', kInnerWidth, '\xBA');
     for (int r = 1; r <= panel.RowCount; ++r) shell::writeAt(shell, left, top + r, frame, blankRow);
     for (int f = 1; f <= panel.InfoCount; ++f) {
         const int row = top + panel.RowCount + 1 + f;
@@ -128,7 +114,7 @@ std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
             const auto& options = panel.Options[static_cast<std::size_t>(state.MechanicalRow - 1)];
             switch (key) {
                 case console::scan::kF1:
-                    showMechanicalHelp(shell);
+                    shell::showHelpUntilKey(shell, kMechanicalHelpPage, 0x2F);
                     break;
                 case console::scan::kLeft:
                 case console::scan::kRight:

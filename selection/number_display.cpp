@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "selection/big_unsigned.h"
+
 namespace kestravon::selection {
 
 namespace {
-
-// Adds one to a string of decimal digits.
-void incrementDigits(std::string& digits) {
-    std::size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0) {
-        digits.insert(digits.begin(), '1');
-    } else {
-        ++digits[i - 1];
-    }
-}
 
 // The first keep digits of digits, rounded half away from zero at the next one; zeros
 // make up a shorter text. keep may be 0 (the result is 0 or 1) or negative (0).
@@ -24,7 +15,7 @@ std::string roundedAt(const std::string& digits, int keep) {
     if (keep >= count) return digits + std::string(static_cast<std::size_t>(keep - count), '0');
     if (keep < 0) return "0";
     std::string kept = keep == 0 ? "0" : digits.substr(0, static_cast<std::size_t>(keep));
-    if (digits[static_cast<std::size_t>(keep)] >= '5') incrementDigits(kept);
+    if (digits[static_cast<std::size_t>(keep)] >= '5') detail::incrementDecimalDigits(kept);
     return kept;
 }
 

@@ -39,14 +39,6 @@ void showWidening(shell::Shell& shell, double d) {
     shell::RestoreScreen(shell, slot);
 }
 
-void showLowMemory(shell::Shell& shell) {
-    shell.screen().setAttribute(0x4F);
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    shell::ShowHelp(shell, kLowMemoryHelpPage);
-    shell::FlushKeys(shell);
-    shell::RestoreScreen(shell, slot);
-}
-
 }  // namespace
 
 LimitRange limitRange(const InquiryForm& form, int k) {
@@ -204,7 +196,7 @@ void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, Se
             break;
     }
     file.reset();  // closed before the results list opens
-    if (outcome.lowMemory) showLowMemory(shell);
+    if (outcome.lowMemory) shell::showHelpUntilKey(shell, kLowMemoryHelpPage, 0x4F);
     BrowseResults(shell, state);
 }
 

@@ -208,15 +208,7 @@ std::string Real6::toDecimalText() const {
         std::string digits = exact.substr(0, precision);
         const bool inexact = exact.find_first_not_of('0', precision) != std::string::npos;
         int places = decimalPlaces - static_cast<int>(exact.size() - precision);
-        if (inexact) {
-            std::size_t i = digits.size();
-            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-            if (i == 0) {
-                digits.insert(digits.begin(), '1');
-            } else {
-                ++digits[i - 1];
-            }
-        }
+        if (inexact) detail::incrementDecimalDigits(digits);
         const std::string candidate = plain(digits, places);
         const auto back = parseDecimal(candidate);
         if (back && back->sameBytes(*this)) return candidate;

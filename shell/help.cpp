@@ -70,6 +70,14 @@ void drawHelpBox(Shell& shell, const HelpPage& page) {
             std::string(static_cast<std::size_t>(width + 4), '\xB1'));
 }
 
+void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute) {
+    const std::uint8_t slot = SaveScreen(shell);
+    shell.screen().setAttribute(attribute);
+    ShowHelp(shell, page);
+    FlushKeys(shell);
+    RestoreScreen(shell, slot);
+}
+
 void ShowHelp(Shell& shell, int page) {
     if (shell.HelpPages.has(page)) {
         drawHelpBox(shell, shell.HelpPages[page]);

@@ -1,6 +1,7 @@
 #pragma once
 // Help pages: short boxed texts from the help file, also the program's message boxes.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ void LoadHelpPages(Shell& shell);
 // Draws page p centred in the current attribute (0x0F in the monochrome set) and returns
 // at once; afterwards the attribute is 0x08. A page that is not loaded draws nothing.
 void ShowHelp(Shell& shell, int page);
+// The message-box pattern: the screen saved, page p drawn in the attribute, a key waited
+// for, the screen put back.
+void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute);
 // Draws a page that is not in the table (message boxes built at run time).
 void drawHelpBox(Shell& shell, const HelpPage& page);
 // A text cut to what a help box shows.

@@ -57,11 +57,7 @@ bool carryOut(Shell& shell, std::uint8_t code) {
         inSavedScreen(
             [&] { shell.actions.RunLookup(shell, static_cast<std::uint8_t>(code - 75)); });
     } else if (code >= 126 && code <= 150) {
-        inSavedScreen([&] {
-            shell.screen().setAttribute(0x2F);
-            ShowHelp(shell, code - 125);
-            FlushKeys(shell);
-        });
+        showHelpUntilKey(shell, code - 125, 0x2F);
     } else if (code >= 151 && code <= 199) {
         shell.MenuJump = static_cast<std::uint8_t>(code - 150);
         return true;
@@ -134,14 +130,9 @@ void RunMenu(Shell& shell, int m) {
                 case console::scan::kPgUp:
                     sel = 1;
                     break;
-                case console::scan::kF1: {
-                    const std::uint8_t slot = SaveScreen(shell);
-                    shell.screen().setAttribute(0x2F);
-                    ShowHelp(shell, panel.HelpPageNo);
-                    FlushKeys(shell);
-                    RestoreScreen(shell, slot);
+                case console::scan::kF1:
+                    showHelpUntilKey(shell, panel.HelpPageNo, 0x2F);
                     break;
-                }
                 default:
                     break;
             }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fixture_catalog.h"
+#include "tests/selection/selection_fixture.h"
 
 namespace kestravon::selection {
 namespace {
@@ -15,12 +15,7 @@ SeriesHeader header(const char* code, const char* firstHeading) {
 }
 
 std::vector<std::uint8_t> headerFile(const std::vector<SeriesHeader>& headers) {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& h : headers) {
-        const auto record = h.serialise();
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
+    return testing::recordBytes(headers);
 }
 
 class SeriesFilesTest : public ::testing::Test {
