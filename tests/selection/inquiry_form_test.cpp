@@ -228,6 +228,25 @@ TEST_F(FormKeys, EditsSpaceAndTheInquiryLine) {
     EXPECT_EQ(h.row(20).substr(16, 45), "          *** Begin INQUIRY Now ***          ");
 }
 
+TEST_F(FormKeys, F10AnywhereAndEnterOnTheInquiryLineStartTheSearch) {
+    // The fixture has no data file: a search that runs says so, naming it.
+    const std::string problem = "CCLSSLBS.dat: not found or not readable";
+    const auto shown = [&] {
+        const auto& frames = h.backend.frames();
+        return std::any_of(frames.begin(), frames.end(), [&](const console::Frame& frame) {
+            return frame.rowText(13).find(problem) != std::string::npos;
+        });
+    };
+    runOpen("<Down><Enter>");  // Enter on a parameter row does nothing
+    EXPECT_FALSE(shown());
+    runOpen("<Up><Enter>x");  // the message, then back on the form
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(h.row(13).find(problem), std::string::npos);
+    EXPECT_EQ(h.attr(20, 20), 0x0E);
+    runOpen("<Down><F10>");
+    EXPECT_NE(h.row(13).find(problem), std::string::npos) << h.row(13);
+}
+
 TEST_F(FormKeys, F1ShowsTheFormHelp) {
     runOpen("<F1>x");
     EXPECT_EQ(h.row(14).find("Type a range"), std::string::npos);

@@ -252,6 +252,17 @@ TEST_F(SeriesSearch, LowMemoryStopsThePartsOfEveryRemainingFamily) {
     EXPECT_EQ(partsOf(state), (Parts{{"A-101", 100}, {"A-201", 200}, {"B-101", 100}}));
 }
 
+TEST_F(SeriesSearch, TablesGrowWithWhatIsFound) {
+    std::vector<PartRecord> families;
+    for (int i = 1; i <= 200; ++i) {
+        families.push_back(family("F" + std::to_string(i) + "-@", "10", "100", {4, 5, 6, 7, 8}));
+    }
+    search(families, formWith("100", "2000", "5", "20"));
+    ASSERT_EQ(state.FoundCount(), 1000);  // past 140 families and 900 parts
+    EXPECT_EQ(state.foundPart(1000).ModelNumber, "F200-202");
+    EXPECT_EQ(state.foundPart(1000).value(4), real("2000"));
+}
+
 TEST_F(SeriesSearch, AFileWithoutRecordsEndsTheSearch) {
     catalog.writeBytes(std::string(kCode) + ".dat", std::vector<std::uint8_t>(50, 1));
     auto file = SeriesDataFile::open(dir, kCode);
@@ -308,6 +319,8 @@ TEST_F(SearchScreen, TheLowMemoryNoticeWaitsForAKey) {
                                      [&] { SearchSeries(h.shell, state, state.Form, header); });
     EXPECT_NE(h.row(14).find("Not all the parts"), std::string::npos) << h.row(14);
     EXPECT_EQ(h.attr(40, 14), 0x4F);
+    // Shown while the program waits for the key, not only after it.
+    EXPECT_NE(h.backend.lastFrame().rowText(14).find("Not all the parts"), std::string::npos);
 }
 
 TEST_F(SearchScreen, AMissingOrEmptyDataFileIsReportedByName) {
