@@ -1,5 +1,7 @@
 #include "selection/parametric_search.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "selection/found_parts.h"
@@ -79,11 +81,12 @@ FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
         const LimitRange tolerance = limitRange(form, kToleranceRow);
         const LimitRange tempCoefficient = limitRange(form, kTempCoefficientRow);
         double nearest = -1;
+        bool kept = false;  // a family of this pass
         file.rewind();
         for (auto block = file.nextRecords(); !block.empty(); block = file.nextRecords()) {
             for (std::size_t at = 0; at < block.size(); at += PartRecord::kSize) {
                 const auto record = block.subspan(at).first<PartRecord::kSize>();
-                if (!search.families.empty()) {
+                if (kept) {
                     // Once the pass has kept a family no deviation is needed, only whether
                     // the family lies in both ranges: the second value is read only when
                     // the first is in its range.
@@ -98,6 +101,7 @@ FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
                 TestColumn(valueAt(record, kTempCoefficientColumn), tempCoefficient, test);
                 if (test.RecordMatches) {
                     search.families.push_back(PartRecord::parse(record));
+                    kept = true;
                 } else if (test.RecordDeviation < nearest || nearest < 0) {
                     nearest = test.RecordDeviation;
                 }
@@ -150,7 +154,19 @@ bool ExpandResistances(const std::vector<PartRecord>& families, const InquiryFor
     const AvailabilityMask wanted =
         wantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
 
+    // The value of each standard value as it goes into a part, worked out once.
+    std::array<Real6, kStandardValueCount> ohms{};
+    std::size_t parts = 0;
+    for (int j = 1; j <= kStandardValueCount; ++j) {
+        ohms[static_cast<std::size_t>(j - 1)] = Real6::fromDouble(standardOhms(j));
+    }
+    for (const auto& family : families) {
+        parts +=
+            std::popcount(maskFromReal6(family.value(PartRecord::kAvailabilityColumn)) & wanted);
+    }
+
     releaseFoundParts(heap, state);
+    state.FoundParts.reserve(parts);
     bool lowMemory = false;
     for (const auto& family : families) {
         const AvailabilityMask mask = maskFromReal6(family.value(PartRecord::kAvailabilityColumn));
@@ -158,9 +174,9 @@ bool ExpandResistances(const std::vector<PartRecord>& families, const InquiryFor
             if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
             if (lowMemory || !maskHas(mask, j) || !maskHas(wanted, j)) continue;
             PartRecord part = family;
-            part.value(PartRecord::kAvailabilityColumn) = Real6::fromDouble(standardOhms(j));
+            part.value(PartRecord::kAvailabilityColumn) = ohms[static_cast<std::size_t>(j - 1)];
             part.ModelNumber = memberModelNumber(family.ModelNumber, StandardCode(j));
-            if (!addFoundPart(heap, state, part)) lowMemory = true;
+            if (!addFoundPart(heap, state, std::move(part))) lowMemory = true;
         }
     }
     return lowMemory;
