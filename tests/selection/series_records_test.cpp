@@ -54,10 +54,8 @@ TEST(SeriesHeaderTest, RoundTripKeepsEveryReadByte) {
         const auto again = SeriesHeader::parse(bytes).serialise();
         EXPECT_EQ(SeriesHeader::parse(again), SeriesHeader::parse(bytes));
         // Numbers come back byte for byte, junk behind a zero exponent included.
-        for (std::size_t offset = 273; offset < 333; ++offset)
-            EXPECT_EQ(again[offset], bytes[offset]);
-        for (std::size_t offset = 266; offset < 271; ++offset)
-            EXPECT_EQ(again[offset], bytes[offset]);
+        for (std::size_t offset = 273; offset < 333; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
+        for (std::size_t offset = 266; offset < 271; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
     }
     const auto h = sampleHeader();
     EXPECT_EQ(SeriesHeader::parse(h.serialise()), h);
@@ -98,8 +96,7 @@ TEST(PartRecordTest, RoundTripOfRandomRecords) {
         const auto record = PartRecord::parse(bytes);
         const auto again = record.serialise();
         EXPECT_EQ(PartRecord::parse(again), record);
-        for (std::size_t offset = 21; offset < 51; ++offset)
-            EXPECT_EQ(again[offset], bytes[offset]);
+        for (std::size_t offset = 21; offset < 51; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
     }
 }
 
