@@ -12,14 +12,28 @@ std::optional<LookupKind> lookupKindFromByte(int kind) {
 LookupFile lookupFile(LookupKind kind) {
     switch (kind) {
         case LookupKind::kPartNumber:
-            return {"self.ref", PartRefRecord::kSize};
+            return {kPartRefName, PartRefRecord::kSize};
         case LookupKind::kCrossReference:
-            return {"cross.ref", CrossRefRecord::kSize};
+            return {kCrossRefName, CrossRefRecord::kSize};
         case LookupKind::kZipCode:
             break;
     }
-    return {"zipindex.dat", ZipIndexRecord::kSize};
+    return {kZipIndexName, ZipIndexRecord::kSize};
 }
+
+std::string_view lookupTitle(LookupKind kind) {
+    switch (kind) {
+        case LookupKind::kPartNumber:
+            return "INQUIRY by Part Number";
+        case LookupKind::kCrossReference:
+            return "INQUIRY from Industry Cross Reference";
+        case LookupKind::kZipCode:
+            break;
+    }
+    return "ZIP Code Locator";
+}
+
+int lookupColumns(LookupKind kind) { return kind == LookupKind::kZipCode ? 8 : 4; }
 
 std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
     if (recordSize == 0) return 0;

@@ -105,14 +105,9 @@ void EditFormFields(shell::Shell& shell, MailForm& form, std::size_t start) {
         } else {
             key = shell.console.readKey();
             switch (key) {
-                case console::scan::kF1: {
-                    const std::uint8_t slot = shell::SaveScreen(shell);
-                    shell.screen().setAttribute(0x2F);
-                    shell::ShowHelp(shell, kFormHelpPage);
-                    shell::FlushKeys(shell);
-                    shell::RestoreScreen(shell, slot);
+                case console::scan::kF1:
+                    shell::showHelpUntilKey(shell, kFormHelpPage);
                     break;
-                }
                 case console::scan::kHome:
                     RedrawField(shell, form, f);
                     f = 1;

@@ -2,6 +2,7 @@
 
 #include "mailform/form_editor.h"
 #include "mailform/form_printing.h"
+#include "shell/catalog_files.h"
 #include "shell/menus.h"
 #include "shell/panels.h"
 #include "shell/screen_services.h"
@@ -67,7 +68,7 @@ void RunMailForm(shell::Shell& shell) {
     // Without its menus the form could be neither printed nor left.
     for (int menu : {kFormMenu, kPrinterErrorMenu}) {
         if (!shell.Menus.has(menu)) {
-            shell::showFileProblem(shell, "ts.mnu",
+            shell::showFileProblem(shell, shell::kMenuFileName,
                                    "menu " + std::to_string(menu) + " of the form is missing");
             return;
         }

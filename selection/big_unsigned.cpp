@@ -123,16 +123,6 @@ std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
     return std::strong_ordering::equal;
 }
 
-void incrementDecimalDigits(std::string& digits) {
-    std::size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0) {
-        digits.insert(digits.begin(), '1');
-    } else {
-        ++digits[i - 1];
-    }
-}
-
 BigUnsigned shiftedLeft(BigUnsigned value, int bits) {
     value.shiftLeft(bits);
     return value;

@@ -11,7 +11,7 @@
 namespace kestravon::selection::detail {
 
 class BigUnsigned {
-  public:
+public:
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
 
@@ -35,14 +35,12 @@ class BigUnsigned {
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
 
-  private:
+private:
     void trim();
     std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
 };
 
 BigUnsigned shiftedLeft(BigUnsigned value, int bits);
-// Adds one to a text of decimal digits ("199" becomes "200", "99" becomes "100").
-void incrementDecimalDigits(std::string& digits);
 BigUnsigned powerOfTen(int exponent);
 
 }  // namespace kestravon::selection::detail

@@ -56,7 +56,7 @@ void runInquiryForm(shell::Shell& shell, InquiryState& state) {
                     form.CursorInMin = false;
                     break;
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(shell, kFormHelpPage, 0x2F);
+                    shell::showHelpUntilKey(shell, kFormHelpPage);
                     break;
                 case console::scan::kF10:
                     state.search = true;

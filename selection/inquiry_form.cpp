@@ -28,7 +28,7 @@ void useMonochromeColours(const shell::Shell& shell, InquiryForm& form) {
 }
 
 std::string shown(const InquiryForm& form, const Real6& value, int k) {
-    return formatNumber(value, kValueWidth, form.decimals(k));
+    return fixedPointText(value.toDouble(), kValueWidth, form.decimals(k));
 }
 
 }  // namespace

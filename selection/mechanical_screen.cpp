@@ -114,7 +114,7 @@ std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
             const auto& options = panel.Options[static_cast<std::size_t>(state.MechanicalRow - 1)];
             switch (key) {
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(shell, kMechanicalHelpPage, 0x2F);
+                    shell::showHelpUntilKey(shell, kMechanicalHelpPage);
                     break;
                 case console::scan::kLeft:
                 case console::scan::kRight:

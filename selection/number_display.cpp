@@ -1,62 +1,80 @@
 #include "selection/number_display.h"
 
 #include <algorithm>
-
-#include "selection/big_unsigned.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace kestravon::selection {
 
 namespace {
 
-// The first keep digits of digits, rounded half away from zero at the next one; zeros
-// make up a shorter text. keep may be 0 (the result is 0 or 1) or negative (0).
-std::string roundedAt(const std::string& digits, int keep) {
-    const int count = static_cast<int>(digits.size());
-    if (keep >= count) return digits + std::string(static_cast<std::size_t>(keep - count), '0');
-    if (keep < 0) return "0";
-    std::string kept = keep == 0 ? "0" : digits.substr(0, static_cast<std::size_t>(keep));
-    if (digits[static_cast<std::size_t>(keep)] >= '5') detail::incrementDecimalDigits(kept);
-    return kept;
+// The exact decimal digits of a positive double and the power of ten of the first one.
+// A double has at most 767 significant decimal digits; printf gives them exactly.
+struct Digits {
+    std::string digits;
+    int exponent = 0;  // the first digit stands for 10^exponent
+};
+
+Digits exactDigits(double magnitude) {
+    std::vector<char> buffer(800);
+    std::snprintf(buffer.data(), buffer.size(), "%.770e", magnitude);
+    const std::string text(buffer.data());
+    const std::size_t e = text.find('e');
+    Digits d;
+    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.exponent = std::atoi(text.c_str() + e + 1);
+    return d;
+}
+
+// Keeps `keep` significant digits, rounding half away from zero; keep may be 0 or less.
+Digits rounded(Digits d, int keep) {
+    if (keep < 0) return {"", 0};
+    const bool up = static_cast<std::size_t>(keep) < d.digits.size() &&
+                    d.digits[static_cast<std::size_t>(keep)] >= '5';
+    d.digits.resize(std::min(d.digits.size(), static_cast<std::size_t>(keep)));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+            d.digits[static_cast<std::size_t>(i)] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            ++d.digits[static_cast<std::size_t>(i)];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.exponent;
+        }
+    }
+    if (d.digits.find_first_not_of('0') == std::string::npos) return {"", 0};
+    return d;
 }
 
 }  // namespace
 
-std::string formatNumber(const Real6& value, int width, int decimals) {
-    const int shown = std::clamp(decimals, 0, kMaxShownDecimals);
-    const Real6::ExactDecimal exact = value.exactDecimal();
-    const int count = static_cast<int>(exact.digits.size());
-
-    // The kept digits stand for kept * 10^place. The value is first brought to 11
-    // significant digits, then rounded at the last decimal shown: a number held just below
-    // a decimal half, as 0.35 is, shows as the half it was typed as.
-    std::string kept = "0";
-    int place = -shown;
-    if (!value.isZero()) {
-        const int leading = count - 1 - exact.places;  // power of ten of the first digit
-        place = leading - (kMaxSignificantDigits - 1);
-        kept = roundedAt(exact.digits, count - exact.places - place);
-        if (place < -shown) {
-            const int keep = static_cast<int>(kept.size()) + place + shown;
-            kept = roundedAt(kept, keep);
-            place = -shown;
+std::string fixedPointText(double value, int width, int decimals) {
+    const int places = std::clamp(decimals, 0, kMaxDisplayDecimals);
+    Digits d;
+    if (value != 0 && std::isfinite(value)) {
+        d = exactDigits(std::fabs(value));
+        d = rounded(d, std::min(kMaxDisplayDigits, d.exponent + 1 + places));
+    }
+    // Digit of the power of ten p; zeros outside the kept digits.
+    auto digitAt = [&d](int p) {
+        const int index = d.exponent - p;
+        if (d.digits.empty() || index < 0 || index >= static_cast<int>(d.digits.size())) {
+            return '0';
         }
+        return d.digits[static_cast<std::size_t>(index)];
+    };
+    std::string text;
+    if (!d.digits.empty() && value < 0) text += '-';
+    for (int p = d.digits.empty() ? 0 : std::max(d.exponent, 0); p >= 0; --p) text += digitAt(p);
+    if (places > 0) {
+        text += '.';
+        for (int p = -1; p >= -places; --p) text += digitAt(p);
     }
-
-    std::string integer;
-    std::string fraction;
-    if (place >= 0) {
-        integer = kept == "0" ? kept : kept + std::string(static_cast<std::size_t>(place), '0');
-    } else {
-        const auto below = static_cast<std::size_t>(-place);
-        if (kept.size() <= below) kept.insert(0, below + 1 - kept.size(), '0');
-        integer = kept.substr(0, kept.size() - below);
-        fraction = kept.substr(kept.size() - below);
-    }
-    fraction.append(static_cast<std::size_t>(shown) - fraction.size(), '0');
-
-    std::string text = value.isNegative() ? "-" : "";
-    text += integer;
-    if (shown > 0) text += "." + fraction;
     if (static_cast<int>(text.size()) < width) {
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     }

@@ -1,19 +1,18 @@
 #pragma once
-// Numbers on the screen: fixed-point with a given number of decimals, right-aligned.
+// Numbers as every screen shows them: fixed-point, right-aligned in a field.
 
 #include <string>
 
-#include "selection/real6.h"
-
 namespace kestravon::selection {
 
-inline constexpr int kMaxShownDecimals = 11;
-inline constexpr int kMaxSignificantDigits = 11;
+inline constexpr int kMaxDisplayDecimals = 11;
+inline constexpr int kMaxDisplayDigits = 11;  // significant digits kept
 
-// A minus sign when negative, the integer digits and, only when decimals > 0, a point and
-// exactly that many decimals (at most 11). The magnitude is rounded at the last decimal
-// shown, half away from zero, and never to more than 11 significant digits (further
-// digits show as 0). Right-aligned in width columns; a longer text takes what it needs.
-std::string formatNumber(const Real6& value, int width, int decimals);
+// value in fixed-point notation with `decimals` digits after the point (no point for 0;
+// at most 11), rounded half away from zero at the last decimal shown and to at most 11
+// significant digits (the digits past the 11th show as 0), right-aligned in `width`
+// columns; a longer text takes the columns it needs. A value that rounds to zero shows
+// no minus sign.
+std::string fixedPointText(double value, int width, int decimals);
 
 }  // namespace kestravon::selection

@@ -36,7 +36,7 @@ void showWidening(shell::Shell& shell, double d) {
     const std::uint8_t slot = shell::SaveScreen(shell);
     shell.screen().setAttribute(0x1E);
     shell::ShowHelp(shell, kWideningHelpPage);
-    shell::writeAt(shell, 38, 15, 0x1F, formatNumber(Real6::fromDouble(d * 100), 6, 1) + "%");
+    shell::writeAt(shell, 38, 15, 0x1F, fixedPointText(d * 100, 6, 1) + "%");
     shell.console.delay(kWideningNoticeMs);  // shows the notice first
     shell::RestoreScreen(shell, slot);
 }

@@ -161,8 +161,8 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
     return assemble(parts->negative, k, mantissa);
 }
 
-Real6::ExactDecimal Real6::exactDecimal() const {
-    if (isZero()) return {"0", 0};
+std::string Real6::toDecimalText() const {
+    if (isZero()) return "0";
     const std::uint64_t f = bytes_[1] | (std::uint64_t{bytes_[2]} << 8) |
                             (std::uint64_t{bytes_[3]} << 16) | (std::uint64_t{bytes_[4]} << 24) |
                             (std::uint64_t{bytes_[5] & 0x7Fu} << 32);
@@ -177,14 +177,7 @@ Real6::ExactDecimal Real6::exactDecimal() const {
         for (int i = 0; i < -shift; ++i) scaled.multiplySmall(5);
         decimalPlaces = -shift;
     }
-    return {scaled.toDecimal(), decimalPlaces};
-}
-
-std::string Real6::toDecimalText() const {
-    if (isZero()) return "0";
-    const ExactDecimal value = exactDecimal();
-    const std::string& exact = value.digits;  // value = exact * 10^-decimalPlaces
-    const int decimalPlaces = value.places;
+    const std::string exact = scaled.toDecimal();  // value = exact * 10^-decimalPlaces
     const std::string sign = isNegative() ? "-" : "";
 
     // Writes digits * 10^(pointExponent) as plain decimal text.
@@ -208,7 +201,15 @@ std::string Real6::toDecimalText() const {
         std::string digits = exact.substr(0, precision);
         const bool inexact = exact.find_first_not_of('0', precision) != std::string::npos;
         int places = decimalPlaces - static_cast<int>(exact.size() - precision);
-        if (inexact) detail::incrementDecimalDigits(digits);
+        if (inexact) {
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+            } else {
+                ++digits[i - 1];
+            }
+        }
         const std::string candidate = plain(digits, places);
         const auto back = parseDecimal(candidate);
         if (back && back->sameBytes(*this)) return candidate;

@@ -58,14 +58,6 @@ class Real6 {
     // value: "1.1" for 81 CC CC CC CC 0C, "0" for any zero.
     std::string toDecimalText() const;
 
-    // The exact value in decimal: |value| = digits * 10^-places, digits without leading
-    // zeros ("0" for zero).
-    struct ExactDecimal {
-        std::string digits;
-        int places = 0;
-    };
-    ExactDecimal exactDecimal() const;
-
     // Comparison by value: every encoding of 0 is equal to every other.
     friend std::weak_ordering operator<=>(const Real6& a, const Real6& b);
     friend bool operator==(const Real6& a, const Real6& b) { return (a <=> b) == 0; }

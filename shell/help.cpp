@@ -4,37 +4,34 @@
 #include <optional>
 #include <string>
 
+#include "shell/catalog_files.h"
 #include "shell/screen_services.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::shell {
 
-namespace {
-
-int helpTextWidth(const HelpPage& page) {
+HelpBox helpBox(const HelpPage& page) {
+    const int lines = std::min<int>(page.LineCount, kHelpLines);
     int width = static_cast<int>(page.Title.size());
-    const int count = std::min<int>(page.LineCount, kHelpLines);
-    for (int i = 1; i <= count; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
-    return width;
+    for (int i = 1; i <= lines; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
+    return {38 - width / 2, 13 - lines / 2, width, lines};
 }
 
 // A page wider than the screen takes with its shadow would be drawn wrapped.
 std::optional<std::string> helpPageProblem(const HelpPage& page) {
     if (page.LineCount > kHelpLines) return std::string("has more than 12 lines");
-    const int width = helpTextWidth(page);
+    const int width = helpBox(page).textWidth;
     if (width > kHelpBoxTextWidth) {
         return "is " + std::to_string(width) + " characters wide (at most 74 fit)";
     }
     return std::nullopt;
 }
 
-}  // namespace
-
 void LoadHelpPages(Shell& shell) {
     loadStartupRecords<HelpPage>(
-        shell, "ts.hlp", kHelpPageCount, "holds no help page", [&shell](int k, HelpPage page) {
+        shell, kHelpFileName, kHelpPageCount, "holds no help page", [&shell](int k, HelpPage page) {
             if (auto problem = helpPageProblem(page)) {
-                failStartup(shell, "ts.hlp",
+                failStartup(shell, kHelpFileName,
                             "page " + std::to_string(k) + " " + *problem + kCheckHint);
             }
             shell.HelpPages.set(k, std::move(page));
@@ -49,10 +46,11 @@ void drawHelpBox(Shell& shell, const HelpPage& page) {
     auto& screen = shell.screen();
     if (shell.mono()) screen.setAttribute(0x0F);
     const std::uint8_t attr = screen.attribute();
-    const int count = std::min<int>(page.LineCount, kHelpLines);
-    const int width = helpTextWidth(page);
-    const int x = 38 - width / 2;
-    const int y = 13 - count / 2;
+    const HelpBox box = helpBox(page);
+    const int count = box.lines;
+    const int width = box.textWidth;
+    const int x = box.left;
+    const int y = box.top;
     const std::string dashes(static_cast<std::size_t>(width + 2), '\xC4');
 
     writeAt(shell, x, y, attr, "\xDA" + dashes + "\xBF");

@@ -2,6 +2,7 @@
 // Help pages: short boxed texts from the help file, also the program's message boxes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,14 +12,28 @@ namespace kestravon::shell {
 
 inline constexpr int kHelpBoxTextWidth = 74;  // wider pages do not fit with their shadow
 
+// Where a help page's box stands: centred on column 38 and row 13. The text of line i
+// begins at column left + 2 of row top + i.
+struct HelpBox {
+    int left;
+    int top;
+    int textWidth;  // the longest of the title and the lines shown
+    int lines;      // the lines shown: LineCount, at most 12
+};
+HelpBox helpBox(const HelpPage& page);
+// Why a page cannot be drawn on the screen (more than 12 lines, wider than 74 columns);
+// nullopt when it can.
+std::optional<std::string> helpPageProblem(const HelpPage& page);
+
 // Fills HelpPages from ts.hlp. A missing or damaged file ends the program with a message.
 void LoadHelpPages(Shell& shell);
 // Draws page p centred in the current attribute (0x0F in the monochrome set) and returns
 // at once; afterwards the attribute is 0x08. A page that is not loaded draws nothing.
 void ShowHelp(Shell& shell, int page);
-// The message-box pattern: the screen saved, page p drawn in the attribute, a key waited
-// for, the screen put back.
-void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute);
+// Help as every screen shows it on F1: the page over a saved screen in white on green (or
+// the attribute given, for a page that serves as a notice), until a key is pressed; then
+// the screen is put back.
+void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute = 0x2F);
 // Draws a page that is not in the table (message boxes built at run time).
 void drawHelpBox(Shell& shell, const HelpPage& page);
 // A text cut to what a help box shows.

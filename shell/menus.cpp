@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/action_codes.h"
+#include "shell/catalog_files.h"
 #include "shell/document_viewer.h"
 #include "shell/help.h"
 #include "shell/panels.h"
@@ -18,10 +20,10 @@ namespace {
 void loadMenuFile(Shell& shell) {
     // Menus 24 and 25 belong to panels the program builds; records past 23 are not menus.
     loadStartupRecords<PanelRecord>(
-        shell, "ts.mnu", kLoadedMenuLimit, "holds no menu", [&shell](int k, PanelRecord menu) {
+        shell, kMenuFileName, kLoadedMenuLimit, "holds no menu", [&shell](int k, PanelRecord menu) {
             // A box off the screen would be drawn wrapped across the rows: refuse the file.
             if (auto problem = panelGeometryProblem(menu, k == 1)) {
-                failStartup(shell, "ts.mnu",
+                failStartup(shell, kMenuFileName,
                             "menu " + std::to_string(k) + " " + *problem + kCheckHint);
             }
             shell.Menus.set(k, std::move(menu));
@@ -29,15 +31,15 @@ void loadMenuFile(Shell& shell) {
 }
 
 void loadDocumentNames(Shell& shell) {
-    auto file = console::TextFile::open(shell.console.catalog(), "ts.scr");
-    if (!file) failStartup(shell, "ts.scr", "not found or not readable");
+    auto file = console::TextFile::open(shell.console.catalog(), kDocumentNamesFileName);
+    if (!file) failStartup(shell, kDocumentNamesFileName, "not found or not readable");
     int k = 1;
     while (!file->atEnd()) {
         std::string name = file->readLine(kDocumentNameCapacity);
         if (k <= kDocumentCount) shell.DocumentNames.set(k, std::move(name));
         ++k;
     }
-    if (file->failed()) failStartup(shell, "ts.scr", "could not be read");
+    if (file->failed()) failStartup(shell, kDocumentNamesFileName, "could not be read");
 }
 
 // Runs one item's action. True when the action closes the menu.
@@ -47,34 +49,45 @@ bool carryOut(Shell& shell, std::uint8_t code) {
         action();
         RestoreScreen(shell, slot);
     };
-    if (code >= 1 && code <= 25) {
-        // Past the last free screen slot a submenu could not put back what lies beneath
-        // it, so the menus go no deeper.
-        if (!shell.slots.allFull()) RunMenu(shell, code);
-    } else if (code >= 26 && code <= 50) {
-        inSavedScreen([&] { ShowDocument(shell, documentName(shell, code - 25)); });
-    } else if (code >= 76 && code <= 100) {
-        inSavedScreen(
-            [&] { shell.actions.RunLookup(shell, static_cast<std::uint8_t>(code - 75)); });
-    } else if (code >= 126 && code <= 150) {
-        showHelpUntilKey(shell, code - 125, 0x2F);
-    } else if (code >= 151 && code <= 199) {
-        shell.MenuJump = static_cast<std::uint8_t>(code - 150);
-        return true;
-    } else if (code == 200) {
-        shell.actions.RunMailForm(shell);
-    } else if (code == 201) {
-        inSavedScreen([&] {
-            ShowPicture(shell, "VESKlogo");
-            CursorOff(shell);
-            ShowDocument(shell, "Notice.Doc");
-        });
-    } else if (code == 202) {
-        inSavedScreen([&] { shell.actions.runParametricInquiry(shell); });
-    } else if (code == 254) {
-        return true;
-    } else if (code == 255) {
-        quitProgram(shell);
+    const Action action = decodeAction(code);
+    switch (action.kind) {
+        case ActionKind::kSubmenu:
+            // Past the last free screen slot a submenu could not put back what lies
+            // beneath it, so the menus go no deeper.
+            if (!shell.slots.allFull()) RunMenu(shell, action.target);
+            break;
+        case ActionKind::kDocument:
+            inSavedScreen([&] { ShowDocument(shell, documentName(shell, action.target)); });
+            break;
+        case ActionKind::kLookup:
+            inSavedScreen(
+                [&] { shell.actions.RunLookup(shell, static_cast<std::uint8_t>(action.target)); });
+            break;
+        case ActionKind::kHelp:
+            showHelpUntilKey(shell, action.target);
+            break;
+        case ActionKind::kChoice:
+            shell.MenuJump = static_cast<std::uint8_t>(action.target);
+            return true;
+        case ActionKind::kForm:
+            shell.actions.RunMailForm(shell);
+            break;
+        case ActionKind::kLogo:
+            inSavedScreen([&] {
+                ShowPicture(shell, kLogoPicture);
+                CursorOff(shell);
+                ShowDocument(shell, kNoticeDocumentName);
+            });
+            break;
+        case ActionKind::kInquiry:
+            inSavedScreen([&] { shell.actions.runParametricInquiry(shell); });
+            break;
+        case ActionKind::kClose:
+            return true;
+        case ActionKind::kQuit:
+            quitProgram(shell);
+        case ActionKind::kNone:
+            break;
     }
     return false;
 }
@@ -131,7 +144,7 @@ void RunMenu(Shell& shell, int m) {
                     sel = 1;
                     break;
                 case console::scan::kF1:
-                    showHelpUntilKey(shell, panel.HelpPageNo, 0x2F);
+                    showHelpUntilKey(shell, panel.HelpPageNo);
                     break;
                 default:
                     break;

@@ -28,23 +28,30 @@ void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
 int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
 int infoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
 
+PanelBox panelBox(const PanelRecord& panel) {
+    const int w = PanelWidth(panel);
+    return {w, panel.Left + w + 3, panel.Top + panel.ItemCount + panel.InfoCount + 3};
+}
+
+int menuBarColumns(const PanelRecord& panel) { return panel.ItemCount * PanelWidth(panel); }
+
 std::optional<std::string> panelGeometryProblem(const PanelRecord& panel, bool topBar) {
     if (panel.ItemCount > kPanelLines || panel.InfoCount > kPanelLines) {
         return "has more than 23 items or information lines";
     }
-    const int w = PanelWidth(panel);
     if (topBar) {
-        if (panel.ItemCount * w > console::kColumns) {
+        if (menuBarColumns(panel) > console::kColumns) {
             return "has " + std::to_string(panel.ItemCount) + " items of width " +
-                   std::to_string(w) + ": they do not fit the 80 columns of the bar";
+                   std::to_string(PanelWidth(panel)) +
+                   ": they do not fit the 80 columns of the bar";
         }
         return std::nullopt;
     }
-    const int right = panel.Left + w + 3;                                  // the right-hand shadow
-    const int bottom = panel.Top + panel.ItemCount + panel.InfoCount + 3;  // the bottom shadow
-    if (panel.Left < 1 || panel.Top < 1 || right > console::kColumns || bottom > 24) {
-        return "reaches column " + std::to_string(right) + ", row " + std::to_string(bottom) +
-               " with its shadow (at most column 80, row 24)";
+    const PanelBox box = panelBox(panel);
+    if (panel.Left < 1 || panel.Top < 1 || box.right > console::kColumns ||
+        box.bottom > kPanelLastRow) {
+        return "reaches column " + std::to_string(box.right) + ", row " +
+               std::to_string(box.bottom) + " with its shadow (at most column 80, row 24)";
     }
     return std::nullopt;
 }

@@ -18,6 +18,20 @@ void DrawPanel(Shell& shell, int m, int sel);
 void DrawPanelItems(Shell& shell, int m, int sel);
 void DrawMenuBar(Shell& shell, int sel);
 
+// Menus are drawn while the text window is rows 1-24.
+inline constexpr int kPanelLastRow = 24;
+
+// The box of a panel: its inner width and the last column and row it reaches with its
+// shadow.
+struct PanelBox {
+    int width;
+    int right;
+    int bottom;
+};
+PanelBox panelBox(const PanelRecord& panel);
+// The columns the items of the top bar take.
+int menuBarColumns(const PanelRecord& panel);
+
 // Why a panel cannot be drawn on the screen (counts over 23, a box or a bar that does
 // not fit, shadow included); nullopt when it can.
 std::optional<std::string> panelGeometryProblem(const PanelRecord& panel, bool topBar);

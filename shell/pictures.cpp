@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/catalog_files.h"
 #include "shell/picture_file.h"
 
 namespace kestravon::shell {
@@ -10,7 +11,7 @@ namespace kestravon::shell {
 void ShowPicture(Shell& shell, std::string_view name) {
     if (shell.mono()) return;
     auto& console = shell.console;
-    const std::string fileName = std::string(name) + ".pic";
+    const std::string fileName = std::string(name) + std::string(kPictureExtension);
     auto file = console::RecordFile::open(console.catalog(), fileName, 128);
     if (file) {
         // One block of 128 records; a short file shows what it holds, the rest black.

@@ -1,5 +1,6 @@
 #include "shell/quit.h"
 
+#include "shell/catalog_files.h"
 #include "shell/help.h"
 #include "shell/screen_services.h"
 
@@ -13,7 +14,7 @@ void quitProgram(Shell& shell) {
         shell.console.delay(40);
     }
     screen.setAttribute(0x4F);
-    ShowHelp(shell, 12);
+    ShowHelp(shell, kFarewellHelpPage);
     FlushKeys(shell);
     screen.setAttribute(0x0F);
     screen.setWindow(1, 1, console::kColumns, console::kRows);

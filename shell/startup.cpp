@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "shell/catalog_files.h"
 #include "shell/document_viewer.h"
 #include "shell/help.h"
 #include "shell/menus.h"
@@ -28,20 +29,20 @@ void OpeningSequence(Shell& shell) {
     auto& screen = shell.screen();
     LoadMenus(shell);
     LoadHelpPages(shell);
-    for (int page : {12, 13}) {
+    for (int page : {kFarewellHelpPage, kWelcomeHelpPage}) {
         if (!shell.HelpPages.has(page)) {
-            failStartup(shell, "ts.hlp", "has no help page " + std::to_string(page));
+            failStartup(shell, kHelpFileName, "has no help page " + std::to_string(page));
         }
     }
-    ShowPicture(shell, "Vorlan");
+    ShowPicture(shell, kManufacturerPicture);
     CursorOff(shell);
     WriteCopyrightLine(shell);
-    ShowDocument(shell, "Notice.Doc");
+    ShowDocument(shell, kNoticeDocumentName);
     AcceptTerms(shell);
     screen.setAttribute(0x0F);
     screen.clearWindow();
     screen.setAttribute(shell.mono() ? 0x70 : 0x1E);
-    ShowHelp(shell, 13);
+    ShowHelp(shell, kWelcomeHelpPage);
     screen.setAttribute(0x0F);
     screen.gotoXY(1, 1);
     screen.clearToEndOfLine();

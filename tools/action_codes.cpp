@@ -2,33 +2,41 @@
 
 #include <charconv>
 
+#include "lookup/lookup_kind.h"
+
 namespace kestravon::tools {
 
 namespace {
 
-struct Range {
+// The kinds written as a word and a number: "submenu 2".
+struct Numbered {
     std::string_view word;
     ActionKind kind;
-    int base;  // code = base + n
-    int first;
-    int last;
 };
 
-constexpr Range kRanges[] = {
-    {"submenu", ActionKind::kSubmenu, 0, 1, 25},
-    {"document", ActionKind::kDocument, 25, 1, 25},
-    {"help", ActionKind::kHelp, 125, 1, 25},
-    {"choice", ActionKind::kChoice, 150, 1, 49},
+constexpr Numbered kNumbered[] = {
+    {"submenu", ActionKind::kSubmenu},
+    {"document", ActionKind::kDocument},
+    {"help", ActionKind::kHelp},
+    {"choice", ActionKind::kChoice},
 };
 
 struct Named {
     std::string_view text;
-    std::uint8_t code;
+    ActionKind kind;
+    int target;
 };
 
 constexpr Named kNamed[] = {
-    {"none", 0},   {"lookup part", 76}, {"lookup cross", 77}, {"lookup zip", 78}, {"form", 200},
-    {"logo", 201}, {"inquiry", 202},    {"close", 254},       {"quit", 255},
+    {"none", ActionKind::kNone, 0},
+    {"lookup part", ActionKind::kLookup, static_cast<int>(lookup::LookupKind::kPartNumber)},
+    {"lookup cross", ActionKind::kLookup, static_cast<int>(lookup::LookupKind::kCrossReference)},
+    {"lookup zip", ActionKind::kLookup, static_cast<int>(lookup::LookupKind::kZipCode)},
+    {"form", ActionKind::kForm, 0},
+    {"logo", ActionKind::kLogo, 0},
+    {"inquiry", ActionKind::kInquiry, 0},
+    {"close", ActionKind::kClose, 0},
+    {"quit", ActionKind::kQuit, 0},
 };
 
 std::optional<int> number(std::string_view text) {
@@ -44,7 +52,7 @@ std::optional<int> number(std::string_view text) {
 
 std::optional<std::uint8_t> parseAction(std::string_view text) {
     for (const auto& named : kNamed) {
-        if (text == named.text) return named.code;
+        if (text == named.text) return shell::encodeAction(named.kind, named.target);
     }
     const std::size_t space = text.find(' ');
     if (space == std::string_view::npos) return std::nullopt;
@@ -55,45 +63,24 @@ std::optional<std::uint8_t> parseAction(std::string_view text) {
         if (*n < 0 || *n > 255) return std::nullopt;
         return static_cast<std::uint8_t>(*n);
     }
-    for (const auto& range : kRanges) {
-        if (word == range.word) {
-            if (*n < range.first || *n > range.last) return std::nullopt;
-            return static_cast<std::uint8_t>(range.base + *n);
-        }
+    for (const auto& numbered : kNumbered) {
+        if (word == numbered.word) return shell::encodeAction(numbered.kind, *n);
     }
     return std::nullopt;
 }
 
-Action decodeAction(std::uint8_t code) {
-    for (const auto& range : kRanges) {
-        if (code >= range.base + range.first && code <= range.base + range.last) {
-            return {range.kind, code - range.base};
-        }
-    }
-    if (code >= 76 && code <= 78) return {ActionKind::kLookup, code - 75};
-    switch (code) {
-        case 200:
-            return {ActionKind::kForm, 0};
-        case 201:
-            return {ActionKind::kLogo, 0};
-        case 202:
-            return {ActionKind::kInquiry, 0};
-        case 254:
-            return {ActionKind::kClose, 0};
-        case 255:
-            return {ActionKind::kQuit, 0};
-        default:
-            return {ActionKind::kNone, 0};
-    }
-}
-
 std::string actionText(std::uint8_t code) {
-    for (const auto& named : kNamed) {
-        if (named.code == code) return std::string(named.text);
-    }
-    for (const auto& range : kRanges) {
-        if (code >= range.base + range.first && code <= range.base + range.last) {
-            return std::string(range.word) + " " + std::to_string(code - range.base);
+    const Action action = decodeAction(code);
+    if (action.kind != ActionKind::kNone || code == 0) {
+        for (const auto& named : kNamed) {
+            if (named.kind == action.kind && named.target == action.target) {
+                return std::string(named.text);
+            }
+        }
+        for (const auto& numbered : kNumbered) {
+            if (numbered.kind == action.kind) {
+                return std::string(numbered.word) + " " + std::to_string(action.target);
+            }
         }
     }
     return "code " + std::to_string(code);

@@ -7,30 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "shell/action_codes.h"
+
 namespace kestravon::tools {
 
 std::optional<std::uint8_t> parseAction(std::string_view text);
 // The name of a code: the named form whenever the code has one, "code N" otherwise.
 std::string actionText(std::uint8_t code);
 
-// What a code does, for the checker.
-enum class ActionKind {
-    kNone,
-    kSubmenu,
-    kDocument,
-    kLookup,
-    kHelp,
-    kChoice,
-    kForm,
-    kLogo,
-    kInquiry,
-    kClose,
-    kQuit
-};
-struct Action {
-    ActionKind kind = ActionKind::kNone;
-    int target = 0;  // submenu, document, look-up kind, help page or choice number
-};
-Action decodeAction(std::uint8_t code);
+// What a code does: the menus' own decoding.
+using shell::Action;
+using shell::ActionKind;
+using shell::decodeAction;
 
 }  // namespace kestravon::tools

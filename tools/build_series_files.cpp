@@ -103,9 +103,11 @@ std::optional<std::vector<CompiledSeries>> compileSeriesIndex(const std::filesys
             fields.error(*columns, "\"columns\" must list the 7 columns, " +
                                        std::to_string(columns->size()) + " given");
         }
-        for (std::size_t c = 0; columns && c < columns->size() && c < selection::kTextColumns; ++c) {
+        for (std::size_t c = 0; columns && c < columns->size() && c < selection::kTextColumns;
+             ++c) {
             const toml::table* column = columns->get(c)->as_table();
-            const std::string name = "series " + std::to_string(s + 1) + " column " + std::to_string(c + 1);
+            const std::string name =
+                "series " + std::to_string(s + 1) + " column " + std::to_string(c + 1);
             if (!column) {
                 fields.error(*columns->get(c), "each column must be { heading = ..., unit = ... }");
                 continue;
@@ -119,13 +121,16 @@ std::optional<std::vector<CompiledSeries>> compileSeriesIndex(const std::filesys
                 const std::string unit = columnFields.utf8("unit", false).value_or("");
                 header.ColumnDecimals[c] = static_cast<std::uint8_t>(
                     columnFields.integer("decimals", 0, 255, false).value_or(0));
-                header.ColumnMin[c] = quantityField(columnFields, *column, "min", unit).value_or(Real6{});
-                header.ColumnMax[c] = quantityField(columnFields, *column, "max", unit).value_or(Real6{});
+                header.ColumnMin[c] =
+                    quantityField(columnFields, *column, "min", unit).value_or(Real6{});
+                header.ColumnMax[c] =
+                    quantityField(columnFields, *column, "max", unit).value_or(Real6{});
             } else {
                 for (auto key : {"decimals", "min", "max"}) {
                     if (column->contains(key)) {
-                        columnFields.error(*column->get(key),
-                                           "columns 6 and 7 are text: they have no " + std::string(key));
+                        columnFields.error(
+                            *column->get(key),
+                            "columns 6 and 7 are text: they have no " + std::string(key));
                         columnFields.utf8(key, false);
                     }
                 }
@@ -199,7 +204,8 @@ std::optional<std::string> compileSelfRef(const std::filesystem::path& path,
     for (const auto& row : table->rows) {
         lookup::PartRefRecord record;
         record.PartNumber =
-            cellText(row, 0, "part_number", lookup::PartRefRecord::kPartNumberCapacity, d).value_or("");
+            cellText(row, 0, "part_number", lookup::PartRefRecord::kPartNumberCapacity, d)
+                .value_or("");
         const std::string& seriesCell = row.fields[1];
         long seriesNumber = 0;
         if (seriesCell.starts_with("#")) {
@@ -213,11 +219,12 @@ std::optional<std::string> compileSelfRef(const std::filesystem::path& path,
         } else {
             const auto code = toCatalogText(seriesCell).value_or("");
             for (std::size_t s = 0; s < series.size() && seriesNumber == 0; ++s) {
-                if (series[s].header.MechanicalCode == code) seriesNumber = static_cast<long>(s + 1);
+                if (series[s].header.MechanicalCode == code)
+                    seriesNumber = static_cast<long>(s + 1);
             }
             if (seriesNumber == 0) {
-                d.errorAtLine(row.line,
-                              "series: no series in series.toml has the code \"" + seriesCell + "\"");
+                d.errorAtLine(row.line, "series: no series in series.toml has the code \"" +
+                                            seriesCell + "\"");
             } else if (seriesNumber > 255) {
                 d.errorAtLine(row.line, "series: record " + std::to_string(seriesNumber) +
                                             " of ts.hdr is beyond the 255 that self.ref can name");
@@ -290,14 +297,19 @@ std::optional<std::string> compileCrossRef(const std::filesystem::path& path, Fi
     return bytes;
 }
 
-
 std::optional<std::string> compileZipIndex(const std::filesystem::path& path, FileDiagnostics& d) {
     const auto text = readSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.all().errorCount();
     const auto table = readCsvTable(*text, {"prefixes", "office"}, d);
     if (!table) return std::nullopt;
-    std::map<long, std::pair<std::uint8_t, int>> prefixes;  // prefix -> office, line
+    struct Prefix {
+        long prefix;
+        std::uint8_t office;
+        int line;
+    };
+    std::vector<Prefix> prefixes;
+    std::map<long, int> firstLine;  // prefix -> the line that gave it first
     for (const auto& row : table->rows) {
         const std::string& cell = row.fields[0];
         std::optional<long> first;
@@ -311,7 +323,8 @@ std::optional<std::string> compileZipIndex(const std::filesystem::path& path, Fi
         }
         const auto office = wholeNumber(row.fields[1], false);
         if (!first || !last || *first > INT32_MAX || *last > INT32_MAX || *first < INT32_MIN) {
-            d.errorAtLine(row.line, "prefixes: \"" + cell + "\" is not a prefix (123) or a range (000-099)");
+            d.errorAtLine(row.line,
+                          "prefixes: \"" + cell + "\" is not a prefix (123) or a range (000-099)");
             continue;
         }
         if (*last < *first) {
@@ -328,20 +341,24 @@ std::optional<std::string> compileZipIndex(const std::filesystem::path& path, Fi
             continue;
         }
         for (long p = *first; p <= *last; ++p) {
-            const auto [it, added] =
-                prefixes.emplace(p, std::pair{static_cast<std::uint8_t>(*office), row.line});
-            if (!added) {
-                d.errorAtLine(row.line, "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
-                                            " is already given on line " +
-                                            std::to_string(it->second.second));
-                break;
+            prefixes.push_back({p, static_cast<std::uint8_t>(*office), row.line});
+            // The program reads a repeated prefix too: the browser lists each record, the
+            // printed contact takes the later one.
+            if (const auto [it, added] = firstLine.emplace(p, row.line); !added) {
+                d.warning(linePlace(row.line),
+                          "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
+                              " is also given on line " + std::to_string(it->second) +
+                              ": the printed contact takes the later record");
             }
         }
     }
     if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    std::stable_sort(prefixes.begin(), prefixes.end(),
+                     [](const Prefix& a, const Prefix& b) { return a.prefix < b.prefix; });
     std::string bytes;
-    for (const auto& [prefix, office] : prefixes) {
-        append(bytes, lookup::ZipIndexRecord{static_cast<std::int32_t>(prefix), office.first}.serialise());
+    for (const auto& p : prefixes) {
+        append(bytes,
+               lookup::ZipIndexRecord{static_cast<std::int32_t>(p.prefix), p.office}.serialise());
     }
     return bytes;
 }

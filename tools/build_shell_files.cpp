@@ -3,6 +3,7 @@
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
+#include "shell/shell.h"
 #include "tools/action_codes.h"
 #include "tools/build_parts.h"
 #include "tools/catalog_text.h"
@@ -12,8 +13,6 @@
 namespace kestravon::tools::build {
 
 namespace {
-
-constexpr std::size_t kDocumentNameLength = 12;  // the menu loader reads this much of a line
 
 template <std::size_t N>
 void append(std::string& bytes, const std::array<std::uint8_t, N>& record) {
@@ -69,12 +68,14 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
             TomlFields fields(*table, d, "menu " + std::to_string(number));
             shell::PanelRecord panel;
             if (auto n = fields.integer("number", 1, 255, false); n && *n != number) {
-                fields.error(*table->get("number"),
-                             "number " + std::to_string(*n) + " is not its place in the file (" +
-                                 std::to_string(number) + ")");
+                fields.error(*table->get("number"), "number " + std::to_string(*n) +
+                                                        " is not its place in the file (" +
+                                                        std::to_string(number) + ")");
             }
-            panel.Title = fields.text("title", shell::PanelRecord::kTitleCapacity, true).value_or("");
-            panel.Left = static_cast<std::uint8_t>(fields.integer("left", 0, 255, false).value_or(1));
+            panel.Title =
+                fields.text("title", shell::PanelRecord::kTitleCapacity, true).value_or("");
+            panel.Left =
+                static_cast<std::uint8_t>(fields.integer("left", 0, 255, false).value_or(1));
             panel.Top = static_cast<std::uint8_t>(fields.integer("top", 0, 255, false).value_or(1));
             panel.FrameColor = fields.colour("frame_color", true).value_or(0);
             panel.ItemColor = fields.colour("item_color", true).value_or(0);
@@ -96,14 +97,16 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
                 for (std::size_t i = 0; i < items->size() && i < shell::kPanelLines; ++i) {
                     const toml::table* item = items->get(i)->as_table();
                     if (!item) {
-                        fields.error(*items->get(i), "each item must be { text = ..., action = ... }");
+                        fields.error(*items->get(i),
+                                     "each item must be { text = ..., action = ... }");
                         continue;
                     }
-                    TomlFields itemFields(*item, d,
-                                          "menu " + std::to_string(number) + " item " +
-                                              std::to_string(i + 1));
+                    TomlFields itemFields(
+                        *item, d,
+                        "menu " + std::to_string(number) + " item " + std::to_string(i + 1));
                     panel.Items[i] =
-                        itemFields.text("text", shell::PanelRecord::kLineCapacity, true).value_or("");
+                        itemFields.text("text", shell::PanelRecord::kLineCapacity, true)
+                            .value_or("");
                     if (auto action = itemFields.utf8("action", true)) {
                         if (auto code = parseAction(*action)) {
                             panel.Actions[i] = *code;
@@ -117,11 +120,13 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
                 }
             }
             panel.ItemCount = static_cast<std::uint8_t>(
-                fields.integer("item_count", 0, 255, false).value_or(static_cast<std::int64_t>(
-                    std::min<std::size_t>(itemCount, shell::kPanelLines))));
+                fields.integer("item_count", 0, 255, false)
+                    .value_or(static_cast<std::int64_t>(
+                        std::min<std::size_t>(itemCount, shell::kPanelLines))));
             panel.InfoCount = static_cast<std::uint8_t>(
                 fields.integer("info_count", 0, 255, false)
-                    .value_or(static_cast<std::int64_t>(std::min<std::size_t>(info.size(), shell::kPanelLines))));
+                    .value_or(static_cast<std::int64_t>(
+                        std::min<std::size_t>(info.size(), shell::kPanelLines))));
             fields.finish();
             append(bytes, panel.serialise());
         }
@@ -135,7 +140,7 @@ std::optional<std::string> compileDocumentNames(const std::filesystem::path& pat
     const auto file = parseTomlFile(path, d);
     if (!file) return std::nullopt;
     TomlFields top(*file, d, "top level");
-    const auto names = top.textArray("names", kDocumentNameLength, true);
+    const auto names = top.textArray("names", shell::kDocumentNameCapacity, true);
     top.finish();
     if (!names) return std::nullopt;
     std::string bytes;
@@ -163,9 +168,9 @@ std::optional<std::string> compileHelp(const std::filesystem::path& path, FileDi
             }
             TomlFields fields(*table, d, "page " + std::to_string(number));
             if (auto n = fields.integer("number", 1, 255, false); n && *n != number) {
-                fields.error(*table->get("number"),
-                             "number " + std::to_string(*n) + " is not its place in the file (" +
-                                 std::to_string(number) + ")");
+                fields.error(*table->get("number"), "number " + std::to_string(*n) +
+                                                        " is not its place in the file (" +
+                                                        std::to_string(number) + ")");
             }
             shell::HelpPage page;
             page.Title = fields.text("title", shell::HelpPage::kTitleCapacity, true).value_or("");
@@ -179,7 +184,8 @@ std::optional<std::string> compileHelp(const std::filesystem::path& path, FileDi
             }
             page.LineCount = static_cast<std::uint8_t>(
                 fields.integer("line_count", 0, 255, false)
-                    .value_or(static_cast<std::int64_t>(std::min<std::size_t>(lines.size(), shell::kHelpLines))));
+                    .value_or(static_cast<std::int64_t>(
+                        std::min<std::size_t>(lines.size(), shell::kHelpLines))));
             fields.finish();
             append(bytes, page.serialise());
         }
@@ -188,8 +194,7 @@ std::optional<std::string> compileHelp(const std::filesystem::path& path, FileDi
     return bytes;
 }
 
-std::optional<std::string> compileTextLines(const std::filesystem::path& path,
-                                            FileDiagnostics& d) {
+std::optional<std::string> compileTextLines(const std::filesystem::path& path, FileDiagnostics& d) {
     const auto text = readSource(path, d);
     if (!text) return std::nullopt;
     std::string bytes;

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 
 #include "lookup/key_text.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
+#include "lookup/result_panels.h"
 #include "lookup/zip_data.h"
 #include "selection/mechanical_code.h"
 #include "tools/catalog_text.h"
@@ -57,12 +59,27 @@ void checkSorted(FileDiagnostics& d, const std::vector<Record>& records, const c
     }
 }
 
+// Two keys that differ only past what a cell shows look the same in the browser.
+template <typename Record>
+void warnCutKeys(FileDiagnostics& d, const std::vector<Record>& records, lookup::LookupKind kind) {
+    const std::size_t shown = lookup::shownKeyLength(kind);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::string listed = lookup::listedKeyText(records[r]);
+        if (listed.size() > shown) {
+            d.warning(recordPlace(static_cast<long>(r + 1)),
+                      "the browser lists " + shownText(listed) + " as its first " +
+                          std::to_string(shown) + " characters");
+        }
+    }
+}
+
 void checkSelfRef(CheckContext& c) {
     const auto records = loadIndex<PartRefRecord>(c, binary::kSelfRef, c.lookupsUsed.contains(1),
                                                   "the part-number look-up");
     if (!records) return;
     auto d = c.report(c.file(binary::kSelfRef));
     checkSorted(d, *records, "the part number");
+    warnCutKeys(d, *records, lookup::LookupKind::kPartNumber);
     const long series = static_cast<long>(c.headers.size());
     for (std::size_t r = 0; r < records->size(); ++r) {
         const auto& record = (*records)[r];
@@ -92,6 +109,7 @@ void checkCrossRef(CheckContext& c) {
     if (!records) return;
     auto d = c.report(c.file(binary::kCrossRef));
     checkSorted(d, *records, "the competitor part number");
+    warnCutKeys(d, *records, lookup::LookupKind::kCrossReference);
     for (std::size_t r = 0; r < records->size(); ++r) {
         const auto& record = (*records)[r];
         const std::string place = recordPlace(static_cast<long>(r + 1));
@@ -116,9 +134,10 @@ void checkZipData(CheckContext& c, bool needed) {
         const auto fields =
             lookup::officeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
         if (fields.size() > lookup::kMaxOfficeFields) {
-            d.error(place, std::to_string(fields.size()) +
-                               " fields; an office line has at most 14 (a key, the heading and 12 "
-                               "contact lines)");
+            d.warning(place, std::to_string(fields.size() - 2) +
+                                 " contact lines; the office panel holds 12 and shows the first " +
+                                 std::to_string(lookup::kShownContactLinesOfLongOffice) +
+                                 " with a note of how many more there are");
         }
         if (line.size() > lookup::kPanelLineLength) {
             d.warning(place, "the line is " + std::to_string(line.size()) +
@@ -127,13 +146,14 @@ void checkZipData(CheckContext& c, bool needed) {
             d.warning(place, "the line is " + std::to_string(line.size()) +
                                  " characters long; the printed contact reads only the first 120");
         }
-        if (fields.size() >= 2 && fields[1].size() > lookup::kOfficeHeadingLength) {
-            d.warning(place, "the heading is cut to 80 characters on the screen");
+        const std::string shown = std::to_string(lookup::kShownOfficeTextLength);
+        if (fields.size() >= 2 && fields[1].size() > lookup::kShownOfficeTextLength) {
+            d.warning(place, "the heading is cut to " + shown + " characters on the screen");
         }
-        for (std::size_t f = 2; f < fields.size() && f < lookup::kMaxOfficeFields; ++f) {
-            if (fields[f].size() > lookup::kContactLineLength) {
-                d.warning(place, "field " + std::to_string(f + 1) +
-                                     " is cut to 78 characters on the screen");
+        for (std::size_t f = 2; f < fields.size(); ++f) {
+            if (fields[f].size() > lookup::kShownOfficeTextLength) {
+                d.warning(place, "field " + std::to_string(f + 1) + " is cut to " + shown +
+                                     " characters on the screen");
             }
         }
         warnControlBytes(d, place, "the line", line);
@@ -143,12 +163,29 @@ void checkZipData(CheckContext& c, bool needed) {
     }
 }
 
+// How the office panel shows a line that a prefix names: it always takes the heading and
+// one contact line before the last field, so a line of fewer fields shows gaps.
+void checkOfficeShown(CheckContext& c, int n) {
+    const std::string& line = (*c.zipDataLines)[static_cast<std::size_t>(n - 1)];
+    const auto page = lookup::salesOfficePage(line);
+    auto d = c.report(c.file(binary::kZipData));
+    if (!page) {
+        d.warning(linePlace(n), "holds no \"|\": the office panel reports the line as damaged");
+    } else if (page->Title.empty() || page->line(1).empty()) {
+        d.warning(linePlace(n), std::string("the office panel shows an empty ") +
+                                    (page->Title.empty() ? "heading" : "first contact line") +
+                                    ": an office line needs a key, a heading and two contact "
+                                    "lines");
+    }
+}
+
 void checkZipIndex(CheckContext& c, bool needed) {
     const auto records = loadIndex<ZipIndexRecord>(c, binary::kZipIndex, needed,
                                                    "the sales-office look-up and the printed form");
     if (!records) return;
     auto d = c.report(c.file(binary::kZipIndex));
     std::map<std::int32_t, std::size_t> seen;
+    std::set<int> officesSeen;
     const long lines = c.zipDataLines ? static_cast<long>(c.zipDataLines->size()) : -1;
     for (std::size_t r = 0; r < records->size(); ++r) {
         const auto& record = (*records)[r];
@@ -179,6 +216,8 @@ void checkZipIndex(CheckContext& c, bool needed) {
         } else if (record.DataLine > lines) {
             d.error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
                                " of zipdata.dat, which has " + std::to_string(lines) + " lines");
+        } else if (officesSeen.insert(record.DataLine).second) {
+            checkOfficeShown(c, record.DataLine);
         }
     }
 }

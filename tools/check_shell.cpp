@@ -3,7 +3,12 @@
 #include <cctype>
 #include <filesystem>
 
+#include "lookup/lookup_kind.h"
+#include "mailform/mail_form.h"
+#include "shell/help.h"
+#include "shell/panels.h"
 #include "shell/picture_file.h"
+#include "shell/shell.h"
 #include "tools/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"
@@ -12,13 +17,6 @@ namespace kestravon::tools::check {
 
 namespace {
 
-constexpr int kMaxMenus = 23;  // menus 24 and 25 are the program's own panels
-constexpr int kMaxHelpPages = 25;
-constexpr int kMaxDocuments = 25;
-constexpr std::size_t kDocumentNameLength = 12;
-constexpr std::size_t kMaxHelpWidth = 74;  // with the box and its shadow, 80 columns
-constexpr int kScreenColumns = 80;
-constexpr int kLastRow = 24;  // menus are drawn while the text window is rows 1-24
 // The picture's displayed scan lines end at image offset 16191, behind the 7-byte header.
 constexpr std::size_t kPictureDisplayedBytes = shell::PictureFile::kHeaderSize + 8192 + 8000;
 
@@ -27,20 +25,20 @@ struct FixedPage {
     const char* use;
 };
 constexpr FixedPage kFixedPages[] = {
-    {7, "F1 in the look-up browser"},
+    {lookup::kBrowserHelpPage, "F1 in the look-up browser"},
     {8, "F1 in the sort-parameter menus"},
     {9, "F1 in the results list"},
-    {10, "F1 in the information form"},
-    {12, "the farewell page of the quit path"},
-    {13, "the welcome page at start-up"},
-    {15, "the printing notice"},
+    {mailform::kFormHelpPage, "F1 in the information form"},
+    {shell::kFarewellHelpPage, "the farewell page of the quit path"},
+    {shell::kWelcomeHelpPage, "the welcome page at start-up"},
+    {mailform::kPrintingHelpPage, "the printing notice"},
     {16, "F1 in the mechanical inquiry"},
     {17, "F1 in the electrical inquiry"},
     {18, "the notice that a search found nothing"},
     {19, "the wait notice of the result sort"},
-    {20, "the notice of the look-up search"},
+    {lookup::kSearchNoticePage, "the notice of the look-up search"},
     {21, "the notice that memory was too short for all results"},
-    {22, "the notice that a form field is full"},
+    {mailform::kFieldFullHelpPage, "the notice that a form field is full"},
 };
 
 std::string menuPlace(int m) { return recordPlace(m); }
@@ -60,7 +58,7 @@ void loadHelp(CheckContext& c) {
     c.helpPages = parseRecords<shell::HelpPage>(*file.bytes);
     const int count = static_cast<int>(c.helpPages.size());
     if (count == 0) d.error("", "holds no help page");
-    if (count > kMaxHelpPages) {
+    if (count > shell::kHelpPageCount) {
         d.error("", "holds " + std::to_string(count) + " pages; the program has room for 25");
     }
 }
@@ -77,15 +75,14 @@ void checkHelp(CheckContext& c) {
             d.error(place, "page " + std::to_string(number) + " has " +
                                std::to_string(page.LineCount) + " lines; a page has at most 12");
         }
-        const int lines = std::min<int>(page.LineCount, shell::kHelpLines);
-        std::size_t width = page.Title.size();
         warnControlBytes(d, place, "the title", page.Title);
-        for (int i = 1; i <= lines; ++i) {
-            width = std::max(width, page.line(i).size());
+        const shell::HelpBox box = shell::helpBox(page);
+        for (int i = 1; i <= box.lines; ++i) {
             warnControlBytes(d, place, "line " + std::to_string(i), page.line(i));
         }
-        if (width > kMaxHelpWidth) {
-            d.error(place, "page " + std::to_string(number) + " is " + std::to_string(width) +
+        if (box.textWidth > shell::kHelpBoxTextWidth) {
+            d.error(place, "page " + std::to_string(number) + " is " +
+                               std::to_string(box.textWidth) +
                                " characters wide; at most 74 fit on the screen with the box "
                                "and its shadow");
         }
@@ -104,10 +101,11 @@ void checkHelp(CheckContext& c) {
                                                    fixed.use);
         }
     }
-    if (count >= 20) {
-        const auto& page = c.helpPages[19];
-        if (page.LineCount < 3 || page.line(3).size() < 14) {
-            d.warning(recordPlace(20),
+    if (count >= lookup::kSearchNoticePage) {
+        const auto& page = c.helpPages[lookup::kSearchNoticePage - 1];
+        if (page.LineCount < lookup::kSearchNoticeLine ||
+            page.line(lookup::kSearchNoticeLine).size() < lookup::kSearchNoticeColumn) {
+            d.warning(recordPlace(lookup::kSearchNoticePage),
                       "the look-up search writes the typed character as character "
                       "14 of line 3 of page 20, which this page does not have");
         }
@@ -116,11 +114,10 @@ void checkHelp(CheckContext& c) {
         // The sort writes its progress figures over page 19 at row 14, columns 33-38, and
         // row 16, columns 35-44.
         const auto& page = c.helpPages[18];
-        const int lines = std::min<int>(page.LineCount, shell::kHelpLines);
-        std::size_t width = page.Title.size();
-        for (int i = 1; i <= lines; ++i) width = std::max(width, page.line(i).size());
-        const int x = 38 - static_cast<int>(width) / 2;
-        const int y = 13 - lines / 2;
+        const shell::HelpBox box = shell::helpBox(page);
+        const int lines = box.lines;
+        const int x = box.left;
+        const int y = box.top;
         for (const auto& [row, first, last] : {std::array{14, 33, 38}, std::array{16, 35, 44}}) {
             const int line = row - y;
             if (line < 1 || line > lines) {
@@ -143,11 +140,6 @@ void checkHelp(CheckContext& c) {
             }
         }
     }
-    if (count >= 25) {
-        d.warning(recordPlace(25),
-                  "page 25 is taken over by the look-up result panels: its text "
-                  "is lost the first time one is shown");
-    }
 }
 
 void loadDocumentNames(CheckContext& c) {
@@ -158,16 +150,16 @@ void loadDocumentNames(CheckContext& c) {
         return;
     }
     const auto lines = splitTextFileLines(*file.bytes);
-    if (static_cast<int>(lines.size()) > kMaxDocuments) {
+    if (static_cast<int>(lines.size()) > shell::kDocumentCount) {
         d.error("", "names " + std::to_string(lines.size()) +
                         " documents; the program has room for 25");
     }
     for (std::size_t k = 0; k < lines.size(); ++k) {
         std::string name = lines[k];
         const std::string place = linePlace(static_cast<int>(k + 1));
-        if (name.size() > kDocumentNameLength) {
+        if (name.size() > shell::kDocumentNameCapacity) {
             d.warning(place, "only the first 12 characters of " + shownText(name) + " are read");
-            name.resize(kDocumentNameLength);
+            name.resize(shell::kDocumentNameCapacity);
         }
         c.documentNames.push_back(name);
         if (name.empty()) {
@@ -193,7 +185,7 @@ void loadMenus(CheckContext& c) {
     }
     c.menus = parseRecords<shell::PanelRecord>(*file.bytes);
     if (c.menus.empty()) d.error("", "holds no menu");
-    if (static_cast<int>(c.menus.size()) > kMaxMenus) {
+    if (static_cast<int>(c.menus.size()) > shell::kLoadedMenuLimit) {
         d.error("", "holds " + std::to_string(c.menus.size()) +
                         " menus; the program has room for 23 (24 and 25 are its own panels)");
     }
@@ -227,8 +219,11 @@ void checkAction(CheckContext& c, FileDiagnostics& d, int m, int i, std::uint8_t
             }
             break;
         case ActionKind::kLookup:
-            c.lookupsUsed.insert(action.target);
-            break;
+            if (lookup::lookupKindFromByte(action.target)) {
+                c.lookupsUsed.insert(action.target);
+                break;
+            }
+            [[fallthrough]];  // the browser opens nothing for kinds past 3
         case ActionKind::kNone:
             if (code != 0) {
                 d.warning(place, "action code " + std::to_string(code) + " does nothing");
@@ -255,18 +250,16 @@ void checkMenus(CheckContext& c) {
             d.error(place,
                     std::to_string(menu.InfoCount) + " information lines; a menu has at most 23");
         }
-        const int n = std::min<int>(menu.ItemCount, shell::kPanelLines);
-        const int k = std::min<int>(menu.InfoCount, shell::kPanelLines);
+        const int n = shell::itemCount(menu);
+        const int k = shell::infoCount(menu);
         if (n == 0) d.warning(place, "the menu has no items");
         if (menu.HelpPageNo == 0 || menu.HelpPageNo > pages) {
             d.error(place, "its help page " + std::to_string(menu.HelpPageNo) +
                                " (for F1) does not exist (" + std::to_string(pages) + " pages)");
         }
-        std::size_t longest = menu.Title.size();
         warnControlBytes(d, place, "the title", menu.Title);
         for (int i = 1; i <= n; ++i) {
             const std::string& text = menu.item(i);
-            longest = std::max(longest, text.size());
             warnControlBytes(d, itemPlace(m, i), "the item", text);
             if (!text.empty() && std::islower(static_cast<unsigned char>(text[0]))) {
                 d.warning(itemPlace(m, i),
@@ -276,31 +269,31 @@ void checkMenus(CheckContext& c) {
             checkAction(c, d, m, i, menu.action(i));
         }
         for (int i = 1; i <= k; ++i) {
-            longest = std::max(longest, menu.infoLine(i).size());
             warnControlBytes(d, place, "information line " + std::to_string(i), menu.infoLine(i));
         }
-        const int w = 2 + static_cast<int>(longest);
+        // Counts past 23 are errors of their own; the box is measured as it is drawn.
+        if (menu.ItemCount > shell::kPanelLines || menu.InfoCount > shell::kPanelLines) continue;
+        const shell::PanelBox box = shell::panelBox(menu);
+        const int w = box.width;
         if (m == 1) {
-            if (n * w > kScreenColumns) {
+            if (shell::menuBarColumns(menu) > console::kColumns) {
                 d.error(place, "the top bar's " + std::to_string(n) + " items take " +
                                    std::to_string(n) + " x " + std::to_string(w) + " = " +
                                    std::to_string(n * w) + " columns; 80 fit");
             }
             continue;
         }
-        const int right = menu.Left + w + 3;
-        const int bottom = menu.Top + n + k + 3;
         if (menu.Left < 1 || menu.Top < 1) {
             d.error(place, "the box starts at column " + std::to_string(menu.Left) + ", row " +
                                std::to_string(menu.Top) + "; both count from 1");
         }
-        if (right > kScreenColumns) {
-            d.error(place, "the box with its shadow reaches column " + std::to_string(right) +
+        if (box.right > console::kColumns) {
+            d.error(place, "the box with its shadow reaches column " + std::to_string(box.right) +
                                " (left " + std::to_string(menu.Left) + ", width " +
                                std::to_string(w + 2) + "); the screen has 80");
         }
-        if (bottom > kLastRow) {
-            d.error(place, "the box with its shadow reaches row " + std::to_string(bottom) +
+        if (box.bottom > shell::kPanelLastRow) {
+            d.error(place, "the box with its shadow reaches row " + std::to_string(box.bottom) +
                                " (top " + std::to_string(menu.Top) + ", " + std::to_string(n) +
                                " items, " + std::to_string(k) +
                                " information lines); menus keep to rows 1-24");
@@ -311,7 +304,7 @@ void checkMenus(CheckContext& c) {
         auto hasChoice = [&](int m, int choice) {
             if (m > static_cast<int>(c.menus.size())) return false;
             const auto& menu = c.menus[static_cast<std::size_t>(m - 1)];
-            for (int i = 1; i <= std::min<int>(menu.ItemCount, shell::kPanelLines); ++i) {
+            for (int i = 1; i <= shell::itemCount(menu); ++i) {
                 if (menu.action(i) == 150 + choice) return true;
             }
             return false;

@@ -319,21 +319,12 @@ class Decompiler {
             return p < 0 ? std::to_string(p) : lookup::ZipPrefixText(p);
         };
         std::string text = "prefixes,office\n";
-        std::set<std::int32_t> seen;
         for (std::size_t i = 0; i < list.size();) {
             std::size_t end = i;
             while (end + 1 < list.size() && list[i].ZipPrefix >= 0 &&
                    list[end + 1].ZipPrefix == list[end].ZipPrefix + 1 &&
                    list[end + 1].DataLine == list[i].DataLine) {
                 ++end;
-            }
-            for (std::size_t k = i; k <= end; ++k) {
-                if (!seen.insert(list[k].ZipPrefix).second) {
-                    diagnostics_.warning(
-                        actualName(binary::kZipIndex), recordPlace(static_cast<long>(k + 1)),
-                        "prefix " + prefixText(list[k].ZipPrefix) +
-                            " appears again; the build refuses a prefix given twice");
-                }
             }
             const std::string prefixes =
                 end == i ? prefixText(list[i].ZipPrefix)

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "lookup/lookup_kind.h"
+#include "mailform/form_template.h"
+#include "selection/series_files.h"
+#include "shell/catalog_files.h"
 #include "tools/diagnostics.h"
 
 namespace kestravon::tools {
@@ -16,19 +20,20 @@ namespace kestravon::tools {
 using FileTree = std::map<std::string, std::string>;
 
 namespace binary {
-inline constexpr std::string_view kMenus = "ts.mnu";
-inline constexpr std::string_view kDocumentNames = "ts.scr";
-inline constexpr std::string_view kHelp = "ts.hlp";
-inline constexpr std::string_view kNotice = "Notice.Doc";
-inline constexpr std::string_view kSeriesIndex = "ts.hdr";
-inline constexpr std::string_view kSelfRef = "self.ref";
-inline constexpr std::string_view kCrossRef = "cross.ref";
-inline constexpr std::string_view kZipIndex = "zipindex.dat";
-inline constexpr std::string_view kZipData = "zipdata.dat";
-inline constexpr std::string_view kMailForm = "mail.Doc";
-inline constexpr std::string_view kPictureExtension = ".pic";
-inline constexpr std::string_view kManufacturerPicture = "Vorlan";
-inline constexpr std::string_view kLogoPicture = "VESKlogo";
+// Each name is the one its subsystem opens.
+inline constexpr std::string_view kMenus = shell::kMenuFileName;
+inline constexpr std::string_view kDocumentNames = shell::kDocumentNamesFileName;
+inline constexpr std::string_view kHelp = shell::kHelpFileName;
+inline constexpr std::string_view kNotice = shell::kNoticeDocumentName;
+inline constexpr std::string_view kSeriesIndex = selection::kSeriesIndexName;
+inline constexpr std::string_view kSelfRef = lookup::kPartRefName;
+inline constexpr std::string_view kCrossRef = lookup::kCrossRefName;
+inline constexpr std::string_view kZipIndex = lookup::kZipIndexName;
+inline constexpr std::string_view kZipData = lookup::kZipDataName;
+inline constexpr std::string_view kMailForm = mailform::kFormTemplateName;
+inline constexpr std::string_view kPictureExtension = shell::kPictureExtension;
+inline constexpr std::string_view kManufacturerPicture = shell::kManufacturerPicture;
+inline constexpr std::string_view kLogoPicture = shell::kLogoPicture;
 }  // namespace binary
 
 namespace source {

@@ -1,7 +1,7 @@
 // The real program with the sample catalog inside tmux, a real terminal emulator: from
 // the manufacturer picture through the notice, the terms, a submenu and its help, to the
-// farewell page and the exit code; and a parametric selection from the Selection item to a
-// search that finds parts.
+// farewell page and the exit code; through the three look-ups to a result panel each; and
+// a parametric selection from the Selection item to a search that finds parts.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -75,13 +75,13 @@ std::string line(const std::string& screen, int row) {
     return text;
 }
 
-// Starts the program on the catalog and goes through the picture, the notice and the
-// terms to the top menu; afterExit runs in the shell when the program has ended.
-void startToMenu(TmuxSession& tmux, const std::filesystem::path& catalog,
-                 const std::string& afterExit = "true") {
-    tmux.start("cd " + catalog.string() +
-               " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon; " + afterExit +
-               "; sleep 5");
+// Starts the sample catalog in tmux (then `after` in the same shell) and answers the
+// opening screens up to the menu bar.
+void startAtTheMenuBar(TmuxSession& tmux, const std::string& after = "") {
+    const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
+    ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.mnu"));
+    tmux.start("cd " + (binary / "catalog").string() +
+               " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon" + after);
 
     // The manufacturer picture: drawn with block characters inside tmux, never blank.
     ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();
@@ -96,17 +96,79 @@ void startToMenu(TmuxSession& tmux, const std::filesystem::path& catalog,
     ASSERT_TRUE(tmux.waitFor("Spring 1990")) << tmux.screen();
 }
 
+// One look-up from its item of the Look-ups menu: the browser titled `title` shows
+// `firstRow` on row 3; `keys` then Enter open the panel that shows `panelMark`; a key closes
+// it, back to the browser, and Esc closes the browser. The screens of browser and panel.
+struct LookupScreens {
+    std::string browser;
+    std::string panel;
+};
+LookupScreens lookUp(TmuxSession& tmux, const std::string& title, const std::string& firstRow,
+                     const std::string& keys, const std::string& panelMark) {
+    LookupScreens seen;
+    tmux.keys("Enter");
+    EXPECT_TRUE(tmux.waitFor(title)) << tmux.screen();
+    seen.browser = tmux.screen();
+    EXPECT_EQ(line(seen.browser, 3).substr(0, firstRow.size()), firstRow) << seen.browser;
+    EXPECT_NE(
+        line(seen.browser, 21).find("ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results"),
+        std::string::npos);
+    tmux.keys(keys);
+    tmux.keys("Enter");
+    EXPECT_TRUE(tmux.waitFor(panelMark)) << tmux.screen();
+    seen.panel = tmux.screen();
+    tmux.keys("x");
+    EXPECT_TRUE(tmux.waitForGone(panelMark)) << tmux.screen();
+    EXPECT_NE(tmux.screen().find(title), std::string::npos) << tmux.screen();
+    tmux.keys("Escape");
+    EXPECT_TRUE(tmux.waitForGone(title)) << tmux.screen();
+    return seen;
+}
+
+TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession tmux;
+    startAtTheMenuBar(tmux);
+    if (::testing::Test::HasFatalFailure()) return;
+    tmux.keys("l");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Cross Reference Look-up")) << tmux.screen();
+
+    // Part numbers in four columns of the (RC) form; K jumps to the first K part number.
+    const auto part =
+        lookUp(tmux, "INQUIRY by Part Number", "\xe2\x95\x91 C70H-(RC) ", "k", "Construction:");
+    EXPECT_NE(part.panel.find(" K10P-(RC) "), std::string::npos) << part.panel;
+    EXPECT_NE(part.panel.find("Electrical:"), std::string::npos) << part.panel;
+    EXPECT_NE(part.panel.find("Commercial Grade"), std::string::npos) << part.panel;
+    EXPECT_NE(part.panel.find("Cermet"), std::string::npos) << part.panel;
+
+    // The cross reference: U lands on the first part number with a micro sign.
+    tmux.keys("Down");
+    const auto cross = lookUp(tmux, "INQUIRY from Industry Cross Reference",
+                              "\xe2\x95\x91 BM15-101 ", "u", "Equivalent Vorlan Part Number:");
+    EXPECT_NE(cross.panel.find("Part Number: \xc2\xb5SK3-102"), std::string::npos) << cross.panel;
+    EXPECT_NE(cross.panel.find("S38J-102-T"), std::string::npos) << cross.panel;
+    EXPECT_NE(cross.panel.find("\xc2\xab Press any key to continue \xc2\xbb"), std::string::npos);
+
+    // ZIP prefixes in eight columns; from the end, 0 jumps to 000, whose office is the
+    // headquarters (the first field of its line never shows).
+    tmux.keys("Down");
+    const auto zip = lookUp(tmux, "ZIP Code Locator", "\xe2\x95\x91 000      017      034", "End 0",
+                            "Vorlan Headquarters Sales");
+    EXPECT_NE(zip.panel.find("2200 Kestrel Parkway"), std::string::npos) << zip.panel;
+    EXPECT_EQ(zip.panel.find("HQ|"), std::string::npos) << zip.panel;
+    EXPECT_NE(tmux.screen().find("Cross Reference Look-up"), std::string::npos) << tmux.screen();
+}
+
 TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
-    ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.mnu"));
     const std::filesystem::path exitFile =
         std::filesystem::temp_directory_path() / ("kestravon-exit-" + std::to_string(::getpid()));
     std::filesystem::remove(exitFile);
 
     TmuxSession tmux;
-    startToMenu(tmux, binary / "catalog", "echo $? > " + exitFile.string());
-    if (HasFatalFailure()) return;
+    startAtTheMenuBar(tmux, "; echo $? > " + exitFile.string() + "; sleep 5");
+    if (::testing::Test::HasFatalFailure()) return;
     const std::string menu = tmux.screen();
     EXPECT_EQ(line(menu, 1),
               "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990");
@@ -144,10 +206,8 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
 
 TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
     if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
-    ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.hdr"));
     TmuxSession tmux;
-    startToMenu(tmux, binary / "catalog");
+    startAtTheMenuBar(tmux, "; sleep 5");
     if (HasFatalFailure()) return;
 
     // Selection, then its first item: the mechanical inquiry, every row still open.

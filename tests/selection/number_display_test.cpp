@@ -2,39 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include "selection/real6.h"
+
 namespace kestravon::selection {
 namespace {
 
-TEST(FormatNumber, FixedPointRightAligned) {
-    struct Case {
-        const char* value;
-        int width;
-        int decimals;
-        const char* text;
-    };
+struct Case {
+    double value;
+    int width;
+    int decimals;
+    const char* text;
+};
+
+TEST(NumberDisplay, FixedPointRoundedHalfAwayFromZeroToElevenDigits) {
     const Case cases[] = {
-        {"0", 8, 0, "       0"},
-        {"0", 8, 2, "    0.00"},
-        {"5000000", 8, 0, " 5000000"},
-        {"20", 8, 1, "    20.0"},
-        {"0.25", 6, 1, "   0.3"},  // a half rounds away from zero
-        {"0.35", 6, 1, "   0.4"},  // 0.35 is held just below itself; still rounds up
-        {"25", 6, 1, "  25.0"},
-        {"1.1", 8, 2, "    1.10"},  // 1.1 is held just below 1.1
-        {"2.5", 8, 0, "       3"},
-        {"-2.5", 8, 0, "      -3"},
-        {"-0.25", 8, 2, "   -0.25"},
-        {"0.004", 8, 2, "    0.00"},
-        {"0.005", 8, 2, "    0.01"},
-        {"999.96", 6, 1, "1000.0"},
-        {"123456789012345", 8, 0, "123456789010000"},  // 11 significant digits, longer than 8
-        {"1.23456789012345", 8, 14, "1.23456789010"},  // at most 11 decimals
-        {"12345", 3, 0, "12345"},
+        {1.5, 5, 0, "    2"},
+        {0.5, 0, 0, "1"},
+        {2.5, 0, 0, "3"},
+        {-2.5, 0, 0, "-3"},
+        {0.125, 0, 2, "0.13"},
+        {-0.125, 7, 2, "  -0.13"},
+        {1234.5678, 9, 2, "  1234.57"},
+        {99.996, 0, 2, "100.00"},
+        {0.006, 0, 2, "0.01"},
+        {0.004, 0, 2, "0.00"},
+        {-0.004, 0, 2, "0.00"},  // a zero shows no minus sign
+        {0, 5, 0, "    0"},
+        {0, 0, 3, "0.000"},
+        {1.0 / 3.0, 0, 11, "0.33333333333"},
+        {2.0 / 3.0, 0, 11, "0.66666666667"},
+        {123456789012.0, 0, 2, "123456789010.00"},  // the 12th digit and on show as 0
+        {987654321098765.0, 0, 0, "987654321100000"},
+        {0.00001, 0, 11, "0.00001000000"},
+        {1.0, 0, 15, "1.00000000000"},  // at most 11 decimals
+        {150.0, 0, -1, "150"},
+        {12345678.0, 3, 0, "12345678"},  // a longer text takes the room it needs
+        {-7.0, 5, 1, " -7.0"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(formatNumber(*Real6::parseDecimal(c.value), c.width, c.decimals), c.text);
+        EXPECT_EQ(fixedPointText(c.value, c.width, c.decimals), c.text)
+            << c.value << " " << c.width << " " << c.decimals;
     }
+}
+
+TEST(NumberDisplay, CatalogValuesShowAsTyped) {
+    // Catalog numbers are truncated onto 39 bits; shown at their decimals they read back
+    // as written.
+    for (const char* text : {"1.1", "0.05", "4.7", "250", "0.333"}) {
+        const auto value = Real6::parseDecimal(text);
+        ASSERT_TRUE(value);
+        const std::string shown(text);
+        const auto point = shown.find('.');
+        const int decimals =
+            point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+        EXPECT_EQ(fixedPointText(value->toDouble(), 0, decimals), shown);
+    }
+    const Real6 largest = Real6::fromDouble(1e300);
+    EXPECT_EQ(fixedPointText(largest.toDouble(), 0, 0).size(), 39u);
 }
 
 }  // namespace

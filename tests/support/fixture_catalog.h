@@ -35,21 +35,22 @@ class FixtureCatalog {
     }
     void remove(std::string_view name) const { std::filesystem::remove(dir() / std::string(name)); }
 
-    void writeMenus(const std::vector<shell::PanelRecord>& menus) const {
+    // Records of any type with a serialise(), one after the other.
+    template <typename Record>
+    void writeRecords(std::string_view name, const std::vector<Record>& records) const {
         std::vector<std::uint8_t> bytes;
-        for (const auto& menu : menus) {
-            const auto record = menu.serialise();
-            bytes.insert(bytes.end(), record.begin(), record.end());
+        for (const auto& record : records) {
+            const auto raw = record.serialise();
+            bytes.insert(bytes.end(), raw.begin(), raw.end());
         }
-        writeBytes("ts.mnu", bytes);
+        writeBytes(name, bytes);
+    }
+
+    void writeMenus(const std::vector<shell::PanelRecord>& menus) const {
+        writeRecords("ts.mnu", menus);
     }
     void writeHelp(const std::vector<shell::HelpPage>& pages) const {
-        std::vector<std::uint8_t> bytes;
-        for (const auto& page : pages) {
-            const auto record = page.serialise();
-            bytes.insert(bytes.end(), record.begin(), record.end());
-        }
-        writeBytes("ts.hlp", bytes);
+        writeRecords("ts.hlp", pages);
     }
 
   private:

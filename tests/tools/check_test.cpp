@@ -9,6 +9,7 @@
 #include "shell/panel_record.h"
 #include "tests/tools/source_fixture.h"
 #include "tools/check_catalog.h"
+#include "tools/dump_catalog.h"
 
 namespace kestravon::tools {
 namespace {
@@ -24,6 +25,18 @@ Diagnostics checkTree(const FileTree& files) {
     testing::writeTree(dir.path(), files);
     Diagnostics diagnostics;
     checkCatalog(dir.path(), diagnostics);
+    return diagnostics;
+}
+
+// Dumps a binary tree to sources and builds them again; the diagnostics of both.
+Diagnostics dumpAndBuild(const FileTree& files) {
+    testing::TempDir bin;
+    testing::writeTree(bin.path(), files);
+    Diagnostics diagnostics;
+    const FileTree sources = decompileCatalog(bin.path(), diagnostics);
+    testing::TempDir src;
+    testing::writeTree(src.path(), sources);
+    compileCatalog(src.path(), diagnostics);
     return diagnostics;
 }
 
@@ -47,6 +60,12 @@ void swapRecords(FileTree& files, const std::string& name, std::size_t size, std
     std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>((a - 1) * size),
                      bytes.begin() + static_cast<std::ptrdiff_t>(a * size),
                      bytes.begin() + static_cast<std::ptrdiff_t>((b - 1) * size));
+}
+
+// Line 1 of zipdata.dat, the office of prefixes 000-099, becomes line.
+void replaceFirstOffice(FileTree& files, const std::string& line) {
+    std::string& offices = files.at("zipdata.dat");
+    offices = line + "\r\n" + offices.substr(offices.find('\n') + 1);
 }
 
 const FileTree& fixture() {
@@ -206,7 +225,24 @@ const BrokenCase kBrokenCases[] = {
      "error: self.ref: record 2: series record 3 does not exist (ts.hdr holds 2)"},
     {"zipdata line with 15 fields",
      [](FileTree& f) { f.at("zipdata.dat") += "k|H|1|2|3|4|5|6|7|8|9|10|11|12|13\r\n"; },
-     Severity::kError, "error: zipdata.dat: line 3: 15 fields; an office line has at most 14"},
+     Severity::kWarning,
+     "warning: zipdata.dat: line 3: 13 contact lines; the office panel holds 12 and shows the "
+     "first 11 with a note of how many more there are"},
+    {"office line of two fields", [](FileTree& f) { replaceFirstOffice(f, "HQ|Headquarters"); },
+     Severity::kWarning,
+     "warning: zipdata.dat: line 1: the office panel shows an empty heading: an office line "
+     "needs a key, a heading and two contact lines"},
+    {"office line without a separator", [](FileTree& f) { replaceFirstOffice(f, "Headquarters"); },
+     Severity::kWarning,
+     "warning: zipdata.dat: line 1: holds no \"|\": the office panel reports the line as damaged"},
+    {"look-up code past the three kinds",
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[0] = 79; }); },
+     Severity::kWarning, "warning: ts.mnu: record 2: item 1: action code 79 does nothing"},
+    {"part number longer than a cell",
+     [](FileTree& f) {
+         edit<lookup::PartRefRecord>(f, "self.ref", 1, [](auto& r) { r.PartNumber += "-LONGER"; });
+     },
+     Severity::kWarning, "as its first 14 characters"},
     {"zipindex naming a line past the end",
      [](FileTree& f) {
          edit<lookup::ZipIndexRecord>(f, "zipindex.dat", 1, [](auto& r) { r.DataLine = 3; });
@@ -239,6 +275,56 @@ const BrokenCase kBrokenCases[] = {
      "error: Vorlan.pic: the picture file is 10000 bytes; the picture needs 16199"},
     {"missing manufacturer picture", [](FileTree& f) { f.erase("Vorlan.pic"); }, Severity::kWarning,
      "warning: Vorlan.pic: missing: the start-up shows no manufacturer picture"},
+    {"prefix given twice",
+     [](FileTree& f) {
+         edit<lookup::ZipIndexRecord>(f, "zipindex.dat", 2, [](auto& r) { r.ZipPrefix = 0; });
+     },
+     Severity::kWarning,
+     "warning: zipindex.dat: record 2: prefix 000 is also given by record 1: the printed contact "
+     "takes the later record"},
+    {"prefix beyond three digits",
+     [](FileTree& f) {
+         const auto record = lookup::ZipIndexRecord{4000, 1}.serialise();
+         f.at("zipindex.dat") += std::string(record.begin(), record.end());
+     },
+     Severity::kWarning, "warning: zipindex.dat: record 104: prefix 4000 is not a three-digit"},
+    {"minimum above the maximum",
+     [](FileTree& f) {
+         edit<selection::SeriesHeader>(f, "ts.hdr", 1,
+                                       [](auto& h) { std::swap(h.ColumnMin[2], h.ColumnMax[2]); });
+     },
+     Severity::kWarning, "warning: ts.hdr: record 1: column 3: the minimum"},
+    {"availability mask that is not a whole number",
+     [](FileTree& f) {
+         edit<selection::PartRecord>(f, "MWLSMGBS.dat", 1, [](auto& p) {
+             p.value(4) = *selection::Real6::parseDecimal("2.5");
+         });
+     },
+     Severity::kWarning, "warning: MWLSMGBS.dat: record 1: the availability mask 2.5"},
+    {"long office line",
+     [](FileTree& f) { f.at("zipdata.dat") += "k|H|" + std::string(300, 'c') + "\r\n"; },
+     Severity::kWarning, "warning: zipdata.dat: line 3: the line is 304 characters long"},
+    {"empty cross.ref", [](FileTree& f) { f.at("cross.ref").clear(); }, Severity::kWarning,
+     "warning: cross.ref: holds no record: the cross-reference look-up finds nothing"},
+    {"offices past line 255",
+     [](FileTree& f) {
+         for (int i = 0; i < 260; ++i) f.at("zipdata.dat") += "k|Office|Street\r\n";
+     },
+     Severity::kWarning, "warning: zipdata.dat: lines past 255 cannot be named"},
+    {"partial help record", [](FileTree& f) { f.at("ts.hlp") += "partial"; }, Severity::kWarning,
+     "warning: ts.hlp: record 23: a partial record at the end is ignored"},
+    {"bell in a part number",
+     [](FileTree& f) {
+         edit<lookup::PartRefRecord>(f, "self.ref", 1, [](auto& r) { r.PartNumber += "\x07"; });
+     },
+     Severity::kWarning, "warning: self.ref: record 1: the part number holds byte 0x07"},
+    {"long document name",
+     [](FileTree& f) {
+         f.at("ts.scr") = "Guide.Doc.Longer\r\n";
+         f["Guide.Doc.Lo"] = f.at("Guide.Doc");
+         f.erase("Guide.Doc");
+     },
+     Severity::kWarning, "warning: ts.scr: line 1: only the first 12 characters"},
 };
 
 TEST(CheckTest, BrokenCatalogsAreReported) {
@@ -257,6 +343,9 @@ TEST(CheckTest, BrokenCatalogsAreReported) {
         EXPECT_TRUE(found) << "expected: " << c.message << "\ngot:\n" << messages(diagnostics);
         if (c.severity == Severity::kWarning) {
             EXPECT_FALSE(diagnostics.hasErrors()) << messages(diagnostics);
+            // What the check lets pass, the build takes back from its dump.
+            const Diagnostics rebuilt = dumpAndBuild(files);
+            EXPECT_FALSE(rebuilt.hasErrors()) << messages(rebuilt);
         }
     }
 }

@@ -37,10 +37,12 @@ std::string quotedPath(const std::filesystem::path& path) { return "'" + path.st
 int lineOf(const std::string& text, const std::string& needle) {
     const std::size_t at = text.find(needle);
     EXPECT_NE(at, std::string::npos) << needle;
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
-void replace(FileTree& files, const std::string& name, const std::string& from, const std::string& to) {
+void replace(FileTree& files, const std::string& name, const std::string& from,
+             const std::string& to) {
     std::string& text = files.at(name);
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
@@ -70,27 +72,56 @@ std::string pngWithColour(int width, int height, std::uint8_t r, std::uint8_t g,
 TEST(CommandLineTest, BuildDumpAndCheckAGoodCatalog) {
     TempDir scratch;
     testing::writeFixtureSources(scratch.path() / "src");
-    ToolRun built = run("build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat"),
-                    scratch.path());
+    ToolRun built = run(
+        "build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat"),
+        scratch.path());
     EXPECT_EQ(built.status, 0) << built.output;
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "cat" / "ts.mnu"));
     ToolRun checked = run("check " + quotedPath(scratch.path() / "cat"), scratch.path());
     EXPECT_EQ(checked.status, 0) << checked.output;
-    EXPECT_NE(checked.output.find(": 0 error(s), 2 warning(s)"), std::string::npos) << checked.output;
-    ToolRun dumped = run("dump " + quotedPath(scratch.path() / "cat") + " " + quotedPath(scratch.path() / "again"),
-                     scratch.path());
+    EXPECT_NE(checked.output.find(": 0 error(s), 2 warning(s)"), std::string::npos)
+        << checked.output;
+    ToolRun dumped = run(
+        "dump " + quotedPath(scratch.path() / "cat") + " " + quotedPath(scratch.path() / "again"),
+        scratch.path());
     EXPECT_EQ(dumped.status, 0) << dumped.output;
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "again" / "menus.toml"));
     // A folder that is not a catalog is never replaced.
     testing::writeFile(scratch.path() / "precious" / "notes.txt", "mine");
-    ToolRun refused = run("build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "precious"),
-                      scratch.path());
-    EXPECT_NE(refused.status, 0);
-    EXPECT_NE(refused.output.find("exists and is not a catalog folder"), std::string::npos) << refused.output;
-    EXPECT_EQ(readWholeFile(scratch.path() / "precious" / "notes.txt"), "mine");
-    ToolRun refusedDump = run("dump " + quotedPath(scratch.path() / "cat") + " " + quotedPath(scratch.path() / "src"),
+    ToolRun refused = run("build " + quotedPath(scratch.path() / "src") + " " +
+                              quotedPath(scratch.path() / "precious"),
                           scratch.path());
-    EXPECT_EQ(refusedDump.status, 0) << "a folder of sources may be replaced: " << refusedDump.output;
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.output.find("exists and is not a catalog folder"), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(readWholeFile(scratch.path() / "precious" / "notes.txt"), "mine");
+    ToolRun refusedDump =
+        run("dump " + quotedPath(scratch.path() / "cat") + " " + quotedPath(scratch.path() / "src"),
+            scratch.path());
+    EXPECT_EQ(refusedDump.status, 0)
+        << "a folder of sources may be replaced: " << refusedDump.output;
+}
+
+TEST(CommandLineTest, PrefixGivenTwiceIsAWarningOfBuildAndCheckAlike) {
+    TempDir scratch;
+    FileTree sources = testing::fixtureSources();
+    sources.at("zipindex.csv") += "050,2\n";
+    testing::writeTree(scratch.path() / "src", sources);
+    ToolRun built = run(
+        "build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat"),
+        scratch.path());
+    EXPECT_EQ(built.status, 0) << built.output;
+    EXPECT_NE(
+        built.output.find("warning: zipindex.csv: line 5: prefix 050 is also given on line 2: "
+                          "the printed contact takes the later record"),
+        std::string::npos)
+        << built.output;
+    ToolRun checked = run("check " + quotedPath(scratch.path() / "cat"), scratch.path());
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("warning: zipindex.dat: record 52: prefix 050 is also given by "
+                                  "record 51: the printed contact takes the later record"),
+              std::string::npos)
+        << checked.output;
 }
 
 TEST(CommandLineTest, CheckFailsOnABrokenCatalog) {
@@ -100,7 +131,8 @@ TEST(CommandLineTest, CheckFailsOnABrokenCatalog) {
     testing::writeTree(scratch.path() / "cat", binary);
     ToolRun checked = run("check " + quotedPath(scratch.path() / "cat"), scratch.path());
     EXPECT_EQ(checked.status, 1);
-    EXPECT_NE(checked.output.find("error: ts.hlp: page 13 is missing"), std::string::npos) << checked.output;
+    EXPECT_NE(checked.output.find("error: ts.hlp: page 13 is missing"), std::string::npos)
+        << checked.output;
     EXPECT_NE(run("check " + quotedPath(scratch.path() / "nowhere"), scratch.path()).status, 0);
     EXPECT_EQ(run("frobnicate x", scratch.path()).status, 2);
     EXPECT_EQ(run("", scratch.path()).status, 2);
@@ -117,41 +149,48 @@ std::string at(const FileTree& f, const char* file, const char* needle, const st
 }
 
 const BadSource kBadSources[] = {
-    {"TOML syntax",
-     [](FileTree& f) { replace(f, "menus.toml", "help_page = 2", "help_page = "); },
+    {"TOML syntax", [](FileTree& f) { replace(f, "menus.toml", "help_page = 2", "help_page = "); },
      [](const FileTree& f) { return at(f, "menus.toml", "help_page = \n", ""); }},
-    {"unknown action",
-     [](FileTree& f) { replace(f, "menus.toml", "\"inquiry\"", "\"inquire\""); },
+    {"unknown action", [](FileTree& f) { replace(f, "menus.toml", "\"inquiry\"", "\"inquire\""); },
      [](const FileTree& f) {
          return at(f, "menus.toml", "inquire", "menu 2 item 1: unknown action \"inquire\"");
      }},
     {"unknown key",
      [](FileTree& f) { replace(f, "menus.toml", "help_page = 2", "help_pages = 2"); },
-     [](const FileTree& f) { return at(f, "menus.toml", "help_pages", "menu 2: unknown key \"help_pages\""); }},
-    {"wrong number",
-     [](FileTree& f) { replace(f, "menus.toml", "number = 7", "number = 6"); },
      [](const FileTree& f) {
-         return at(f, "menus.toml", "number = 6", "menu 7: number 6 is not its place in the file (7)");
+         return at(f, "menus.toml", "help_pages", "menu 2: unknown key \"help_pages\"");
+     }},
+    {"wrong number", [](FileTree& f) { replace(f, "menus.toml", "number = 7", "number = 6"); },
+     [](const FileTree& f) {
+         return at(f, "menus.toml", "number = 6",
+                   "menu 7: number 6 is not its place in the file (7)");
      }},
     {"title too long",
-     [](FileTree& f) { replace(f, "menus.toml", "title = \"Three\"", "title = \"" + std::string(61, 'T') + "\""); },
+     [](FileTree& f) {
+         replace(f, "menus.toml", "title = \"Three\"", "title = \"" + std::string(61, 'T') + "\"");
+     },
      [](const FileTree& f) {
-         return at(f, "menus.toml", "TTTT", "menu 3: title is 61 characters long; it holds at most 60");
+         return at(f, "menus.toml", "TTTT",
+                   "menu 3: title is 61 characters long; it holds at most 60");
      }},
     {"character outside code page 437",
      [](FileTree& f) { replace(f, "help.toml", "Press any key.", "Press any key €."); },
      [](const FileTree& f) {
-         return at(f, "help.toml", "€", "page 1: lines 2: character U+20AC \"€\" is not in code page 437");
+         return at(f, "help.toml", "€",
+                   "page 1: lines 2: character U+20AC \"€\" is not in code page 437");
      }},
     {"too many help lines",
      [](FileTree& f) {
-         replace(f, "help.toml", "  \"Press any key.\",\n", std::string(11, ' ') + "\n" + [] {
-             std::string lines;
-             for (int i = 0; i < 11; ++i) lines += "  \"x\",\n";
-             return lines;
-         }());
+         replace(
+             f, "help.toml", "  \"Press any key.\",\n", std::string(11, ' ') + "\n" + [] {
+                 std::string lines;
+                 for (int i = 0; i < 11; ++i) lines += "  \"x\",\n";
+                 return lines;
+             }());
      },
-     [](const FileTree& f) { return at(f, "help.toml", "lines = [", "page 1: a page has at most 12 lines"); }},
+     [](const FileTree& f) {
+         return at(f, "help.toml", "lines = [", "page 1: a page has at most 12 lines");
+     }},
     {"not a standard value",
      [](FileTree& f) { replace(f, "series/CCLSSLBT.csv", "1K 2K", "1K 47K"); },
      [](const FileTree& f) {
@@ -163,8 +202,7 @@ const BadSource kBadSources[] = {
          return at(f, "series/CCLSSLBT.csv", "250%",
                    "col3: \"250%\": unit \"%\" is not the column's unit \"ppm/°C\"");
      }},
-    {"missing field",
-     [](FileTree& f) { replace(f, "series/MWLSMGBS.csv", "Wire,Pin", "Wire"); },
+    {"missing field", [](FileTree& f) { replace(f, "series/MWLSMGBS.csv", "Wire,Pin", "Wire"); },
      [](const FileTree& f) {
          return at(f, "series/MWLSMGBS.csv", "W@", "7 fields where the header has 8");
      }},
@@ -181,21 +219,22 @@ const BadSource kBadSources[] = {
     {"competitor name too long",
      [](FileTree& f) { replace(f, "crossref.csv", "Brightfield", "Brightfield Components"); },
      [](const FileTree& f) {
-         return at(f, "crossref.csv", "Brightfield", "competitor is 22 characters long; it holds at most 15");
-     }},
-    {"prefix given twice",
-     [](FileTree& f) { f.at("zipindex.csv") += "050,2\n"; },
-     [](const FileTree& f) {
-         return at(f, "zipindex.csv", "050,2", "prefix 050 is already given on line 2");
+         return at(f, "crossref.csv", "Brightfield",
+                   "competitor is 22 characters long; it holds at most 15");
      }},
     {"unknown series in selfref.csv",
-     [](FileTree& f) { f["selfref.csv"] = "part_number,series,family\nA@,CCLSSLBT,1\nB@,CCLSSLXX,1\n"; },
+     [](FileTree& f) {
+         f["selfref.csv"] = "part_number,series,family\nA@,CCLSSLBT,1\nB@,CCLSSLXX,1\n";
+     },
      [](const FileTree& f) {
-         return at(f, "selfref.csv", "B@", "series: no series in series.toml has the code \"CCLSSLXX\"");
+         return at(f, "selfref.csv", "B@",
+                   "series: no series in series.toml has the code \"CCLSSLXX\"");
      }},
     {"document markup",
      [](FileTree& f) { f.at("documents/Guide.Doc.txt") = "one\ntwo \\page3 \\zz\n"; },
-     [](const FileTree&) { return std::string("documents/Guide.Doc.txt: line 2: unknown markup \"\\zz"); }},
+     [](const FileTree&) {
+         return std::string("documents/Guide.Doc.txt: line 2: unknown markup \"\\zz");
+     }},
     {"office line with a line-ending character",
      [](FileTree& f) { f.at("offices.txt") += "X|Bad ♪ office\n"; },
      [](const FileTree&) {
@@ -207,10 +246,10 @@ const BadSource kBadSources[] = {
     {"picture size",
      [](FileTree& f) { f.at("pictures/Vorlan.png") = pngWithColour(64, 48, 0, 0, 0); },
      [](const FileTree&) {
-         return std::string("pictures/Vorlan.png: the picture is 64 x 48 pixels; it must be 320 x 200");
+         return std::string(
+             "pictures/Vorlan.png: the picture is 64 x 48 pixels; it must be 320 x 200");
      }},
-    {"not a PNG",
-     [](FileTree& f) { f.at("pictures/Vorlan.png") = "GIF89a"; },
+    {"not a PNG", [](FileTree& f) { f.at("pictures/Vorlan.png") = "GIF89a"; },
      [](const FileTree&) { return std::string("pictures/Vorlan.png: not a readable PNG file"); }},
 };
 
@@ -222,12 +261,13 @@ TEST(CommandLineTest, BadSourcesAreNamedByFileAndLineAndLeaveNoOutput) {
         bad.breakIt(sources);
         testing::writeTree(scratch.path() / "src", sources);
         ToolRun built = run("build " + quotedPath(scratch.path() / "src") + " " +
-                            quotedPath(scratch.path() / "out" / "cat"),
-                        scratch.path());
+                                quotedPath(scratch.path() / "out" / "cat"),
+                            scratch.path());
         EXPECT_NE(built.status, 0);
         const std::string expected = "error: " + bad.message(sources);
         EXPECT_NE(built.output.find(expected), std::string::npos)
-            << "expected: " << expected << "\ngot:\n" << built.output;
+            << "expected: " << expected << "\ngot:\n"
+            << built.output;
         // Nothing written: no catalog folder and no temporary folder beside it.
         EXPECT_FALSE(std::filesystem::exists(scratch.path() / "out" / "cat"));
         if (std::filesystem::exists(scratch.path() / "out")) {
@@ -239,7 +279,8 @@ TEST(CommandLineTest, BadSourcesAreNamedByFileAndLineAndLeaveNoOutput) {
 TEST(CommandLineTest, FailedBuildKeepsThePreviousCatalog) {
     TempDir scratch;
     testing::writeFixtureSources(scratch.path() / "src");
-    const std::string args = "build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat");
+    const std::string args =
+        "build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat");
     ASSERT_EQ(run(args, scratch.path()).status, 0);
     const FileTree before = testing::readTree(scratch.path() / "cat");
     testing::writeFile(scratch.path() / "src" / "zipindex.csv", "prefixes,office\nabc,1\n");
@@ -250,7 +291,8 @@ TEST(CommandLineTest, FailedBuildKeepsThePreviousCatalog) {
         << failed.output;
     EXPECT_EQ(testing::readTree(scratch.path() / "cat"), before);
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(scratch.path())) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(scratch.path()))
+        ++entries;
     EXPECT_EQ(entries, 2u);  // src and cat
 }
 

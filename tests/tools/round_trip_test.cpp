@@ -75,21 +75,25 @@ TEST(RoundTripTest, WrittenFolderIsTheTreeInMemory) {
     Diagnostics diagnostics;
     ASSERT_TRUE(buildCatalog(src.path(), out.path() / "cat", diagnostics)) << messages(diagnostics);
     expectSameTrees(testing::buildFixture(), testing::readTree(out.path() / "cat"));
-    ASSERT_TRUE(dumpCatalog(out.path() / "cat", out.path() / "src", diagnostics)) << messages(diagnostics);
+    ASSERT_TRUE(dumpCatalog(out.path() / "cat", out.path() / "src", diagnostics))
+        << messages(diagnostics);
     // Both commands replace an earlier result of their own.
-    ASSERT_TRUE(buildCatalog(out.path() / "src", out.path() / "cat", diagnostics)) << messages(diagnostics);
-    ASSERT_TRUE(dumpCatalog(out.path() / "cat", out.path() / "src", diagnostics)) << messages(diagnostics);
+    ASSERT_TRUE(buildCatalog(out.path() / "src", out.path() / "cat", diagnostics))
+        << messages(diagnostics);
+    ASSERT_TRUE(dumpCatalog(out.path() / "cat", out.path() / "src", diagnostics))
+        << messages(diagnostics);
     expectSameTrees(testing::buildFixture(), testing::readTree(out.path() / "cat"));
     // Nothing is left beside them.
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out.path())) ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out.path()))
+        ++entries;
     EXPECT_EQ(entries, 2);
 }
 
 // Random records, with every byte value in their texts, read back the same after a dump
 // and a build.
 class RandomCatalog {
-public:
+  public:
     explicit RandomCatalog(unsigned seed) : random_(seed) {}
 
     std::string text(std::size_t capacity) {
@@ -127,7 +131,7 @@ public:
 
     std::mt19937& random() { return random_; }
 
-private:
+  private:
     std::mt19937 random_;
 };
 
@@ -136,7 +140,8 @@ std::vector<Record> parseAll(const std::string& bytes) {
     std::vector<Record> records;
     for (std::size_t offset = 0; offset + Record::kSize <= bytes.size(); offset += Record::kSize) {
         std::array<std::uint8_t, Record::kSize> raw{};
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), Record::kSize, raw.begin());
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), Record::kSize,
+                    raw.begin());
         records.push_back(Record::parse(raw));
     }
     return records;
@@ -148,7 +153,8 @@ shell::PanelRecord readPart(shell::PanelRecord p) {
         p.Items[i].clear();
         p.Actions[i] = 0;
     }
-    for (std::size_t i = std::min<std::size_t>(p.InfoCount, 23); i < 23; ++i) p.InfoLines[i].clear();
+    for (std::size_t i = std::min<std::size_t>(p.InfoCount, 23); i < 23; ++i)
+        p.InfoLines[i].clear();
     return p;
 }
 shell::HelpPage readPart(shell::HelpPage p) {
@@ -195,20 +201,27 @@ TEST(RoundTripTest, RandomRecordsReadBackTheSame) {
         for (auto& f : families) {
             f.ModelNumber = r.text(20);
             for (auto& v : f.ColumnValue) v = r.real();
-            if (r.random()() % 2) f.value(4) = selection::maskToReal6(static_cast<std::uint32_t>(r.random()() % 0x100000));
+            if (r.random()() % 2)
+                f.value(4) =
+                    selection::maskToReal6(static_cast<std::uint32_t>(r.random()() % 0x100000));
             f.ColumnText = {r.text(12), r.text(12)};
         }
         std::vector<lookup::PartRefRecord> parts;
         for (int i = 0; i < 6; ++i) parts.push_back({r.text(20), r.byte(), r.byte()});
         std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
-            return std::lexicographical_compare(a.PartNumber.begin(), a.PartNumber.end(), b.PartNumber.begin(),
-                                                b.PartNumber.end(), [](char x, char y) {
-                                                    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                                });
+            return std::lexicographical_compare(
+                a.PartNumber.begin(), a.PartNumber.end(), b.PartNumber.begin(), b.PartNumber.end(),
+                [](char x, char y) {
+                    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                });
         });
         std::vector<lookup::ZipIndexRecord> zips;
-        for (std::int32_t p = -3; p < 1200; p += static_cast<std::int32_t>(1 + r.random()() % 200)) {
+        for (std::int32_t p = -3; p < 1200;
+             p += static_cast<std::int32_t>(1 + r.random()() % 200)) {
             zips.push_back({p, r.byte()});
+            // A prefix given twice, each time with its own office, or the same one.
+            if (r.random()() % 3 == 0) zips.push_back({p, r.byte()});
+            if (r.random()() % 5 == 0) zips.push_back(zips.back());
         }
         std::string offices;
         for (int i = 0; i < 4; ++i) offices += r.line(150) + "\r\n";
@@ -237,10 +250,12 @@ TEST(RoundTripTest, RandomRecordsReadBackTheSame) {
         ASSERT_FALSE(diagnostics.hasErrors()) << messages(diagnostics);
         const auto menusBack = parseAll<shell::PanelRecord>(rebuilt.at("ts.mnu"));
         ASSERT_EQ(menusBack.size(), menus.size());
-        for (std::size_t i = 0; i < menus.size(); ++i) EXPECT_EQ(menusBack[i], readPart(menus[i])) << i;
+        for (std::size_t i = 0; i < menus.size(); ++i)
+            EXPECT_EQ(menusBack[i], readPart(menus[i])) << i;
         const auto pagesBack = parseAll<shell::HelpPage>(rebuilt.at("ts.hlp"));
         ASSERT_EQ(pagesBack.size(), pages.size());
-        for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pagesBack[i], readPart(pages[i])) << i;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pagesBack[i], readPart(pages[i])) << i;
         EXPECT_EQ(parseAll<selection::SeriesHeader>(rebuilt.at("ts.hdr")), headers);
         EXPECT_EQ(parseAll<selection::PartRecord>(rebuilt.at("CCLSSLBT.dat")), families);
         EXPECT_EQ(rebuilt.at("MWLSMGBS.dat"), "");

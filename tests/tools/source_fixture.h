@@ -220,7 +220,8 @@ columns = [
         "UB,Nordwell,3362@-2\n"
         "µA7,Nordwell,3362@-1\n"
         "U9,Brightfield,W@\n";
-    files["offices.txt"] = "HQ|Headquarters|1 Main Street|Springfield\nW|West|2 Oak Road\n";
+    files["offices.txt"] =
+        "HQ|Headquarters|1 Main Street|Springfield\nW|West|2 Oak Road|Westfield\n";
     files["zipindex.csv"] = "prefixes,office\n000-099,1\n100,2\n101-102,0\n";
     files["mail.txt"] =
         "Name: ______________  Title: __________\n"

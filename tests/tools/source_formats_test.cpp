@@ -186,7 +186,11 @@ TEST(ActionCodesTest, EveryCodeHasATextThatReadsBack) {
     EXPECT_EQ(decodeAction(30).kind, ActionKind::kDocument);
     EXPECT_EQ(decodeAction(30).target, 5);
     EXPECT_EQ(decodeAction(77).target, 2);
-    EXPECT_EQ(decodeAction(90).kind, ActionKind::kNone);
+    // Codes 79-100 start the browser for kinds it has no file for.
+    EXPECT_EQ(decodeAction(90).kind, ActionKind::kLookup);
+    EXPECT_EQ(decodeAction(90).target, 15);
+    EXPECT_EQ(actionText(90), "code 90");
+    EXPECT_EQ(decodeAction(60).kind, ActionKind::kNone);
 }
 
 TEST(CatalogTextTest, CodePage437BothWays) {

@@ -1,0 +1,208 @@
+#include "lookup/lookup_browser.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "lookup/key_text.h"
+#include "lookup/lookup_index.h"
+#include "lookup/result_panels.h"
+#include "shell/counted_string.h"
+#include "shell/help.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::lookup {
+
+namespace {
+
+constexpr std::string_view kHelpLine =
+    "ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results, ESC to exit";
+
+// One RunLookup call: the open index and the page on the screen.
+class LookupBrowser {
+  public:
+    LookupBrowser(shell::Shell& shell, LookupIndex& index)
+        : shell_(shell), index_(index), page_(pageSize(index.kind())) {}
+
+    void run() {
+        Current = 1;
+        for (;;) {
+            DrawLookupFrame();
+            const bool enter = browse();
+            if (!enter) return;
+            ShowLookupResult(shell_, index_, Current);
+        }
+    }
+
+  private:
+    // The inner loop; true when it ended with Enter, false with Esc.
+    bool browse() {
+        auto& console = shell_.console;
+        const int count = index_.LookupCount();
+        for (;;) {
+            PageTop = ((Current - 1) / page_) * page_ + 1;
+            if (count - page_ < PageTop) PageTop = count - page_ + 1;
+            // A file shorter than one page keeps its first record in the first cell.
+            PageTop = std::max(PageTop, 1);
+            PageBottom = std::min(PageTop + page_ - 1, count);
+            DrawLookupPage();
+
+            std::uint8_t key = console.readKey();
+            if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+            if (key == console::code::kEsc) {
+                Current = -1;
+                return false;
+            }
+            if (key == console::code::kEnter) return true;
+            if (key != 0) {
+                if (kJumpCharacters.find(static_cast<char>(key)) != std::string_view::npos) {
+                    JumpToLetter(static_cast<char>(key));
+                }
+                continue;
+            }
+            moveByScanCode(console.readKey());
+            if (Current > count) Current = 1;
+            if (Current < 1) Current = count;
+        }
+    }
+
+    void moveByScanCode(std::uint8_t scanCode) {
+        namespace scan = console::scan;
+        switch (scanCode) {
+            case scan::kF1:
+                shell::showHelpUntilKey(shell_, kBrowserHelpPage);
+                break;
+            case scan::kHome:
+                Current = 1;
+                break;
+            case scan::kUp:
+                Current -= 1;
+                break;
+            case scan::kPgUp:
+                Current -= page_;
+                break;
+            case scan::kLeft:
+                Current -= kPageRows;
+                break;
+            case scan::kRight:
+                Current += kPageRows;
+                break;
+            case scan::kEnd:
+                Current = index_.LookupCount();
+                break;
+            case scan::kDown:
+                Current += 1;
+                break;
+            case scan::kPgDn:
+                Current += page_;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void DrawLookupFrame() {
+        const bool mono = shell_.mono();
+        const std::uint8_t frame = mono ? 0x07 : 0x0E;
+        const std::uint8_t text = mono ? 0x07 : 0x0F;
+        const auto inner = static_cast<std::size_t>(kLookupFrameInner);
+        const std::string side = "\xBA" + std::string(inner, ' ') + "\xBA";
+        shell::writeAt(shell_, 1, 2, frame, "\xC9" + std::string(inner, '\xCD') + "\xBB");
+        shell::writeAt(shell_, 1, 22, frame, "\xC8" + std::string(inner, '\xC4') + "\xBC");
+        shell::DrawShadow(shell_);
+        shell::writeAt(shell_, 1, 20, frame, "\xCC" + std::string(inner, '\xC4') + "\xB9");
+        shell::DrawShadow(shell_);
+        const std::string& title = index_.LookupTitle();
+        shell::writeAt(shell_, 38 - static_cast<int>(title.size()) / 2, 2, frame,
+                       " " + title + " ");
+        shell::writeAt(shell_, 3, 23, 0x08, std::string(inner + 2, '\xB1'));
+        shell::writeAt(shell_, 1, 21, frame, side);
+        shell::DrawShadow(shell_);
+        shell::writeAt(shell_, 3, 21, text, kHelpLine);
+        for (int row = 3; row <= 3 + kPageRows - 1; ++row) {
+            shell::writeAt(shell_, 1, row, frame, side);
+            shell::DrawShadow(shell_);
+        }
+    }
+
+    void LoadLookupPage() {
+        index_.ReadLookupRecord(PageTop);
+        for (int i = 0; i <= PageBottom - PageTop; ++i) {
+            if (i > 0) index_.readNextRecord();
+            PageEntries[static_cast<std::size_t>(i)] =
+                shell::fitCapacity(index_.listedText(), kPageEntryCapacity);
+        }
+    }
+
+    void DrawLookupPage() {
+        const bool mono = shell_.mono();
+        const std::uint8_t normal = mono ? 0x07 : 0x0E;
+        const std::uint8_t highlight = mono ? 0x70 : 0x0F;
+        if (PageTop != LoadedTop) LoadLookupPage();
+        LoadedTop = PageTop;
+        const int w = columnWidth(index_.kind());
+        const std::size_t cell = cellWidth(index_.kind());
+        for (int i = 0; i <= PageBottom - PageTop; ++i) {
+            std::string text = PageEntries[static_cast<std::size_t>(i)];
+            text.resize(cell, ' ');
+            shell::writeAt(shell_, 3 + (i / kPageRows) * w, 3 + i % kPageRows,
+                           PageTop + i == Current ? highlight : normal, text);
+        }
+    }
+
+    void JumpToLetter(char c) {
+        const std::uint8_t slot = shell::SaveScreen(shell_);
+        if (shell_.HelpPages.has(kSearchNoticePage)) {
+            auto& line = shell_.HelpPages[kSearchNoticePage]
+                             .Lines[static_cast<std::size_t>(kSearchNoticeLine - 1)];
+            if (line.size() >= kSearchNoticeColumn) line[kSearchNoticeColumn - 1] = c;
+            shell_.screen().setAttribute(0x5E);
+            shell::ShowHelp(shell_, kSearchNoticePage);
+        }
+        // The notice stays up while the file is scanned; on a long scan it has to reach
+        // the terminal before the next key is read.
+        const std::string typed(1, c);
+        const int count = index_.LookupCount();
+        Current = 0;
+        bool read = index_.ReadLookupRecord(1);
+        for (int n = 1; read; ++n) {
+            if (compareKeyText(index_.searchText(), typed) > 0) {
+                Current = n;
+                break;
+            }
+            shell_.console.presentIfDue();
+            if (n >= count) break;
+            read = index_.readNextRecord();
+        }
+        if (Current == 0) Current = 1;
+        shell::RestoreScreen(shell_, slot);
+    }
+
+    shell::Shell& shell_;
+    LookupIndex& index_;
+    const int page_;
+    int Current = 1;
+    int PageTop = 1;
+    int PageBottom = 1;
+    int LoadedTop = 0;  // no page is held yet
+    std::array<std::string, kMaxPageEntries> PageEntries{};
+};
+
+}  // namespace
+
+void RunLookup(shell::Shell& shell, std::uint8_t kind) {
+    const auto lookupKind = lookupKindFromByte(kind);
+    if (!lookupKind) return;
+    auto index = LookupIndex::OpenLookup(shell.console.catalog(), *lookupKind);
+    if (!index) {
+        shell::showFileProblem(shell, lookupFile(*lookupKind).name, "not found or not readable");
+        return;
+    }
+    if (index->LookupCount() < 1) {
+        shell::showFileProblem(shell, index->fileName(), "holds no record to look up");
+        return;
+    }
+    LookupBrowser(shell, *index).run();
+}
+
+}  // namespace kestravon::lookup

@@ -1,0 +1,67 @@
+#pragma once
+// The open index file of one look-up and its record buffer, shared by the browser and
+// the result panels for as long as one RunLookup runs.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/files.h"
+#include "lookup/lookup_kind.h"
+#include "lookup/lookup_records.h"
+
+namespace kestravon::lookup {
+
+class LookupIndex {
+  public:
+    // Opens the kind's index file; nullopt when it is not there or cannot be opened.
+    static std::optional<LookupIndex> OpenLookup(const console::CatalogDir& dir, LookupKind kind);
+
+    LookupKind kind() const { return kind_; }
+    // The file's name as found in the catalog directory.
+    std::string fileName() const { return file_.path().filename().string(); }
+    const std::string& LookupTitle() const { return title_; }
+    std::int16_t LookupCount() const { return count_; }
+    int LookupColumns() const { return lookupColumns(kind_); }
+
+    // Positions on record n (from 1) and reads it into the buffer; sequential reading
+    // continues from there. A record that cannot be read leaves an empty record in the
+    // buffer and gives false.
+    bool ReadLookupRecord(int n);
+    bool readNextRecord();
+
+    const PartRefRecord& partRef() const { return partRef_; }
+    const CrossRefRecord& crossRef() const { return crossRef_; }
+    const ZipIndexRecord& zipIndex() const { return zipIndex_; }
+
+    // The key texts of the record in the buffer (listed and searched forms).
+    std::string listedText() const;
+    std::string searchText() const;
+
+  private:
+    LookupIndex(LookupKind kind, console::RecordFile file);
+
+    // Calls f with the buffer of the index's kind.
+    template <typename Self, typename F>
+    static decltype(auto) withRecord(Self& self, F&& f) {
+        switch (self.kind_) {
+            case LookupKind::kPartNumber:
+                return f(self.partRef_);
+            case LookupKind::kCrossReference:
+                return f(self.crossRef_);
+            case LookupKind::kZipCode:
+                break;
+        }
+        return f(self.zipIndex_);
+    }
+
+    LookupKind kind_;
+    console::RecordFile file_;
+    std::string title_;
+    std::int16_t count_ = 0;
+    PartRefRecord partRef_;
+    CrossRefRecord crossRef_;
+    ZipIndexRecord zipIndex_;
+};
+
+}  // namespace kestravon::lookup

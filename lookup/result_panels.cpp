@@ -1,0 +1,228 @@
+#include "lookup/result_panels.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lookup/describe_code.h"
+#include "lookup/key_text.h"
+#include "lookup/zip_data.h"
+#include "selection/mechanical_code.h"
+#include "selection/number_display.h"
+#include "selection/series_files.h"
+#include "shell/counted_string.h"
+#include "shell/help.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::lookup {
+
+namespace {
+
+constexpr std::size_t kDetailsWidth = 50;
+constexpr int kDetailsHeadingColumn = 22;
+constexpr int kDetailsValueColumn = 33;
+constexpr std::size_t kDetailsBarColumn = 20;
+constexpr int kValueWidth = 5;
+
+// Inserts text so that it begins at a column (from 1) of the line, as a help line of
+// capacity 78 holds it; past the end it is appended.
+void insertAt(std::string& line, int column, std::string_view text) {
+    const std::size_t at = std::min(line.size(), static_cast<std::size_t>(column - 1));
+    line.insert(at, text);
+    line = shell::fitCapacity(line, shell::HelpPage::kLineCapacity);
+}
+
+void setLine(shell::HelpPage& page, int i, std::string text) {
+    page.Lines[static_cast<std::size_t>(i - 1)] = std::move(text);
+}
+
+// The page as help page 25 while it is up. A page 25 of the help file is put back
+// afterwards rather than lost.
+void showBuiltPage(shell::Shell& shell, shell::HelpPage page) {
+    std::optional<shell::HelpPage> ownPage;
+    if (shell.HelpPages.has(kResultPanelPage)) ownPage = shell.HelpPages[kResultPanelPage];
+    shell.HelpPages.set(kResultPanelPage, std::move(page));
+    shell.screen().setAttribute(0x1B);
+    const std::uint8_t slot = shell::SaveScreen(shell);
+    shell::ShowHelp(shell, kResultPanelPage);
+    shell::FlushKeys(shell);
+    shell::RestoreScreen(shell, slot);
+    shell.HelpPages.clear(kResultPanelPage);
+    if (ownPage) shell.HelpPages.set(kResultPanelPage, std::move(*ownPage));
+}
+
+std::string recordText(int n) { return "record " + std::to_string(n); }
+
+}  // namespace
+
+shell::HelpPage partDetailsPage(const PartRefRecord& reference,
+                                const selection::SeriesHeader& series,
+                                const selection::PartRecord& family) {
+    shell::HelpPage page;
+    page.Title = shell::fitCapacity(ShowRcPlaceholder(reference.PartNumber),
+                                    shell::HelpPage::kTitleCapacity);
+    page.LineCount = 9;
+    setLine(page, 1, " Construction:        Electrical:");
+    const auto construction = constructionTexts(series.MechanicalCode);
+    for (int k = 1; k <= kCodePositions; ++k) {
+        setLine(page, k + 1,
+                construction[static_cast<std::size_t>(k - 1)] + std::string(kDetailsWidth, ' '));
+    }
+    auto addColumn = [&page](int line, std::string_view heading, std::string_view value) {
+        std::string& text = page.Lines[static_cast<std::size_t>(line - 1)];
+        insertAt(text, kDetailsHeadingColumn, heading);
+        insertAt(text, kDetailsValueColumn, value);
+        text = shell::fitCapacity(text, kDetailsWidth);
+    };
+    // Result column 4 is the resistance, which the part number stands for.
+    constexpr std::array<int, 4> kValueColumns{1, 2, 3, 5};
+    for (std::size_t i = 0; i < kValueColumns.size(); ++i) {
+        const int c = kValueColumns[i];
+        const std::string value =
+            selection::fixedPointText(family.value(c).toDouble(), kValueWidth, series.decimals(c));
+        addColumn(static_cast<int>(i) + 2, series.heading1(c), value + " " + series.heading2(c));
+    }
+    for (int c = 6; c <= 7; ++c) {
+        addColumn(c, series.heading1(c),
+                  family.ColumnText[static_cast<std::size_t>(c - 6)] + " " + series.heading2(c));
+    }
+    for (int i = 1; i <= page.LineCount; ++i) {
+        std::string& text = page.Lines[static_cast<std::size_t>(i - 1)];
+        text.resize(kDetailsWidth, ' ');
+        text[kDetailsBarColumn - 1] = '\xB3';
+    }
+    return page;
+}
+
+shell::HelpPage crossReferencePage(std::string_view title, const CrossRefRecord& record) {
+    shell::HelpPage page;
+    page.Title = shell::fitCapacity(title, shell::HelpPage::kTitleCapacity);
+    page.LineCount = 7;
+    setLine(page, 1, "Competitor:  " + record.CompetitorName);
+    setLine(page, 2, "Part Number: " + record.CompetitorPartNumber);
+    setLine(page, 3, "Equivalent Vorlan Part Number:");
+    setLine(page, 4, "");
+    setLine(page, 5, std::string(14, ' ') + record.EquivalentPartNumber);
+    setLine(page, 6, "");
+    setLine(page, 7, "\xAE Press any key to continue \xAF");
+    return page;
+}
+
+std::optional<shell::HelpPage> salesOfficePage(std::string_view line) {
+    const auto fields = officeFields(line.substr(0, std::min(line.size(), kPanelLineLength)));
+    if (fields.size() < 2) return std::nullopt;
+    // The first field is never shown. The panel always takes one field before the last,
+    // so with fewer than two contact fields the heading or the first line stays empty.
+    std::string title;
+    std::vector<std::string> lines;
+    if (fields.size() == 2) {
+        lines = {"", fields[1]};
+    } else if (fields.size() == 3) {
+        title = fields[1];
+        lines = {"", fields[2]};
+    } else {
+        title = fields[1];
+        lines.assign(fields.begin() + 2, fields.end());
+    }
+    if (lines.size() > static_cast<std::size_t>(shell::kHelpLines)) {
+        const std::size_t hidden = lines.size() - kShownContactLinesOfLongOffice;
+        lines.resize(kShownContactLinesOfLongOffice);
+        lines.push_back("(" + std::to_string(hidden) + " more lines of this office not shown)");
+    }
+    shell::HelpPage page;
+    // A help box fits 74 characters with its shadow.
+    page.Title = shell::fitCapacity(title, std::min(kOfficeHeadingLength, kShownOfficeTextLength));
+    page.LineCount = static_cast<std::uint8_t>(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        page.Lines[i] =
+            shell::fitCapacity(lines[i], std::min(kContactLineLength, kShownOfficeTextLength));
+    }
+    return page;
+}
+
+void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n) {
+    const console::CatalogDir& dir = shell.console.catalog();
+    index.ReadLookupRecord(n);
+    const PartRefRecord& reference = index.partRef();
+    const auto series = selection::readSeriesHeader(dir, reference.SeriesRecNo);
+    if (!series) {
+        if (!dir.find(selection::kSeriesIndexName)) {
+            shell::showFileProblem(shell, selection::kSeriesIndexName, "not found or not readable");
+        } else {
+            shell::showFileProblem(shell, index.fileName(),
+                                   recordText(n) + " names series " +
+                                       std::to_string(reference.SeriesRecNo) +
+                                       ", which ts.hdr does not hold");
+        }
+        return;
+    }
+    const std::string dataFile = selection::seriesDataFileName(series->MechanicalCode);
+    auto data = selection::SeriesDataFile::open(dir, series->MechanicalCode);
+    if (!data) {
+        shell::showFileProblem(shell, dataFile, "not found or not readable");
+        return;
+    }
+    const auto family = data->read(reference.PartRecNo);
+    if (!family) {
+        shell::showFileProblem(shell, index.fileName(),
+                               recordText(n) + " names part family " +
+                                   std::to_string(reference.PartRecNo) + ", which " + dataFile +
+                                   " does not hold");
+        return;
+    }
+    showBuiltPage(shell, partDetailsPage(reference, *series, *family));
+}
+
+void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n) {
+    index.ReadLookupRecord(n);
+    showBuiltPage(shell, crossReferencePage(index.LookupTitle(), index.crossRef()));
+}
+
+void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n) {
+    const console::CatalogDir& dir = shell.console.catalog();
+    index.ReadLookupRecord(n);
+    const ZipIndexRecord& record = index.zipIndex();
+    const std::string prefix = "ZIP code prefix " + ZipPrefixText(record.ZipPrefix);
+    if (record.DataLine == 0) {
+        shell::HelpPage page;
+        page.Title = index.LookupTitle();
+        page.LineCount = 1;
+        page.Lines[0] = "No sales office is listed for " + prefix + ".";
+        showBuiltPage(shell, std::move(page));
+        return;
+    }
+    const auto line = ReadZipDataLine(dir, record.DataLine, kPanelLineLength);
+    const std::string where = "line " + std::to_string(record.DataLine);
+    if (!line) {
+        if (!dir.find(kZipDataName)) {
+            shell::showFileProblem(shell, kZipDataName, "not found or not readable");
+        } else {
+            shell::showFileProblem(shell, kZipDataName,
+                                   "has no " + where + ", the sales office of " + prefix);
+        }
+        return;
+    }
+    auto page = salesOfficePage(*line);
+    if (!page) {
+        shell::showFileProblem(shell, kZipDataName,
+                               where + ", the sales office of " + prefix + ", has no \"|\"");
+        return;
+    }
+    showBuiltPage(shell, std::move(*page));
+}
+
+void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n) {
+    switch (index.kind()) {
+        case LookupKind::kPartNumber:
+            ShowPartDetails(shell, index, n);
+            return;
+        case LookupKind::kCrossReference:
+            ShowCrossReference(shell, index, n);
+            return;
+        case LookupKind::kZipCode:
+            ShowSalesOffice(shell, index, n);
+            return;
+    }
+}
+
+}  // namespace kestravon::lookup

@@ -1,0 +1,42 @@
+#pragma once
+// The panels shown for a record of the look-up browser: part details, the cross-reference
+// equivalent and the sales office. Each is composed as help page 25, shown with the help
+// window and thrown away again.
+
+#include <optional>
+#include <string_view>
+
+#include "lookup/lookup_index.h"
+#include "lookup/lookup_records.h"
+#include "selection/part_record.h"
+#include "selection/series_header.h"
+#include "shell/help.h"
+#include "shell/help_page.h"
+#include "shell/shell.h"
+
+namespace kestravon::lookup {
+
+// The office panel is a help box: its heading and contact lines show at most this much.
+inline constexpr std::size_t kShownOfficeTextLength =
+    static_cast<std::size_t>(shell::kHelpBoxTextWidth);
+// Contact lines a panel shows of an office with more than it holds; the last line of the
+// panel says how many are left out.
+inline constexpr std::size_t kShownContactLinesOfLongOffice = shell::kHelpLines - 1;
+
+// Shows the panel of record n of the open index and returns after a key press, with the
+// screen as it was. A record that points at something that is not there (a series or part
+// family, a sales-office line) is named in a message instead.
+void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n);
+void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n);
+void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n);
+void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n);
+
+// The panels' pages, composed from the records.
+shell::HelpPage partDetailsPage(const PartRefRecord& reference,
+                                const selection::SeriesHeader& series,
+                                const selection::PartRecord& family);
+shell::HelpPage crossReferencePage(std::string_view title, const CrossRefRecord& record);
+// nullopt for a line without any "|", which names no office.
+std::optional<shell::HelpPage> salesOfficePage(std::string_view line);
+
+}  // namespace kestravon::lookup
