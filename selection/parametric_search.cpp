@@ -1,5 +1,6 @@
 #include "selection/parametric_search.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -31,6 +32,31 @@ double valueAt(std::span<const std::uint8_t, PartRecord::kSize> record, int colu
 }
 
 bool inRange(double value, LimitRange range) { return value >= range.lo && value <= range.hi; }
+
+FamilyBytes familyBytes(std::span<const std::uint8_t, PartRecord::kSize> record) {
+    FamilyBytes bytes;
+    std::copy(record.begin(), record.end(), bytes.begin());
+    return bytes;
+}
+
+AvailabilityMask maskOf(const FamilyBytes& family) {
+    return maskFromReal6(Real6::read(
+        family, PartRecord::kValuesOffset + Real6::kSize * (PartRecord::kAvailabilityColumn - 1)));
+}
+
+// The rest of a pass once it has kept a family: no deviation is needed any more, only
+// whether each family lies in both ranges, and the second value is read only when the
+// first is in its range.
+void keepMatching(std::span<const std::uint8_t> records, LimitRange tolerance,
+                  LimitRange tempCoefficient, std::vector<FamilyBytes>& families) {
+    for (std::size_t at = 0; at < records.size(); at += PartRecord::kSize) {
+        const auto record = records.subspan(at).first<PartRecord::kSize>();
+        if (inRange(valueAt(record, kToleranceColumn), tolerance) &&
+            inRange(valueAt(record, kTempCoefficientColumn), tempCoefficient)) {
+            families.push_back(familyBytes(record));
+        }
+    }
+}
 
 void showWidening(shell::Shell& shell, double d) {
     const std::uint8_t slot = shell::SaveScreen(shell);
@@ -84,28 +110,20 @@ FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
         bool kept = false;  // a family of this pass
         file.rewind();
         for (auto block = file.nextRecords(); !block.empty(); block = file.nextRecords()) {
-            for (std::size_t at = 0; at < block.size(); at += PartRecord::kSize) {
+            std::size_t at = 0;
+            for (; !kept && at < block.size(); at += PartRecord::kSize) {
                 const auto record = block.subspan(at).first<PartRecord::kSize>();
-                if (kept) {
-                    // Once the pass has kept a family no deviation is needed, only whether
-                    // the family lies in both ranges: the second value is read only when
-                    // the first is in its range.
-                    if (inRange(valueAt(record, kToleranceColumn), tolerance) &&
-                        inRange(valueAt(record, kTempCoefficientColumn), tempCoefficient)) {
-                        search.families.push_back(PartRecord::parse(record));
-                    }
-                    continue;
-                }
                 RecordTest test;
                 TestColumn(valueAt(record, kToleranceColumn), tolerance, test);
                 TestColumn(valueAt(record, kTempCoefficientColumn), tempCoefficient, test);
                 if (test.RecordMatches) {
-                    search.families.push_back(PartRecord::parse(record));
+                    search.families.push_back(familyBytes(record));
                     kept = true;
                 } else if (test.RecordDeviation < nearest || nearest < 0) {
                     nearest = test.RecordDeviation;
                 }
             }
+            if (kept) keepMatching(block.subspan(at), tolerance, tempCoefficient, search.families);
         }
         if (file.readFailed()) {
             search.families.clear();
@@ -146,11 +164,10 @@ std::string memberModelNumber(std::string_view model, ResistanceCode code) {
     return text;
 }
 
-bool ExpandResistances(const std::vector<PartRecord>& families, const InquiryForm& form,
+bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryForm& form,
                        console::HeapBudget& heap, InquiryState& state) {
     AvailabilityMask made = 0;
-    for (const auto& family : families)
-        made |= maskFromReal6(family.value(PartRecord::kAvailabilityColumn));
+    for (const auto& family : families) made |= maskOf(family);
     const AvailabilityMask wanted =
         wantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
 
@@ -160,19 +177,23 @@ bool ExpandResistances(const std::vector<PartRecord>& families, const InquiryFor
     for (int j = 1; j <= kStandardValueCount; ++j) {
         ohms[static_cast<std::size_t>(j - 1)] = Real6::fromDouble(standardOhms(j));
     }
-    for (const auto& family : families) {
-        parts +=
-            std::popcount(maskFromReal6(family.value(PartRecord::kAvailabilityColumn)) & wanted);
-    }
+    for (const auto& family : families) parts += std::popcount(maskOf(family) & wanted);
 
     releaseFoundParts(heap, state);
     state.FoundParts.reserve(parts);
     bool lowMemory = false;
-    for (const auto& family : families) {
-        const AvailabilityMask mask = maskFromReal6(family.value(PartRecord::kAvailabilityColumn));
+    for (const auto& bytes : families) {
+        const AvailabilityMask mask = maskOf(bytes) & wanted;
+        if (mask == 0) {
+            // No part from this family; the floor is looked at all the same, as for every
+            // value.
+            if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
+            continue;
+        }
+        const PartRecord family = PartRecord::parse(bytes);
         for (int j = 1; j <= kStandardValueCount; ++j) {
             if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
-            if (lowMemory || !maskHas(mask, j) || !maskHas(wanted, j)) continue;
+            if (lowMemory || !maskHas(mask, j)) continue;
             PartRecord part = family;
             part.value(PartRecord::kAvailabilityColumn) = ohms[static_cast<std::size_t>(j - 1)];
             part.ModelNumber = memberModelNumber(family.ModelNumber, StandardCode(j));

@@ -3,7 +3,9 @@
 // coefficient lie in the form's ranges, the ranges widened by the search itself while
 // nothing does, then one part per wanted standard resistance value.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,8 +52,12 @@ void WidenLimits(InquiryForm& form, double d);
 
 enum class SearchProblem { kNone, kNoRecord, kUnreadable };
 
+// A family kept by a pass, as the file holds it: only the families that give parts are
+// parsed, by the expansion.
+using FamilyBytes = std::array<std::uint8_t, PartRecord::kSize>;
+
 struct FamilySearch {
-    std::vector<PartRecord> families;  // in file order
+    std::vector<FamilyBytes> families;  // in file order
     int passes = 0;
     SearchProblem problem = SearchProblem::kNone;
 };
@@ -74,7 +80,7 @@ std::string memberModelNumber(std::string_view model, ResistanceCode code);
 // Turns the families into FoundParts: one part per standard value that the family is made
 // in and that row 1 of the form wants, families in order and values ascending. Returns
 // true when free memory fell below the floor, which stops further parts.
-bool ExpandResistances(const std::vector<PartRecord>& families, const InquiryForm& form,
+bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryForm& form,
                        console::HeapBudget& heap, InquiryState& state);
 
 // The search without its screens, for callers that have a file at hand: families, then
