@@ -2,17 +2,9 @@
 
 #include "lookup/lookup_browser.h"
 #include "mailform/mail_form.h"
-#include "shell/screen_services.h"
+#include "selection/electrical_inquiry.h"
 
 namespace kestravon::app {
-
-namespace {
-
-void notAvailable(shell::Shell& shell, std::string_view what) {
-    shell::showMessage(shell, "Not available", std::string(what) + " is not available yet.");
-}
-
-}  // namespace
 
 void CatalogActions::RunLookup(shell::Shell& shell, std::uint8_t kind) {
     lookup::RunLookup(shell, kind);
@@ -21,7 +13,7 @@ void CatalogActions::RunLookup(shell::Shell& shell, std::uint8_t kind) {
 void CatalogActions::RunMailForm(shell::Shell& shell) { mailform::RunMailForm(shell); }
 
 void CatalogActions::runParametricInquiry(shell::Shell& shell) {
-    notAvailable(shell, "The parametric selection");
+    selection::runParametricSelection(shell);
 }
 
 }  // namespace kestravon::app

@@ -2,9 +2,9 @@
 
 namespace kestravon::selection {
 
-bool addFoundPart(console::HeapBudget& heap, InquiryState& state, const PartRecord& part) {
+bool addFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part) {
     if (!heap.allocate(PartRecord::kSize)) return false;
-    state.FoundParts.push_back(part);
+    state.FoundParts.push_back(std::move(part));
     return true;
 }
 

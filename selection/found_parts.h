@@ -8,7 +8,7 @@
 namespace kestravon::selection {
 
 // Appends a copy of part; false, and nothing added, when the budget has no block for it.
-bool addFoundPart(console::HeapBudget& heap, InquiryState& state, const PartRecord& part);
+bool addFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part);
 // Gives every found part back; FoundCount becomes 0.
 void releaseFoundParts(console::HeapBudget& heap, InquiryState& state);
 

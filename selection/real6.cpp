@@ -101,16 +101,6 @@ void Real6::write(std::span<std::uint8_t> record, std::size_t offset) const {
     for (std::size_t i = 0; i < kSize; ++i) record[offset + i] = bytes_[i];
 }
 
-double Real6::toDouble() const {
-    if (bytes_[0] == 0) return 0.0;
-    std::uint64_t f = bytes_[1] | (std::uint64_t{bytes_[2]} << 8) |
-                      (std::uint64_t{bytes_[3]} << 16) | (std::uint64_t{bytes_[4]} << 24) |
-                      (std::uint64_t{bytes_[5] & 0x7Fu} << 32);
-    const double magnitude =
-        std::ldexp(static_cast<double>(kHidden | f), bytes_[0] - kBias - kFractionBits);
-    return (bytes_[5] & 0x80) ? -magnitude : magnitude;
-}
-
 Real6 Real6::fromDouble(double value) {
     if (std::isnan(value) || value == 0.0) return Real6{};
     const bool negative = value < 0;
@@ -198,8 +188,8 @@ std::string Real6::toDecimalText() const {
         }
         if (places <= 0) return sign + digits + std::string(static_cast<std::size_t>(-places), '0');
         if (static_cast<int>(digits.size()) <= places) {
-            return sign + "0." + std::string(static_cast<std::size_t>(places) - digits.size(), '0') +
-                   digits;
+            return sign + "0." +
+                   std::string(static_cast<std::size_t>(places) - digits.size(), '0') + digits;
         }
         const std::size_t point = digits.size() - static_cast<std::size_t>(places);
         return sign + digits.substr(0, point) + "." + digits.substr(point);

@@ -12,6 +12,7 @@
 // inquiry alike, so a typed number equal to a catalog value lands on the same bytes.
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@
 namespace kestravon::selection {
 
 class Real6 {
-public:
+  public:
     static constexpr std::size_t kSize = 6;
     static constexpr int kBias = 129;
     static constexpr int kFractionBits = 39;
@@ -45,7 +46,10 @@ public:
     // a magnitude below the smallest Real6 gives 0.
     static std::optional<Real6> parseDecimal(std::string_view text);
 
-    double toDouble() const;
+    double toDouble() const { return decode(bytes_.data()); }
+    // The value of the 6 bytes at bytes, without making a Real6 of them: the search
+    // decodes two fields of every record it reads.
+    static double decode(const std::uint8_t* bytes);
     bool isZero() const { return bytes_[0] == 0; }
     bool isNegative() const { return !isZero() && (bytes_[5] & 0x80) != 0; }
     const std::array<std::uint8_t, kSize>& bytes() const { return bytes_; }
@@ -61,8 +65,21 @@ public:
     // Byte identity, for record round trips.
     bool sameBytes(const Real6& other) const { return bytes_ == other.bytes_; }
 
-private:
+  private:
     std::array<std::uint8_t, kSize> bytes_{};
 };
+
+// The 40-bit mantissa lands on the top of the double's 52 fraction bits and the exponent
+// is rebased, so every Real6 is one double exactly.
+inline double Real6::decode(const std::uint8_t* bytes) {
+    if (bytes[0] == 0) return 0.0;
+    const std::uint64_t fraction =
+        bytes[1] | (std::uint64_t{bytes[2]} << 8) | (std::uint64_t{bytes[3]} << 16) |
+        (std::uint64_t{bytes[4]} << 24) | (std::uint64_t{bytes[5] & 0x7Fu} << 32);
+    const std::uint64_t bits = (std::uint64_t{bytes[5] & 0x80u} << 56) |
+                               (std::uint64_t(bytes[0] - kBias + 1023) << 52) |
+                               (fraction << (52 - kFractionBits));
+    return std::bit_cast<double>(bits);
+}
 
 }  // namespace kestravon::selection

@@ -1,5 +1,6 @@
 #include "selection/series_files.h"
 
+#include <algorithm>
 #include <array>
 
 #include "selection/mechanical_code.h"
@@ -64,15 +65,34 @@ std::optional<PartRecord> SeriesDataFile::read(int n) {
     return PartRecord::parse(bytes);
 }
 
+void SeriesDataFile::rewind() {
+    buffer_.resize(kBufferRecords * PartRecord::kSize);
+    recordsLeft_ = file_.recordCount();
+    readFailed_ = !file_.seek(0);
+}
+
+std::span<const std::uint8_t> SeriesDataFile::nextRecords() {
+    if (readFailed_ || recordsLeft_ == 0) return {};
+    const std::size_t count = std::min(recordsLeft_, kBufferRecords);
+    const std::span<std::uint8_t> block(buffer_.data(), count * PartRecord::kSize);
+    if (!file_.read(block)) {
+        readFailed_ = true;
+        return {};
+    }
+    recordsLeft_ -= count;
+    return block;
+}
+
 std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,
                                                        std::string_view code) {
     auto file = SeriesDataFile::open(dir, code);
     if (!file) return std::nullopt;
     std::vector<PartRecord> records;
-    for (int n = 1; n <= file->recordCount(); ++n) {
-        auto record = file->read(n);
-        if (!record) break;
-        records.push_back(std::move(*record));
+    file->rewind();
+    for (auto block = file->nextRecords(); !block.empty(); block = file->nextRecords()) {
+        for (std::size_t at = 0; at < block.size(); at += PartRecord::kSize) {
+            records.push_back(PartRecord::parse(block.subspan(at).first<PartRecord::kSize>()));
+        }
     }
     return records;
 }

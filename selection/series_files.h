@@ -2,6 +2,7 @@
 // Reading the series index ts.hdr and the series data files.
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +19,7 @@ inline constexpr int kMaxSeries = 50;
 // The first record whose MechanicalCode equals code (exact, case-sensitive). When no
 // record carries it, the last record of the file. nullopt when ts.hdr is missing or
 // holds no whole record.
-std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir,
-                                             std::string_view code);
+std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir, std::string_view code);
 // Record n (from 1); nullopt when it is not in the file.
 std::optional<SeriesHeader> readSeriesHeader(const console::CatalogDir& dir, int n);
 // Every whole record in file order; empty when the file is missing.
@@ -27,7 +27,7 @@ std::vector<SeriesHeader> readSeriesHeaders(const console::CatalogDir& dir);
 
 // A series data file, open for reading records by number.
 class SeriesDataFile {
-public:
+  public:
     // nullopt when the file code + ".dat" is not there.
     static std::optional<SeriesDataFile> open(const console::CatalogDir& dir,
                                               std::string_view code);
@@ -36,9 +36,23 @@ public:
     // Record n (from 1); nullopt when it is not a whole record of the file.
     std::optional<PartRecord> read(int n);
 
-private:
+    // Sequential reading through a buffer, for going over the whole file: rewind, then
+    // nextRecords until it gives nothing. A read by number in between calls for a rewind.
+    void rewind();
+    // The bytes of the next run of whole records, a multiple of the record size (valid
+    // until the next call); empty after the last one, or when a read failed (readFailed
+    // then tells so).
+    std::span<const std::uint8_t> nextRecords();
+    bool readFailed() const { return readFailed_; }
+
+  private:
+    static constexpr std::size_t kBufferRecords = 851;  // just under 64 KiB
+
     explicit SeriesDataFile(console::RecordFile file) : file_(std::move(file)) {}
     console::RecordFile file_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t recordsLeft_ = 0;  // in the file, behind the buffer
+    bool readFailed_ = false;
 };
 
 // Every whole record of a series data file; nullopt when the file is missing.

@@ -68,9 +68,9 @@ void drawHelpBox(Shell& shell, const HelpPage& page) {
             std::string(static_cast<std::size_t>(width + 4), '\xB1'));
 }
 
-void showHelpUntilKey(Shell& shell, int page) {
+void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute) {
     const std::uint8_t slot = SaveScreen(shell);
-    shell.screen().setAttribute(0x2F);
+    shell.screen().setAttribute(attribute);
     ShowHelp(shell, page);
     FlushKeys(shell);
     RestoreScreen(shell, slot);

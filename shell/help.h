@@ -1,6 +1,7 @@
 #pragma once
 // Help pages: short boxed texts from the help file, also the program's message boxes.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,10 @@ void LoadHelpPages(Shell& shell);
 // Draws page p centred in the current attribute (0x0F in the monochrome set) and returns
 // at once; afterwards the attribute is 0x08. A page that is not loaded draws nothing.
 void ShowHelp(Shell& shell, int page);
-// Help as every screen shows it on F1: the page over a saved screen in white on green,
-// until a key is pressed; then the screen is put back.
-void showHelpUntilKey(Shell& shell, int page);
+// Help as every screen shows it on F1: the page over a saved screen in white on green (or
+// the attribute given, for a page that serves as a notice), until a key is pressed; then
+// the screen is put back.
+void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute = 0x2F);
 // Draws a page that is not in the table (message boxes built at run time).
 void drawHelpBox(Shell& shell, const HelpPage& page);
 // A text cut to what a help box shows.

@@ -9,10 +9,6 @@ namespace kestravon::shell {
 
 namespace {
 
-std::string repeat(char ch, int count) {
-    return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
-}
-
 // The monochrome set overwrites the record's colours for the rest of the run.
 void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
     if (!shell.mono()) return;
@@ -79,15 +75,15 @@ void DrawPanel(Shell& shell, int m, int sel) {
     const int left = p.Left;
     const int top = p.Top;
 
-    writeAt(shell, left, top, p.FrameColor, "\xC9" + repeat('\xCD', w) + "\xBB");
-    writeAt(shell, left, top + n + k + 2, p.FrameColor, "\xC8" + repeat('\xC4', w) + "\xBC");
+    writeAt(shell, left, top, p.FrameColor, boxLine('\xC9', '\xCD', w, '\xBB'));
+    writeAt(shell, left, top + n + k + 2, p.FrameColor, boxLine('\xC8', '\xC4', w, '\xBC'));
     DrawShadow(shell);
-    writeAt(shell, left, top + n + 1, p.FrameColor, "\xCC" + repeat('\xC4', w) + "\xB9");
+    writeAt(shell, left, top + n + 1, p.FrameColor, boxLine('\xCC', '\xC4', w, '\xB9'));
     DrawShadow(shell);
     writeAt(shell, left + w / 2 - static_cast<int>(p.Title.size()) / 2, top, p.FrameColor,
             " " + p.Title + " ");
-    writeAt(shell, left + 2, top + n + k + 3, 0x08, repeat('\xB1', w + 2));
-    const std::string side = "\xBA" + repeat(' ', w) + "\xBA";
+    writeAt(shell, left + 2, top + n + k + 3, 0x08, repeated('\xB1', w + 2));
+    const std::string side = boxLine('\xBA', ' ', w, '\xBA');
     for (int i = 1; i <= k; ++i) {
         writeAt(shell, left, top + n + 1 + i, p.FrameColor, side);
         DrawShadow(shell);
@@ -112,7 +108,7 @@ void DrawPanelItems(Shell& shell, int m, int sel) {
     for (int i = 1; i <= itemCount(p); ++i) {
         const std::string& item = p.item(i);
         writeAt(shell, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
-                " " + item + repeat(' ', w - 1 - static_cast<int>(item.size())));
+                " " + item + repeated(' ', w - 1 - static_cast<int>(item.size())));
         if (!item.empty()) {
             writeAt(shell, p.Left + 2, p.Top + i, p.HighlightColor, item.substr(0, 1));
         }
@@ -134,7 +130,7 @@ void DrawMenuBar(Shell& shell, int sel) {
         const int slotStart = (i - 1) * w + 1;
         const std::string& item = p.item(i);
         if (i == sel) {
-            const std::string dashes = repeat('\xC4', static_cast<int>(item.size()));
+            const std::string dashes = repeated('\xC4', static_cast<int>(item.size()));
             writeAt(shell, slotStart, 2, p.FrameColor, "\xDA" + dashes + "\xBF");
             writeAt(shell, slotStart, 3, p.FrameColor, "\xB3" + item + "\xB3");
             writeAt(shell, slotStart, 4, p.FrameColor, "\xC0" + dashes + "\xD9");

@@ -1,5 +1,7 @@
 #include "shell/screen_services.h"
 
+#include <algorithm>
+
 #include "shell/help.h"
 
 namespace kestravon::shell {
@@ -32,6 +34,14 @@ void DrawShadow(Shell& shell) {
     screen.setAttribute(0x08);
     screen.write("\xB1\xB1");
     screen.setAttribute(saved);
+}
+
+std::string repeated(char ch, int count) {
+    return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
+}
+
+std::string boxLine(char left, char fill, int width, char right) {
+    return left + repeated(fill, width) + right;
 }
 
 void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text) {

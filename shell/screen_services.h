@@ -20,6 +20,11 @@ void FlushKeys(Shell& shell);
 // Two shadow cells (0xB1 in 0x08) at the cursor; the attribute is kept.
 void DrawShadow(Shell& shell);
 
+// A run of one character; empty for a count below 1.
+std::string repeated(char ch, int count);
+// One line of a box: left, width times fill, right.
+std::string boxLine(char left, char fill, int width, char right);
+
 // Writes text at a window position in an attribute.
 void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text);
 

@@ -1,6 +1,7 @@
 // The real program with the sample catalog inside tmux, a real terminal emulator: from
 // the manufacturer picture through the notice, the terms, a submenu and its help, to the
-// farewell page and the exit code; and through the three look-ups to a result panel each.
+// farewell page and the exit code; through the three look-ups to a result panel each; and
+// a parametric selection from the Selection item to a search that finds parts.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -201,6 +202,67 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     in >> code;
     EXPECT_EQ(code, 0);
     std::filesystem::remove(exitFile);
+}
+
+TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession tmux;
+    startAtTheMenuBar(tmux, "; sleep 5");
+    if (HasFatalFailure()) return;
+
+    // Selection, then its first item: the mechanical inquiry, every row still open.
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Parts Selection")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Parameter INQUIRY: Mechanical")) << tmux.screen();
+    std::string screen = tmux.screen();
+    EXPECT_NE(line(screen, 6).find("Commercial░░░░░░░║░░░░░░░Military"), std::string::npos)
+        << screen;
+    EXPECT_NE(line(screen, 11).find("Less or = to ¼\" sq.░░░░░░░║░░░░░░░Greater than ¼\" sq."),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(line(screen, 15).find("Choose ◄═══ or ═══►, Enter"), std::string::npos) << screen;
+
+    // Commercial, wirewound: leaded and sealed fill themselves in; single-turn completes
+    // the code CWLSSGBT and its electrical form opens with the series' limits.
+    tmux.keys("Left");
+    ASSERT_TRUE(tmux.waitFor("Commercial◄══════╣")) << tmux.screen();
+    tmux.keys("Right");
+    ASSERT_TRUE(tmux.waitFor("Sealed◄══════╣")) << tmux.screen();
+    EXPECT_NE(line(tmux.screen(), 8).find("Leaded◄══════╣"), std::string::npos);
+    EXPECT_NE(line(tmux.screen(), 10).find("Single-turn░░░░░░░║░░░░░░░Multi-turn"),
+              std::string::npos);
+    tmux.keys("Left");
+    ASSERT_TRUE(tmux.waitFor("Parameter INQUIRY: Electrical")) << tmux.screen();
+    screen = tmux.screen();
+    EXPECT_NE(
+        line(screen, 17).find("Total Resistance  ohms        10║   20000             10║    20000"),
+        std::string::npos)
+        << screen;
+    EXPECT_NE(line(screen, 18).find("Tolerance         %            5║      10"),
+              std::string::npos);
+    EXPECT_NE(line(screen, 11).find("Greater than ¼\" sq."), std::string::npos);  // the pick stays
+
+    // A tolerance of exactly 7 %: no family has it, so the search widens by itself.
+    tmux.keys("Down 7 Enter Right 7 Enter");
+    ASSERT_TRUE(tmux.waitFor("5║      10              7║        7")) << tmux.screen();
+    tmux.keys("F10");
+    ASSERT_TRUE(tmux.waitFor("No Exact Match")) << tmux.screen();
+    EXPECT_TRUE(tmux.waitFor("28.6%")) << tmux.screen();
+    // Two seconds later the notice goes by itself, the parts found go to the results, and
+    // the form is back with the user's limits.
+    ASSERT_TRUE(tmux.waitForGone("No Exact Match")) << tmux.screen();
+    EXPECT_NE(line(tmux.screen(), 18).find("5║      10              7║        7"),
+              std::string::npos)
+        << tmux.screen();
+
+    // Esc: the mechanical inquiry again, open at the last real choice; Esc: the menu.
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitFor("Single-turn░░░░░░░║░░░░░░░Multi-turn")) << tmux.screen();
+    EXPECT_NE(line(tmux.screen(), 9).find("Sealed◄══════╣"), std::string::npos);
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitForGone("Parameter INQUIRY")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("ENTER to choose, ESC to return"), std::string::npos);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fixture_catalog.h"
+#include "tests/selection/selection_fixture.h"
 
 namespace kestravon::selection {
 namespace {
@@ -15,16 +15,11 @@ SeriesHeader header(const char* code, const char* firstHeading) {
 }
 
 std::vector<std::uint8_t> headerFile(const std::vector<SeriesHeader>& headers) {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& h : headers) {
-        const auto record = h.serialise();
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
+    return testing::recordBytes(headers);
 }
 
 class SeriesFilesTest : public ::testing::Test {
-protected:
+  protected:
     testing::FixtureCatalog catalog;
     console::CatalogDir dir{catalog.dir()};
 };
@@ -39,7 +34,8 @@ TEST_F(SeriesFilesTest, FindsTheFirstRecordWithTheCode) {
 }
 
 TEST_F(SeriesFilesTest, UnknownCodeGivesTheLastRecord) {
-    catalog.writeBytes("ts.hdr", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
+    catalog.writeBytes("ts.hdr",
+                       headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
     const auto found = findSeriesHeader(dir, "MMMMMMMM");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->heading1(1), "two");
@@ -59,7 +55,8 @@ TEST_F(SeriesFilesTest, MissingOrEmptyIndexGivesNothing) {
 }
 
 TEST_F(SeriesFilesTest, ReadsByRecordNumberWithAnyLetterCaseOfTheName) {
-    catalog.writeBytes("TS.HDR", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
+    catalog.writeBytes("TS.HDR",
+                       headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
     EXPECT_EQ(readSeriesHeader(dir, 2)->MechanicalCode, "CWLSSLBT");
     EXPECT_FALSE(readSeriesHeader(dir, 0));
     EXPECT_FALSE(readSeriesHeader(dir, 3));
@@ -88,6 +85,39 @@ TEST_F(SeriesFilesTest, ReadsTheWholeRecordsOfADataFile) {
     EXPECT_EQ(all->size(), 3u);
     EXPECT_FALSE(readPartRecords(dir, "CWLSSLBT"));
     EXPECT_FALSE(SeriesDataFile::open(dir, "../CCLSSLBT"));
+}
+
+TEST_F(SeriesFilesTest, SequentialReadingGivesEveryWholeRecordOnceAcrossBuffers) {
+    // More records than one buffer holds, and a partial record at the end.
+    std::vector<std::uint8_t> bytes;
+    constexpr int kCount = 2000;
+    for (int n = 1; n <= kCount; ++n) {
+        PartRecord p;
+        p.ModelNumber = "M" + std::to_string(n);
+        const auto record = p.serialise();
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    bytes.resize(bytes.size() + 40);
+    catalog.writeBytes("CCLSSLBT.dat", bytes);
+    auto file = SeriesDataFile::open(dir, "CCLSSLBT");
+    ASSERT_TRUE(file);
+    for (int pass = 1; pass <= 2; ++pass) {  // a second pass starts over
+        SCOPED_TRACE(pass);
+        file->rewind();
+        int n = 0;
+        for (auto block = file->nextRecords(); !block.empty(); block = file->nextRecords()) {
+            ASSERT_EQ(block.size() % PartRecord::kSize, 0u);
+            for (std::size_t at = 0; at < block.size(); at += PartRecord::kSize) {
+                ++n;
+                const auto part = PartRecord::parse(block.subspan(at).first<PartRecord::kSize>());
+                ASSERT_EQ(part.ModelNumber, "M" + std::to_string(n));
+            }
+        }
+        EXPECT_EQ(n, kCount);
+        EXPECT_FALSE(file->readFailed());
+        EXPECT_TRUE(file->nextRecords().empty());
+    }
+    EXPECT_EQ(file->read(kCount)->ModelNumber, "M2000");
 }
 
 }  // namespace

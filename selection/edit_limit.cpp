@@ -1,0 +1,85 @@
+#include "selection/edit_limit.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "console/keys.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::selection {
+
+namespace {
+
+constexpr std::uint8_t kFieldColour = 0x0F;  // on both colour sets
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void takeValue(InquiryForm& form, const std::string& text) {
+    if (!isLimitText(text)) return;
+    const auto value = Real6::parseDecimal(text);
+    const int k = form.CursorRow;
+    if (!value || *value < form.catalogMin(k) || *value > form.catalogMax(k)) return;
+    (form.CursorInMin ? form.inquiryMin(k) : form.inquiryMax(k)) = *value;
+}
+
+}  // namespace
+
+void resetLimitCell(InquiryForm& form) {
+    const int k = form.CursorRow;
+    if (form.CursorInMin) {
+        form.inquiryMin(k) = form.catalogMin(k);
+    } else {
+        form.inquiryMax(k) = form.catalogMax(k);
+    }
+}
+
+bool isLimitText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    if (i == 0) return false;
+    if (i == text.size()) return true;
+    if (text[i] != '.' || i + 1 == text.size()) return false;
+    for (++i; i < text.size(); ++i) {
+        if (!isDigit(text[i])) return false;
+    }
+    return true;
+}
+
+void EditLimit(shell::Shell& shell, InquiryState& state) {
+    InquiryForm& form = state.Form;
+    const int k = form.CursorRow;
+    const int column = form.Left + (form.CursorInMin ? 50 : 60);
+    const int row = form.Top + k + 1;
+    shell::writeAt(shell, column, row, kFieldColour, std::string(kLimitTextLength, '\xB1'));
+
+    std::string text =
+        state.lastKey == '.' ? "0." : std::string(1, static_cast<char>(state.lastKey));
+    for (;;) {
+        shell::writeAt(shell, column, row, kFieldColour,
+                       text.size() < kLimitTextLength ? text + "\xB1" : text);
+        std::uint8_t key = shell.console.readKey();
+        if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+        state.lastKey = key;
+        if (kLimitKeys.find(static_cast<char>(key)) != std::string_view::npos) {
+            text.push_back(static_cast<char>(key));
+        } else if (key == 'K') {
+            text += "000";  // to the text: 4.7K is 4.7000
+        } else if (key == 'M') {
+            text += "000000";
+        } else if (key == console::code::kBackspace) {
+            if (!text.empty()) text.pop_back();
+        } else if (key == console::code::kEsc) {
+            break;
+        } else if (key == console::code::kSpace) {
+            resetLimitCell(form);
+            break;
+        } else if (key == console::code::kEnter || key == 0) {
+            takeValue(form, text);
+            break;
+        }
+        if (text.size() > kLimitTextLength) text.resize(kLimitTextLength);
+    }
+    if (form.inquiryMin(k) > form.inquiryMax(k)) std::swap(form.inquiryMin(k), form.inquiryMax(k));
+}
+
+}  // namespace kestravon::selection

@@ -1,0 +1,25 @@
+#pragma once
+// The electrical inquiry form: three parameter rows with the series' limits and the
+// user's range, and the INQUIRY line, in a box on rows 15 to 23.
+
+#include "selection/inquiry_state.h"
+#include "selection/series_header.h"
+#include "shell/shell.h"
+
+namespace kestravon::selection {
+
+inline constexpr int kInquiryLine = 4;  // CursorRow of the INQUIRY line
+inline constexpr int kFormHelpPage = 17;
+
+// The form as a series opens it: texts, colours, the cursor on row 1, and the series'
+// limits as both the catalog limits and the user's range.
+InquiryForm openInquiryForm(const SeriesHeader& header);
+
+// A row whose catalog minimum is not below its maximum: the cursor skips it.
+bool isFixedRow(const InquiryForm& form, int k);
+
+// Both work on a copy: the monochrome colours replace the form's own in the copy.
+void DrawInquiryForm(shell::Shell& shell, InquiryForm form);
+void RefreshInquiryForm(shell::Shell& shell, InquiryForm form);
+
+}  // namespace kestravon::selection

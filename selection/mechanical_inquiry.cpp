@@ -1,0 +1,137 @@
+#include "selection/mechanical_inquiry.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "selection/mechanical_code.h"
+#include "selection/series_files.h"
+#include "selection/series_header.h"
+
+namespace kestravon::selection {
+
+namespace {
+
+// The letter of a code at a position (1..8); 0 behind the end of a short code.
+char letterAt(std::string_view code, int position) {
+    const auto i = static_cast<std::size_t>(position - 1);
+    return i < code.size() ? code[i] : '\0';
+}
+
+bool beginsWith(std::string_view code, std::string_view selection) {
+    return code.substr(0, selection.size()) == selection;
+}
+
+bool anyCodeBeginsWith(const MechanicalState& state, std::string_view selection) {
+    return std::any_of(
+        state.MechanicalCodes.begin(), state.MechanicalCodes.end(),
+        [selection](const std::string& code) { return beginsWith(code, selection); });
+}
+
+}  // namespace
+
+void orderMechanicalCodes(std::vector<std::string>& codes) {
+    for (bool exchanged = true; exchanged;) {
+        while (!codes.empty() && hasUpperX(codes.back())) codes.pop_back();
+        exchanged = false;
+        for (std::size_t i = 1; i < codes.size(); ++i) {
+            if (mechanicalCodeBefore(codes[i], codes[i - 1])) {
+                std::swap(codes[i], codes[i - 1]);
+                exchanged = true;
+            }
+        }
+    }
+}
+
+std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState& state) {
+    state.MechanicalCodes.clear();
+    auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
+    if (!file) return "not found or not readable";
+    if (file->recordCount() == 0) return "holds no series";
+    std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
+    const std::size_t count = std::min<std::size_t>(file->recordCount(), kMaxSeries);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!file->read(bytes)) {
+            state.MechanicalCodes.clear();
+            return "could not be read";
+        }
+        std::string code = SeriesHeader::parse(bytes).MechanicalCode;
+        code.resize(std::min<std::size_t>(code.size(), kMechanicalCodeLength));
+        state.MechanicalCodes.push_back(std::move(code));
+    }
+    orderMechanicalCodes(state.MechanicalCodes);
+    return {};
+}
+
+bool AutoAdvance(MechanicalState& state) {
+    MechanicalState work = state;
+    while (static_cast<int>(work.MechanicalSelection.size()) < kMechanicalCodeLength) {
+        std::string letters;
+        for (const auto& code : work.MechanicalCodes) {
+            if (!beginsWith(code, work.MechanicalSelection)) continue;
+            const char letter = letterAt(code, work.MechanicalRow);
+            if (letter == '\0' || letters.find(letter) != std::string::npos) continue;
+            if (letters.size() < 3) letters.push_back(letter);
+        }
+        std::erase(letters, 'X');
+        if (letters.size() == 2) break;
+        if (letters.size() != 1) return false;  // nothing to fill in, nor a pair to choose from
+        work.MechanicalSelection.push_back(letters[0]);
+        ++work.MechanicalRow;
+    }
+    state = std::move(work);
+    return true;
+}
+
+void BackUpSelection(MechanicalState& state) {
+    std::string& selection = state.MechanicalSelection;
+    if (selection.empty()) return;
+    int first = 0;
+    int last = 0;
+    int matches = 0;
+    for (int i = 1; i <= state.MechanicalCodeCount(); ++i) {
+        if (!beginsWith(state.MechanicalCodes[static_cast<std::size_t>(i - 1)], selection)) {
+            continue;
+        }
+        if (first == 0) first = i;
+        last = i;
+        ++matches;
+    }
+    if (matches < 2) last = 0;
+    if (matches == 0) {
+        selection.pop_back();
+        --state.MechanicalRow;
+    }
+    bool open = false;
+    if (first > 0 && last > 0) {
+        const int next = static_cast<int>(selection.size()) + 1;
+        const char firstLetter =
+            letterAt(state.MechanicalCodes[static_cast<std::size_t>(first - 1)], next);
+        for (int i = first + 1; i <= last && !open; ++i) {
+            open = letterAt(state.MechanicalCodes[static_cast<std::size_t>(i - 1)], next) !=
+                   firstLetter;
+        }
+    }
+    if (!open) {
+        if (!selection.empty()) selection.pop_back();
+        BackUpSelection(state);
+        state.MechanicalRow =
+            std::min(static_cast<int>(selection.size()) + 1, kMechanicalCodeLength);
+    }
+}
+
+bool pickMechanicalLetter(MechanicalState& state, char letter) {
+    MechanicalState work = state;
+    work.MechanicalSelection.push_back(letter);
+    if (!anyCodeBeginsWith(work, work.MechanicalSelection)) return false;
+    ++work.MechanicalRow;
+    if (static_cast<int>(work.MechanicalSelection.size()) == kMechanicalCodeLength) {
+        work.MechanicalRow = kMechanicalCodeLength + 1;
+    } else if (!AutoAdvance(work)) {
+        return false;
+    }
+    state = std::move(work);
+    return true;
+}
+
+}  // namespace kestravon::selection

@@ -1,0 +1,160 @@
+#include "selection/mechanical_screen.h"
+
+#include "console/keys.h"
+#include "selection/mechanical_code.h"
+#include "selection/series_files.h"
+#include "shell/help.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::selection {
+
+namespace {
+
+constexpr int kInnerWidth = 55;
+constexpr int kOptionWidth = 20;
+
+std::string rightAligned(const std::string& text, int width) {
+    return shell::repeated(' ', width - static_cast<int>(text.size())) + text;
+}
+
+std::string leftAligned(const std::string& text, int width) {
+    return text + shell::repeated(' ', width - static_cast<int>(text.size()));
+}
+
+char optionLetter(const std::string& option) { return option.empty() ? '\0' : option[0]; }
+
+void useMonochromeColours(const shell::Shell& shell, MechanicalPanel& panel) {
+    if (!shell.mono()) return;
+    panel.OptionColor = 0x07;
+    panel.CurrentColor = 0x70;
+    panel.FrameColor = 0x70;
+}
+
+}  // namespace
+
+MechanicalPanel mechanicalPanel() {
+    MechanicalPanel panel;
+    panel.Options = {{
+        {"Commercial", "Military"},
+        {"Cermet/Carbon", "Wirewound"},
+        {"Leaded", "SMD"},
+        {"Sealed", "Open-Frame"},
+        {"Single-turn", "Multi-turn"},
+        {"Less or = to \xAC\" sq.", "Greater than \xAC\" sq."},
+        {"Bulk/Tube Packaging", "Tape and Reel"},
+        {"Side Adjust", "Top Adjust"},
+    }};
+    panel.InfoLines[0] =
+        "ESC to Exit, F1 for Helper, Choose \x11\xCD\xCD\xCD or \xCD\xCD\xCD\x10, Enter";
+    panel.Title = "Parameter INQUIRY: Mechanical";
+    return panel;
+}
+
+void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel) {
+    useMonochromeColours(shell, panel);
+    const int left = panel.Left;
+    const int top = panel.Top;
+    const std::uint8_t frame = panel.FrameColor;
+    shell::writeAt(shell, left, top, frame, shell::boxLine('\xC9', '\xCD', kInnerWidth, '\xBB'));
+    shell::writeAt(shell, left + 27 - static_cast<int>(panel.Title.size()) / 2, top, frame,
+                   " " + panel.Title + " ");
+    shell::writeAt(shell, left, top + panel.RowCount + 1, frame,
+                   shell::boxLine('\xCC', '\xC4', kInnerWidth, '\xB9'));
+    shell::writeAt(shell, left, top + panel.RowCount + panel.InfoCount + 2, frame,
+                   shell::boxLine('\xC8', '\xC4', kInnerWidth, '\xBC'));
+    const std::string blankRow = shell::boxLine('\xBA', ' ', kInnerWidth, '\xBA');
+    for (int r = 1; r <= panel.RowCount; ++r) shell::writeAt(shell, left, top + r, frame, blankRow);
+    for (int f = 1; f <= panel.InfoCount; ++f) {
+        const int row = top + panel.RowCount + 1 + f;
+        shell::writeAt(shell, left, row, frame, blankRow);
+        shell::writeAt(shell, left + 2, row, panel.OptionColor,
+                       panel.InfoLines[static_cast<std::size_t>(f - 1)]);
+    }
+}
+
+void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const MechanicalState& state,
+                        int currentRow) {
+    useMonochromeColours(shell, panel);
+    const std::uint8_t indicatorColour = shell.mono() ? 0x07 : 0x17;
+    const std::string& selection = state.MechanicalSelection;
+    for (int r = 1; r <= panel.RowCount; ++r) {
+        const auto& options = panel.Options[static_cast<std::size_t>(r - 1)];
+        const int row = panel.Top + r;
+        const std::uint8_t colour = r == currentRow ? panel.CurrentColor : panel.OptionColor;
+        shell::writeAt(shell, panel.Left + 1, row, colour,
+                       rightAligned(options.left, kOptionWidth));
+        shell::writeAt(shell, panel.Left + 36, row, colour,
+                       leftAligned(options.right, kOptionWidth));
+        std::string indicator = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
+        if (static_cast<int>(selection.size()) >= r) {
+            indicator = selection[static_cast<std::size_t>(r - 1)] == optionLetter(options.left)
+                            ? "\x11\xCD\xCD\xCD\xCD\xCD\xCD\xB9\xB0\xB0\xB0\xB0\xB0\xB0\xB0"
+                            : "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xCC\xCD\xCD\xCD\xCD\xCD\xCD\x10";
+        }
+        shell::writeAt(shell, panel.Left + 21, row, indicatorColour, indicator);
+    }
+}
+
+std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
+    const MechanicalPanel panel = mechanicalPanel();
+    state.MechanicalRow = static_cast<int>(state.MechanicalSelection.size()) + 1;
+    if (state.MechanicalRow > kMechanicalCodeLength) {
+        // A complete code: reopen at the last row where the user had a choice.
+        state.MechanicalSelection.resize(kMechanicalCodeLength - 1);
+        state.MechanicalRow = kMechanicalCodeLength;
+        BackUpSelection(state);
+    }
+    DrawMechanicalFrame(shell, panel);
+    for (;;) {
+        DrawMechanicalRows(shell, panel, state, state.MechanicalRow);
+        std::uint8_t key = shell.console.readKey();
+        bool picked = false;
+        if (key == 0) {
+            key = shell.console.readKey();
+            const auto& options = panel.Options[static_cast<std::size_t>(state.MechanicalRow - 1)];
+            switch (key) {
+                case console::scan::kF1:
+                    shell::showHelpUntilKey(shell, kMechanicalHelpPage);
+                    break;
+                case console::scan::kLeft:
+                case console::scan::kRight:
+                    // A pick that leads to no series, or to rows that can be neither filled
+                    // nor chosen, is refused: the row stays open.
+                    picked = pickMechanicalLetter(
+                        state,
+                        optionLetter(key == console::scan::kLeft ? options.left : options.right));
+                    break;
+                case console::scan::kUp:
+                    if (!state.MechanicalSelection.empty()) state.MechanicalSelection.pop_back();
+                    if (state.MechanicalRow > 1) --state.MechanicalRow;
+                    BackUpSelection(state);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (key == console::code::kEsc) {
+            state.MechanicalSelection.clear();
+            state.MechanicalRow = kMechanicalCodeLength + 1;
+            break;
+        }
+        if (picked && state.MechanicalRow > kMechanicalCodeLength) {
+            DrawMechanicalRows(shell, panel, state, state.MechanicalRow);
+            break;
+        }
+    }
+    return state.MechanicalSelection;
+}
+
+std::string MechanicalInquiry(shell::Shell& shell, const std::string& previous) {
+    MechanicalState state;
+    if (const std::string problem = LoadMechanicalCodes(shell.console.catalog(), state);
+        !problem.empty()) {
+        shell::showFileProblem(shell, kSeriesIndexName, problem);
+        return {};
+    }
+    state.MechanicalSelection = previous;
+    return RunMechanicalScreen(shell, state);
+}
+
+}  // namespace kestravon::selection

@@ -1,0 +1,50 @@
+#pragma once
+// The mechanical inquiry's screen: eight rows of option pairs in a box, picked with the
+// arrow keys, until a whole MechanicalCode is chosen or the user leaves.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "selection/mechanical_inquiry.h"
+#include "shell/shell.h"
+
+namespace kestravon::selection {
+
+inline constexpr int kMechanicalHelpPage = 16;
+
+struct MechanicalOptions {
+    std::string left;
+    std::string right;
+};
+
+struct MechanicalPanel {
+    std::array<MechanicalOptions, 8> Options{};  // [r - 1] is row r
+    std::uint8_t Left = 10;
+    std::uint8_t Top = 5;
+    std::uint8_t OptionColor = 0x1F;
+    std::uint8_t CurrentColor = 0x0B;
+    std::uint8_t FrameColor = 0x1B;
+    std::uint8_t InfoCount = 1;
+    std::uint8_t RowCount = 8;
+    std::array<std::string, 2> InfoLines{};
+    std::string Title;
+};
+
+// The panel as the screen fills it.
+MechanicalPanel mechanicalPanel();
+
+// Both take a copy: the monochrome colours replace the panel's own in the copy.
+void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel);
+void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const MechanicalState& state,
+                        int currentRow);
+
+// The key loop over a loaded table; returns the selection: eight letters, or empty when
+// the user left with Esc.
+std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state);
+
+// Loads the table and runs the screen, reopened at the last real choice of previous.
+// A ts.hdr that cannot be used is reported and gives an empty result.
+std::string MechanicalInquiry(shell::Shell& shell, const std::string& previous);
+
+}  // namespace kestravon::selection

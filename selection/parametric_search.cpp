@@ -1,0 +1,240 @@
+#include "selection/parametric_search.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+#include "selection/found_parts.h"
+#include "selection/mechanical_code.h"
+#include "selection/number_display.h"
+#include "selection/results_list.h"
+#include "shell/help.h"
+#include "shell/screen_services.h"
+
+namespace kestravon::selection {
+
+namespace {
+
+constexpr int kToleranceRow = 2;
+constexpr int kTempCoefficientRow = 3;
+constexpr int kToleranceColumn = 5;
+constexpr int kTempCoefficientColumn = 3;
+constexpr int kResistanceRow = 1;
+
+// What a limit's relative distances and widening are measured against. With negative
+// limits the magnitude keeps the widening outward.
+double scaleOf(double limit) { return limit == 0 ? 1.0 : std::fabs(limit); }
+
+double valueAt(std::span<const std::uint8_t, PartRecord::kSize> record, int column) {
+    return Real6::decode(record.data() + PartRecord::kValuesOffset +
+                         Real6::kSize * static_cast<std::size_t>(column - 1));
+}
+
+bool inRange(double value, LimitRange range) { return value >= range.lo && value <= range.hi; }
+
+FamilyBytes familyBytes(std::span<const std::uint8_t, PartRecord::kSize> record) {
+    FamilyBytes bytes;
+    std::copy(record.begin(), record.end(), bytes.begin());
+    return bytes;
+}
+
+AvailabilityMask maskOf(const FamilyBytes& family) {
+    return maskFromReal6(Real6::read(
+        family, PartRecord::kValuesOffset + Real6::kSize * (PartRecord::kAvailabilityColumn - 1)));
+}
+
+// The rest of a pass once it has kept a family: no deviation is needed any more, only
+// whether each family lies in both ranges, and the second value is read only when the
+// first is in its range.
+void keepMatching(std::span<const std::uint8_t> records, LimitRange tolerance,
+                  LimitRange tempCoefficient, std::vector<FamilyBytes>& families) {
+    for (std::size_t at = 0; at < records.size(); at += PartRecord::kSize) {
+        const auto record = records.subspan(at).first<PartRecord::kSize>();
+        if (inRange(valueAt(record, kToleranceColumn), tolerance) &&
+            inRange(valueAt(record, kTempCoefficientColumn), tempCoefficient)) {
+            families.push_back(familyBytes(record));
+        }
+    }
+}
+
+void showWidening(shell::Shell& shell, double d) {
+    const std::uint8_t slot = shell::SaveScreen(shell);
+    shell.screen().setAttribute(0x1E);
+    shell::ShowHelp(shell, kWideningHelpPage);
+    shell::writeAt(shell, 38, 15, 0x1F, fixedPointText(d * 100, 6, 1) + "%");
+    shell.console.delay(kWideningNoticeMs);  // shows the notice first
+    shell::RestoreScreen(shell, slot);
+}
+
+}  // namespace
+
+LimitRange limitRange(const InquiryForm& form, int k) {
+    return {form.inquiryMin(k).toDouble(), form.inquiryMax(k).toDouble()};
+}
+
+void TestColumn(double value, LimitRange range, RecordTest& test) {
+    double d = 0;
+    if (value < range.lo) {
+        d = (range.lo - value) / scaleOf(range.lo);
+    } else if (value > range.hi) {
+        d = (value - range.hi) / scaleOf(range.hi);
+    } else {
+        return;
+    }
+    test.RecordMatches = false;
+    if (d > test.RecordDeviation) test.RecordDeviation = d;
+}
+
+void WidenLimits(InquiryForm& form, double d) {
+    for (int k : {kToleranceRow, kTempCoefficientRow}) {
+        const double lo = form.inquiryMin(k).toDouble();
+        const double hi = form.inquiryMax(k).toDouble();
+        form.inquiryMin(k) = Real6::fromDouble(lo - scaleOf(lo) * d * kWideningFactor);
+        form.inquiryMax(k) = Real6::fromDouble(hi + scaleOf(hi) * d * kWideningFactor);
+    }
+}
+
+FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
+                          const std::function<void(double)>& widening) {
+    FamilySearch search;
+    if (file.recordCount() == 0) {
+        search.problem = SearchProblem::kNoRecord;
+        return search;
+    }
+    for (;;) {
+        ++search.passes;
+        const LimitRange tolerance = limitRange(form, kToleranceRow);
+        const LimitRange tempCoefficient = limitRange(form, kTempCoefficientRow);
+        double nearest = -1;
+        bool kept = false;  // a family of this pass
+        file.rewind();
+        for (auto block = file.nextRecords(); !block.empty(); block = file.nextRecords()) {
+            std::size_t at = 0;
+            for (; !kept && at < block.size(); at += PartRecord::kSize) {
+                const auto record = block.subspan(at).first<PartRecord::kSize>();
+                RecordTest test;
+                TestColumn(valueAt(record, kToleranceColumn), tolerance, test);
+                TestColumn(valueAt(record, kTempCoefficientColumn), tempCoefficient, test);
+                if (test.RecordMatches) {
+                    search.families.push_back(familyBytes(record));
+                    kept = true;
+                } else if (test.RecordDeviation < nearest || nearest < 0) {
+                    nearest = test.RecordDeviation;
+                }
+            }
+            if (kept) keepMatching(block.subspan(at), tolerance, tempCoefficient, search.families);
+        }
+        if (file.readFailed()) {
+            search.families.clear();
+            search.problem = SearchProblem::kUnreadable;
+            return search;
+        }
+        if (!search.families.empty()) return search;
+        // Every family failed and so lies a positive distance off; widening by 1.1 times
+        // the nearest one's brings it in on the next pass.
+        if (widening) widening(nearest);
+        WidenLimits(form, nearest);
+    }
+}
+
+AvailabilityMask wantedValues(AvailabilityMask made, const Real6& lo, const Real6& hi) {
+    AvailabilityMask wanted = 0;
+    int lastMade = 0;  // none yet
+    for (int j = 1; j <= kStandardValueCount; ++j) {
+        if (maskHas(made, j)) lastMade = j;
+        const Real6 ohms = Real6::fromDouble(standardOhms(j));
+        if (lastMade != 0 && lo <= ohms && ohms <= hi) wanted = maskWith(wanted, lastMade);
+        if (lastMade != 0 && wanted == 0 && ohms > hi) wanted = maskWith(wanted, lastMade);
+    }
+    return wanted;
+}
+
+std::string memberModelNumber(std::string_view model, ResistanceCode code) {
+    const std::size_t at = model.find(PartRecord::kCodePlaceholder);
+    std::string text(model);
+    text.insert(at == std::string_view::npos ? 0 : at, code);
+    if (text.size() > PartRecord::kModelCapacity) text.resize(PartRecord::kModelCapacity);
+    if (at != std::string_view::npos) {
+        if (const std::size_t left = text.find(PartRecord::kCodePlaceholder);
+            left != std::string::npos) {
+            text.erase(left, 1);
+        }
+    }
+    return text;
+}
+
+bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryForm& form,
+                       console::HeapBudget& heap, InquiryState& state) {
+    AvailabilityMask made = 0;
+    for (const auto& family : families) made |= maskOf(family);
+    const AvailabilityMask wanted =
+        wantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
+
+    // The value of each standard value as it goes into a part, worked out once.
+    std::array<Real6, kStandardValueCount> ohms{};
+    std::size_t parts = 0;
+    for (int j = 1; j <= kStandardValueCount; ++j) {
+        ohms[static_cast<std::size_t>(j - 1)] = Real6::fromDouble(standardOhms(j));
+    }
+    for (const auto& family : families) parts += std::popcount(maskOf(family) & wanted);
+
+    releaseFoundParts(heap, state);
+    state.FoundParts.reserve(parts);
+    bool lowMemory = false;
+    for (const auto& bytes : families) {
+        const AvailabilityMask mask = maskOf(bytes) & wanted;
+        if (mask == 0) {
+            // No part from this family; the floor is looked at all the same, as for every
+            // value.
+            if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
+            continue;
+        }
+        const PartRecord family = PartRecord::parse(bytes);
+        for (int j = 1; j <= kStandardValueCount; ++j) {
+            if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
+            if (lowMemory || !maskHas(mask, j)) continue;
+            PartRecord part = family;
+            part.value(PartRecord::kAvailabilityColumn) = ohms[static_cast<std::size_t>(j - 1)];
+            part.ModelNumber = memberModelNumber(family.ModelNumber, StandardCode(j));
+            if (!addFoundPart(heap, state, std::move(part))) lowMemory = true;
+        }
+    }
+    return lowMemory;
+}
+
+SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapBudget& heap,
+                          InquiryState& state, const std::function<void(double)>& widening) {
+    FamilySearch search = findFamilies(file, form, widening);
+    SearchOutcome outcome{search.problem, search.passes, false};
+    if (search.problem == SearchProblem::kNone) {
+        outcome.lowMemory = ExpandResistances(search.families, form, heap, state);
+    }
+    return outcome;
+}
+
+void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, SeriesHeader header) {
+    const std::string fileName = seriesDataFileName(header.MechanicalCode);
+    auto file = SeriesDataFile::open(shell.console.catalog(), header.MechanicalCode);
+    if (!file) {
+        shell::showFileProblem(shell, fileName, "not found or not readable");
+        return;
+    }
+    const SearchOutcome outcome = searchParts(*file, form, shell.console.heap(), state,
+                                              [&shell](double d) { showWidening(shell, d); });
+    switch (outcome.problem) {
+        case SearchProblem::kNoRecord:
+            shell::showFileProblem(shell, fileName, "holds no part family");
+            return;
+        case SearchProblem::kUnreadable:
+            shell::showFileProblem(shell, fileName, "could not be read");
+            return;
+        case SearchProblem::kNone:
+            break;
+    }
+    file.reset();  // closed before the results list opens
+    if (outcome.lowMemory) shell::showHelpUntilKey(shell, kLowMemoryHelpPage, 0x4F);
+    BrowseResults(shell, state);
+}
+
+}  // namespace kestravon::selection

@@ -1,0 +1,100 @@
+#pragma once
+// The parametric search: the part families of a series whose tolerance and temperature
+// coefficient lie in the form's ranges, the ranges widened by the search itself while
+// nothing does, then one part per wanted standard resistance value.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/heap_budget.h"
+#include "selection/inquiry_state.h"
+#include "selection/series_files.h"
+#include "selection/standard_values.h"
+#include "shell/shell.h"
+
+namespace kestravon::selection {
+
+inline constexpr double kWideningFactor = 1.1;
+// Below this much free memory the expansion adds no more parts.
+inline constexpr std::size_t kFreeMemoryFloor = 20000;
+inline constexpr int kWideningHelpPage = 18;
+inline constexpr int kLowMemoryHelpPage = 21;
+inline constexpr int kWideningNoticeMs = 2000;
+
+// One family under test.
+struct RecordTest {
+    bool RecordMatches = true;
+    double RecordDeviation = 0;  // the largest relative distance from a missed limit
+};
+
+// A row's range of the form, decoded once per pass (Real6 decodes exactly, so comparing
+// the doubles is comparing the Real6 values).
+struct LimitRange {
+    double lo = 0;
+    double hi = 0;
+};
+LimitRange limitRange(const InquiryForm& form, int k);
+
+// Tests one value against a range, both ends inclusive. A miss clears RecordMatches and
+// raises RecordDeviation to the distance from the limit missed, relative to that limit;
+// a limit of 0 counts as 1 of the row's unit, so the widening can move it.
+void TestColumn(double value, LimitRange range, RecordTest& test);
+
+// The nothing-found step on the search's copy of the form: each limit of the tolerance
+// and temperature coefficient rows moves outward by 1.1 * d of itself (of 1 unit when it
+// is 0).
+void WidenLimits(InquiryForm& form, double d);
+
+enum class SearchProblem { kNone, kNoRecord, kUnreadable };
+
+// A family kept by a pass, as the file holds it: only the families that give parts are
+// parsed, by the expansion.
+using FamilyBytes = std::array<std::uint8_t, PartRecord::kSize>;
+
+struct FamilySearch {
+    std::vector<FamilyBytes> families;  // in file order
+    int passes = 0;
+    SearchProblem problem = SearchProblem::kNone;
+};
+
+// The passes over the data file, each reading every record once, until one keeps a
+// family; between passes, widening(d) is told the nearest deviation and the form is
+// widened. A file without records, or one that fails to read, ends it with the problem.
+FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
+                          const std::function<void(double)>& widening);
+
+// The standard values wanted for a resistance range, given the values some family found
+// is made in: each value in the range asks for the nearest made value at or below it;
+// when that gives none, the first value above the range that has one asks for it.
+AvailabilityMask wantedValues(AvailabilityMask made, const Real6& lo, const Real6& hi);
+
+// A member's model number: the code in place of the first "@" (in front when there is
+// none), at most 20 characters.
+std::string memberModelNumber(std::string_view model, ResistanceCode code);
+
+// Turns the families into FoundParts: one part per standard value that the family is made
+// in and that row 1 of the form wants, families in order and values ascending. Returns
+// true when free memory fell below the floor, which stops further parts.
+bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryForm& form,
+                       console::HeapBudget& heap, InquiryState& state);
+
+// The search without its screens, for callers that have a file at hand: families, then
+// parts in state.FoundParts. True in lowMemory when the expansion was stopped.
+struct SearchOutcome {
+    SearchProblem problem = SearchProblem::kNone;
+    int passes = 0;
+    bool lowMemory = false;
+};
+SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapBudget& heap,
+                          InquiryState& state, const std::function<void(double)>& widening);
+
+// The whole search from the form: the notices, then the results list. Works on its own
+// copies of the form and the header, so the form keeps the user's limits.
+void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, SeriesHeader header);
+
+}  // namespace kestravon::selection

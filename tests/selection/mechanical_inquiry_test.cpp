@@ -1,0 +1,139 @@
+#include "selection/mechanical_inquiry.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/selection/selection_fixture.h"
+
+namespace kestravon::selection {
+namespace {
+
+using Codes = std::vector<std::string>;
+
+TEST(OrderMechanicalCodes, OrdersByteByByteWithXRules) {
+    struct Case {
+        const char* what;
+        Codes in;
+        Codes out;
+    };
+    const Case cases[] = {
+        {"plain order, a proper prefix first",
+         {"MCLSMGBS", "CCLSSLBT", "CCLSSLB", "CCLSSLBS"},
+         {"CCLSSLB", "CCLSSLBS", "CCLSSLBT", "MCLSMGBS"}},
+        {"a code with X last in file order is dropped", {"CCLSSLBT", "CXLOSGBT"}, {"CCLSSLBT"}},
+        {"one that only sorts to the end is dropped before the next pass",
+         {"CXLOSGBT", "CCLSSLBT"},
+         {"CCLSSLBT"}},
+        {"other codes with X stay", {"CXLOSGBT", "MCLSMGBS"}, {"CXLOSGBT", "MCLSMGBS"}},
+        {"lower-case x after every other code, those with x byte by byte",
+         {"CCxSSLBT", "MCLSMGBS", "CCLxSLBT", "CCLSSLBT"},
+         {"CCLSSLBT", "MCLSMGBS", "CCLxSLBT", "CCxSSLBT"}},
+        {"only codes with X: nothing left", {"CXLSSLBT", "MXLSSLBT"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Codes codes = c.in;
+        orderMechanicalCodes(codes);
+        EXPECT_EQ(codes, c.out);
+    }
+}
+
+MechanicalState stateWith(Codes codes, std::string selection = "") {
+    MechanicalState state;
+    state.MechanicalCodes = std::move(codes);
+    state.MechanicalSelection = std::move(selection);
+    state.MechanicalRow = static_cast<int>(state.MechanicalSelection.size()) + 1;
+    return state;
+}
+
+TEST(MechanicalPicks, RowsWithoutChoiceFillThemselvesAndUpTakesThemBack) {
+    MechanicalState state = stateWith({"CCLSSLBS", "CCLSSLTS", "CWLSSLBS"});
+    ASSERT_TRUE(pickMechanicalLetter(state, 'C'));
+    EXPECT_EQ(state.MechanicalSelection, "C");  // C or W at row 2
+    EXPECT_EQ(state.MechanicalRow, 2);
+    ASSERT_TRUE(pickMechanicalLetter(state, 'C'));
+    EXPECT_EQ(state.MechanicalSelection, "CCLSSL");  // L, S, S, L filled in
+    EXPECT_EQ(state.MechanicalRow, 7);
+
+    // UP ARROW: the last letter goes, then every filled one back to the open row 2.
+    state.MechanicalSelection.pop_back();
+    --state.MechanicalRow;
+    BackUpSelection(state);
+    EXPECT_EQ(state.MechanicalSelection, "C");
+    EXPECT_EQ(state.MechanicalRow, 2);
+
+    ASSERT_TRUE(pickMechanicalLetter(state, 'W'));  // one series left: complete at once
+    EXPECT_EQ(state.MechanicalSelection, "CWLSSLBS");
+    EXPECT_EQ(state.MechanicalRow, 9);
+}
+
+TEST(MechanicalPicks, XIsNeverFilledInNorCounted) {
+    // The carbon series offers X at row 2; only C and W are choices, and after C the
+    // rows fill up to the next real difference.
+    MechanicalState state = stateWith({"CCLSSLBT", "CWLSSLBT", "CXLOSGBT", "MCLSMGBS"});
+    ASSERT_TRUE(pickMechanicalLetter(state, 'C'));
+    EXPECT_EQ(state.MechanicalRow, 2);
+    MechanicalState alone = stateWith({"CCLSSLBT", "CXLOSGBT", "MCLSMGBS"});
+    ASSERT_TRUE(pickMechanicalLetter(alone, 'C'));
+    EXPECT_EQ(alone.MechanicalSelection, "CCLSSLBT");  // X at row 2 is no choice
+}
+
+TEST(MechanicalPicks, APickThatLeadsNowhereIsRefused) {
+    struct Case {
+        const char* what;
+        Codes codes;
+        std::string selection;
+        char letter;
+    };
+    const Case cases[] = {
+        {"no series has the letter", {"CCLSSLBT", "CCLSSLBS"}, "", 'M'},
+        {"only X at the next row", {"CXLSSLBT", "MCLSSLBT"}, "", 'C'},
+        {"three letters at the next row", {"CCLSSLBT", "CQLSSLBT", "CWLSSLBT"}, "", 'C'},
+        {"a short code ends before the next row", {"CCL", "CWLSSLBT"}, "C", 'C'},
+        {"a last letter no series has", {"CCLSSLBS", "CCLSSLBT"}, "CCLSSLB", 'Q'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MechanicalState state = stateWith(c.codes, c.selection);
+        const MechanicalState before = state;
+        EXPECT_FALSE(pickMechanicalLetter(state, c.letter));
+        EXPECT_EQ(state.MechanicalSelection, before.MechanicalSelection);
+        EXPECT_EQ(state.MechanicalRow, before.MechanicalRow);
+    }
+}
+
+TEST(MechanicalPicks, BackingUpOverShortCodesStaysInsideThem) {
+    MechanicalState state = stateWith({"CC", "CCLSSLBT", "CW"}, "CCLSSLB");
+    state.MechanicalRow = 8;
+    BackUpSelection(state);
+    EXPECT_EQ(state.MechanicalSelection, "CC");  // "CC" ends where the others go on
+    EXPECT_EQ(state.MechanicalRow, 3);
+}
+
+TEST(LoadMechanicalCodes, HoldsTheFirstFiftySeriesOrdered) {
+    testing::FixtureCatalog catalog;
+    std::vector<std::string> codes;
+    for (int i = 0; i < 60; ++i) {
+        codes.push_back(std::string(i % 2 ? "M" : "C") + "CLSSL" + static_cast<char>('0' + i / 10) +
+                        static_cast<char>('0' + i % 10));
+    }
+    testing::writeSeriesIndex(catalog, testing::headersFor(codes));
+    MechanicalState state;
+    EXPECT_EQ(LoadMechanicalCodes(console::CatalogDir(catalog.dir()), state), "");
+    ASSERT_EQ(state.MechanicalCodeCount(), 50);
+    Codes expected(codes.begin(), codes.begin() + 50);
+    orderMechanicalCodes(expected);
+    EXPECT_EQ(state.MechanicalCodes, expected);
+}
+
+TEST(LoadMechanicalCodes, AMissingOrEmptyIndexIsAProblem) {
+    testing::FixtureCatalog catalog;
+    const console::CatalogDir dir(catalog.dir());
+    MechanicalState state;
+    EXPECT_EQ(LoadMechanicalCodes(dir, state), "not found or not readable");
+    catalog.writeBytes("ts.hdr", std::vector<std::uint8_t>(100, 3));  // less than a record
+    EXPECT_EQ(LoadMechanicalCodes(dir, state), "holds no series");
+    EXPECT_EQ(state.MechanicalCodeCount(), 0);
+}
+
+}  // namespace
+}  // namespace kestravon::selection

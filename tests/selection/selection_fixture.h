@@ -1,0 +1,108 @@
+#pragma once
+// Small series catalogs for the selection tests: ts.hdr and series data files written by
+// the record writers, and a shell to run the screens on.
+
+#include <string>
+#include <vector>
+
+#include "selection/part_record.h"
+#include "selection/series_header.h"
+#include "selection/standard_values.h"
+#include "tests/shell/shell_harness.h"
+
+namespace kestravon::testing {
+
+inline selection::Real6 real(const std::string& text) {
+    return *selection::Real6::parseDecimal(text);
+}
+
+// Limits of the three rows of the electrical form: resistance, tolerance, temperature
+// coefficient.
+struct SeriesLimits {
+    std::string resistanceMin = "10", resistanceMax = "5000000";
+    std::string toleranceMin = "5", toleranceMax = "20";
+    std::string tcMin = "50", tcMax = "250";
+};
+
+inline selection::SeriesHeader seriesHeader(const std::string& code, const SeriesLimits& l = {}) {
+    selection::SeriesHeader h;
+    h.MechanicalCode = code;
+    const char* headings[] = {"Power",     "Rotation",  "Temp Coef", "Resistance",
+                              "Tolerance", "Pin Style", "Adjuster"};
+    for (int c = 0; c < selection::kTextColumns; ++c) h.ColumnHeading1[c] = headings[c];
+    h.ColumnMin[2] = real(l.tcMin);
+    h.ColumnMax[2] = real(l.tcMax);
+    h.ColumnMin[3] = real(l.resistanceMin);
+    h.ColumnMax[3] = real(l.resistanceMax);
+    h.ColumnMin[4] = real(l.toleranceMin);
+    h.ColumnMax[4] = real(l.toleranceMax);
+    return h;
+}
+
+// A family made in the standard values js (1..20).
+inline selection::PartRecord family(const std::string& model, const std::string& tolerance,
+                                    const std::string& tc, std::vector<int> js,
+                                    const std::string& text = "PC Pins") {
+    selection::PartRecord p;
+    p.ModelNumber = model;
+    p.ColumnValue[0] = real("0.5");
+    p.ColumnValue[1] = real("270");
+    p.ColumnValue[2] = real(tc);
+    selection::AvailabilityMask mask = 0;
+    for (int j : js) mask = selection::maskWith(mask, j);
+    p.ColumnValue[3] = selection::maskToReal6(mask);
+    p.ColumnValue[4] = real(tolerance);
+    p.ColumnText = {text, "Top"};
+    return p;
+}
+
+template <typename Record>
+std::vector<std::uint8_t> recordBytes(const std::vector<Record>& records) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& record : records) {
+        const auto one = record.serialise();
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+inline void writeSeriesIndex(const FixtureCatalog& catalog,
+                             const std::vector<selection::SeriesHeader>& headers) {
+    catalog.writeBytes("ts.hdr", recordBytes(headers));
+}
+
+inline void writeSeriesData(const FixtureCatalog& catalog, const std::string& code,
+                            const std::vector<selection::PartRecord>& families) {
+    catalog.writeBytes(code + ".dat", recordBytes(families));
+}
+
+inline std::vector<selection::SeriesHeader> headersFor(const std::vector<std::string>& codes) {
+    std::vector<selection::SeriesHeader> headers;
+    for (const auto& code : codes) headers.push_back(seriesHeader(code));
+    return headers;
+}
+
+// Runs a screen until it returns; the script must not run dry.
+template <typename F>
+void runScreen(ShellHarness& h, std::string_view keys, F&& screen) {
+    h.backend.type(keys);
+    try {
+        screen();
+    } catch (const console::ProgramExit& exit) {
+        ADD_FAILURE() << "the screen did not return (out of keys: " << exit.outOfKeys << ")";
+    }
+}
+
+// Runs a screen until the script runs dry, leaving it open for inspection.
+template <typename F>
+void runScreenUntilOutOfKeys(ShellHarness& h, std::string_view keys, F&& screen) {
+    h.backend.type(keys);
+    try {
+        screen();
+        ADD_FAILURE() << "the screen returned";
+    } catch (const console::ProgramExit& exit) {
+        EXPECT_TRUE(exit.outOfKeys);
+    }
+}
+
+}  // namespace kestravon::testing
