@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,25 +43,27 @@ class TmuxSession {
     void keys(const std::string& keys) { run(tmux() + " send-keys -t main " + keys); }
     std::string screen() const { return run(tmux() + " capture-pane -p -t main"); }
     std::string coloured() const { return run(tmux() + " capture-pane -p -e -t main"); }
+    // From now on, what the program writes to the terminal is appended to path.
+    void logOutput(const std::string& path) {
+        run(tmux() + " pipe-pane -o -t main 'cat >> " + path + "'");
+    }
 
-    // Waits until the screen shows text; false after the time-out.
-    bool waitFor(const std::string& text, int timeoutMs = 5000) const {
+    // Waits until the condition holds; false after the time-out.
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
-            if (screen().find(text) != std::string::npos) return true;
+            if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
-
+    // Waits until the screen shows text; false after the time-out.
+    bool waitFor(const std::string& text, int timeoutMs = 5000) const {
+        return waitFor([&] { return screen().find(text) != std::string::npos; }, timeoutMs);
+    }
     // Waits until the screen no longer shows text; false after the time-out.
     bool waitForGone(const std::string& text, int timeoutMs = 5000) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (screen().find(text) == std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return waitFor([&] { return screen().find(text) == std::string::npos; }, timeoutMs);
     }
 
   private:
@@ -249,9 +252,45 @@ TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
     tmux.keys("F10");
     ASSERT_TRUE(tmux.waitFor("No Exact Match")) << tmux.screen();
     EXPECT_TRUE(tmux.waitFor("28.6%")) << tmux.screen();
-    // Two seconds later the notice goes by itself, the parts found go to the results, and
-    // the form is back with the user's limits.
+    // Two seconds later the notice goes by itself and the parts found are in the results
+    // list: it scrolls, pages its columns and sorts, with the wait notice on the terminal.
     ASSERT_TRUE(tmux.waitForGone("No Exact Match")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitFor("Results of INQUIRY - ")) << tmux.screen();
+    screen = tmux.screen();
+    const std::string title = line(screen, 2);
+    const int found = std::stoi(title.substr(title.find("INQUIRY - ") + 10));
+    ASSERT_GT(found, 14) << screen;
+    EXPECT_NE(line(screen, 3).find("\xe2\x95\x91Model"), std::string::npos) << screen;
+    EXPECT_NE(line(screen, 4).find("\xe2\x95\x91  1- 14"), std::string::npos) << screen;
+    const std::string secondPart = line(screen, 6).substr(3, 12);
+    tmux.keys("Down");
+    ASSERT_TRUE(tmux.waitFor("  2- 15")) << tmux.screen();
+    EXPECT_EQ(line(tmux.screen(), 5).substr(3, 12), secondPart);
+    const std::string headings = line(tmux.screen(), 3);
+    tmux.keys("Right");
+    ASSERT_TRUE(tmux.waitFor([&] { return line(tmux.screen(), 3) != headings; })) << tmux.screen();
+    tmux.keys("Left");
+    ASSERT_TRUE(tmux.waitFor([&] { return line(tmux.screen(), 3) == headings; })) << tmux.screen();
+    const std::string output =
+        ::testing::TempDir() + "kestravon-e2e-sort-" + std::to_string(::getpid());
+    tmux.logOutput(output);
+    tmux.keys("F5");
+    ASSERT_TRUE(tmux.waitFor("First SORT Parameter")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Second SORT Parameter")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("  1- 14")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitForGone("SORT Parameter")) << tmux.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::stringstream sent;
+    sent << std::ifstream(output).rdbuf();
+    std::filesystem::remove(output);
+    EXPECT_NE(sent.str().find("Complete:"), std::string::npos) << "the wait notice";
+    EXPECT_NE(sent.str().find("100.0%"), std::string::npos) << "its last progress figure";
+
+    // Esc: the list goes, and the form is back with the user's limits.
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitForGone("Results of INQUIRY")) << tmux.screen();
     EXPECT_NE(line(tmux.screen(), 18).find("5║      10              7║        7"),
               std::string::npos)
         << tmux.screen();
