@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/console/painted_terminal.h"
+
 namespace {
 
 std::string run(const std::string& command) {
@@ -69,6 +71,28 @@ class TmuxSession {
   private:
     std::string socket_;
 };
+
+// Whether a terminal fed the bytes in order ever shows text at column, row (counted from
+// 1); 'X' in text stands for the shade glyph of the bars. The bytes are fed up to each
+// escape sequence, so a frame's cells are looked at as they land, not only at the end.
+bool everShows(const std::string& bytes, int column, int row, const std::string& text) {
+    kestravon::console::PaintedTerminal terminal;
+    auto shows = [&] {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char32_t want = text[i] == 'X' ? U'\u2592' : static_cast<char32_t>(text[i]);
+            if (terminal.glyph(column + static_cast<int>(i), row) != want) return false;
+        }
+        return true;
+    };
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t next = bytes.find('\x1b', at + 1);
+        const std::size_t end = next == std::string::npos ? bytes.size() : next;
+        terminal.feed(bytes.substr(at, end - at));
+        if (shows()) return true;
+        at = end;
+    }
+    return false;
+}
 
 std::string line(const std::string& screen, int row) {
     std::istringstream in(screen);
@@ -285,8 +309,8 @@ TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
     std::stringstream sent;
     sent << std::ifstream(output).rdbuf();
     std::filesystem::remove(output);
-    EXPECT_NE(sent.str().find("Complete:"), std::string::npos) << "the wait notice";
-    EXPECT_NE(sent.str().find("100.0%"), std::string::npos) << "its last progress figure";
+    EXPECT_TRUE(everShows(sent.str(), 33, 14, "100.0%")) << "the last progress figure";
+    EXPECT_TRUE(everShows(sent.str(), 35, 16, std::string(10, 'X'))) << "the full bar";
 
     // Esc: the list goes, and the form is back with the user's limits.
     tmux.keys("Escape");
