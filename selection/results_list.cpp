@@ -23,16 +23,6 @@ constexpr int kTableTop = 3;
 constexpr int kTableRight = 73;
 constexpr const char* kZeroValue = "   ---- ";
 
-std::string rightAligned(const std::string& text, int width) {
-    const auto size = static_cast<int>(text.size());
-    return size >= width ? text : std::string(static_cast<std::size_t>(width - size), ' ') + text;
-}
-
-std::string padded(std::string text, int width) {
-    if (static_cast<int>(text.size()) < width) text.resize(static_cast<std::size_t>(width), ' ');
-    return text;
-}
-
 int length(const std::string& text) { return static_cast<int>(text.size()); }
 
 }  // namespace
@@ -157,20 +147,20 @@ std::string ResultsList::FormatResultRow(int n) {
         shell_.mono() ? (secondBand ? 0x0F : 0x70) : (secondBand ? 0x0B : 0x1B);
     shell_.screen().setAttribute(band);
     const PartRecord& part = state_.foundPart(n);
-    std::string line = padded(part.ModelNumber, ColumnWidth[0]);
+    std::string line = shell::leftAligned(part.ModelNumber, ColumnWidth[0]);
     for (int c = FirstColumn; c < ColumnLimit; ++c) {
         const int width = ColumnWidth[static_cast<std::size_t>(c)];
         if (c <= kNumericColumns) {
             if (part.value(c).isZero()) {
-                line += padded(kZeroValue, width);
+                line += shell::leftAligned(kZeroValue, width);
             } else {
                 line +=
                     fixedPointText(part.value(c).toDouble(), width - 1, state_.Header.decimals(c)) +
                     " ";
             }
         } else {
-            line += rightAligned(part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)],
-                                 width);
+            line += shell::rightAligned(
+                part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)], width);
         }
     }
     return line + " ";
@@ -193,8 +183,8 @@ void ResultsList::writeRangeIndicator() {
     setTableWindow();
     screen.setAttribute(state_.ResultsPanel.ItemColor);
     screen.gotoXY(1, 2);
-    screen.write(rightAligned(std::to_string(FirstShown), 3) + "-" +
-                 rightAligned(std::to_string(LastShown), 3));
+    screen.write(shell::rightAligned(std::to_string(FirstShown), 3) + "-" +
+                 shell::rightAligned(std::to_string(LastShown), 3));
 }
 
 bool ResultsList::allPartsFit() const { return state_.FoundCount() + 2 <= lineCount(); }
@@ -256,9 +246,9 @@ void ResultsList::sortOnRequest() {
             // Said on the list's own hint line: a message box would need a screen copy
             // the heap does not have either.
             const int row = state_.ResultsPanel.Top + lineCount() + 2;
-            shell::writeAt(
-                shell_, 3, row, frameItemColor(),
-                padded("Not enough memory to sort the parts. Press a key.", kResultsTableWidth));
+            shell::writeAt(shell_, 3, row, frameItemColor(),
+                           shell::leftAligned("Not enough memory to sort the parts. Press a key.",
+                                              kResultsTableWidth));
             shell::FlushKeys(shell_);
             shell::writeAt(shell_, 3, row, state_.ResultsPanel.FrameColor,
                            std::string(kResultsTableWidth, ' '));

@@ -40,6 +40,14 @@ std::string repeated(char ch, int count) {
     return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
 }
 
+std::string rightAligned(const std::string& text, int width) {
+    return repeated(' ', width - static_cast<int>(text.size())) + text;
+}
+
+std::string leftAligned(const std::string& text, int width) {
+    return text + repeated(' ', width - static_cast<int>(text.size()));
+}
+
 std::string boxLine(char left, char fill, int width, char right) {
     return left + repeated(fill, width) + right;
 }

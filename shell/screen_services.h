@@ -22,6 +22,10 @@ void DrawShadow(Shell& shell);
 
 // A run of one character; empty for a count below 1.
 std::string repeated(char ch, int count);
+// text with spaces before (right-aligned) or after it (left-aligned) to width columns; a
+// longer text stays whole.
+std::string rightAligned(const std::string& text, int width);
+std::string leftAligned(const std::string& text, int width);
 // One line of a box: left, width times fill, right.
 std::string boxLine(char left, char fill, int width, char right);
 
