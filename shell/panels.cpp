@@ -23,6 +23,36 @@ void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
     }
 }
 
+// The box of a panel, drawn in the window as it stands.
+void drawBox(Shell& shell, PanelRecord& p, int sel) {
+    const int w = PanelWidth(p);
+    applyMonochromeOverride(shell, p, false);
+    const int n = itemCount(p);
+    const int k = infoCount(p);
+    const int left = p.Left;
+    const int top = p.Top;
+
+    writeAt(shell, left, top, p.FrameColor, boxLine('\xC9', '\xCD', w, '\xBB'));
+    writeAt(shell, left, top + n + k + 2, p.FrameColor, boxLine('\xC8', '\xC4', w, '\xBC'));
+    DrawShadow(shell);
+    writeAt(shell, left, top + n + 1, p.FrameColor, boxLine('\xCC', '\xC4', w, '\xB9'));
+    DrawShadow(shell);
+    writeAt(shell, left + w / 2 - static_cast<int>(p.Title.size()) / 2, top, p.FrameColor,
+            " " + p.Title + " ");
+    writeAt(shell, left + 2, top + n + k + 3, 0x08, repeated('\xB1', w + 2));
+    const std::string side = boxLine('\xBA', ' ', w, '\xBA');
+    for (int i = 1; i <= k; ++i) {
+        writeAt(shell, left, top + n + 1 + i, p.FrameColor, side);
+        DrawShadow(shell);
+        writeAt(shell, left + 2, top + n + 1 + i, p.ItemColor, p.infoLine(i));
+    }
+    for (int i = 1; i <= n; ++i) {
+        writeAt(shell, left, top + i, p.FrameColor, side);
+        DrawShadow(shell);
+        writeAt(shell, left + 2, top + i, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
+    }
+}
+
 }  // namespace
 
 int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
@@ -67,33 +97,7 @@ int PanelWidth(const PanelRecord& panel) {
 
 void DrawPanel(Shell& shell, int m, int sel) {
     if (m == 1 || !shell.Menus.has(m)) return;
-    PanelRecord& p = shell.Menus[m];
-    const int w = PanelWidth(p);
-    applyMonochromeOverride(shell, p, false);
-    const int n = itemCount(p);
-    const int k = infoCount(p);
-    const int left = p.Left;
-    const int top = p.Top;
-
-    writeAt(shell, left, top, p.FrameColor, boxLine('\xC9', '\xCD', w, '\xBB'));
-    writeAt(shell, left, top + n + k + 2, p.FrameColor, boxLine('\xC8', '\xC4', w, '\xBC'));
-    DrawShadow(shell);
-    writeAt(shell, left, top + n + 1, p.FrameColor, boxLine('\xCC', '\xC4', w, '\xB9'));
-    DrawShadow(shell);
-    writeAt(shell, left + w / 2 - static_cast<int>(p.Title.size()) / 2, top, p.FrameColor,
-            " " + p.Title + " ");
-    writeAt(shell, left + 2, top + n + k + 3, 0x08, repeated('\xB1', w + 2));
-    const std::string side = boxLine('\xBA', ' ', w, '\xBA');
-    for (int i = 1; i <= k; ++i) {
-        writeAt(shell, left, top + n + 1 + i, p.FrameColor, side);
-        DrawShadow(shell);
-        writeAt(shell, left + 2, top + n + 1 + i, p.ItemColor, p.infoLine(i));
-    }
-    for (int i = 1; i <= n; ++i) {
-        writeAt(shell, left, top + i, p.FrameColor, side);
-        DrawShadow(shell);
-        writeAt(shell, left + 2, top + i, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
-    }
+    drawWithoutScrolling(shell, [&] { drawBox(shell, shell.Menus[m], sel); });
 }
 
 void DrawPanelItems(Shell& shell, int m, int sel) {
