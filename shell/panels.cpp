@@ -65,27 +65,6 @@ PanelBox panelBox(const PanelRecord& panel) {
 
 int menuBarColumns(const PanelRecord& panel) { return panel.ItemCount * PanelWidth(panel); }
 
-std::optional<std::string> panelGeometryProblem(const PanelRecord& panel, bool topBar) {
-    if (panel.ItemCount > kPanelLines || panel.InfoCount > kPanelLines) {
-        return "has more than 23 items or information lines";
-    }
-    if (topBar) {
-        if (menuBarColumns(panel) > console::kColumns) {
-            return "has " + std::to_string(panel.ItemCount) + " items of width " +
-                   std::to_string(PanelWidth(panel)) +
-                   ": they do not fit the 80 columns of the bar";
-        }
-        return std::nullopt;
-    }
-    const PanelBox box = panelBox(panel);
-    if (panel.Left < 1 || panel.Top < 1 || box.right > console::kColumns ||
-        box.bottom > kPanelLastRow) {
-        return "reaches column " + std::to_string(box.right) + ", row " +
-               std::to_string(box.bottom) + " with its shadow (at most column 80, row 24)";
-    }
-    return std::nullopt;
-}
-
 int PanelWidth(const PanelRecord& panel) {
     std::size_t longest = panel.Title.size();
     for (int i = 1; i <= itemCount(panel); ++i) longest = std::max(longest, panel.item(i).size());
