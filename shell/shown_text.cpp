@@ -31,10 +31,14 @@ std::string shownText(std::string_view catalogBytes) {
     return text + "\"";
 }
 
+bool isScreenControlByte(unsigned char byte) {
+    return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+}
+
 std::optional<std::string> controlByteProblem(std::string_view what, std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == 7 || byte == 8 || byte == 10 || byte == 13) {
+        if (isScreenControlByte(byte)) {
             const char* effect = byte == 7    ? "a beep"
                                  : byte == 8  ? "a backspace"
                                  : byte == 10 ? "a line feed"

@@ -12,6 +12,9 @@ namespace kestravon::shell {
 std::string describeByte(unsigned char byte);
 // Text for a message: the UTF-8 of the bytes, in double quotes.
 std::string shownText(std::string_view catalogBytes);
+// Bell, backspace, line feed and carriage return: the bytes teletype writing obeys
+// instead of showing.
+bool isScreenControlByte(unsigned char byte);
 // The first byte of a text written to the screen that the screen takes as a control code
 // (bell, backspace, line feed, carriage return), as "WHAT holds byte ..., which the screen
 // takes as ..."; nullopt when there is none.
