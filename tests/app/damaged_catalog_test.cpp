@@ -277,11 +277,8 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
          notHeld},
-        {"zipdata.dat",
-         {40},
-         lookups + "<Down><Down><Enter><Enter>",
-         "ZIP Code Locator",
-         {Damage::kMissing, Damage::kEmpty, Damage::kTruncated, Damage::kUnreadable}},
+        // Cut short, its first line still holds the start of the office.
+        {"zipdata.dat", {40}, lookups + "<Down><Down><Enter><Enter>", "ZIP Code Locator", unusable},
         {"mail.Doc", {40}, "<Right><Right><Right><Enter><Enter>", "Fill in the Form", unusable},
         {"Overview.Doc",
          {64},
