@@ -2,6 +2,9 @@
 
 #include "lookup/lookup_kind.h"
 #include "mailform/mail_form.h"
+#include "selection/inquiry_form.h"
+#include "selection/mechanical_screen.h"
+#include "selection/parametric_search.h"
 
 namespace kestravon::app {
 
@@ -13,12 +16,12 @@ shell::StartupNeeds catalogStartupNeeds() {
         {9, "F1 in the results list"},
         {mailform::kFormHelpPage, "F1 in the information form"},
         {mailform::kPrintingHelpPage, "the printing notice"},
-        {16, "F1 in the mechanical inquiry"},
-        {17, "F1 in the electrical inquiry"},
-        {18, "the notice that a search found nothing"},
+        {selection::kMechanicalHelpPage, "F1 in the mechanical inquiry"},
+        {selection::kFormHelpPage, "F1 in the electrical inquiry"},
+        {selection::kWideningHelpPage, "the notice that a search found nothing"},
         {19, "the wait notice of the result sort"},
         {lookup::kSearchNoticePage, "the notice of the look-up search"},
-        {21, "the notice that memory was too short for all results"},
+        {selection::kLowMemoryHelpPage, "the notice that memory was too short for all results"},
         {mailform::kFieldFullHelpPage, "the notice that a form field is full"},
     };
     needs.menus = {
