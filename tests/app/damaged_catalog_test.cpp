@@ -266,6 +266,18 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
          lookups + "<Down><Down><Enter>",
          "Part Number Look-up",
          unusable},
+        // The parametric selection: the mechanical inquiry reads the series, and a search
+        // for one code (commercial, wirewound, single-turn: CWLSSGBT) its data file.
+        {"ts.hdr",
+         {selection::SeriesHeader::kSize},
+         "<Enter><Enter>",
+         "Parametric Selection",
+         unusable},
+        {"CWLSSGBT.dat",
+         {selection::PartRecord::kSize},
+         "<Enter><Enter><Left><Right><Left><F10>",
+         "Parameter INQUIRY: Electrical",
+         unusable},
         // The result panels behind the first entry of a browser.
         {"ts.hdr",
          {selection::SeriesHeader::kSize, series},
