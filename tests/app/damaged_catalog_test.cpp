@@ -325,5 +325,51 @@ TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhere
     }
 }
 
+// What the user typed survives a print that fails and a sales-office look-up that finds no
+// files: the entries are on the form when editing resumes, and in the print that follows.
+TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
+    SampleCopy catalog;
+    catalog.damage("zipindex.dat", Damage::kMissing, {lookup::ZipIndexRecord::kSize});
+    catalog.damage("zipdata.dat", Damage::kMissing, {40});
+    testing::TempDir spool;
+    const fs::path blocked = spool.path() / "not-a-folder";
+    std::ofstream(blocked) << "a file where the printout's folder should be";
+    const fs::path printout = spool.path() / "form.prn";
+    // The date fills its field; the name; Enter to the tenth field, the ZIP code.
+    const std::string form =
+        "<Right><Right><Right><Enter><Enter>12/22/26Ann Example"
+        "<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>01890";
+    {
+        // Print: not ready (menu 8), cancel (menu 7), edit again: the entries are there.
+        console::HeadlessBackend backend(std::string(kToTheMenuBar) + form +
+                                         "<Esc><Enter><Down><Enter><Down><Enter>");
+        const auto exit =
+            testing::runProgram(
+                backend, catalog.dir(), {},
+                {console::PrinterSettings::Kind::kFile, (blocked / "form.prn").string(), {}})
+                .exit;
+        EXPECT_TRUE(exit.outOfKeys) << exit.message;
+        Outcome outcome{exit, backend.frames()};
+        EXPECT_TRUE(outcome.showed("Printer Not Ready"));
+        EXPECT_TRUE(outcome.showsAtTheEnd("Ann Example"));
+        EXPECT_TRUE(outcome.showsAtTheEnd("01890"));
+        EXPECT_TRUE(outcome.showsAtTheEnd("Type entries"));  // editing again
+    }
+    {
+        console::HeadlessBackend backend(std::string(kToTheMenuBar) + form + "<Esc><Enter>");
+        const auto exit =
+            testing::runProgram(backend, catalog.dir(), {},
+                                {console::PrinterSettings::Kind::kFile, printout.string(), {}})
+                .exit;
+        EXPECT_TRUE(exit.outOfKeys) << exit.message;
+        std::ifstream in(printout, std::ios::binary);
+        const std::string printed((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(printed.find("Ann Example"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("01890"), std::string::npos) << printed;
+        Outcome outcome{exit, backend.frames()};
+        EXPECT_TRUE(outcome.showsAtTheEnd("Ann Example"));  // still on the form
+    }
+}
+
 }  // namespace
 }  // namespace kestravon
