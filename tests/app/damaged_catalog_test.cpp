@@ -197,6 +197,22 @@ TEST(DamagedCatalog, AStartUpFileStopsTheProgramWithOneLineNamingIt) {
     }
 }
 
+// Cut after whole menus the file is not truncated as a record file sees it, but the
+// items that name the menus cut off would do nothing: the start refuses it.
+TEST(DamagedCatalog, AMenuFileCutAfterFourWholeMenusIsRefused) {
+    SampleCopy catalog;
+    auto menus = catalog.bytes("ts.mnu");
+    menus.resize(4 * shell::PanelRecord::kSize);
+    catalog.write("ts.mnu", menus);
+    const Outcome outcome = run(catalog, "x <F7><Esc>");
+    EXPECT_EQ(outcome.exit.code, 1);
+    EXPECT_NE(outcome.exit.message.find(
+                  "ts.mnu in " + catalog.dir().string() +
+                  ": record 1: item 4: submenu 5 does not exist (4 menus); kestravon-data check"),
+              std::string::npos)
+        << outcome.exit.message;
+}
+
 // The keys from the start of the program to the menu bar.
 constexpr std::string_view kToTheMenuBar = "x <F7>";
 
