@@ -252,12 +252,17 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
     const std::size_t series = firstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u;
     const std::size_t family = firstPart(catalog, lookup::PartRefRecord::kPartRecNoOffset) - 1u;
     return {
+        // The first part's series past the end of ts.hdr, then its family past the end of
+        // its series file.
         {"self.ref",
          {lookup::PartRefRecord::kSize, 0,
-          [](Bytes& b) {
-              setByte(b, lookup::PartRefRecord::kSeriesRecNoOffset, 255);
-              setByte(b, lookup::PartRefRecord::kPartRecNoOffset, 255);
-          }},
+          [](Bytes& b) { setByte(b, lookup::PartRefRecord::kSeriesRecNoOffset, 255); }},
+         lookups + "<Enter><Enter>",
+         "INQUIRY by Part Number",
+         {Damage::kPastTheEnd}},
+        {"self.ref",
+         {lookup::PartRefRecord::kSize, 0,
+          [](Bytes& b) { setByte(b, lookup::PartRefRecord::kPartRecNoOffset, 255); }},
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
          {Damage::kPastTheEnd}},
@@ -337,6 +342,26 @@ TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhere
                 // A damage that only sometimes shows: then the message names the file too.
                 EXPECT_TRUE(outcome.reported(route.file));
             }
+        }
+    }
+}
+
+TEST(DamagedCatalog, TheManufacturerPictureDamagedStillLeadsToTheMenuBar) {
+    for (const Damage damage : kAllDamage) {
+        if (damage == Damage::kUnreadable && unreadableFilesAreReadable()) continue;
+        SampleCopy catalog;
+        if (!catalog.damage("Vorlan.pic", damage, {128})) continue;
+        SCOPED_TRACE(damageName(damage));
+        // No picture to dismiss when there is none to show; a message instead when it
+        // cannot be read.
+        const bool shown = damage == Damage::kTruncated || damage == Damage::kRandomRecord;
+        const Outcome outcome =
+            run(catalog, std::string(shown || damage == Damage::kUnreadable ? "x" : "") + " <F7>");
+        EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
+        EXPECT_TRUE(outcome.showsAtTheEnd("Spring 1990"));
+        EXPECT_EQ(outcome.frames.front().picture, shown);
+        if (damage == Damage::kUnreadable) {
+            EXPECT_TRUE(outcome.reported("Vorlan.pic"));
         }
     }
 }
