@@ -156,6 +156,12 @@ void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n) {
         }
         return;
     }
+    if (!selection::isMechanicalCode(series->MechanicalCode)) {
+        shell::showFileProblem(
+            shell, selection::kSeriesIndexName,
+            recordText(reference.SeriesRecNo) + " holds no mechanical code of eight letters");
+        return;
+    }
     const std::string dataFile = selection::seriesDataFileName(series->MechanicalCode);
     auto data = selection::SeriesDataFile::open(dir, series->MechanicalCode);
     if (!data) {
@@ -197,8 +203,11 @@ void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n) {
         if (!dir.find(kZipDataName)) {
             shell::showFileProblem(shell, kZipDataName, "not found or not readable");
         } else {
-            shell::showFileProblem(shell, kZipDataName,
-                                   "has no " + where + ", the sales office of " + prefix);
+            // The record of the index names the line; which of the two files is wrong
+            // cannot be told, so the message names both.
+            shell::showFileProblem(shell, index.fileName(),
+                                   recordText(n) + " names " + std::string(kZipDataName) + " " +
+                                       where + ", which is not there");
         }
         return;
     }
