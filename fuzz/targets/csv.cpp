@@ -1,6 +1,6 @@
 // The line sources as `build` reads them: the CSV files (cross references, ZIP prefixes,
 // part numbers, a series' part families) and the plain text lines of the offices and the
-// form. The first input byte picks the file; the series index comes from the sample.
+// form. The first input byte picks the file; the series index is the sample's first series.
 // Every CSV row that reads is also written back as `dump` writes it and must read the same.
 
 #include "tools/csv.h"
@@ -24,6 +24,14 @@ void checkRowsReadBack(std::string_view text) {
     }
 }
 
+// The sample's first series, whose code the series CSV of the input is compiled against;
+// the other series would only make every run slower.
+std::string_view firstSeries() {
+    const std::string& all = fuzz::sampleSource(tools::source::kSeries);
+    const std::size_t second = all.find("[[series]]", all.find("[[series]]") + 1);
+    return std::string_view(all).substr(0, second);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,9 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file = kFiles[data[0] % kFiles.size()];
     const std::string_view text = fuzz::textOf(data + 1, size - 1);
     fuzz::compileSources(
-        std::array{std::pair{file, text},
-                   std::pair{tools::source::kSeries,
-                             std::string_view(fuzz::sampleSource(tools::source::kSeries))}});
+        std::array{std::pair{file, text}, std::pair{tools::source::kSeries, firstSeries()}});
     checkRowsReadBack(text);
     return 0;
 }
