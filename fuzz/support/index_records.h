@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/files.h"
+#include "fuzz/support/fuzz_shell.h"
 #include "lookup/key_text.h"
 
 namespace kestravon::fuzz {
@@ -25,6 +26,15 @@ void readIndexRecords(const console::CatalogDir& dir, std::string_view name) {
         lookup::compareKeyText(previous, key);
         previous = std::move(key);
     }
+}
+
+// The input as the index file of that name, read through.
+template <typename Record>
+int fuzzIndexFile(std::string_view name, const std::uint8_t* data, std::size_t size) {
+    auto& catalog = scratchCatalog();
+    catalog.writeBytes(name, bytesOf(data, size));
+    readIndexRecords<Record>(console::CatalogDir(catalog.dir()), name);
+    return 0;
 }
 
 }  // namespace kestravon::fuzz
