@@ -11,11 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& catalog = fuzz::scratchCatalog();
     catalog.writeBytes("zipdata.dat", fuzz::bytesOf(data, size));
     const console::CatalogDir dir(catalog.dir());
-    // An index record names line 1..255; reading stops at the first line that is not there.
-    for (int n = 0; n <= 255; ++n) {
-        const auto panelLine = lookup::ReadZipDataLine(dir, n, lookup::kPanelLineLength);
-        if (n > 0 && !panelLine) break;
-        if (panelLine) lookup::splitOfficeLine(*panelLine);
+    // An index record names line 1..255, and each look-up reads its line from the top: a
+    // few lines, one of them picked by the input, rather than every line of every input.
+    const int picked = size > 0 ? data[0] + 1 : 1;
+    for (int n : {0, 1, 2, picked, 255}) {
+        if (auto panelLine = lookup::ReadZipDataLine(dir, n, lookup::kPanelLineLength)) {
+            lookup::splitOfficeLine(*panelLine);
+        }
         if (auto printLine = lookup::ReadZipDataLine(dir, n, lookup::kPrintLineLength)) {
             lookup::officeFields(*printLine);
         }
