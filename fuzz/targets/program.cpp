@@ -9,6 +9,7 @@
 #include "console/key_script.h"
 #include "fuzz/support/fuzz_shell.h"
 #include "fuzz/support/program_input.h"
+#include "tests/support/temp_dir.h"
 
 using namespace kestravon;
 
@@ -35,10 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, bytes] : input.files) {
         if (fuzz::plainFileName(name)) catalog.writeText(name, bytes);
     }
+    // Printed forms go to a file of their own, emptied for each run: never to a spooler.
+    static testing::TempDir printerFolder;
+    console::PrinterSettings printer{
+        console::PrinterSettings::Kind::kFile, (printerFolder.path() / "printed.txt").string(), {}};
+    std::filesystem::remove(printer.target);
     console::HeadlessBackend backend(input.keys);
     fuzz::untilProgramEnds([&] {
-        app::runCatalog(backend,
-                        app::ProgramSetup{console::CatalogDir(catalog.dir()), input.arguments});
+        app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(catalog.dir()),
+                                                   input.arguments, printer});
     });
     return 0;
 }
