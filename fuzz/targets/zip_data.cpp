@@ -1,9 +1,11 @@
-// zipdata.dat: the sales offices, one a line, read as the ZIP look-up's panel and the
-// printed sales contact read them.
+// zipdata.dat: the sales offices, one a line, read as the ZIP look-up's panel reads them
+// and as the form prints the sales contact.
 
 #include "lookup/zip_data.h"
 
 #include "fuzz/support/fuzz_shell.h"
+#include "lookup/lookup_records.h"
+#include "mailform/sales_contact.h"
 
 using namespace kestravon;
 
@@ -22,5 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lookup::officeFields(*printLine);
         }
     }
+    // The contact printed for ZIP 00012: the office of the one prefix 000.
+    lookup::ZipIndexRecord office;
+    office.DataLine = static_cast<std::uint8_t>(picked);
+    catalog.writeBytes("zipindex.dat", office.serialise());
+    const console::Printer printer;  // the job is never closed: nothing is printed
+    console::PrintJob job(printer);
+    mailform::PrintSalesContact(dir, job, "00012");
     return 0;
 }
