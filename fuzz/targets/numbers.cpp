@@ -1,11 +1,13 @@
 // Numbers: decimal text to Real6 as the inquiry and the catalog compiler convert it, the
-// quantities and availability lists of the sources, and each one's way back to text.
-// The input is the text; its first six bytes are also taken as a stored Real6.
+// rule for a limit typed into the electrical form, the quantities and availability lists
+// of the sources, and each one's way back to text. The input is the text; its first six
+// bytes are also taken as a stored Real6.
 
 #include <array>
 
 #include "fuzz/support/fuzz_checks.h"
 #include "fuzz/support/fuzz_shell.h"
+#include "selection/edit_limit.h"
 #include "selection/real6.h"
 #include "tools/quantity.h"
 
@@ -32,6 +34,10 @@ void checkTexts(const Real6& value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::textOf(data, size);
     if (auto value = Real6::parseDecimal(text)) checkTexts(*value);
+    // What the form's cell holds is a number: it can never be taken for nothing.
+    if (selection::isLimitText(text) && text.size() <= selection::kLimitTextLength) {
+        fuzz::require(Real6::parseDecimal(text).has_value(), "a typed limit is a number");
+    }
     if (auto quantity = tools::parseQuantity(text, "Ohms"); quantity.value) {
         checkTexts(*quantity.value);
     }
