@@ -1,16 +1,20 @@
 # The two commands of the README: `make run` and `make test`. Both first install the Debian
 # packages the build needs (nothing when they are all there), then configure and build.
 # `make bench` builds the benchmarks in their own tree and runs them.
+# `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
-            libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux
+            libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
+            dpkg-dev man-db groff-base
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all run test bench build deps clean
+.PHONY: all run test bench build deps clean install uninstall package
 
 all: build
 
@@ -43,6 +47,22 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DKESTRAVON_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target kestravon_bench
 	cd $(BENCH_BUILD) && bench/kestravon_bench $(BENCH_ARGS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last `make install` of this build put there (its manifest holds the
+# paths, DESTDIR included), then the folders it made that are left empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@while IFS= read -r file; do \
+	  rm -fv "$$file"; \
+	  dir=$$(dirname "$$file"); \
+	  case "$$dir" in */kestravon|*/kestravon/*) rmdir -p --ignore-fail-on-non-empty "$$dir" 2>/dev/null || true;; esac; \
+	done < $(BUILD)/install_manifest.txt
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD)

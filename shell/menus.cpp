@@ -32,7 +32,7 @@ void loadMenuFile(Shell& shell) {
 
 void loadDocumentNames(Shell& shell) {
     auto file = console::TextFile::open(shell.console.catalog(), kDocumentNamesFileName);
-    if (!file) failStartup(shell, kDocumentNamesFileName, "not found or not readable");
+    if (!file) failStartup(shell, kDocumentNamesFileName, kNotFoundProblem);
     int k = 1;
     while (!file->atEnd()) {
         std::string name = file->readLine(kDocumentNameCapacity);

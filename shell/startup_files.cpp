@@ -4,11 +4,19 @@
 
 namespace kestravon::shell {
 
+std::string fileProblemText(const std::filesystem::path& dir, std::string_view fileName,
+                            std::string_view problem) {
+    return std::string(fileName) + " in " + dir.string() + ": " + std::string(problem);
+}
+
+std::string startupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
+                               std::string_view problem) {
+    return "kestravon: " + fileProblemText(dir, fileName, problem);
+}
+
 void failStartup(Shell& shell, std::string_view fileName, std::string_view problem) {
-    const std::string message = "kestravon: " + std::string(fileName) + " in " +
-                                shell.console.catalog().root().string() + ": " +
-                                std::string(problem);
-    shell.console.endProgram(1, message);
+    shell.console.endProgram(1,
+                             startupFailureLine(shell.console.catalog().root(), fileName, problem));
 }
 
 }  // namespace kestravon::shell
