@@ -48,18 +48,22 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target kestravon_bench
 	cd $(BENCH_BUILD) && bench/kestravon_bench $(BENCH_ARGS)
 
+# The list of installed files is kept under a name of its own: CMake's manifest is
+# written again by every installation from the build tree (the tests make some).
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 
-# Removes what the last `make install` of this build put there (its manifest holds the
-# paths, DESTDIR included), then the folders it made that are left empty.
+# Removes what the last `make install` of this build put there (the list holds the
+# paths, DESTDIR included), then the folders of ours that are left empty.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	@while IFS= read -r file; do \
 	  rm -fv "$$file"; \
 	  dir=$$(dirname "$$file"); \
 	  case "$$dir" in */kestravon|*/kestravon/*) rmdir -p --ignore-fail-on-non-empty "$$dir" 2>/dev/null || true;; esac; \
-	done < $(BUILD)/install_manifest.txt
+	done < $(BUILD)/installed-files.txt
+	rm -f $(BUILD)/installed-files.txt
 
 package: build
 	cd $(BUILD) && cpack -G DEB

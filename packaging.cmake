@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_NAME kestravon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vorlan, Incorporated")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "KESTRAVON Catalog of Vorlan trimming potentiometers")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "A full-screen, keyboard-driven catalog of trimming potentiometers for the terminal: "
     "parametric selection, part number, cross reference and ZIP code look-ups, and an "
     "information form. Also kestravon-query, the catalog from the command line, and "
