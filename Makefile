@@ -5,7 +5,7 @@
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
-            dpkg-dev man-db groff-base
+            dpkg-dev man-db groff-base nlohmann-json3-dev
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench

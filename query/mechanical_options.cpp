@@ -67,11 +67,13 @@ MechanicalValue mechanicalValue(int position, std::string_view value) {
     std::vector<char> fits;
     for (const auto& entry : characteristic.letters) {
         if (entry.letter == 0) continue;
-        const bool isLetter =
-            lower.size() == 1 && std::toupper(static_cast<unsigned char>(lower[0])) == entry.letter;
-        if (isLetter || (!lower.empty() && fitsMeaning(lower, entry.meaning))) {
-            fits.push_back(entry.letter);
+        // The code letter itself wins over the words that begin with it ("C" is cermet,
+        // not carbon).
+        if (lower.size() == 1 &&
+            std::toupper(static_cast<unsigned char>(lower[0])) == entry.letter) {
+            return MechanicalValue{entry.letter, {}};
         }
+        if (!lower.empty() && fitsMeaning(lower, entry.meaning)) fits.push_back(entry.letter);
     }
     for (const auto& abbreviation : kAbbreviations) {
         if (abbreviation.position == position && abbreviation.text == lower) {
