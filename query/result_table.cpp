@@ -1,9 +1,9 @@
 #include "query/result_table.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "tools/csv.h"
+#include "tools/toml_source.h"
 
 namespace kestravon::query {
 
@@ -32,38 +32,9 @@ void writePadded(std::ostream& out, const std::string& text, std::size_t width) 
     out << text << std::string(width - std::min(width, displayWidth(text)), ' ');
 }
 
-std::string jsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                quoted += "\\\"";
-                break;
-            case '\\':
-                quoted += "\\\\";
-                break;
-            case '\n':
-                quoted += "\\n";
-                break;
-            case '\r':
-                quoted += "\\r";
-                break;
-            case '\t':
-                quoted += "\\t";
-                break;
-            default:
-                if (byte < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-                    quoted += escape;
-                } else {
-                    quoted.push_back(c);
-                }
-        }
-    }
-    return quoted + "\"";
-}
+// A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
+// characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
+std::string jsonString(const std::string& text) { return tools::tomlString(text); }
 
 }  // namespace
 
