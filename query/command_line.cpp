@@ -231,7 +231,8 @@ std::string commandHelp(Command command) {
                 "  --tolerance=RANGE      tolerance in %: ..10%\n"
                 "  --tempco=RANGE         temperature coefficient in ppm/\u00b0C: ..100\n"
                 "\n"
-                "  --sort=FIRST[,SECOND]  sort as the screen does, by a numeric column (its number\n"
+                "  --sort=FIRST[,SECOND]  sort as the screen does, by a numeric column (its "
+                "number\n"
                 "                         or the start of its heading), ties by the second\n";
             return text;
         }

@@ -1,10 +1,12 @@
 #include <algorithm>
-#include <cctype>
+#include <variant>
 
 #include "console/cp437.h"
 #include "lookup/key_text.h"
+#include "lookup/lookup_index.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
+#include "lookup/result_panels.h"
 #include "lookup/zip_data.h"
 #include "query/commands.h"
 #include "selection/series_files.h"
@@ -14,23 +16,8 @@ namespace kestravon::query {
 
 namespace {
 
+using lookup::LookupIndex;
 using lookup::LookupKind;
-
-// Every whole record of a kind's index file, in file order; nullopt when it is missing.
-template <typename Record>
-std::optional<std::vector<Record>> readIndex(const console::CatalogDir& catalog, LookupKind kind) {
-    const auto file = lookup::lookupFile(kind);
-    auto records = console::RecordFile::open(catalog, file.name, file.recordSize);
-    if (!records) return std::nullopt;
-    std::vector<Record> all;
-    std::array<std::uint8_t, Record::kSize> bytes{};
-    records->seek(0);
-    const auto count = static_cast<std::size_t>(
-        lookup::lookupRecordCount(records->recordCount() * Record::kSize, Record::kSize));
-    for (std::size_t k = 0; k < count && records->read(bytes); ++k)
-        all.push_back(Record::parse(bytes));
-    return all;
-}
 
 std::string upperCase(std::string text) {
     for (char& c : text) {
@@ -39,90 +26,111 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-// The records whose searched key is the text (letter case aside), or when there is none,
-// those whose key begins with it.
-template <typename Record>
-std::vector<Record> matching(const std::vector<Record>& records, const std::string& key) {
+// The numbers of the records whose searched key is the text (letter case aside), or when
+// there is none, of those whose key begins with it.
+std::vector<int> matchingRecords(LookupIndex& index, const std::string& key) {
     const std::string wanted = upperCase(key);
-    std::vector<Record> exact;
-    std::vector<Record> prefixed;
-    for (const auto& record : records) {
-        const std::string text = upperCase(lookup::searchKeyText(record));
-        if (text == wanted)
-            exact.push_back(record);
-        else if (text.starts_with(wanted))
-            prefixed.push_back(record);
+    std::vector<int> exact;
+    std::vector<int> prefixed;
+    for (int n = 1; n <= index.LookupCount(); ++n) {
+        if (!(n == 1 ? index.ReadLookupRecord(n) : index.readNextRecord())) continue;
+        const std::string text = upperCase(index.searchText());
+        if (text == wanted) {
+            exact.push_back(n);
+        } else if (text.starts_with(wanted)) {
+            prefixed.push_back(n);
+        }
     }
     return exact.empty() ? prefixed : exact;
 }
 
-CommandResult nothingFound(std::string_view what, const std::string& key) {
-    return CommandResult{kExitNothing, {}, "kestravon-query: no " + std::string(what) + " " + key};
+// A panel's lines as one text of several lines, without the padding of the box and the
+// blank lines that only place the text in it.
+std::string panelText(const shell::HelpPage& page) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= page.LineCount; ++i) {
+        std::string line = page.Lines[static_cast<std::size_t>(i - 1)];
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(console::cp437ToUtf8(line));
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    const auto first =
+        std::find_if(lines.begin(), lines.end(), [](const auto& line) { return !line.empty(); });
+    std::string text;
+    for (auto line = first; line != lines.end(); ++line)
+        text += (line == first ? "" : "\n") + *line;
+    return text;
 }
 
-CommandResult partNumbers(const console::CatalogDir& catalog, const std::string& key) {
-    const auto records = readIndex<lookup::PartRefRecord>(catalog, LookupKind::kPartNumber);
-    if (!records)
-        return catalogFailure(catalog, lookup::lookupFile(LookupKind::kPartNumber).name,
-                              shell::kNotFoundProblem);
-    const auto found = matching(*records, console::utf8ToCp437(key));
-    if (found.empty()) return nothingFound("part number", key);
-    CommandResult result;
-    result.table.columns = {"part_number", "series", "family"};
-    for (const auto& record : found) {
-        const auto header = selection::readSeriesHeader(catalog, record.SeriesRecNo);
-        result.table.rows.push_back({console::cp437ToUtf8(lookup::listedKeyText(record)),
-                                     header ? console::cp437ToUtf8(header->MechanicalCode) : "",
-                                     std::to_string(record.PartRecNo)});
+// The panel's text; a record that points nowhere leaves it empty and says why.
+std::string panelOrNotice(lookup::PanelResult panel, ResultTable& table,
+                          const console::CatalogDir& catalog) {
+    if (auto* page = std::get_if<shell::HelpPage>(&panel)) return panelText(*page);
+    const auto& problem = std::get<lookup::PanelProblem>(panel);
+    const std::string notice =
+        shell::fileProblemText(catalog.root(), problem.fileName, problem.problem);
+    if (std::find(table.notices.begin(), table.notices.end(), notice) == table.notices.end()) {
+        table.notices.push_back(notice);
     }
-    return result;
+    return {};
 }
 
-CommandResult crossReferences(const console::CatalogDir& catalog, const std::string& key) {
-    const auto records = readIndex<lookup::CrossRefRecord>(catalog, LookupKind::kCrossReference);
-    if (!records)
-        return catalogFailure(catalog, lookup::lookupFile(LookupKind::kCrossReference).name,
-                              shell::kNotFoundProblem);
-    // A leading micro sign is searched as "U", as the stored keys are.
-    lookup::CrossRefRecord typed;
-    typed.CompetitorPartNumber = console::utf8ToCp437(key);
-    const auto found = matching(*records, lookup::searchKeyText(typed));
-    if (found.empty()) return nothingFound("competitor's part number", key);
-    CommandResult result;
-    result.table.columns = {"competitor_part", "competitor", "equivalent"};
-    for (const auto& record : found) {
-        result.table.rows.push_back({console::cp437ToUtf8(record.CompetitorPartNumber),
-                                     console::cp437ToUtf8(record.CompetitorName),
-                                     console::cp437ToUtf8(record.EquivalentPartNumber)});
+CommandResult lookUp(const console::CatalogDir& catalog, LookupKind kind, const std::string& key,
+                     std::string_view what, std::string_view shownKey) {
+    auto index = LookupIndex::OpenLookup(catalog, kind);
+    if (!index)
+        return catalogFailure(catalog, lookup::lookupFile(kind).name, shell::kNotFoundProblem);
+    const auto found = matchingRecords(*index, key);
+    if (found.empty()) {
+        return CommandResult{
+            kExitNothing,
+            {},
+            "kestravon-query: no " + std::string(what) + " " + std::string(shownKey)};
     }
-    return result;
-}
-
-CommandResult salesOffices(const console::CatalogDir& catalog, const std::string& key) {
-    if (key.empty() || !std::all_of(key.begin(), key.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c));
-        })) {
-        return CommandResult{kExitUsage, {}, "kestravon-query: zip takes digits, not " + key};
-    }
-    const auto records = readIndex<lookup::ZipIndexRecord>(catalog, LookupKind::kZipCode);
-    if (!records)
-        return catalogFailure(catalog, lookup::lookupFile(LookupKind::kZipCode).name,
-                              shell::kNotFoundProblem);
-    // A whole ZIP code is looked up by its prefix, the first three digits.
-    const std::string prefix = key.size() > 3 ? key.substr(0, 3) : key;
-    const auto found = matching(*records, prefix);
-    if (found.empty()) return nothingFound("ZIP code prefix", key);
     CommandResult result;
-    result.table.columns = {"prefix", "office", "contact"};
-    for (const auto& record : found) {
-        const auto line =
-            lookup::ReadZipDataLine(catalog, record.DataLine, lookup::kPanelLineLength);
-        const auto office = line ? lookup::splitOfficeLine(*line) : lookup::OfficeText{};
-        std::string contact;
-        for (const auto& text : office.contactLines)
-            contact += (contact.empty() ? "" : "\n") + console::cp437ToUtf8(text);
-        result.table.rows.push_back({console::cp437ToUtf8(lookup::listedKeyText(record)),
-                                     console::cp437ToUtf8(office.heading), contact});
+    auto& table = result.table;
+    for (int n : found) {
+        index->ReadLookupRecord(n);
+        switch (kind) {
+            case LookupKind::kPartNumber: {
+                const auto& record = index->partRef();
+                const auto header = selection::readSeriesHeader(catalog, record.SeriesRecNo);
+                table.rows.push_back(
+                    {console::cp437ToUtf8(index->listedText()),
+                     header ? console::cp437ToUtf8(header->MechanicalCode) : "",
+                     panelOrNotice(lookup::partDetailsFor(catalog, record, index->fileName(), n),
+                                   table, catalog)});
+                break;
+            }
+            case LookupKind::kCrossReference: {
+                const auto& record = index->crossRef();
+                table.rows.push_back({console::cp437ToUtf8(record.CompetitorPartNumber),
+                                      console::cp437ToUtf8(record.CompetitorName),
+                                      console::cp437ToUtf8(record.EquivalentPartNumber)});
+                break;
+            }
+            case LookupKind::kZipCode: {
+                auto panel = lookup::salesOfficeFor(catalog, index->zipIndex(), "");
+                const std::string office =
+                    std::holds_alternative<shell::HelpPage>(panel)
+                        ? console::cp437ToUtf8(std::get<shell::HelpPage>(panel).Title)
+                        : "";
+                table.rows.push_back({console::cp437ToUtf8(index->listedText()), office,
+                                      panelOrNotice(std::move(panel), table, catalog)});
+                break;
+            }
+        }
+    }
+    switch (kind) {
+        case LookupKind::kPartNumber:
+            table.columns = {"part_number", "series", "details"};
+            break;
+        case LookupKind::kCrossReference:
+            table.columns = {"competitor_part", "competitor", "equivalent"};
+            break;
+        case LookupKind::kZipCode:
+            table.columns = {"prefix", "office", "contact"};
+            break;
     }
     return result;
 }
@@ -131,14 +139,27 @@ CommandResult salesOffices(const console::CatalogDir& catalog, const std::string
 
 CommandResult runLookup(const console::CatalogDir& catalog, Command command,
                         const std::string& key) {
+    const std::string typed = console::utf8ToCp437(key);
     switch (command) {
         case Command::kPart:
-            return partNumbers(catalog, key);
-        case Command::kCross:
-            return crossReferences(catalog, key);
+            return lookUp(catalog, LookupKind::kPartNumber, typed, "part number", key);
+        case Command::kCross: {
+            // A leading micro sign is searched as "U", as the stored keys are.
+            lookup::CrossRefRecord asTyped;
+            asTyped.CompetitorPartNumber = typed;
+            return lookUp(catalog, LookupKind::kCrossReference, lookup::searchKeyText(asTyped),
+                          "competitor's part number", key);
+        }
         default:
-            return salesOffices(catalog, key);
+            break;
     }
+    if (key.empty() ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return CommandResult{kExitUsage, {}, "kestravon-query: zip takes digits, not " + key};
+    }
+    // A whole ZIP code is looked up by its prefix, the first three digits.
+    return lookUp(catalog, LookupKind::kZipCode,
+                  key.substr(0, std::min<std::size_t>(key.size(), 3)), "ZIP code prefix", key);
 }
 
 CommandResult runCommand(const console::CatalogDir& catalog, const Request& request) {

@@ -1,4 +1,5 @@
 #include "console/cp437.h"
+#include "lookup/describe_code.h"
 #include "query/commands.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
@@ -52,12 +53,8 @@ CommandResult runSeries(const console::CatalogDir& catalog) {
                          {"resistance", "tolerance", "tempco", "column1", "column2"});
     for (const auto& header : headers) {
         std::vector<std::string> row{console::cp437ToUtf8(header.MechanicalCode)};
-        for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
-            const char letter = position <= static_cast<int>(header.MechanicalCode.size())
-                                    ? header.MechanicalCode[static_cast<std::size_t>(position - 1)]
-                                    : '\0';
-            row.push_back(
-                console::cp437ToUtf8(selection::mechanicalLetterMeaning(position, letter)));
+        for (const auto& text : lookup::constructionTexts(header.MechanicalCode)) {
+            row.push_back(console::cp437ToUtf8(text));
         }
         row.push_back(limitsText(header, kResistanceColumn));
         row.push_back(limitsText(header, kToleranceColumn));

@@ -20,7 +20,7 @@ CommandResult lookUp(const QueryFixture& fixture, Command command, const std::st
     return runLookup(console::CatalogDir(fixture.catalog.dir()), command, key);
 }
 
-TEST(SeriesCommand, EverySeriesWithItsConstructionAndLimits) {
+TEST(SeriesCommand, EverySeriesWithTheConstructionOfThePartDetailsAndItsLimits) {
     const QueryFixture fixture;
     const auto result = runSeries(console::CatalogDir(fixture.catalog.dir()));
     ASSERT_EQ(result.status, kExitFound) << result.error;
@@ -30,9 +30,9 @@ TEST(SeriesCommand, EverySeriesWithItsConstructionAndLimits) {
                                         "tolerance", "tempco", "column1", "column2"}));
     ASSERT_EQ(result.table.rows.size(), 2u);
     EXPECT_EQ(result.table.rows[1],
-              (std::vector<std::string>{"MCSSMLTT", "military", "cermet", "surface mount", "sealed",
-                                        "multiturn", "less than or equal to \xc2\xbc inch square",
-                                        "tape and reel pack", "top adjust", "10..1M", "10..20 %",
+              (std::vector<std::string>{"MCSSMLTT", "Military Grade", "Cermet", "Surface Mount",
+                                        "Sealed", "Multiturn", "Less or = to \xc2\xbc\" Sq.",
+                                        "Tape and Reel Pack", "Top Adjust", "10..1M", "10..20 %",
                                         "50..250 ppm/\xc2\xb0"
                                         "C",
                                         "Power 0.25..0.5 Watts", "Turns 1..25"}));
@@ -40,37 +40,75 @@ TEST(SeriesCommand, EverySeriesWithItsConstructionAndLimits) {
 
 TEST(LookupCommands, AnExactKeyElseEveryKeyThatBeginsWithIt) {
     const QueryFixture fixture;
+    const std::string office = "Vorlan Metro, \"NY\"";
     struct Case {
         Command command;
         std::string key;
-        Rows rows;
+        std::vector<std::vector<std::string>> keys;  // the first two columns
     };
     const Case cases[] = {
-        {Command::kPart, "K10P-@", {{"K10P-(RC)", "CCLSSLBT", "1"}}},
-        {Command::kPart,
-         "k10p",
-         {{"K10P-(RC)", "CCLSSLBT", "1"}, {"K10P-(RC)-L", "CCLSSLBT", "2"}}},
-        {Command::kPart, "M", {{"M44-(RC)", "MCSSMLTT", "1"}}},
+        {Command::kPart, "K10P-@", {{"K10P-(RC)", "CCLSSLBT"}}},
+        {Command::kPart, "k10p", {{"K10P-(RC)", "CCLSSLBT"}, {"K10P-(RC)-L", "CCLSSLBT"}}},
         // The micro sign is searched as U, typed either way.
-        {Command::kCross, "uT204", {{"\xc2\xb5T204", "Teverin", "M44-502"}}},
+        {Command::kCross, "uT204", {{"\xc2\xb5T204", "Teverin"}}},
         {Command::kCross,
          "\xc2\xb5T20",
-         {{"\xc2\xb5T204", "Teverin", "M44-502"}, {"\xc2\xb5T2041", "Teverin", "M44-503"}}},
-        {Command::kCross, "NW", {{"NW64P101", "Nordwell", "K10P-101"}}},
-        {Command::kZip, "10115", {{"101", "Vorlan Metro, \"NY\"", "Tel (201) 555-0117"}}},
-        {Command::kZip,
-         "10",
-         {{"100", "Vorlan Metro, \"NY\"", "Tel (201) 555-0117"},
-          {"101", "Vorlan Metro, \"NY\"", "Tel (201) 555-0117"}}},
-        {Command::kZip, "005", {{"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}},
-        {Command::kZip, "200", {{"200", "", ""}}},  // a prefix without an office
+         {{"\xc2\xb5T204", "Teverin"}, {"\xc2\xb5T2041", "Teverin"}}},
+        {Command::kCross, "NW", {{"NW64P101", "Nordwell"}}},
+        {Command::kZip, "10115", {{"101", office}}},  // a whole ZIP code: its prefix
+        {Command::kZip, "10", {{"100", office}, {"101", office}}},
+        {Command::kZip, "005", {{"005", "Vorlan East"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         const auto result = lookUp(fixture, c.command, c.key);
-        EXPECT_EQ(result.status, kExitFound) << result.error;
-        EXPECT_EQ(result.table.rows, c.rows);
+        ASSERT_EQ(result.status, kExitFound) << result.error;
+        Rows keys;
+        for (const auto& row : result.table.rows) keys.push_back({row[0], row[1]});
+        EXPECT_EQ(keys, c.keys);
     }
+}
+
+TEST(LookupCommands, TheDetailsAreTheTextsOfTheResultPanels) {
+    const QueryFixture fixture;
+    const auto part = lookUp(fixture, Command::kPart, "K10P-@-L");
+    ASSERT_EQ(part.table.rows.size(), 1u);
+    const std::string bar = "\xe2\x94\x82";
+    EXPECT_EQ(part.table.rows[0][2], " Construction:     " + bar +
+                                         "  Electrical:\n"
+                                         "Commercial Grade   " +
+                                         bar +
+                                         " Power       0.50 Watts\n"
+                                         "Cermet             " +
+                                         bar +
+                                         " Turns        270\n"
+                                         "Leaded             " +
+                                         bar +
+                                         " Temp Coef     50 ppm/\xc2\xb0"
+                                         "C\n"
+                                         "Sealed             " +
+                                         bar +
+                                         " Tolerance     10 %\n"
+                                         "Single Turn        " +
+                                         bar +
+                                         " Pin Style  In-line\n"
+                                         "Less or = to \xc2\xbc\" Sq." +
+                                         bar +
+                                         " Adjuster   Top\n"
+                                         "Tube or Bulk Pack  " +
+                                         bar +
+                                         "\n"
+                                         "Top Adjust         " +
+                                         bar);
+    EXPECT_EQ(lookUp(fixture, Command::kCross, "NW64P101").table.rows,
+              (Rows{{"NW64P101", "Nordwell", "K10P-101"}}));
+    EXPECT_EQ(lookUp(fixture, Command::kZip, "005").table.rows,
+              (Rows{{"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
+    // The office line whose panel leaves its first line blank, and a prefix without one.
+    EXPECT_EQ(lookUp(fixture, Command::kZip, "100").table.rows,
+              (Rows{{"100", "Vorlan Metro, \"NY\"", "Tel (201) 555-0117"}}));
+    EXPECT_EQ(lookUp(fixture, Command::kZip, "200").table.rows,
+              (Rows{{"200", "", "No sales office is listed for ZIP code prefix 200."}}));
 }
 
 TEST(LookupCommands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
@@ -80,6 +118,14 @@ TEST(LookupCommands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
     EXPECT_EQ(lookUp(fixture, Command::kPart, "Q").status, kExitNothing);
     EXPECT_EQ(lookUp(fixture, Command::kZip, "9").status, kExitNothing);
     EXPECT_EQ(lookUp(fixture, Command::kZip, "1O1").status, kExitUsage);
+    // A reference that points at no part family: listed, with what the screen would say.
+    const auto dangling = lookUp(fixture, Command::kPart, "M44-@-Z");
+    EXPECT_EQ(dangling.status, kExitFound);
+    EXPECT_EQ(dangling.table.rows, (Rows{{"M44-(RC)-Z", "MCSSMLTT", ""}}));
+    EXPECT_EQ(dangling.table.notices,
+              std::vector<std::string>{
+                  "self.ref in " + dir +
+                  ": record 4 names part family 9, which MCSSMLTT.dat does not hold"});
     fixture.catalog.remove("cross.ref");
     const auto missing = lookUp(fixture, Command::kCross, "NW");
     EXPECT_EQ(missing.status, kExitNothing);
@@ -131,7 +177,8 @@ TEST_F(QueryProgram, CsvByDefaultOffATerminalAndJsonOnRequest) {
     EXPECT_EQ(document["results"][1].at("equivalent"), "M44-503");
 
     const auto table = query("series --format=table");
-    EXPECT_TRUE(table.out.starts_with("code      grade       element")) << table.out;
+    EXPECT_TRUE(table.out.starts_with("code      grade             element  mounting"))
+        << table.out;
 }
 
 }  // namespace
