@@ -75,7 +75,8 @@ TEST_F(Installed, TheInstalledCatalogChecksCleanAndAnswersQueries) {
         program("kestravon-query") + " --catalog=" + quoted(catalog()) + " series --format=csv");
     EXPECT_EQ(series.status, 0) << series.err;
     EXPECT_TRUE(series.out.starts_with("code,grade,element,")) << series.out;
-    EXPECT_NE(series.out.find("\r\nCCLSSLBT,Commercial Grade,Cermet,"), std::string::npos) << series.out;
+    EXPECT_NE(series.out.find("\r\nCCLSSLBT,Commercial Grade,Cermet,"), std::string::npos)
+        << series.out;
 
     const CommandRun help = runElsewhere(program("kestravon") + " --version");
     EXPECT_EQ(help.status, 0);
