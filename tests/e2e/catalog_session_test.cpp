@@ -16,7 +16,7 @@ using kestravon::testing::line;
 using kestravon::testing::TmuxSession;
 
 // Starts the sample catalog in tmux and answers the opening screens up to the menu bar.
-void startAtTheMenuBar(TmuxSession& tmux) {
+void startTheSampleCatalog(TmuxSession& tmux) {
     const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
     ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.mnu"));
     kestravon::testing::startAtTheMenuBar(
@@ -56,7 +56,7 @@ LookupScreens lookUp(TmuxSession& tmux, const std::string& title, const std::str
 TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux);
+    startTheSampleCatalog(tmux);
     if (::testing::Test::HasFatalFailure()) return;
     tmux.keys("l");
     tmux.keys("Enter");
@@ -91,7 +91,7 @@ TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
 TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux);
+    startTheSampleCatalog(tmux);
     if (::testing::Test::HasFatalFailure()) return;
     const std::string menu = tmux.screen();
     EXPECT_EQ(line(menu, 1),
@@ -121,9 +121,9 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
 }
 
 TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux, "; sleep 5");
+    startTheSampleCatalog(tmux);
     if (HasFatalFailure()) return;
 
     // Selection, then its first item: the mechanical inquiry, every row still open.
