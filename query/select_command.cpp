@@ -14,8 +14,6 @@
 #include "selection/mechanical_inquiry.h"
 #include "selection/number_display.h"
 #include "selection/parametric_search.h"
-#include "selection/result_sorting.h"
-#include "selection/results_list.h"
 #include "selection/series_files.h"
 #include "shell/startup_files.h"
 #include "tools/quantity.h"
@@ -159,6 +157,15 @@ std::string widenedText(const InquiryForm& form, const SeriesHeader& header) {
     return text;
 }
 
+// A value as the results list shows it (to be the list's own once it is built).
+std::string valueText(const SeriesHeader& header, const selection::PartRecord& part, int c) {
+    if (c > selection::kNumericColumns) {
+        return part.ColumnText[static_cast<std::size_t>(c - selection::kNumericColumns - 1)];
+    }
+    if (part.value(c).isZero()) return "----";
+    return selection::fixedPointText(part.value(c).toDouble(), 0, header.decimals(c));
+}
+
 }  // namespace
 
 CommandResult runSelect(const console::CatalogDir& catalog, const Request& request) {
@@ -198,8 +205,8 @@ CommandResult runSelect(const console::CatalogDir& catalog, const Request& reque
     if (outcome.problem != selection::SearchProblem::kNone) {
         return catalogFailure(catalog, fileName, selection::searchProblemText(outcome.problem));
     }
-    if (sortBy[0] != 0)
-        selection::orderFoundParts(state, sortBy[0], sortBy[1] != 0 ? sortBy[1] : sortBy[0], {});
+    // The results list's sort is still to come: no order but the search's own yet.
+    if (sortBy[0] != 0) return usage("--sort is not available in this version");
 
     CommandResult result;
     auto& table = result.table;
@@ -214,7 +221,7 @@ CommandResult runSelect(const console::CatalogDir& catalog, const Request& reque
     for (const auto& part : state.FoundParts) {
         std::vector<std::string> row{utf8(part.ModelNumber)};
         for (int c = 1; c <= selection::kTextColumns; ++c)
-            row.push_back(utf8(selection::resultValueText(*header, part, c)));
+            row.push_back(utf8(valueText(*header, part, c)));
         table.rows.push_back(std::move(row));
     }
     selection::releaseFoundParts(heap, state);

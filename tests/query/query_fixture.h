@@ -6,24 +6,16 @@
 #include <vector>
 
 #include "lookup/lookup_records.h"
-#include "selection/part_record.h"
-#include "selection/series_header.h"
-#include "selection/standard_values.h"
+#include "tests/selection/selection_fixture.h"
 #include "tests/support/fixture_catalog.h"
 
 namespace kestravon::query {
 
-inline selection::Real6 real(std::string_view text) {
-    return *selection::Real6::parseDecimal(text);
-}
-
-// Columns with units, as the sample catalog has them, so that ranges may carry them.
-inline selection::SeriesHeader seriesHeader(std::string code, std::string_view maxOhms,
-                                            std::string_view minTolerance) {
-    selection::SeriesHeader header;
-    header.MechanicalCode = std::move(code);
-    header.ColumnHeading1 = {"Power",     "Turns",     "Temp Coef", "Resistance",
-                             "Tolerance", "Pin Style", "Adjuster"};
+// Units on every column, as the sample catalog has them, so that ranges may carry them.
+inline selection::SeriesHeader seriesHeader(const std::string& code,
+                                            const testing::SeriesLimits& limits) {
+    auto header = testing::seriesHeader(code, limits);
+    header.ColumnHeading1[1] = "Turns";
     header.ColumnHeading2 = {"Watts",
                              "",
                              "ppm/\xF8"
@@ -33,24 +25,11 @@ inline selection::SeriesHeader seriesHeader(std::string code, std::string_view m
                              "",
                              ""};
     header.ColumnDecimals = {2, 0, 0, 0, 0};
-    header.ColumnMin = {real("0.25"), real("1"), real("50"), real("10"), real(minTolerance)};
-    header.ColumnMax = {real("0.5"), real("25"), real("250"), real(maxOhms), real("20")};
+    header.ColumnMin[0] = testing::real("0.25");
+    header.ColumnMax[0] = testing::real("0.5");
+    header.ColumnMin[1] = testing::real("1");
+    header.ColumnMax[1] = testing::real("25");
     return header;
-}
-
-// A family made in the standard values js (1..20: 4 is 100, 7 is 1K, 10 is 10K, 11 is
-// 20K, 14 is 100K).
-inline selection::PartRecord family(std::string model, std::string_view tolerance,
-                                    std::string_view tempco, std::vector<int> js,
-                                    std::string terminal) {
-    selection::PartRecord record;
-    record.ModelNumber = std::move(model);
-    selection::AvailabilityMask mask = 0;
-    for (int j : js) mask = selection::maskWith(mask, j);
-    record.ColumnValue = {real("0.5"), real("270"), real(tempco), selection::maskToReal6(mask),
-                          real(tolerance)};
-    record.ColumnText = {std::move(terminal), "Top"};
-    return record;
 }
 
 inline lookup::PartRefRecord partRef(std::string number, int series, int family) {
@@ -62,15 +41,16 @@ inline lookup::ZipIndexRecord zipIndex(int prefix, int line) {
     return lookup::ZipIndexRecord{prefix, static_cast<std::uint8_t>(line)};
 }
 
+// Standard values (index j): 4 is 100, 7 is 1K, 10 is 10K, 11 is 20K, 14 is 100K.
 inline void writeQueryCatalog(const testing::FixtureCatalog& catalog) {
-    catalog.writeRecords("ts.hdr", std::vector{seriesHeader("CCLSSLBT", "2000000", "5"),
-                                               seriesHeader("MCSSMLTT", "1000000", "10")});
-    catalog.writeRecords("CCLSSLBT.dat",
-                         std::vector{family("K10P-@", "10", "100", {7, 10, 14}, "In-line"),
-                                     family("K10P-@-L", "10", "50", {10, 11}, "In-line"),
-                                     family("K10P-@-E", "20", "250", {7, 10}, "Staggered")});
-    catalog.writeRecords("MCSSMLTT.dat",
-                         std::vector{family("M44-@", "10", "50", {4, 7}, "J-Hook")});
+    testing::writeSeriesIndex(
+        catalog, {seriesHeader("CCLSSLBT", {.resistanceMax = "2000000"}),
+                  seriesHeader("MCSSMLTT", {.resistanceMax = "1000000", .toleranceMin = "10"})});
+    testing::writeSeriesData(catalog, "CCLSSLBT",
+                             {testing::family("K10P-@", "10", "100", {7, 10, 14}, "In-line"),
+                              testing::family("K10P-@-L", "10", "50", {10, 11}, "In-line"),
+                              testing::family("K10P-@-E", "20", "250", {7, 10}, "Staggered")});
+    testing::writeSeriesData(catalog, "MCSSMLTT", {testing::family("M44-@", "10", "50", {4, 7})});
     catalog.writeRecords("self.ref", std::vector{partRef("K10P-@", 1, 1), partRef("K10P-@-L", 1, 2),
                                                  partRef("M44-@", 2, 1), partRef("M44-@-Z", 2, 9)});
     catalog.writeRecords("cross.ref",

@@ -52,36 +52,6 @@ TEST_F(SelectCommand, TheCharacteristicsMustLeaveOneSeries) {
     EXPECT_EQ(select({"--code=CCLSSLBX"}).error, "kestravon-query: no series CCLSSLBX");
 }
 
-TEST_F(SelectCommand, TheSamePartsAsTheResultsListOfTheScreenForTheSameLimits) {
-    const auto result = select({"--code=CCLSSLBT", "--resistance=5K..50K", "--tempco=..100ppm"});
-    ASSERT_EQ(result.status, kExitFound) << result.error;
-
-    // The screen: the form with the same limits, the search, the results list left open.
-    selection::InquiryState state;
-    state.Header = *selection::findSeriesHeader(catalog(), "CCLSSLBT");
-    state.Form = selection::openInquiryForm(state.Header);
-    state.Form.inquiryMin(1) = testing::real("5000");
-    state.Form.inquiryMax(1) = testing::real("50000");
-    state.Form.inquiryMax(3) = testing::real("100");
-    testing::runScreenUntilOutOfKeys(
-        h, "", [&] { selection::SearchSeries(h.shell, state, state.Form, state.Header); });
-    std::vector<std::string> onScreen;
-    for (int row = 1; row <= 25; ++row) {
-        const std::string text = h.row(row);
-        const auto at = text.find("K10P-");
-        if (at != std::string::npos) onScreen.push_back(text.substr(at, text.find(' ', at) - at));
-    }
-    EXPECT_EQ(partNumbers(result), onScreen);
-    EXPECT_EQ(onScreen,
-              (std::vector<std::string>{"K10P-102", "K10P-103", "K10P-103-L", "K10P-203-L"}));
-    EXPECT_EQ(result.table.rows[0], (std::vector<std::string>{"K10P-102", "0.50", "270", "100",
-                                                              "1000", "10", "In-line", "Top"}));
-    EXPECT_EQ(result.table.columns[3],
-              "Temp Coef (ppm/\xc2\xb0"
-              "C)");
-    EXPECT_TRUE(result.table.notices.empty());
-}
-
 TEST_F(SelectCommand, WhenNothingLiesWithinTheSearchWidensAndSaysSo) {
     const auto result = select({"--code=CCLSSLBT", "--tolerance=15%..15%", "--tempco=200..200"});
     ASSERT_EQ(result.status, kExitFound) << result.error;
@@ -90,16 +60,6 @@ TEST_F(SelectCommand, WhenNothingLiesWithinTheSearchWidensAndSaysSo) {
     EXPECT_TRUE(
         result.table.notices[0].starts_with("nothing lay within the ranges: widened to tolerance "))
         << result.table.notices[0];
-}
-
-TEST_F(SelectCommand, SortsAsTheScreenDoes) {
-    const auto byTempco = select({"--code=CCLSSLBT", "--sort=temp,res"});
-    ASSERT_EQ(byTempco.status, kExitFound) << byTempco.error;
-    EXPECT_EQ(partNumbers(byTempco),
-              (std::vector<std::string>{"K10P-103-L", "K10P-203-L", "K10P-102", "K10P-103",
-                                        "K10P-104", "K10P-102-E", "K10P-103-E"}));
-    EXPECT_EQ(select({"--code=CCLSSLBT", "--sort=Colour"}).error,
-              "kestravon-query: --sort=Colour is not a numeric column of CCLSSLBT");
 }
 
 TEST_F(SelectCommand, ValuesOutsideTheSeriesOrNotNumbersAreRefused) {
