@@ -16,7 +16,7 @@ constexpr std::size_t kLongestLineRead = 255;
 template <typename Record>
 std::vector<Record> readRecords(Shell& shell, std::string_view fileName, bool& partial) {
     auto file = console::RecordFile::open(shell.console.catalog(), fileName, Record::kSize);
-    if (!file) failStartup(shell, fileName, "not found or not readable");
+    if (!file) failStartup(shell, fileName, kNotFoundProblem);
     std::vector<Record> records;
     std::array<std::uint8_t, Record::kSize> bytes{};
     file->seek(0);
@@ -30,11 +30,19 @@ std::vector<Record> readRecords(Shell& shell, std::string_view fileName, bool& p
 
 }  // namespace
 
+std::string fileProblemText(const std::filesystem::path& dir, std::string_view fileName,
+                            std::string_view problem) {
+    return std::string(fileName) + " in " + dir.string() + ": " + std::string(problem);
+}
+
+std::string startupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
+                               std::string_view problem) {
+    return "kestravon: " + fileProblemText(dir, fileName, problem);
+}
+
 void failStartup(Shell& shell, std::string_view fileName, std::string_view problem) {
-    const std::string message = "kestravon: " + std::string(fileName) + " in " +
-                                shell.console.catalog().root().string() + ": " +
-                                std::string(problem);
-    shell.console.endProgram(1, message);
+    shell.console.endProgram(1,
+                             startupFailureLine(shell.console.catalog().root(), fileName, problem));
 }
 
 void readMenuFile(Shell& shell, StartupTables& tables) {
@@ -47,7 +55,7 @@ void readHelpFile(Shell& shell, StartupTables& tables) {
 
 void readDocumentNames(Shell& shell, StartupTables& tables) {
     auto file = console::TextFile::open(shell.console.catalog(), kDocumentNamesFileName);
-    if (!file) failStartup(shell, kDocumentNamesFileName, "not found or not readable");
+    if (!file) failStartup(shell, kDocumentNamesFileName, kNotFoundProblem);
     tables.documentNames.clear();
     while (!file->atEnd()) tables.documentNames.push_back(file->readLine(kLongestLineRead));
     if (file->failed()) failStartup(shell, kDocumentNamesFileName, "could not be read");

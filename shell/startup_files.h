@@ -3,8 +3,11 @@
 // missing, unreadable or breaks one of the rules the terminal is restored and one line
 // names the file, the directory and what is wrong.
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 
+#include "shell/catalog_files.h"
 #include "shell/shell.h"
 #include "shell/startup_rules.h"
 
@@ -12,6 +15,13 @@ namespace kestravon::shell {
 
 // Ends a message about a damaged file: where to learn more.
 inline constexpr const char* kCheckHint = "; kestravon-data check lists every problem";
+
+// "FILE in DIR: PROBLEM": what is wrong with a catalog file, for every program.
+std::string fileProblemText(const std::filesystem::path& dir, std::string_view fileName,
+                            std::string_view problem);
+// "kestravon: FILE in DIR: PROBLEM", the one line a failed start prints.
+std::string startupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
+                               std::string_view problem);
 
 [[noreturn]] void failStartup(Shell& shell, std::string_view fileName, std::string_view problem);
 

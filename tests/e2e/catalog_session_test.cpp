@@ -4,73 +4,20 @@
 // a parametric selection from the Selection item to a search that finds parts.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/console/painted_terminal.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-            output.append(buffer.data(), got);
-        }
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-class TmuxSession {
-  public:
-    TmuxSession() : socket_("kestravon-e2e-" + std::to_string(::getpid())) {}
-    ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
-
-    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-
-    void start(const std::string& command) {
-        run(tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "'");
-    }
-    void keys(const std::string& keys) { run(tmux() + " send-keys -t main " + keys); }
-    std::string screen() const { return run(tmux() + " capture-pane -p -t main"); }
-    std::string coloured() const { return run(tmux() + " capture-pane -p -e -t main"); }
-    // From now on, what the program writes to the terminal is appended to path.
-    void logOutput(const std::string& path) {
-        run(tmux() + " pipe-pane -o -t main 'cat >> " + path + "'");
-    }
-
-    // Waits until the condition holds; false after the time-out.
-    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    // Waits until the screen shows text; false after the time-out.
-    bool waitFor(const std::string& text, int timeoutMs = 5000) const {
-        return waitFor([&] { return screen().find(text) != std::string::npos; }, timeoutMs);
-    }
-    // Waits until the screen no longer shows text; false after the time-out.
-    bool waitForGone(const std::string& text, int timeoutMs = 5000) const {
-        return waitFor([&] { return screen().find(text) == std::string::npos; }, timeoutMs);
-    }
-
-  private:
-    std::string socket_;
-};
+using kestravon::testing::line;
+using kestravon::testing::TmuxSession;
 
 // Whether a terminal fed the bytes in order ever shows text at column, row (counted from
 // 1); 'X' in text stands for the shade glyph of the bars. The bytes are fed up to each
@@ -94,33 +41,13 @@ bool everShows(const std::string& bytes, int column, int row, const std::string&
     return false;
 }
 
-std::string line(const std::string& screen, int row) {
-    std::istringstream in(screen);
-    std::string text;
-    for (int r = 1; r <= row && std::getline(in, text); ++r) {
-    }
-    return text;
-}
-
-// Starts the sample catalog in tmux (then `after` in the same shell) and answers the
-// opening screens up to the menu bar.
-void startAtTheMenuBar(TmuxSession& tmux, const std::string& after = "") {
+// Starts the sample catalog in tmux and answers the opening screens up to the menu bar.
+void startTheSampleCatalog(TmuxSession& tmux) {
     const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
     ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.mnu"));
-    tmux.start("cd " + (binary / "catalog").string() +
-               " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon" + after);
-
-    // The manufacturer picture: drawn with block characters inside tmux, never blank.
-    ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();
-    tmux.keys("Down");  // an extended key ends it and leaves nothing behind
-
-    ASSERT_TRUE(tmux.waitFor("NOTICE")) << tmux.screen();
-    EXPECT_NE(line(tmux.screen(), 25).find("KESTRAVON Catalog software  (C) 1990"),
-              std::string::npos);
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.waitFor("Press [F7] if you accept these terms")) << tmux.screen();
-    tmux.keys("F7");
-    ASSERT_TRUE(tmux.waitFor("Spring 1990")) << tmux.screen();
+    kestravon::testing::startAtTheMenuBar(
+        tmux, "cd " + (binary / "catalog").string() +
+                  " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon");
 }
 
 // One look-up from its item of the Look-ups menu: the browser titled `title` shows
@@ -153,9 +80,9 @@ LookupScreens lookUp(TmuxSession& tmux, const std::string& title, const std::str
 }
 
 TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux);
+    startTheSampleCatalog(tmux);
     if (::testing::Test::HasFatalFailure()) return;
     tmux.keys("l");
     tmux.keys("Enter");
@@ -188,13 +115,9 @@ TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
 }
 
 TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    const std::filesystem::path exitFile =
-        std::filesystem::temp_directory_path() / ("kestravon-exit-" + std::to_string(::getpid()));
-    std::filesystem::remove(exitFile);
-
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux, "; echo $? > " + exitFile.string() + "; sleep 5");
+    startTheSampleCatalog(tmux);
     if (::testing::Test::HasFatalFailure()) return;
     const std::string menu = tmux.screen();
     EXPECT_EQ(line(menu, 1),
@@ -220,21 +143,13 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitFor("Thank you")) << tmux.screen();
     tmux.keys("x");
-    for (int i = 0; i < 100 && !std::filesystem::exists(exitFile); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::ifstream in(exitFile);
-    int code = -1;
-    in >> code;
-    EXPECT_EQ(code, 0);
-    std::filesystem::remove(exitFile);
+    EXPECT_EQ(tmux.exitStatus(), 0);
 }
 
 TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux, "; sleep 5");
+    startTheSampleCatalog(tmux);
     if (HasFatalFailure()) return;
 
     // Selection, then its first item: the mechanical inquiry, every row still open.
