@@ -231,9 +231,10 @@ std::string commandHelp(Command command) {
                 "  --tolerance=RANGE      tolerance in %: ..10%\n"
                 "  --tempco=RANGE         temperature coefficient in ppm/\u00b0C: ..100\n"
                 "\n"
-                "  --sort=FIRST[,SECOND]  sort as the screen does, by a numeric column (its "
-                "number\n"
-                "                         or the start of its heading), ties by the second\n";
+                "  --sort=FIRST[,SECOND]  sort as the screen's F5 does, by a numeric column\n"
+                "                         (its number or the start of its heading), ties by\n"
+                "                         SECOND, another column; NONE or no SECOND sorts by\n"
+                "                         FIRST alone\n";
             return text;
         }
         case Command::kPart:

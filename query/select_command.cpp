@@ -2,8 +2,11 @@
 // put into the electrical form as the user types them, and the screens' search and sort.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/heap_budget.h"
@@ -14,6 +17,7 @@
 #include "selection/mechanical_inquiry.h"
 #include "selection/number_display.h"
 #include "selection/parametric_search.h"
+#include "selection/result_sorting.h"
 #include "selection/series_files.h"
 #include "shell/startup_files.h"
 #include "tools/quantity.h"
@@ -145,6 +149,49 @@ std::optional<int> sortColumn(const SeriesHeader& header, std::string_view name)
     return found;
 }
 
+std::string numericHeadings(const SeriesHeader& header) {
+    std::string text;
+    for (int c = 1; c <= selection::kNumericColumns; ++c)
+        text += (c == 1 ? "" : ", ") + std::to_string(c) + " " + utf8(header.heading1(c));
+    return text;
+}
+
+bool isNone(std::string_view name) {
+    constexpr std::string_view kNone = "none";
+    return std::equal(name.begin(), name.end(), kNone.begin(), kNone.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+// --sort as the two menus take it: the first parameter, then one of the others or NONE
+// (left out, or named), which sorts by the first alone. {0, 0}: no sort.
+std::variant<std::array<int, 2>, CommandResult> sortKeys(const SeriesHeader& header,
+                                                         const std::string& code,
+                                                         const std::vector<std::string>& sort) {
+    std::array<int, 2> keys{0, 0};
+    if (sort.empty()) return keys;
+    const auto column = [&](const std::string& name) -> std::variant<int, CommandResult> {
+        if (const auto c = sortColumn(header, name)) return *c;
+        return usage("--sort=" + name + " is not a numeric column of " + code + " (" +
+                     numericHeadings(header) + ")");
+    };
+    auto first = column(sort[0]);
+    if (auto* failure = std::get_if<CommandResult>(&first)) return std::move(*failure);
+    keys[0] = std::get<int>(first);
+    if (sort.size() < 2 || isNone(sort[1])) {
+        keys[1] = selection::secondSortKey(keys[0], selection::kSortNonePosition);
+        return keys;
+    }
+    auto second = column(sort[1]);
+    if (auto* failure = std::get_if<CommandResult>(&second)) return std::move(*failure);
+    keys[1] = std::get<int>(second);
+    if (keys[1] == keys[0]) {
+        return usage("--sort=" + sort[0] + "," + sort[1] +
+                     ": the second parameter is another column, or NONE");
+    }
+    return keys;
+}
+
 std::string widenedText(const InquiryForm& form, const SeriesHeader& header) {
     std::string text = "nothing lay within the ranges: widened to";
     for (const auto& row : {kFormRows[1], kFormRows[2]}) {
@@ -183,13 +230,9 @@ CommandResult runSelect(const console::CatalogDir& catalog, const Request& reque
                 return usage(error);
         }
     }
-    std::array<int, 2> sortBy{0, 0};
-    for (std::size_t k = 0; k < request.sort.size(); ++k) {
-        const auto column = sortColumn(*header, request.sort[k]);
-        if (!column)
-            return usage("--sort=" + request.sort[k] + " is not a numeric column of " + code);
-        sortBy[k] = *column;
-    }
+    auto sorting = sortKeys(*header, code, request.sort);
+    if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
+    const auto sortBy = std::get<std::array<int, 2>>(sorting);
 
     auto file = selection::SeriesDataFile::open(catalog, code);
     const std::string fileName = selection::seriesDataFileName(code);
@@ -205,8 +248,8 @@ CommandResult runSelect(const console::CatalogDir& catalog, const Request& reque
     if (outcome.problem != selection::SearchProblem::kNone) {
         return catalogFailure(catalog, fileName, selection::searchProblemText(outcome.problem));
     }
-    // The results list's sort is still to come: no order but the search's own yet.
-    if (sortBy[0] != 0) return usage("--sort is not available in this version");
+    // F5 on the list: the screen's own order, ties and all.
+    if (sortBy[0] != 0) selection::sortFoundParts(state, sortBy[0], sortBy[1]);
 
     CommandResult result;
     auto& table = result.table;

@@ -48,7 +48,7 @@ shell::PanelRecord secondParameterMenu(const SeriesHeader& header, int first) {
     for (int i = first; i <= kNumericColumns - 1; ++i) {
         menu.Items[static_cast<std::size_t>(i - 1)] = menu.Items[static_cast<std::size_t>(i)];
     }
-    menu.Items[kNumericColumns - 1] = kNoneItem;
+    menu.Items[kSortNonePosition - 1] = kNoneItem;
     return menu;
 }
 
@@ -85,7 +85,7 @@ void showProgress(shell::Shell& shell, int gap, int count) {
 
 int secondSortKey(int first, int p) {
     if (p == 0) return 0;
-    if (p == kNumericColumns) return first;
+    if (p == kSortNonePosition) return first;
     return p >= first ? p + 1 : p;
 }
 
@@ -106,10 +106,18 @@ SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state) {
     return SortOutcome::kSorted;
 }
 
-// Exchange passes at a gap that shrinks by one, not by half, down to neighbours.
 void SortResults(shell::Shell& shell, InquiryState& state, int first, int second) {
-    const int count = state.FoundCount();
     shell.screen().setForeground(15);
+    sortFoundParts(state, first, second,
+                   [&shell](int gap, int count) { showProgress(shell, gap, count); });
+    // The full bar is on the terminal before the list comes back.
+    shell.console.present();
+}
+
+// Exchange passes at a gap that shrinks by one, not by half, down to neighbours.
+void sortFoundParts(InquiryState& state, int first, int second,
+                    const std::function<void(int gap, int count)>& afterGap) {
+    const int count = state.FoundCount();
     for (int gap = count / 2; gap > 0;) {
         bool exchanged = true;
         while (exchanged) {
@@ -125,10 +133,8 @@ void SortResults(shell::Shell& shell, InquiryState& state, int first, int second
             }
         }
         --gap;
-        showProgress(shell, gap, count);
+        if (afterGap) afterGap(gap, count);
     }
-    // The full bar is on the terminal before the list comes back.
-    shell.console.present();
 }
 
 }  // namespace kestravon::selection

@@ -2,12 +2,16 @@
 // Sorting the found parts by one or two of the series' five numeric parameters, chosen in
 // two small menus, with a wait notice that shows how far the sort has come.
 
+#include <functional>
+
 #include "selection/inquiry_state.h"
 #include "shell/shell.h"
 
 namespace kestravon::selection {
 
 inline constexpr int kSortMenuSlot = 25;
+// The second menu's last position: NONE, the first parameter alone.
+inline constexpr int kSortNonePosition = kNumericColumns;
 
 enum class SortOutcome {
     kUnchanged,  // Esc in either menu: the screen is as it was
@@ -21,6 +25,12 @@ SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state);
 // Orders FoundParts ascending by ColumnValue[first], ties by ColumnValue[second] (each
 // 1..5), in place, writing the progress figures after every gap.
 void SortResults(shell::Shell& shell, InquiryState& state, int first, int second);
+
+// The order SortResults makes, without a screen: afterGap(gap, count) is told each time
+// a gap is done. Parts equal in both parameters end in the order this exchange sort
+// leaves them, so whoever must match the screen's order sorts here.
+void sortFoundParts(InquiryState& state, int first, int second,
+                    const std::function<void(int gap, int count)>& afterGap = nullptr);
 
 // The sort parameter for position p of the second menu, whose items are the parameters
 // other than first, then NONE; 0 for Esc.

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "query/commands.h"
+#include "selection/electrical_inquiry.h"
 #include "selection/inquiry_form.h"
 #include "selection/parametric_search.h"
 #include "selection/series_files.h"
@@ -31,6 +37,33 @@ class SelectCommand : public ::testing::Test {
         std::vector<std::string> numbers;
         for (const auto& row : result.table.rows) numbers.push_back(row.front());
         return numbers;
+    }
+
+    // The part numbers the results list shows after the electrical inquiry of the series
+    // has run the keys, on a shell of its own over the same catalog; the list must be up,
+    // and hold all its parts on one page.
+    static std::vector<std::string> listedOnScreen(const std::string& code, std::string_view keys) {
+        testing::ShellHarness s;
+        writeQueryCatalog(s.catalog);
+        s.shell.HelpPages.set(18, testing::helpPage("No Exact Match", {"Outside them by"}));
+        s.shell.HelpPages.set(19, testing::helpPage("Sorting", {"Please wait"}));
+        testing::runScreenUntilOutOfKeys(s, keys,
+                                         [&] { selection::ElectricalInquiry(s.shell, code); });
+        const std::string title = "Results of INQUIRY - ";
+        const std::string frame = s.row(2);
+        const auto at = frame.find(title);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no results list: " << frame;
+            return {};
+        }
+        const int count = std::stoi(frame.substr(at + title.size()));
+        EXPECT_LE(count, 14) << "the list's first page does not show every part";
+        std::vector<std::string> listed;
+        for (int n = 1; n <= std::min(count, 14); ++n) {
+            const std::string line = s.row(4 + n).substr(1);
+            listed.push_back(line.substr(0, line.find(' ')));
+        }
+        return listed;
     }
 
     testing::ShellHarness h;
@@ -92,6 +125,116 @@ TEST_F(SelectCommand, AMissingOrEmptyDataFileGetsTheScreensMessage) {
               "kestravon-query: MCSSMLTT.dat in " + dir + ": not found or not readable");
     h.catalog.remove("ts.hdr");
     EXPECT_EQ(select({"--grade=m"}).status, kExitNothing);
+}
+
+// The parts in the search's order: families as the file holds them, values ascending.
+const std::vector<std::string> kUnsorted{"K10P-102",   "K10P-103",   "K10P-104",  "K10P-103-L",
+                                         "K10P-203-L", "K10P-102-E", "K10P-103-E"};
+
+TEST_F(SelectCommand, SortsByOneOrTwoNumericColumns) {
+    const auto unsorted = select({"--code=CCLSSLBT"});
+    ASSERT_EQ(unsorted.status, kExitFound) << unsorted.error;
+    ASSERT_EQ(partNumbers(unsorted), kUnsorted);
+    std::map<std::string, std::vector<std::string>> rowOf;
+    for (const auto& row : unsorted.table.rows) rowOf[row.front()] = row;
+    const auto rowsMovedWhole = [&](const CommandResult& sorted) {
+        for (const auto& row : sorted.table.rows) EXPECT_EQ(row, rowOf[row.front()]);
+    };
+
+    // Resistance, ties by temperature coefficient: the 10K parts of three families come
+    // 50, 100, 250 ppm, which is not their order in the file.
+    const auto two = select({"--code=CCLSSLBT", "--sort=Resistance,temp"});
+    ASSERT_EQ(two.status, kExitFound) << two.error;
+    EXPECT_EQ(partNumbers(two),
+              (std::vector<std::string>{"K10P-102", "K10P-102-E", "K10P-103-L", "K10P-103",
+                                        "K10P-103-E", "K10P-203-L", "K10P-104"}));
+    rowsMovedWhole(two);
+    EXPECT_EQ(select({"--code=CCLSSLBT", "--sort=4,3"}).table.rows, two.table.rows);
+
+    // The temperature coefficient alone: 50, 100, 250 ppm, each family's parts together.
+    const auto one = select({"--code=CCLSSLBT", "--sort=Temp Coef"});
+    ASSERT_EQ(one.status, kExitFound) << one.error;
+    std::vector<std::string> tempcos;
+    for (const auto& row : one.table.rows) tempcos.push_back(row[3]);
+    EXPECT_EQ(tempcos, (std::vector<std::string>{"50", "50", "100", "100", "100", "250", "250"}));
+    auto byName = partNumbers(one);
+    std::sort(byName.begin(), byName.begin() + 2);
+    std::sort(byName.begin() + 2, byName.begin() + 5);
+    std::sort(byName.begin() + 5, byName.end());
+    EXPECT_EQ(byName, (std::vector<std::string>{"K10P-103-L", "K10P-203-L", "K10P-102", "K10P-103",
+                                                "K10P-104", "K10P-102-E", "K10P-103-E"}));
+    rowsMovedWhole(one);
+    // NONE, as the second menu's last item, is the first parameter alone.
+    for (const auto* same : {"--sort=3", "--sort=te,none", "--sort=3,NONE"}) {
+        EXPECT_EQ(select({"--code=CCLSSLBT", same}).table.rows, one.table.rows) << same;
+    }
+}
+
+TEST_F(SelectCommand, ASortByAnythingButAnotherNumericColumnIsRefused) {
+    const std::string columns = " (1 Power, 2 Turns, 3 Temp Coef, 4 Resistance, 5 Tolerance)";
+    struct Case {
+        std::string_view option;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"--sort=Colour", "--sort=Colour is not a numeric column of CCLSSLBT" + columns},
+        {"--sort=6", "--sort=6 is not a numeric column of CCLSSLBT" + columns},
+        {"--sort=Pin", "--sort=Pin is not a numeric column of CCLSSLBT" + columns},
+        {"--sort=T", "--sort=T is not a numeric column of CCLSSLBT" + columns},  // three
+        {"--sort=none", "--sort=none is not a numeric column of CCLSSLBT" + columns},
+        {"--sort=res,x", "--sort=x is not a numeric column of CCLSSLBT" + columns},
+        {"--sort=res,4", "--sort=res,4: the second parameter is another column, or NONE"},
+    };
+    for (const auto& c : cases) {
+        const auto result = select({"--code=CCLSSLBT", c.option});
+        EXPECT_EQ(result.status, kExitUsage) << c.option;
+        EXPECT_EQ(result.error, "kestravon-query: " + c.error);
+        EXPECT_TRUE(result.table.rows.empty()) << c.option;
+    }
+}
+
+// The same limits typed into the series' form, the search started with F10 and the list
+// sorted with F5 in its two menus.
+TEST_F(SelectCommand, TheSamePartsInTheSameOrderAsTheResultsList) {
+    struct Case {
+        std::string code;
+        std::vector<std::string_view> options;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"CCLSSLBT", {"--code=CCLSSLBT"}, "<F10>"},
+        {"CCLSSLBT",
+         {"--code=CCLSSLBT", "--resistance=10K..100K"},
+         "10000<Right>100000<Enter><F10>"},
+        {"CCLSSLBT",
+         {"--code=CCLSSLBT", "--resistance=..5K", "--tempco=..100"},
+         "<Right>5000<Down><Down>100<F10>"},
+        // Nothing within: both widen alike.
+        {"CCLSSLBT",
+         {"--code=CCLSSLBT", "--tolerance=15%..15%", "--tempco=200..200"},
+         "<Down>15<Right>15<Down>200<Left>200<Enter><F10>"},
+        {"MCSSMLTT", {"--grade=military"}, "<F10>"},
+        // Resistance, then temperature coefficient (third item once Resistance is out).
+        {"CCLSSLBT",
+         {"--code=CCLSSLBT", "--sort=res,temp"},
+         "<F10><F5><Down><Down><Down><Enter><Down><Down><Enter>"},
+        // Temperature coefficient, then NONE.
+        {"CCLSSLBT",
+         {"--code=CCLSSLBT", "--sort=temp"},
+         "<F10><F5><Down><Down><Enter><End><Enter>"},
+        // Tolerance, then resistance: two parts equal in both keep the screen's order.
+        {"CCLSSLBT",
+         {"--code=CCLSSLBT", "--sort=tol,res"},
+         "<F10><F5><End><Enter><Down><Down><Down><Enter>"},
+        {"CCLSSLBT",
+         {"--code=CCLSSLBT", "--resistance=1K..20K", "--sort=5,1"},
+         "1000<Right>20000<Enter><F10><F5><End><Enter><Enter>"},
+    };
+    for (const auto& c : cases) {
+        const auto result = select(c.options);
+        ASSERT_EQ(result.status, kExitFound) << c.keys << ": " << result.error;
+        EXPECT_EQ(partNumbers(result), listedOnScreen(c.code, c.keys)) << c.keys;
+    }
 }
 
 }  // namespace
