@@ -172,7 +172,7 @@ std::variant<std::array<int, 2>, CommandResult> sortKeys(const SeriesHeader& hea
     if (sort.empty()) return keys;
     const auto column = [&](const std::string& name) -> std::variant<int, CommandResult> {
         if (const auto c = sortColumn(header, name)) return *c;
-        return usage("--sort=" + name + " is not a numeric column of " + code + " (" +
+        return usage("--sort=" + name + " does not name one numeric column of " + code + " (" +
                      numericHeadings(header) + ")");
     };
     auto first = column(sort[0]);

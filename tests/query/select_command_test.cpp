@@ -177,12 +177,12 @@ TEST_F(SelectCommand, ASortByAnythingButAnotherNumericColumnIsRefused) {
         std::string error;
     };
     const Case cases[] = {
-        {"--sort=Colour", "--sort=Colour is not a numeric column of CCLSSLBT" + columns},
-        {"--sort=6", "--sort=6 is not a numeric column of CCLSSLBT" + columns},
-        {"--sort=Pin", "--sort=Pin is not a numeric column of CCLSSLBT" + columns},
-        {"--sort=T", "--sort=T is not a numeric column of CCLSSLBT" + columns},  // three
-        {"--sort=none", "--sort=none is not a numeric column of CCLSSLBT" + columns},
-        {"--sort=res,x", "--sort=x is not a numeric column of CCLSSLBT" + columns},
+        {"--sort=Colour", "--sort=Colour does not name one numeric column of CCLSSLBT" + columns},
+        {"--sort=6", "--sort=6 does not name one numeric column of CCLSSLBT" + columns},
+        {"--sort=Pin", "--sort=Pin does not name one numeric column of CCLSSLBT" + columns},
+        {"--sort=T", "--sort=T does not name one numeric column of CCLSSLBT" + columns},  // three
+        {"--sort=none", "--sort=none does not name one numeric column of CCLSSLBT" + columns},
+        {"--sort=res,x", "--sort=x does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=res,4", "--sort=res,4: the second parameter is another column, or NONE"},
     };
     for (const auto& c : cases) {
