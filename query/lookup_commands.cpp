@@ -110,7 +110,8 @@ CommandResult lookUp(const console::CatalogDir& catalog, LookupKind kind, const 
                 break;
             }
             case LookupKind::kZipCode: {
-                auto panel = lookup::salesOfficeFor(catalog, index->zipIndex(), "", index->fileName(), n);
+                auto panel =
+                    lookup::salesOfficeFor(catalog, index->zipIndex(), "", index->fileName(), n);
                 const std::string office =
                     std::holds_alternative<shell::HelpPage>(panel)
                         ? console::cp437ToUtf8(std::get<shell::HelpPage>(panel).Title)

@@ -15,9 +15,9 @@
 #include "selection/inquiry_form.h"
 #include "selection/mechanical_code.h"
 #include "selection/mechanical_inquiry.h"
-#include "selection/number_display.h"
 #include "selection/parametric_search.h"
 #include "selection/result_sorting.h"
+#include "selection/results_list.h"
 #include "selection/series_files.h"
 #include "shell/startup_files.h"
 #include "tools/quantity.h"
@@ -204,15 +204,6 @@ std::string widenedText(const InquiryForm& form, const SeriesHeader& header) {
     return text;
 }
 
-// A value as the results list shows it (to be the list's own once it is built).
-std::string valueText(const SeriesHeader& header, const selection::PartRecord& part, int c) {
-    if (c > selection::kNumericColumns) {
-        return part.ColumnText[static_cast<std::size_t>(c - selection::kNumericColumns - 1)];
-    }
-    if (part.value(c).isZero()) return "----";
-    return selection::fixedPointText(part.value(c).toDouble(), 0, header.decimals(c));
-}
-
 }  // namespace
 
 CommandResult runSelect(const console::CatalogDir& catalog, const Request& request) {
@@ -264,7 +255,7 @@ CommandResult runSelect(const console::CatalogDir& catalog, const Request& reque
     for (const auto& part : state.FoundParts) {
         std::vector<std::string> row{utf8(part.ModelNumber)};
         for (int c = 1; c <= selection::kTextColumns; ++c)
-            row.push_back(utf8(valueText(*header, part, c)));
+            row.push_back(utf8(selection::resultCellText(*header, part, c)));
         table.rows.push_back(std::move(row));
     }
     selection::releaseFoundParts(heap, state);

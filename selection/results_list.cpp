@@ -141,6 +141,14 @@ void ResultsList::DrawResultHeadings() {
     }
 }
 
+std::string resultCellText(const SeriesHeader& header, const PartRecord& part, int c) {
+    if (c > kNumericColumns) {
+        return part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)];
+    }
+    if (part.value(c).isZero()) return "----";
+    return fixedPointText(part.value(c).toDouble(), 0, header.decimals(c));
+}
+
 std::string ResultsList::FormatResultRow(int n) {
     const bool secondBand = ((n - 1) / 3) % 2 == 1;
     const std::uint8_t band =
@@ -150,17 +158,13 @@ std::string ResultsList::FormatResultRow(int n) {
     std::string line = shell::leftAligned(part.ModelNumber, ColumnWidth[0]);
     for (int c = FirstColumn; c < ColumnLimit; ++c) {
         const int width = ColumnWidth[static_cast<std::size_t>(c)];
-        if (c <= kNumericColumns) {
-            if (part.value(c).isZero()) {
-                line += shell::leftAligned(kZeroValue, width);
-            } else {
-                line +=
-                    fixedPointText(part.value(c).toDouble(), width - 1, state_.Header.decimals(c)) +
-                    " ";
-            }
+        const std::string cell = resultCellText(state_.Header, part, c);
+        if (c > kNumericColumns) {
+            line += shell::rightAligned(cell, width);
+        } else if (part.value(c).isZero()) {
+            line += shell::leftAligned(kZeroValue, width);
         } else {
-            line += shell::rightAligned(
-                part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)], width);
+            line += shell::rightAligned(cell, width - 1) + " ";
         }
     }
     return line + " ";
