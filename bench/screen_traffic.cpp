@@ -7,12 +7,6 @@ namespace kestravon::bench {
 
 namespace {
 
-console::ScreenModel modelOf(const console::Frame& frame) {
-    console::ScreenModel screen;
-    screen.writeBlock(frame.cells);
-    return screen;
-}
-
 std::size_t leastBytesBetween(const console::ScreenModel& from, const console::ScreenModel& to,
                               console::ColourDepth depth) {
     std::size_t bytes = 0;
@@ -34,11 +28,11 @@ Traffic trafficOf(console::ScreenPainter painter, const ScreenChange& change) {
     if (change.before.empty()) return traffic;
     console::ScreenModel shown;
     for (const console::Frame& frame : change.before) {
-        shown = modelOf(frame);
+        shown = frame.model();
         painter.paint(shown, frame.cursor);
     }
     for (const console::Frame& frame : change.after) {
-        const console::ScreenModel next = modelOf(frame);
+        const console::ScreenModel next = frame.model();
         traffic.bytes += painter.paint(next, frame.cursor).size();
         traffic.leastBytes += leastBytesBetween(shown, next, painter.depth());
         shown = next;

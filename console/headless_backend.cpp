@@ -10,6 +10,12 @@ std::size_t cellOffset(int column, int row) {
 }
 }  // namespace
 
+ScreenModel Frame::model() const {
+    ScreenModel screen;
+    screen.writeBlock(cells);
+    return screen;
+}
+
 std::string Frame::rowText(int row) const {
     std::string text;
     for (int column = 1; column <= kColumns; ++column) {

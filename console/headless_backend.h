@@ -25,6 +25,8 @@ struct Frame {
     std::string rowText(int row) const;
     std::uint8_t charAt(int column, int row) const;
     std::uint8_t attrAt(int column, int row) const;
+    // The frame's cells as a screen, to paint or compare.
+    ScreenModel model() const;
 };
 
 class HeadlessBackend : public Backend {

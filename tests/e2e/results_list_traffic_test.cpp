@@ -15,12 +15,6 @@
 namespace kestravon::testing {
 namespace {
 
-console::ScreenModel modelOf(const console::Frame& frame) {
-    console::ScreenModel model;
-    model.writeBlock(frame.cells);
-    return model;
-}
-
 int changedCells(const console::Frame& a, const console::Frame& b) {
     int changed = 0;
     for (int row = 1; row <= console::kRows; ++row) {
@@ -54,12 +48,12 @@ TEST(ResultsListTraffic, OneLineOfScrollingGoesAsAScrollRegion) {
         console::ScreenPainter cellsOnly(console::ColourDepth::kAnsi16, console::CursorStrings{},
                                          false);
         console::PaintedTerminal terminal;
-        const std::string whole = scrolling.paint(modelOf(frames[0]), hidden);
+        const std::string whole = scrolling.paint(frames[0].model(), hidden);
         terminal.feed(whole);
-        cellsOnly.paint(modelOf(frames[0]), hidden);
+        cellsOnly.paint(frames[0].model(), hidden);
         const char* steps[] = {"Down", "Up"};
         for (std::size_t i = 1; i <= 2; ++i) {
-            const auto model = modelOf(frames[i]);
+            const auto model = frames[i].model();
             const std::string bytes = scrolling.paint(model, hidden);
             const std::string cellBytes = cellsOnly.paint(model, hidden);
             terminal.feed(bytes);
