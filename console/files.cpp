@@ -47,6 +47,11 @@ std::optional<std::filesystem::path> CatalogDir::find(std::string_view name) con
     return found;
 }
 
+bool CatalogDir::canRead(std::string_view name) const {
+    const auto path = find(name);
+    return path && FileHandle(std::fopen(path->c_str(), "rb")) != nullptr;
+}
+
 RecordFile::RecordFile(FileHandle file, std::filesystem::path path, std::size_t recordSize,
                        std::size_t fileSize)
     : file_(std::move(file)),

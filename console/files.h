@@ -27,6 +27,8 @@ class CatalogDir {
     // The file of that name in the directory, letter case ignored (an exact match wins).
     // A name with a path separator or "..", or an empty name, is not found.
     std::optional<std::filesystem::path> find(std::string_view name) const;
+    // Whether that file is there and can be opened for reading.
+    bool canRead(std::string_view name) const;
 
   private:
     std::filesystem::path root_;

@@ -152,7 +152,7 @@ PanelResult partDetailsFor(const console::CatalogDir& dir, const PartRefRecord& 
                            std::string_view indexFile, int n) {
     const auto series = selection::readSeriesHeader(dir, reference.SeriesRecNo);
     if (!series) {
-        if (!dir.find(selection::kSeriesIndexName)) {
+        if (!dir.canRead(selection::kSeriesIndexName)) {
             return PanelProblem{std::string(selection::kSeriesIndexName),
                                 "not found or not readable"};
         }
@@ -190,7 +190,7 @@ PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
     const auto line = ReadZipDataLine(dir, record.DataLine, kPanelLineLength);
     const std::string where = "line " + std::to_string(record.DataLine);
     if (!line) {
-        if (!dir.find(kZipDataName)) {
+        if (!dir.canRead(kZipDataName)) {
             return PanelProblem{std::string(kZipDataName), "not found or not readable"};
         }
         // The record of the index names the line; which of the two files is wrong

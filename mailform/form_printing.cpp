@@ -11,15 +11,17 @@ namespace {
 
 constexpr std::uint8_t kPrinterNoticeAttr = 0x4E;  // yellow on red
 
-// The form, the sales contact and the form feed, handed to the printer as one job.
-bool printOnce(shell::Shell& shell, const MailForm& form) {
+// The form, the sales contact and the form feed, handed to the printer as one job; what
+// kept the contact off it goes to contactProblem.
+bool printOnce(shell::Shell& shell, const MailForm& form,
+               std::optional<ContactProblem>& contactProblem) {
     auto job = shell.console.openPrinter(console::kPrinterDevice);
     if (!job) return false;
     job->writeLine();
     for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->writeLine(printedLine(form, n));
     const std::string zip =
         form.FormFieldCount() >= kZipCodeField ? form.field(kZipCodeField).FieldText : "";
-    PrintSalesContact(shell.console.catalog(), *job, zip);
+    contactProblem = PrintSalesContact(shell.console.catalog(), *job, zip);
     job->write("\x0C");
     job->writeLine();
     // The notice is seen while the printer takes the job.
@@ -53,12 +55,19 @@ void ShowPrinterErrorMenu(shell::Shell& shell) {
 void PrintForm(shell::Shell& shell, const MailForm& form) {
     const std::uint8_t slot = shell::SaveScreen(shell);
     bool printed = false;
+    std::optional<ContactProblem> contactProblem;
     do {
         ShowPrintingNotice(shell);
-        printed = printOnce(shell, form);
+        printed = printOnce(shell, form, contactProblem);
         if (!printed) ShowPrinterErrorMenu(shell);
     } while (!printed && shell.MenuJump == kMenuJumpRetry);
     shell::RestoreScreen(shell, slot);
+    // Printed all the same: the user learns why the contact is missing from the paper.
+    if (printed && contactProblem) {
+        shell::showMessageLines(shell, "File problem",
+                                {contactProblem->fileName + ": " + contactProblem->problem,
+                                 "The form was printed without its sales contact."});
+    }
 }
 
 }  // namespace kestravon::mailform

@@ -28,14 +28,24 @@ int salesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
     return found;
 }
 
-void PrintSalesContact(const console::CatalogDir& dir, console::PrintJob& job,
-                       std::string_view zip) {
+std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
+                                                console::PrintJob& job, std::string_view zip) {
+    const std::string_view indexName = lookup::lookupFile(lookup::LookupKind::kZipCode).name;
+    if (!zip.empty() && !dir.canRead(indexName)) {
+        return ContactProblem{std::string(indexName), "not found or not readable"};
+    }
     const int line = salesOfficeLine(dir, zip);
-    if (line <= 0) return;
+    if (line <= 0) return std::nullopt;
     // An office line that is not there (no zipdata.dat, a line past its end) prints no
     // contact block: a heading over nothing would send the form nowhere.
     const auto office = lookup::ReadZipDataLine(dir, line, lookup::kPrintLineLength);
-    if (!office) return;
+    if (!office) {
+        const std::string problem = dir.canRead(lookup::kZipDataName)
+                                        ? "has no line " + std::to_string(line) +
+                                              ", the sales office of ZIP code " + std::string(zip)
+                                        : std::string("not found or not readable");
+        return ContactProblem{std::string(lookup::kZipDataName), problem};
+    }
     job.writeLine();
     job.writeLine();
     job.writeLine("Sales");
@@ -46,6 +56,7 @@ void PrintSalesContact(const console::CatalogDir& dir, console::PrintJob& job,
     for (std::size_t i = fields.size() > 1 ? 1 : 0; i < fields.size(); ++i) {
         job.writeLine(indent + fields[i]);
     }
+    return std::nullopt;
 }
 
 }  // namespace kestravon::mailform

@@ -1,6 +1,8 @@
 #pragma once
 // The sales contact printed under the form: the office of zipdata.dat for the ZIP code.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/files.h"
@@ -16,8 +18,16 @@ inline constexpr std::size_t kContactIndent = 15;
 // match, a DataLine of 0, or no index file).
 int salesOfficeLine(const console::CatalogDir& dir, std::string_view zip);
 
+// A file that kept the sales contact off a printout, and what is wrong with it.
+struct ContactProblem {
+    std::string fileName;
+    std::string problem;
+};
+
 // Writes the contact block for the ZIP text to the job, nothing when there is no office.
-void PrintSalesContact(const console::CatalogDir& dir, console::PrintJob& job,
-                       std::string_view zip);
+// A ZIP text the files cannot be searched for, or an office line that is not there, gives
+// the problem to tell the user; no ZIP text or no office for it is no problem.
+std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
+                                                console::PrintJob& job, std::string_view zip);
 
 }  // namespace kestravon::mailform

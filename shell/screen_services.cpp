@@ -76,6 +76,22 @@ std::string shownInBox(std::string_view text) {
     return shown;
 }
 
+// A message line longer than the box is broken at its last space that fits (or, for a
+// word longer than the box, inside the word), so that nothing of it is cut away.
+std::vector<std::string> wrappedForBox(std::string_view text) {
+    std::vector<std::string> lines;
+    const std::size_t width = kHelpBoxTextWidth;
+    while (text.size() > width) {
+        std::size_t cut = text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) cut = width;
+        lines.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+    lines.emplace_back(text);
+    return lines;
+}
+
 }  // namespace
 
 void showMessageLines(Shell& shell, std::string_view title, const std::vector<std::string>& lines) {
@@ -83,8 +99,10 @@ void showMessageLines(Shell& shell, std::string_view title, const std::vector<st
     page.Title = shownInBox(title);
     std::size_t n = 0;
     for (const auto& line : lines) {
-        if (n + 2 >= page.Lines.size()) break;
-        page.Lines[n++] = shownInBox(line);
+        for (const auto& part : wrappedForBox(line)) {
+            if (n + 2 >= page.Lines.size()) break;
+            page.Lines[n++] = shownInBox(part);
+        }
     }
     page.Lines[n++] = "";
     page.Lines[n++] = "Press any key to go back.";

@@ -24,6 +24,7 @@
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/ordinary_file_access.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon {
@@ -144,15 +145,16 @@ struct Outcome {
     bool showsAtTheEnd(std::string_view text) const { return holds(frames.back(), text); }
 };
 
+// Runs the program over the catalog; files without read permission stay unreadable even
+// when the tests run as root.
 Outcome run(const SampleCopy& catalog, std::string_view keys) {
+    const testing::OrdinaryFileAccess asAUser;
     console::HeadlessBackend backend(keys);
     Outcome outcome;
     outcome.exit = testing::runProgram(backend, catalog.dir()).exit;
     outcome.frames = backend.frames();
     return outcome;
 }
-
-bool unreadableFilesAreReadable() { return ::geteuid() == 0; }  // root reads them anyway
 
 constexpr Damage kAllDamage[] = {Damage::kMissing,      Damage::kEmpty,      Damage::kTruncated,
                                  Damage::kRandomRecord, Damage::kPastTheEnd, Damage::kUnreadable};
@@ -180,7 +182,6 @@ TEST(DamagedCatalog, AStartUpFileStopsTheProgramWithOneLineNamingIt) {
     };
     for (const auto& file : files) {
         for (const Damage damage : kAllDamage) {
-            if (damage == Damage::kUnreadable && unreadableFilesAreReadable()) continue;
             SampleCopy catalog;
             if (!catalog.damage(file.name, damage, file.target)) continue;
             SCOPED_TRACE(std::string(file.name) + " " + damageName(damage));
@@ -327,7 +328,6 @@ TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhere
     const SampleCopy intact;
     for (const auto& route : routesAfterTheStart(intact)) {
         for (const Damage damage : kAllDamage) {
-            if (damage == Damage::kUnreadable && unreadableFilesAreReadable()) continue;
             SampleCopy catalog;
             if (!catalog.damage(route.file, damage, route.target)) continue;
             SCOPED_TRACE(route.file + " " + damageName(damage) + " after " + route.keys);
@@ -338,6 +338,11 @@ TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhere
             if (mustReport) {
                 EXPECT_TRUE(outcome.reported(route.file));
                 EXPECT_TRUE(outcome.showsAtTheEnd(route.back));
+                // Said of the file itself, not blamed on a file that points into it.
+                if (damage == Damage::kMissing || damage == Damage::kUnreadable) {
+                    EXPECT_TRUE(outcome.showed("not found or not readable") ||
+                                outcome.showed("cannot be opened"));
+                }
             } else if (outcome.showed("File problem")) {
                 // A damage that only sometimes shows: then the message names the file too.
                 EXPECT_TRUE(outcome.reported(route.file));
@@ -348,7 +353,6 @@ TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhere
 
 TEST(DamagedCatalog, TheManufacturerPictureDamagedStillLeadsToTheMenuBar) {
     for (const Damage damage : kAllDamage) {
-        if (damage == Damage::kUnreadable && unreadableFilesAreReadable()) continue;
         SampleCopy catalog;
         if (!catalog.damage("Vorlan.pic", damage, {128})) continue;
         SCOPED_TRACE(damageName(damage));

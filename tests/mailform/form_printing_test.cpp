@@ -115,14 +115,30 @@ TEST(PrintForm, AnOfficeLineThatIsNotThereAndALineWithoutBars) {
     FormHarness h;
     withTemplate(h);
     h.catalog.writeText("zipdata.dat", "Only a heading\r\n");  // lines 2 and 3 are missing
-    // Print with 12399 (line 1), edit again, print with 12345 (line 3), leave.
+    // Print with 12399 (line 1), edit again, print with 12345 (line 3), dismiss the message
+    // about its missing line, leave.
     ASSERT_TRUE(
         h.runForm("<End>12399<Esc><Enter><Down><Enter><End><BS><BS><BS><BS><BS>12345<Esc>"
-                  "<Enter><End><Enter>"));
+                  "<Enter>x<End><Enter>"));
     const std::string lines = "A:   B:   C:   D:   E:  \r\n";
     EXPECT_EQ(h.printout(), kHead + lines + "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse +
                                 contact({"Only a heading"}) + kEnd + kHead + lines +
                                 "F:   G:   H:   I:   ZIP:12345  \r\n" + kOfficeUse + kEnd);
+    // The second printout lacks its contact: the user is told why, once.
+    EXPECT_GT(h.framesShowing("zipdata.dat: has no line 3, the sales office of ZIP code 12345"), 0);
+    EXPECT_GT(h.framesShowing("The form was printed without its sales contact."), 0);
+    EXPECT_EQ(h.framesShowing("has no line 1"), 0);
+}
+
+TEST(PrintForm, WithoutTheZipIndexTheFormPrintsAndTheUserIsToldWhyItHasNoContact) {
+    FormHarness h;
+    withTemplate(h);
+    h.catalog.remove("zipindex.dat");
+    ASSERT_TRUE(h.runForm("<End>12399<Esc><Enter>x<End><Enter>"));
+    EXPECT_EQ(h.printout(), kHead + "A:   B:   C:   D:   E:  \r\n" +
+                                "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse + kEnd);
+    EXPECT_GT(h.framesShowing("zipindex.dat: not found or not readable"), 0);
+    EXPECT_GT(h.framesShowing("The form was printed without its sales contact."), 0);
 }
 
 TEST(PrintForm, TemplatesWithoutAZipFieldOrWithoutAnyField) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "tests/shell/shell_harness.h"
+#include "tests/support/ordinary_file_access.h"
 
 namespace kestravon::shell {
 namespace {
@@ -142,11 +143,11 @@ TEST(ShowDocument, ADocumentWhoseReadsFailIsReportedByName) {
 }
 
 TEST(ShowDocument, ADocumentThatCannotBeOpenedIsReportedByName) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
     ShellHarness h;
     h.catalog.writeText("locked.doc", "secret");
     std::filesystem::permissions(h.catalog.dir() / "locked.doc", std::filesystem::perms::none);
     h.backend.type("k");
+    const testing::OrdinaryFileAccess asAUser;
     ShowDocument(h.shell, "locked.doc");
     EXPECT_TRUE(anyFrameShows(h, "locked.doc: the document cannot be opened"));
 }

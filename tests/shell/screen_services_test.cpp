@@ -80,6 +80,29 @@ TEST(ScreenServices, FlushKeysWaitsForOneKeyAndSwallowsWhatWasTypedAhead) {
     EXPECT_EQ(h.console.readKey(), 'y');
 }
 
+TEST(ScreenServices, AMessageTooLongForTheBoxIsBrokenAtASpaceAndNothingIsCut) {
+    ShellHarness h;
+    h.backend.type("x");
+    showFileProblem(h.shell, "self.ref",
+                    "record 1 names part family 255, which CWLSSGBT.dat does not hold, and "
+                    "nothing of the message is lost");
+    const auto& frames = h.backend.frames();
+    ASSERT_FALSE(frames.empty());
+    const console::Frame& shown = frames.back();
+    int first = 0;
+    for (int row = 1; row <= console::kRows && first == 0; ++row) {
+        if (shown.rowText(row).find("self.ref: record 1") != std::string::npos) first = row;
+    }
+    ASSERT_NE(first, 0);
+    // "hold," would end in column 75 of the text: the line ends before the word.
+    EXPECT_NE(shown.rowText(first).find("CWLSSGBT.dat does not "), std::string::npos)
+        << shown.rowText(first);
+    EXPECT_NE(shown.rowText(first + 1).find(" hold, and nothing of the message is lost "),
+              std::string::npos)
+        << shown.rowText(first + 1);
+    EXPECT_EQ(h.row(first).find("self.ref"), std::string::npos) << "the screen is put back";
+}
+
 TEST(ScreenServices, DrawShadowWritesTwoShadeCellsAndKeepsTheAttribute) {
     ShellHarness h;
     h.console.screen().gotoXY(10, 3);
