@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,13 +33,18 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-// Appends to the file; the file itself may be created, never a folder on its way.
+// Appends to the file; the file itself may be created, never a folder on its way. A job
+// that fails part-way (a full disk) is taken back off a regular file, so the retry does not
+// leave the part of a form in front of the whole one.
 bool appendToFile(const std::string& path, std::string_view data) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
+    struct stat before {};
+    const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
     const bool written = writeAll(fd, data);
+    const bool takenBack = written || !regular || ::ftruncate(fd, before.st_size) == 0;
     const bool closed = ::close(fd) == 0;
-    return written && closed;
+    return written && takenBack && closed;
 }
 
 // A command that stops reading must not end the program with SIGPIPE: the signal is

@@ -1,8 +1,10 @@
 #include "console/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -50,6 +52,32 @@ TEST(PrinterFile, AFileThatCannotBeWrittenIsNotReady) {
     // A folder in place of the file, and a device that refuses every write.
     EXPECT_FALSE(Printer(PrinterSettings{Kind::kFile, dir.path().string(), {}}).print(kJob));
     EXPECT_FALSE(Printer(PrinterSettings{Kind::kFile, "/dev/full", {}}).print(kJob));
+}
+
+// A disk that fills up part-way through a job: the file is given back the size it had,
+// so the retry puts the whole form after the jobs before it, not after a piece of it.
+TEST(PrinterFile, AJobThatFailsPartWayLeavesNothingOfItInTheFile) {
+    testing::TempDir dir;
+    const auto path = dir.path() / "out.prn";
+    const Printer printer(PrinterSettings{Kind::kFile, path.string(), {}});
+    ASSERT_TRUE(printer.print(kJob));
+    const std::string bigJob(4096, 'x');
+    {
+        // The file size limit stands for the full disk; its signal would end the test.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = kJob.size() + 1000;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool printed = printer.print(bigJob);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(printed);
+    }
+    EXPECT_EQ(readFile(path), kJob);
+    ASSERT_TRUE(printer.print(bigJob));
+    EXPECT_EQ(readFile(path), kJob + bigJob);
 }
 
 TEST(PrinterCommand, TheJobGoesWholeToStandardInputAndOnlySuccessCountsAsPrinted) {
