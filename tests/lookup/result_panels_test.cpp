@@ -320,6 +320,15 @@ TEST_F(PanelScreenTest, PartReferencesThatPointNowhereAreNamed) {
         ASSERT_TRUE(h.browse(1, c.keys)) << c.keys;
         EXPECT_NE(panelText().find(c.shown), std::string::npos) << panelText();
     }
+    // A series whose code is cut short names no data file to open.
+    auto shortCode = sampleSeries();
+    shortCode.MechanicalCode = "CWLS";
+    h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{shortCode});
+    ASSERT_TRUE(h.browse(1, "<Enter>x"));
+    EXPECT_NE(panelText().find("ts.hdr: record 1 holds no mechanical code of eight letters"),
+              std::string::npos)
+        << panelText();
+    h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{sampleSeries()});
     h.catalog.remove("CWLSSGBS.dat");
     ASSERT_TRUE(h.browse(1, "<Enter>x"));
     EXPECT_NE(panelText().find("CWLSSGBS.dat: not found"), std::string::npos) << panelText();
