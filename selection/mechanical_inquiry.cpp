@@ -60,6 +60,9 @@ std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState&
         state.MechanicalCodes.push_back(std::move(code));
     }
     orderMechanicalCodes(state.MechanicalCodes);
+    // A screen where every pick is refused would look broken; say why instead.
+    if (state.MechanicalCodes.empty())
+        return "holds no series the inquiry offers (every code has an X)";
     return {};
 }
 

@@ -133,6 +133,9 @@ TEST(LoadMechanicalCodes, AMissingOrEmptyIndexIsAProblem) {
     catalog.writeBytes("ts.hdr", std::vector<std::uint8_t>(100, 3));  // less than a record
     EXPECT_EQ(LoadMechanicalCodes(dir, state), "holds no series");
     EXPECT_EQ(state.MechanicalCodeCount(), 0);
+    testing::writeSeriesIndex(catalog, testing::headersFor({"CXLOSGBT", "MCSSMLXT"}));
+    EXPECT_EQ(LoadMechanicalCodes(dir, state),
+              "holds no series the inquiry offers (every code has an X)");
 }
 
 }  // namespace
