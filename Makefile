@@ -1,22 +1,32 @@
 # The two commands of the README: `make run` and `make test`. Both first install the Debian
 # packages the build needs (nothing when they are all there), then configure and build.
 # `make bench` builds the benchmarks in their own tree and runs them.
+# `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
+# `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
-            libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux
+            libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
+            dpkg-dev man-db groff-base nlohmann-json3-dev
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The fuzz build: clang with libFuzzer, each target run for FUZZ_SECONDS.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all run test bench build deps clean
+.PHONY: all run test bench build deps clean fuzz fuzz-deps install uninstall package
 
 all: build
 
-deps:
+# Installs the Debian packages of $(1) that are missing.
+define install_packages
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -25,6 +35,13 @@ deps:
 	  $$sudo apt-get -o DPkg::Lock::Timeout=600 update -q && \
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_packages,$(PACKAGES))
+
+fuzz-deps:
+	$(call install_packages,$(FUZZ_PACKAGES))
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -44,5 +61,30 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target kestravon_bench
 	cd $(BENCH_BUILD) && bench/kestravon_bench $(BENCH_ARGS)
 
+fuzz: deps fuzz-deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DKESTRAVON_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
+	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The list of installed files is kept under a name of its own: CMake's manifest is
+# written again by every installation from the build tree (the tests make some).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+# Removes what the last `make install` of this build put there (the list holds the
+# paths, DESTDIR included), then the folders of ours that are left empty.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@while IFS= read -r file; do \
+	  rm -fv "$$file"; \
+	  dir=$$(dirname "$$file"); \
+	  case "$$dir" in */kestravon|*/kestravon/*) rmdir -p --ignore-fail-on-non-empty "$$dir" 2>/dev/null || true;; esac; \
+	done < $(BUILD)/installed-files.txt
+	rm -f $(BUILD)/installed-files.txt
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

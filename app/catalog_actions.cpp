@@ -1,5 +1,6 @@
 #include "app/catalog_actions.h"
 
+#include "app/startup_needs.h"
 #include "lookup/lookup_browser.h"
 #include "mailform/mail_form.h"
 #include "selection/electrical_inquiry.h"
@@ -15,5 +16,7 @@ void CatalogActions::RunMailForm(shell::Shell& shell) { mailform::RunMailForm(sh
 void CatalogActions::runParametricInquiry(shell::Shell& shell) {
     selection::runParametricSelection(shell);
 }
+
+shell::StartupNeeds CatalogActions::startupNeeds() const { return catalogStartupNeeds(); }
 
 }  // namespace kestravon::app

@@ -11,6 +11,7 @@ class CatalogActions : public shell::ProgramActions {
     void RunLookup(shell::Shell& shell, std::uint8_t kind) override;
     void RunMailForm(shell::Shell& shell) override;
     void runParametricInquiry(shell::Shell& shell) override;
+    shell::StartupNeeds startupNeeds() const override;
 };
 
 }  // namespace kestravon::app

@@ -1,18 +1,24 @@
 // kestravon: the catalog in the terminal.
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/installed_catalog.h"
 #include "app/options.h"
 #include "app/program.h"
 #include "console/terminal_session.h"
+#include "shell/startup_files.h"
 
 int main(int argc, char** argv) {
     using namespace kestravon;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const app::Options options = app::parseOptions(arguments);
+    std::optional<std::string_view> catalogVariable;
+    if (const char* value = std::getenv(app::kCatalogVariable)) catalogVariable = value;
+    const app::Options options = app::parseOptions(arguments, catalogVariable);
     if (options.error) {
         std::fprintf(stderr, "kestravon: %s\n%s", options.error->c_str(), app::usageText().c_str());
         return 2;
@@ -25,12 +31,21 @@ int main(int argc, char** argv) {
         std::printf("kestravon %s\n", std::string(app::kVersion).c_str());
         return 0;
     }
+    // Without a catalog there is nothing to show: say so before the terminal is taken
+    // over, and where the installed sample catalog is.
+    const std::string hint = app::installedCatalogHint(app::runningExecutable(), "kestravon");
     if (const auto problem = app::catalogDirectoryProblem(options.catalogDir)) {
-        std::fprintf(stderr, "kestravon: %s\n", problem->c_str());
+        std::fprintf(stderr, "kestravon: %s%s\n", problem->c_str(), hint.c_str());
         return 1;
     }
-    const app::ProgramSetup setup{console::CatalogDir(options.catalogDir), options.programArguments,
-                                  options.printer};
+    const console::CatalogDir catalog(options.catalogDir);
+    if (!catalog.find(shell::kMenuFileName)) {
+        const std::string line = shell::startupFailureLine(catalog.root(), shell::kMenuFileName,
+                                                           shell::kNotFoundProblem);
+        std::fprintf(stderr, "%s%s\n", line.c_str(), hint.c_str());
+        return 1;
+    }
+    const app::ProgramSetup setup{catalog, options.programArguments, options.printer};
     return console::runOnTerminal(
         [&](console::TerminalBackend& backend) { app::runCatalog(backend, setup); });
 }

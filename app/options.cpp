@@ -47,8 +47,10 @@ constexpr std::array kValueOptions{
 
 }  // namespace
 
-Options parseOptions(const std::vector<std::string_view>& arguments) {
+Options parseOptions(const std::vector<std::string_view>& arguments,
+                     std::optional<std::string_view> catalogVariable) {
     Options options;
+    if (catalogVariable && !catalogVariable->empty()) options.catalogDir = *catalogVariable;
     for (std::string_view argument : arguments) {
         if (argument == "--help") {
             options.showHelp = true;
@@ -86,7 +88,8 @@ std::string usageText() {
            "\n"
            "The KESTRAVON Catalog of Vorlan trimming potentiometers.\n"
            "\n"
-           "  --catalog=DIR          read the catalog from DIR (default: the current directory)\n"
+           "  --catalog=DIR          read the catalog from DIR (default: $KESTRAVON_CATALOG,\n"
+           "                         else the current directory)\n"
            "  --printer-file=PATH    append each printout to the file PATH\n"
            "  --printer-command=CMD  run CMD with /bin/sh for each printout, the printout on\n"
            "                         its standard input (default: lp, when it is installed)\n"

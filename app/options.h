@@ -24,11 +24,15 @@ struct Options {
     std::optional<std::string> error;
 };
 
-Options parseOptions(const std::vector<std::string_view>& arguments);
+// catalogVariable is KESTRAVON_CATALOG: when set and not empty it names the catalog
+// directory unless --catalog does.
+Options parseOptions(const std::vector<std::string_view>& arguments,
+                     std::optional<std::string_view> catalogVariable = std::nullopt);
 std::string usageText();
 // What keeps `dir` from being read as the catalog directory, or nothing when it can be.
 std::optional<std::string> catalogDirectoryProblem(const std::string& dir);
 
-inline constexpr std::string_view kVersion = "1.0.0";
+inline constexpr std::string_view kVersion = KESTRAVON_VERSION;
+inline constexpr const char* kCatalogVariable = "KESTRAVON_CATALOG";
 
 }  // namespace kestravon::app

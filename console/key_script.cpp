@@ -65,19 +65,23 @@ std::optional<KeyPress> functionKeyNamed(std::string_view name) {
 }
 
 KeyPress namedKey(std::string_view name) {
+    const std::string_view original = name;
     for (const auto& named : kNamedKeys) {
         if (named.name == name) return named.key;
     }
     if (auto key = functionKeyNamed(name)) return *key;
     if (name.size() > 1 && name[0] == '#') {
+        // <#0-NN>: the extended key whose second code is NN.
+        const bool extended = name.starts_with("#0-");
+        name.remove_prefix(extended ? 3 : 1);
         int value = 0;
-        const auto [end, error] =
-            std::from_chars(name.data() + 1, name.data() + name.size(), value);
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
         if (error == std::errc{} && end == name.data() + name.size() && value > 0 && value < 256) {
-            return plainKey(static_cast<std::uint8_t>(value));
+            const auto code = static_cast<std::uint8_t>(value);
+            return extended ? extendedKey(code) : plainKey(code);
         }
     }
-    throw KeyScriptError("unknown key name <" + std::string(name) + ">");
+    throw KeyScriptError("unknown key name <" + std::string(original) + ">");
 }
 
 }  // namespace

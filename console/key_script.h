@@ -19,8 +19,9 @@ struct KeyScriptError : std::invalid_argument {
 
 // Named keys: <F1>..<F12>, <S-F1>, <C-F1>, <A-F1> (Shift, Ctrl, Alt with F1..F10), <Up>,
 // <Down>, <Left>, <Right>, <Home>, <End>, <PgUp>, <PgDn>, <Ins>, <Del>, <Enter>, <Esc>,
-// <BS>, <Tab>, <Space>, <lt> and <lb>, <rb> for "<", "{", "}", and <#NN> for the plain code
-// NN (decimal). Text is UTF-8 and becomes code page 437 codes.
+// <BS>, <Tab>, <Space>, <lt> and <lb>, <rb> for "<", "{", "}", <#NN> for the plain code NN
+// and <#0-NN> for the extended key with the second code NN (decimal). Text is UTF-8 and
+// becomes code page 437 codes.
 std::vector<KeyGroup> parseKeyScript(std::string_view script);
 
 }  // namespace kestravon::console

@@ -20,6 +20,9 @@ std::array<std::string, 256> buildGlyphs() {
     return glyphs;
 }
 
+// Cells of a row that may differ from a moved row's and still let it count as moved.
+constexpr int kFewCells = kColumns / 8;
+
 std::size_t indexOf(int column, int row) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
 }
@@ -54,18 +57,22 @@ const std::string& ScreenPainter::glyph(std::uint8_t byte) const {
     return glyphs_ == GlyphSet::kAscii ? asciiGlyphText(byte) : glyphUtf8(byte);
 }
 
-bool ScreenPainter::rowShown(const ScreenModel& screen, int row, int shownRow) const {
-    if (rowUnknown_[static_cast<std::size_t>(shownRow - 1)]) return false;
+int ScreenPainter::cellsNotShown(const ScreenModel& screen, int row, int shownRow) const {
+    if (rowUnknown_[static_cast<std::size_t>(shownRow - 1)]) return kColumns;
+    int differing = 0;
     for (int column = 1; column <= kColumns; ++column) {
-        if (!(screen.cell(column, row) == shown_[indexOf(column, shownRow)])) return false;
+        if (!(screen.cell(column, row) == shown_[indexOf(column, shownRow)])) ++differing;
     }
-    return true;
+    return differing;
 }
 
-// A screen that scrolled (a document running on, the working area scrolling out at quit)
-// is moved on the terminal by deleting or inserting lines in a scroll region, and only
-// the lines that came in are drawn. Taken only when it spares drawing at least two rows'
-// worth of cells: the lines that come in are drawn whole.
+// A screen that scrolled (a document running on, the working area scrolling out at quit,
+// a list moving in its box) is moved on the terminal by deleting or inserting lines in a
+// scroll region, and only the lines that came in are drawn. A terminal region spans whole
+// rows, while a box scrolls only its own columns: a row still counts as moved when a few
+// of its cells (what stands beside the box) differ; they are drawn afterwards. Taken only
+// when it spares drawing at least two rows' worth of cells: the lines that come in are
+// drawn whole.
 void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& screen) {
     std::array<int, kRows + 1> toDraw{};  // cells of row r that differ from what is shown
     for (int row = 1; row <= kRows; ++row) {
@@ -91,22 +98,28 @@ void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& scre
     } best;
     for (int k = 1; k < kRows; ++k) {
         for (int direction : {1, -1}) {
-            // A run of rows r whose new contents the terminal shows at r + direction * k.
+            // A run of rows r whose new contents the terminal shows, all but a few cells,
+            // at r + direction * k.
             int runStart = 0;
+            int runDiffering = 0;
             auto finish = [&](int runEnd) {
                 if (runStart == 0) return;
                 const Scroll candidate = direction > 0 ? Scroll{runStart, runEnd + k, k, 0}
                                                        : Scroll{runStart - k, runEnd, -k, 0};
-                const int saved = cellsToDraw(candidate.top, candidate.bottom) - k * kColumns;
+                const int saved =
+                    cellsToDraw(candidate.top, candidate.bottom) - k * kColumns - runDiffering;
                 if (saved > best.saved)
                     best = Scroll{candidate.top, candidate.bottom, candidate.lines, saved};
                 runStart = 0;
+                runDiffering = 0;
             };
             const int first = direction > 0 ? 1 : 1 + k;
             const int last = direction > 0 ? kRows - k : kRows;
             for (int r = first; r <= last; ++r) {
-                if (rowShown(screen, r, r + direction * k)) {
+                const int differing = cellsNotShown(screen, r, r + direction * k);
+                if (differing <= kFewCells) {
                     if (runStart == 0) runStart = r;
+                    runDiffering += differing;
                 } else {
                     finish(r - 1);
                 }

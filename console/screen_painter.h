@@ -51,7 +51,8 @@ class ScreenPainter {
     };
 
     void scrollWhereItSaves(std::string& out, const ScreenModel& screen);
-    bool rowShown(const ScreenModel& screen, int row, int shownRow) const;
+    // Cells of the new row that the terminal's shownRow does not show (all when unknown).
+    int cellsNotShown(const ScreenModel& screen, int row, int shownRow) const;
     std::vector<Run> runsToDraw(const ScreenModel& screen, bool whole);
     std::string moveOver(const ScreenModel& screen, CellPosition to) const;
     // Of the `lookAhead` pending runs from `first` on, the cheapest to reach.

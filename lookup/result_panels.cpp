@@ -53,6 +53,14 @@ void showBuiltPage(shell::Shell& shell, shell::HelpPage page) {
 
 std::string recordText(int n) { return "record " + std::to_string(n); }
 
+void showPanel(shell::Shell& shell, PanelResult panel) {
+    if (auto* problem = std::get_if<PanelProblem>(&panel)) {
+        shell::showFileProblem(shell, problem->fileName, problem->problem);
+    } else {
+        showBuiltPage(shell, std::move(std::get<shell::HelpPage>(panel)));
+    }
+}
+
 }  // namespace
 
 shell::HelpPage partDetailsPage(const PartRefRecord& reference,
@@ -140,37 +148,68 @@ std::optional<shell::HelpPage> salesOfficePage(std::string_view line) {
     return page;
 }
 
-void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n) {
-    const console::CatalogDir& dir = shell.console.catalog();
-    index.ReadLookupRecord(n);
-    const PartRefRecord& reference = index.partRef();
+PanelResult partDetailsFor(const console::CatalogDir& dir, const PartRefRecord& reference,
+                           std::string_view indexFile, int n) {
     const auto series = selection::readSeriesHeader(dir, reference.SeriesRecNo);
     if (!series) {
         if (!dir.find(selection::kSeriesIndexName)) {
-            shell::showFileProblem(shell, selection::kSeriesIndexName, "not found or not readable");
-        } else {
-            shell::showFileProblem(shell, index.fileName(),
-                                   recordText(n) + " names series " +
-                                       std::to_string(reference.SeriesRecNo) +
-                                       ", which ts.hdr does not hold");
+            return PanelProblem{std::string(selection::kSeriesIndexName),
+                                "not found or not readable"};
         }
-        return;
+        return PanelProblem{std::string(indexFile), recordText(n) + " names series " +
+                                                        std::to_string(reference.SeriesRecNo) +
+                                                        ", which ts.hdr does not hold"};
+    }
+    if (!selection::isMechanicalCode(series->MechanicalCode)) {
+        return PanelProblem{
+            std::string(selection::kSeriesIndexName),
+            recordText(reference.SeriesRecNo) + " holds no mechanical code of eight letters"};
     }
     const std::string dataFile = selection::seriesDataFileName(series->MechanicalCode);
     auto data = selection::SeriesDataFile::open(dir, series->MechanicalCode);
-    if (!data) {
-        shell::showFileProblem(shell, dataFile, "not found or not readable");
-        return;
-    }
+    if (!data) return PanelProblem{dataFile, "not found or not readable"};
     const auto family = data->read(reference.PartRecNo);
     if (!family) {
-        shell::showFileProblem(shell, index.fileName(),
-                               recordText(n) + " names part family " +
-                                   std::to_string(reference.PartRecNo) + ", which " + dataFile +
-                                   " does not hold");
-        return;
+        return PanelProblem{std::string(indexFile), recordText(n) + " names part family " +
+                                                        std::to_string(reference.PartRecNo) +
+                                                        ", which " + dataFile + " does not hold"};
     }
-    showBuiltPage(shell, partDetailsPage(reference, *series, *family));
+    return partDetailsPage(reference, *series, *family);
+}
+
+PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord& record,
+                           std::string_view title, std::string_view indexFile, int n) {
+    const std::string prefix = "ZIP code prefix " + ZipPrefixText(record.ZipPrefix);
+    if (record.DataLine == 0) {
+        shell::HelpPage page;
+        page.Title = std::string(title);
+        page.LineCount = 1;
+        page.Lines[0] = "No sales office is listed for " + prefix + ".";
+        return page;
+    }
+    const auto line = ReadZipDataLine(dir, record.DataLine, kPanelLineLength);
+    const std::string where = "line " + std::to_string(record.DataLine);
+    if (!line) {
+        if (!dir.find(kZipDataName)) {
+            return PanelProblem{std::string(kZipDataName), "not found or not readable"};
+        }
+        // The record of the index names the line; which of the two files is wrong
+        // cannot be told, so the message names both.
+        return PanelProblem{std::string(indexFile), recordText(n) + " names " +
+                                                        std::string(kZipDataName) + " " + where +
+                                                        ", which is not there"};
+    }
+    auto page = salesOfficePage(*line);
+    if (!page) {
+        return PanelProblem{std::string(kZipDataName),
+                            where + ", the sales office of " + prefix + ", has no \"|\""};
+    }
+    return std::move(*page);
+}
+
+void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n) {
+    index.ReadLookupRecord(n);
+    showPanel(shell, partDetailsFor(shell.console.catalog(), index.partRef(), index.fileName(), n));
 }
 
 void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n) {
@@ -179,36 +218,9 @@ void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n) {
 }
 
 void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n) {
-    const console::CatalogDir& dir = shell.console.catalog();
     index.ReadLookupRecord(n);
-    const ZipIndexRecord& record = index.zipIndex();
-    const std::string prefix = "ZIP code prefix " + ZipPrefixText(record.ZipPrefix);
-    if (record.DataLine == 0) {
-        shell::HelpPage page;
-        page.Title = index.LookupTitle();
-        page.LineCount = 1;
-        page.Lines[0] = "No sales office is listed for " + prefix + ".";
-        showBuiltPage(shell, std::move(page));
-        return;
-    }
-    const auto line = ReadZipDataLine(dir, record.DataLine, kPanelLineLength);
-    const std::string where = "line " + std::to_string(record.DataLine);
-    if (!line) {
-        if (!dir.find(kZipDataName)) {
-            shell::showFileProblem(shell, kZipDataName, "not found or not readable");
-        } else {
-            shell::showFileProblem(shell, kZipDataName,
-                                   "has no " + where + ", the sales office of " + prefix);
-        }
-        return;
-    }
-    auto page = salesOfficePage(*line);
-    if (!page) {
-        shell::showFileProblem(shell, kZipDataName,
-                               where + ", the sales office of " + prefix + ", has no \"|\"");
-        return;
-    }
-    showBuiltPage(shell, std::move(*page));
+    showPanel(shell, salesOfficeFor(shell.console.catalog(), index.zipIndex(),
+                                    index.LookupTitle(), index.fileName(), n));
 }
 
 void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n) {

@@ -4,7 +4,9 @@
 // window and thrown away again.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "lookup/lookup_index.h"
 #include "lookup/lookup_records.h"
@@ -30,6 +32,21 @@ void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n);
 void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n);
 void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n);
 void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n);
+
+// What a panel shows, or the file and the problem that the screen names instead.
+struct PanelProblem {
+    std::string fileName;
+    std::string problem;
+};
+using PanelResult = std::variant<shell::HelpPage, PanelProblem>;
+
+// The part-details panel of record n of the index file indexFile, read from the catalog.
+PanelResult partDetailsFor(const console::CatalogDir& dir, const PartRefRecord& reference,
+                           std::string_view indexFile, int n);
+// The sales-office panel of record n of the ZIP index file indexFile, under title when
+// it names no office.
+PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord& record,
+                           std::string_view title, std::string_view indexFile, int n);
 
 // The panels' pages, composed from the records.
 shell::HelpPage partDetailsPage(const PartRefRecord& reference,

@@ -52,6 +52,9 @@ std::vector<FormField> ScanFormFields(std::vector<std::string>& formLines) {
 std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& lines,
                                               std::size_t lineCount) {
     std::vector<TemplateProblem> problems;
+    // An empty file (a copy that never finished) would open an empty box straight into
+    // the form's menu.
+    if (lineCount == 0) problems.push_back({0, "holds no form: it has no line"});
     if (lineCount > kMaxFormLines) {
         problems.push_back({0, std::to_string(lineCount) + " lines; the form holds at most 50"});
     }

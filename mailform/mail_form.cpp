@@ -50,14 +50,7 @@ bool LoadForm(shell::Shell& shell, MailForm& form, std::string_view name) {
     }
     form.FormLines = std::move(loaded.lines);
     shell.Menus.set(kFormPanelSlot, formPanel(form.FormLines));
-    // A form of full size ends its bottom shadow in column 80 of row 24, the last cell of
-    // the text window, where writing would scroll the window: the panel is drawn with the
-    // whole screen as the window, and the window is put back.
-    auto& screen = shell.screen();
-    const console::Window window = screen.window();
-    screen.setWindow(1, 1, console::kColumns, console::kRows);
     shell::DrawPanel(shell, kFormPanelSlot, 0);
-    screen.setWindow(window.left, window.top, window.right, window.bottom);
     shell.Menus.clear(kFormPanelSlot);
     form.FormFields = ScanFormFields(form.FormLines);
     for (const auto& field : form.FormFields) drawEmptyField(shell, field);

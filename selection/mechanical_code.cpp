@@ -38,6 +38,18 @@ bool isMechanicalLetter(int position, char letter) {
     return !mechanicalLetterMeaning(position, letter).empty();
 }
 
+bool isMechanicalCode(std::string_view code) {
+    if (code.size() != static_cast<std::size_t>(kMechanicalCodeLength)) return false;
+    for (std::size_t p = 0; p < code.size(); ++p) {
+        const char letter = code[p];
+        if (letter != 'X' && letter != 'x' &&
+            !isMechanicalLetter(static_cast<int>(p + 1), letter)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool hasUpperX(std::string_view code) { return code.find('X') != std::string_view::npos; }
 bool hasLowerX(std::string_view code) { return code.find('x') != std::string_view::npos; }
 

@@ -28,6 +28,10 @@ bool isMechanicalLetter(int position, char letter);
 // The meaning of a letter at a position ("commercial"); empty when it has none.
 std::string_view mechanicalLetterMeaning(int position, char letter);
 
+// Eight letters, each one the table gives for its position or X or x: a code a damaged
+// ts.hdr record would not give, whose data file name can be shown.
+bool isMechanicalCode(std::string_view code);
+
 bool hasUpperX(std::string_view code);
 bool hasLowerX(std::string_view code);
 

@@ -13,14 +13,6 @@ namespace {
 constexpr int kInnerWidth = 55;
 constexpr int kOptionWidth = 20;
 
-std::string rightAligned(const std::string& text, int width) {
-    return shell::repeated(' ', width - static_cast<int>(text.size())) + text;
-}
-
-std::string leftAligned(const std::string& text, int width) {
-    return text + shell::repeated(' ', width - static_cast<int>(text.size()));
-}
-
 char optionLetter(const std::string& option) { return option.empty() ? '\0' : option[0]; }
 
 void useMonochromeColours(const shell::Shell& shell, MechanicalPanel& panel) {
@@ -82,9 +74,9 @@ void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const Mechan
         const int row = panel.Top + r;
         const std::uint8_t colour = r == currentRow ? panel.CurrentColor : panel.OptionColor;
         shell::writeAt(shell, panel.Left + 1, row, colour,
-                       rightAligned(options.left, kOptionWidth));
+                       shell::rightAligned(options.left, kOptionWidth));
         shell::writeAt(shell, panel.Left + 36, row, colour,
-                       leftAligned(options.right, kOptionWidth));
+                       shell::leftAligned(options.right, kOptionWidth));
         std::string indicator = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
         if (static_cast<int>(selection.size()) >= r) {
             indicator = selection[static_cast<std::size_t>(r - 1)] == optionLetter(options.left)

@@ -58,6 +58,9 @@ std::string fixedPointText(double value, int width, int decimals) {
     Digits d;
     if (value != 0 && std::isfinite(value)) {
         d = exactDigits(std::fabs(value));
+        // First to 11 digits, then at the last decimal shown: a catalog number, truncated
+        // onto its binary fraction, is then shown as the decimal it was written as.
+        d = rounded(d, kMaxDisplayDigits);
         d = rounded(d, std::min(kMaxDisplayDigits, d.exponent + 1 + places));
     }
     // Digit of the power of ten p; zeros outside the kept digits.

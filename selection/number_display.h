@@ -9,10 +9,10 @@ inline constexpr int kMaxDisplayDecimals = 11;
 inline constexpr int kMaxDisplayDigits = 11;  // significant digits kept
 
 // value in fixed-point notation with `decimals` digits after the point (no point for 0;
-// at most 11), rounded half away from zero at the last decimal shown and to at most 11
-// significant digits (the digits past the 11th show as 0), right-aligned in `width`
-// columns; a longer text takes the columns it needs. A value that rounds to zero shows
-// no minus sign.
+// at most 11), brought to 11 significant digits and then rounded at the last decimal
+// shown, half away from zero each time (the digits past the 11th show as 0), right-aligned
+// in `width` columns; a longer text takes the columns it needs. A value that rounds to
+// zero shows no minus sign.
 std::string fixedPointText(double value, int width, int decimals);
 
 }  // namespace kestravon::selection

@@ -203,6 +203,18 @@ bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryFo
     return lowMemory;
 }
 
+std::string_view searchProblemText(SearchProblem problem) {
+    switch (problem) {
+        case SearchProblem::kNoRecord:
+            return "holds no part family";
+        case SearchProblem::kUnreadable:
+            return "could not be read";
+        case SearchProblem::kNone:
+            break;
+    }
+    return {};
+}
+
 SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapBudget& heap,
                           InquiryState& state, const std::function<void(double)>& widening) {
     FamilySearch search = findFamilies(file, form, widening);
@@ -224,10 +236,8 @@ void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, Se
                                               [&shell](double d) { showWidening(shell, d); });
     switch (outcome.problem) {
         case SearchProblem::kNoRecord:
-            shell::showFileProblem(shell, fileName, "holds no part family");
-            return;
         case SearchProblem::kUnreadable:
-            shell::showFileProblem(shell, fileName, "could not be read");
+            shell::showFileProblem(shell, fileName, searchProblemText(outcome.problem));
             return;
         case SearchProblem::kNone:
             break;

@@ -51,6 +51,8 @@ void TestColumn(double value, LimitRange range, RecordTest& test);
 void WidenLimits(InquiryForm& form, double d);
 
 enum class SearchProblem { kNone, kNoRecord, kUnreadable };
+// What the message about the series data file says: "holds no part family", ...
+std::string_view searchProblemText(SearchProblem problem);
 
 // A family kept by a pass, as the file holds it: only the families that give parts are
 // parsed, by the expansion.

@@ -1,11 +1,336 @@
 #include "selection/results_list.h"
 
+#include <algorithm>
+
+#include "console/keys.h"
 #include "selection/found_parts.h"
+#include "selection/number_display.h"
+#include "selection/result_sorting.h"
+#include "shell/help.h"
+#include "shell/panels.h"
+#include "shell/screen_services.h"
 
 namespace kestravon::selection {
 
-// Placeholder until the table is built: the parts are released at once.
+namespace {
+
+constexpr int kModelColumnMinimum = 6;
+constexpr int kValueFieldMinimum = 9;
+constexpr int kLineTextLimit = 69;
+constexpr int kHelpPage = 9;
+constexpr int kTableLeft = 2;
+constexpr int kTableTop = 3;
+constexpr int kTableRight = 73;
+constexpr const char* kZeroValue = "   ---- ";
+
+int length(const std::string& text) { return static_cast<int>(text.size()); }
+
+}  // namespace
+
+void ResultsList::computeColumnWidths() {
+    const SeriesHeader& header = state_.Header;
+    for (int c = 1; c <= kTextColumns; ++c) {
+        ColumnWidth[static_cast<std::size_t>(c)] =
+            std::max(length(header.heading1(c)), length(header.heading2(c))) + 1;
+    }
+    ColumnWidth[0] = kModelColumnMinimum;
+    auto raise = [this](int c, int width) {
+        int& w = ColumnWidth[static_cast<std::size_t>(c)];
+        w = std::max(w, width);
+    };
+    for (const PartRecord& part : state_.FoundParts) {
+        for (int c = 1; c <= kNumericColumns; ++c) {
+            raise(c, length(fixedPointText(part.value(c).toDouble(), kValueFieldMinimum,
+                                           header.decimals(c))) +
+                         1);
+        }
+        for (int k = 1; k <= 2; ++k) {
+            raise(kNumericColumns + k,
+                  length(part.ColumnText[static_cast<std::size_t>(k - 1)]) + 1);
+        }
+        raise(0, length(part.ModelNumber));
+    }
+}
+
+void ResultsList::fillPanel() {
+    shell::PanelRecord& panel = state_.ResultsPanel;
+    panel = shell::PanelRecord{};
+    panel.Title = "Results of INQUIRY - " + std::to_string(state_.FoundCount()) + " part(s) found.";
+    panel.Left = 1;
+    panel.Top = 2;
+    if (shell_.mono()) {
+        panel.FrameColor = 0x70;
+        panel.ItemColor = 0x07;
+        panel.HighlightColor = 0x0F;
+    } else {
+        panel.FrameColor = 0x0E;
+        panel.ItemColor = 0x0F;
+        panel.HighlightColor = 0x0C;
+    }
+    panel.ItemCount =
+        static_cast<std::uint8_t>(std::min(kMaxResultsLines, state_.FoundCount() + 2));
+    panel.InfoCount = 2;
+    panel.Items[0] = std::string(kResultsTableWidth, ' ');
+    panel.InfoLines[0] = "ESC to Exit, F1 for Helper, F5 to sort results";
+    panel.InfoLines[1] = "RIGHT ARROW key to access more info, PgUp/PgDn/ARROW keys to scroll";
+}
+
+bool ResultsList::BuildResultsPanel() {
+    console::HeapBudget& heap = shell_.console.heap();
+    if (!heap.allocate(shell::PanelRecord::kSize)) return false;
+    computeColumnWidths();
+    fillPanel();
+    shell_.Menus.set(kResultsMenuSlot, state_.ResultsPanel);
+    shell::DrawPanel(shell_, kResultsMenuSlot, 0);
+    setTableWindow();
+    shell_.Menus.clear(kResultsMenuSlot);
+    heap.release(shell::PanelRecord::kSize);
+    restartView();
+    return true;
+}
+
+void ResultsList::restartView() {
+    FirstShown = 1;
+    FirstColumn = 1;
+    LastShown = lineCount() - 2;
+    // In the attribute the frame drawing leaves: its item colour.
+    auto& screen = shell_.screen();
+    setTableWindow();
+    screen.setAttribute(frameItemColor());
+    screen.gotoXY(1, 1);
+    screen.write("Model");
+    screen.gotoXY(1, 2);
+    screen.write("xxx-xxx");  // stands until the range indicator is written
+    DrawResultHeadings();
+    DrawResultRows();
+    screen.setWindow(1, 1, console::kColumns, 24);
+}
+
+void ResultsList::setTableWindow() {
+    shell_.screen().setWindow(kTableLeft, kTableTop, kTableRight, lineCount() + 2);
+}
+
+void ResultsList::DrawResultHeadings() {
+    auto& screen = shell_.screen();
+    setTableWindow();
+    screen.setAttribute(state_.ResultsPanel.ItemColor);
+    int sum = ColumnWidth[0];
+    int last = FirstColumn - 1;
+    for (int c = FirstColumn; c <= kTextColumns; ++c) {
+        sum += ColumnWidth[static_cast<std::size_t>(c)];
+        if (sum >= kResultsTableWidth) break;
+        last = c;
+    }
+    ColumnLimit = last + 1;
+    int x = ColumnWidth[0];
+    for (int line = 1; line <= 2; ++line) {
+        screen.gotoXY(x, line);
+        screen.clearToEndOfLine();
+    }
+    for (int c = FirstColumn; c <= last; ++c) {
+        const int width = ColumnWidth[static_cast<std::size_t>(c)];
+        const std::string& heading1 = state_.Header.heading1(c);
+        screen.gotoXY(x + width - length(heading1), 1);
+        screen.write(heading1);
+        if (c <= kNumericColumns) {
+            const std::string& heading2 = state_.Header.heading2(c);
+            screen.gotoXY(x + width - length(heading2), 2);
+            screen.write(heading2);
+        }
+        x += width;
+    }
+}
+
+std::string ResultsList::FormatResultRow(int n) {
+    const bool secondBand = ((n - 1) / 3) % 2 == 1;
+    const std::uint8_t band =
+        shell_.mono() ? (secondBand ? 0x0F : 0x70) : (secondBand ? 0x0B : 0x1B);
+    shell_.screen().setAttribute(band);
+    const PartRecord& part = state_.foundPart(n);
+    std::string line = shell::leftAligned(part.ModelNumber, ColumnWidth[0]);
+    for (int c = FirstColumn; c < ColumnLimit; ++c) {
+        const int width = ColumnWidth[static_cast<std::size_t>(c)];
+        if (c <= kNumericColumns) {
+            if (part.value(c).isZero()) {
+                line += shell::leftAligned(kZeroValue, width);
+            } else {
+                line +=
+                    fixedPointText(part.value(c).toDouble(), width - 1, state_.Header.decimals(c)) +
+                    " ";
+            }
+        } else {
+            line += shell::rightAligned(
+                part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)], width);
+        }
+    }
+    return line + " ";
+}
+
+void ResultsList::drawPartLine(int line, int n) {
+    auto& screen = shell_.screen();
+    const std::string text = FormatResultRow(n);
+    screen.gotoXY(1, line);
+    screen.write(std::string_view(text).substr(0, kLineTextLimit));
+    screen.clearToEndOfLine();
+}
+
+void ResultsList::DrawResultRows() {
+    for (int i = 1; i <= lineCount() - 2; ++i) drawPartLine(i + 2, FirstShown - 1 + i);
+}
+
+void ResultsList::writeRangeIndicator() {
+    auto& screen = shell_.screen();
+    setTableWindow();
+    screen.setAttribute(state_.ResultsPanel.ItemColor);
+    screen.gotoXY(1, 2);
+    screen.write(shell::rightAligned(std::to_string(FirstShown), 3) + "-" +
+                 shell::rightAligned(std::to_string(LastShown), 3));
+}
+
+bool ResultsList::allPartsFit() const { return state_.FoundCount() + 2 <= lineCount(); }
+
+// Only the line that enters is formatted; the others move with the window's lines.
+void ResultsList::stepDown() {
+    if (allPartsFit() || LastShown >= state_.FoundCount()) return;
+    auto& screen = shell_.screen();
+    screen.gotoXY(1, 3);
+    screen.deleteLine();
+    ++FirstShown;
+    LastShown = FirstShown + lineCount() - 3;
+    drawPartLine(lineCount(), LastShown);
+}
+
+void ResultsList::stepUp() {
+    if (allPartsFit() || FirstShown <= 1) return;
+    auto& screen = shell_.screen();
+    screen.gotoXY(1, 3);
+    screen.insertLine();
+    --FirstShown;
+    LastShown = FirstShown + lineCount() - 3;
+    drawPartLine(3, FirstShown);
+}
+
+void ResultsList::redrawColumns() {
+    auto& screen = shell_.screen();
+    for (int line = 1; line <= 2; ++line) {
+        screen.gotoXY(ColumnWidth[0] + 1, line);
+        screen.clearToEndOfLine();
+    }
+    DrawResultHeadings();
+    DrawResultRows();
+}
+
+void ResultsList::showHelp() {
+    const std::uint8_t slot = shell::SaveScreen(shell_);
+    shell_.screen().setWindow(1, 1, console::kColumns, 24);
+    shell_.screen().setAttribute(0x2F);
+    shell::ShowHelp(shell_, kHelpPage);
+    shell::FlushKeys(shell_);
+    shell::RestoreScreen(shell_, slot);
+}
+
+// The frame's own colour, as the frame drawing uses it on either display.
+std::uint8_t ResultsList::frameItemColor() const {
+    return shell_.mono() ? 0x70 : state_.ResultsPanel.ItemColor;
+}
+
+void ResultsList::sortOnRequest() {
+    shell_.screen().setWindow(1, 1, console::kColumns, 24);
+    switch (ChooseSortKeys(shell_, state_)) {
+        case SortOutcome::kSorted:
+            // A rebuild without its drawing copy keeps the frame that stands: the parts
+            // are the same, only their order changed.
+            if (!BuildResultsPanel()) restartView();
+            break;
+        case SortOutcome::kNoMemory: {
+            // Said on the list's own hint line: a message box would need a screen copy
+            // the heap does not have either.
+            const int row = state_.ResultsPanel.Top + lineCount() + 2;
+            shell::writeAt(shell_, 3, row, frameItemColor(),
+                           shell::leftAligned("Not enough memory to sort the parts. Press a key.",
+                                              kResultsTableWidth));
+            shell::FlushKeys(shell_);
+            shell::writeAt(shell_, 3, row, state_.ResultsPanel.FrameColor,
+                           std::string(kResultsTableWidth, ' '));
+            shell::writeAt(shell_, 3, row, frameItemColor(), state_.ResultsPanel.infoLine(1));
+            break;
+        }
+        case SortOutcome::kUnchanged:
+            break;
+    }
+}
+
+void ResultsList::run() {
+    console::Console& console = shell_.console;
+    std::uint8_t key = 0;
+    while (key != console::code::kEsc) {
+        writeRangeIndicator();
+        key = console.readKey();
+        if (key != 0) continue;  // a character: only Esc counts
+        key = console.readKey();
+        const int pageSteps = lineCount() - 3;
+        switch (key) {
+            case console::scan::kF1:
+                showHelp();
+                break;
+            case console::scan::kDown:
+                stepDown();
+                break;
+            case console::scan::kPgDn:
+                for (int i = 0; i < pageSteps; ++i) stepDown();
+                break;
+            case console::scan::kEnd:
+                // One line at a time, so the list runs on visibly and stops at a key.
+                for (int k = LastShown; k <= state_.FoundCount() + 2 && !console.keyPressed();
+                     ++k) {
+                    stepDown();
+                }
+                break;
+            case console::scan::kUp:
+                stepUp();
+                break;
+            case console::scan::kPgUp:
+                for (int i = 0; i < pageSteps; ++i) stepUp();
+                break;
+            case console::scan::kHome: {
+                const int steps = FirstShown + 2;
+                for (int k = 1; k <= steps && !console.keyPressed(); ++k) stepUp();
+                break;
+            }
+            case console::scan::kLeft:
+                if (FirstColumn > 1) {
+                    --FirstColumn;
+                    redrawColumns();
+                }
+                break;
+            case console::scan::kRight:
+                if (ColumnLimit <= kTextColumns) {
+                    ++FirstColumn;
+                    redrawColumns();
+                }
+                break;
+            case console::scan::kF5:
+                if (state_.FoundCount() > 1) sortOnRequest();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 void BrowseResults(shell::Shell& shell, InquiryState& state) {
+    const std::uint8_t slot = shell::SaveScreen(shell);
+    ResultsList list(shell, state);
+    if (list.BuildResultsPanel()) {
+        list.run();
+    } else {
+        // Nothing to show the parts in; the search has to be made again with more room.
+        releaseFoundParts(shell.console.heap(), state);
+        shell::showMessage(shell, "Results of INQUIRY",
+                           "Not enough memory to show the parts found.");
+    }
+    shell.screen().setWindow(1, 1, console::kColumns, 24);
+    shell::RestoreScreen(shell, slot);
     releaseFoundParts(shell.console.heap(), state);
 }
 

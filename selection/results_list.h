@@ -1,10 +1,63 @@
 #pragma once
-// The results list: the found parts of a search in a boxed, scrollable table.
+// The results list: the found parts of a search in a boxed, scrollable table, the model
+// number first and then as many value columns as fit, paged one column at a time.
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 #include "selection/inquiry_state.h"
 #include "shell/shell.h"
 
 namespace kestravon::selection {
+
+inline constexpr int kResultsMenuSlot = 24;
+inline constexpr int kMaxResultsLines = 16;  // N: two heading lines and up to 14 parts
+inline constexpr int kResultsTableWidth = 70;
+
+// What the list keeps for one run of BrowseResults, and its drawing.
+class ResultsList {
+  public:
+    ResultsList(shell::Shell& shell, InquiryState& state) : shell_(shell), state_(state) {}
+
+    // Widths, frame and first view (part 1, value column 1). False, with nothing drawn,
+    // when the heap cannot give the frame's drawing copy.
+    bool BuildResultsPanel();
+    // Shows the parts again from part 1 and value column 1 inside the frame that stands.
+    void restartView();
+    void DrawResultHeadings();
+    void DrawResultRows();
+    // The line of part n; makes the part's band attribute the current attribute.
+    std::string FormatResultRow(int n);
+
+    // The key loop; returns on Esc.
+    void run();
+
+    // The view, as the user moves it.
+    std::array<int, kTextColumns + 1> ColumnWidth{};  // [0] the model, [c] value column c
+    int FirstShown = 1;
+    int LastShown = 0;
+    int FirstColumn = 1;
+    int ColumnLimit = 1;
+
+  private:
+    int lineCount() const { return state_.ResultsPanel.ItemCount; }  // N
+    void computeColumnWidths();
+    void fillPanel();
+    void setTableWindow();
+    void drawPartLine(int line, int n);
+    void writeRangeIndicator();
+    bool allPartsFit() const;
+    void stepDown();
+    void stepUp();
+    void redrawColumns();
+    void showHelp();
+    void sortOnRequest();
+    std::uint8_t frameItemColor() const;
+
+    shell::Shell& shell_;
+    InquiryState& state_;
+};
 
 // Shows FoundParts until Esc, then puts the screen back and releases every found part.
 void BrowseResults(shell::Shell& shell, InquiryState& state);

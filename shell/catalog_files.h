@@ -13,6 +13,9 @@ inline constexpr std::string_view kPictureExtension = ".pic";
 inline constexpr std::string_view kManufacturerPicture = "Vorlan";
 inline constexpr std::string_view kLogoPicture = "VESKlogo";
 
+// What a message says of a catalog file that is not there.
+inline constexpr std::string_view kNotFoundProblem = "not found or not readable";
+
 // The help pages the shell itself shows.
 inline constexpr int kFarewellHelpPage = 12;
 inline constexpr int kWelcomeHelpPage = 13;

@@ -17,25 +17,10 @@ HelpBox helpBox(const HelpPage& page) {
     return {38 - width / 2, 13 - lines / 2, width, lines};
 }
 
-// A page wider than the screen takes with its shadow would be drawn wrapped.
-std::optional<std::string> helpPageProblem(const HelpPage& page) {
-    if (page.LineCount > kHelpLines) return std::string("has more than 12 lines");
-    const int width = helpBox(page).textWidth;
-    if (width > kHelpBoxTextWidth) {
-        return "is " + std::to_string(width) + " characters wide (at most 74 fit)";
-    }
-    return std::nullopt;
-}
-
 void LoadHelpPages(Shell& shell) {
-    loadStartupRecords<HelpPage>(
-        shell, kHelpFileName, kHelpPageCount, "holds no help page", [&shell](int k, HelpPage page) {
-            if (auto problem = helpPageProblem(page)) {
-                failStartup(shell, kHelpFileName,
-                            "page " + std::to_string(k) + " " + *problem + kCheckHint);
-            }
-            shell.HelpPages.set(k, std::move(page));
-        });
+    StartupTables tables;
+    readHelpFile(shell, tables);
+    fillHelpPages(shell, tables);
 }
 
 std::string fitCapacityForBox(std::string_view text) {

@@ -21,11 +21,9 @@ struct HelpBox {
     int lines;      // the lines shown: LineCount, at most 12
 };
 HelpBox helpBox(const HelpPage& page);
-// Why a page cannot be drawn on the screen (more than 12 lines, wider than 74 columns);
-// nullopt when it can.
-std::optional<std::string> helpPageProblem(const HelpPage& page);
 
-// Fills HelpPages from ts.hlp. A missing or damaged file ends the program with a message.
+// Fills HelpPages from ts.hlp. A missing or unreadable file ends the program with a
+// message; the start-up rules are LoadStartupFiles'.
 void LoadHelpPages(Shell& shell);
 // Draws page p centred in the current attribute (0x0F in the monochrome set) and returns
 // at once; afterwards the attribute is 0x08. A page that is not loaded draws nothing.

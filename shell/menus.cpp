@@ -17,31 +17,6 @@ namespace kestravon::shell {
 
 namespace {
 
-void loadMenuFile(Shell& shell) {
-    // Menus 24 and 25 belong to panels the program builds; records past 23 are not menus.
-    loadStartupRecords<PanelRecord>(
-        shell, kMenuFileName, kLoadedMenuLimit, "holds no menu", [&shell](int k, PanelRecord menu) {
-            // A box off the screen would be drawn wrapped across the rows: refuse the file.
-            if (auto problem = panelGeometryProblem(menu, k == 1)) {
-                failStartup(shell, kMenuFileName,
-                            "menu " + std::to_string(k) + " " + *problem + kCheckHint);
-            }
-            shell.Menus.set(k, std::move(menu));
-        });
-}
-
-void loadDocumentNames(Shell& shell) {
-    auto file = console::TextFile::open(shell.console.catalog(), kDocumentNamesFileName);
-    if (!file) failStartup(shell, kDocumentNamesFileName, "not found or not readable");
-    int k = 1;
-    while (!file->atEnd()) {
-        std::string name = file->readLine(kDocumentNameCapacity);
-        if (k <= kDocumentCount) shell.DocumentNames.set(k, std::move(name));
-        ++k;
-    }
-    if (file->failed()) failStartup(shell, kDocumentNamesFileName, "could not be read");
-}
-
 // Runs one item's action. True when the action closes the menu.
 bool carryOut(Shell& shell, std::uint8_t code) {
     auto inSavedScreen = [&shell](auto&& action) {
@@ -95,8 +70,11 @@ bool carryOut(Shell& shell, std::uint8_t code) {
 }  // namespace
 
 void LoadMenus(Shell& shell) {
-    loadMenuFile(shell);
-    loadDocumentNames(shell);
+    StartupTables tables;
+    readMenuFile(shell, tables);
+    readDocumentNames(shell, tables);
+    fillMenus(shell, tables);
+    fillDocumentNames(shell, tables);
     shell.slots.emptyAll();
 }
 

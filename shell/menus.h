@@ -8,8 +8,8 @@
 
 namespace kestravon::shell {
 
-// Fills Menus and DocumentNames, then empties every screen slot. A missing or damaged
-// file ends the program with a message.
+// Fills Menus and DocumentNames, then empties every screen slot. A missing or unreadable
+// file ends the program with a message; the start-up rules are LoadStartupFiles'.
 void LoadMenus(Shell& shell);
 
 // Runs menu m until it is closed (never for menu 1). Sets MenuJump.

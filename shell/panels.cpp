@@ -23,51 +23,8 @@ void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
     }
 }
 
-}  // namespace
-
-int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
-int infoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
-
-PanelBox panelBox(const PanelRecord& panel) {
-    const int w = PanelWidth(panel);
-    return {w, panel.Left + w + 3, panel.Top + panel.ItemCount + panel.InfoCount + 3};
-}
-
-int menuBarColumns(const PanelRecord& panel) { return panel.ItemCount * PanelWidth(panel); }
-
-std::optional<std::string> panelGeometryProblem(const PanelRecord& panel, bool topBar) {
-    if (panel.ItemCount > kPanelLines || panel.InfoCount > kPanelLines) {
-        return "has more than 23 items or information lines";
-    }
-    if (topBar) {
-        if (menuBarColumns(panel) > console::kColumns) {
-            return "has " + std::to_string(panel.ItemCount) + " items of width " +
-                   std::to_string(PanelWidth(panel)) +
-                   ": they do not fit the 80 columns of the bar";
-        }
-        return std::nullopt;
-    }
-    const PanelBox box = panelBox(panel);
-    if (panel.Left < 1 || panel.Top < 1 || box.right > console::kColumns ||
-        box.bottom > kPanelLastRow) {
-        return "reaches column " + std::to_string(box.right) + ", row " +
-               std::to_string(box.bottom) + " with its shadow (at most column 80, row 24)";
-    }
-    return std::nullopt;
-}
-
-int PanelWidth(const PanelRecord& panel) {
-    std::size_t longest = panel.Title.size();
-    for (int i = 1; i <= itemCount(panel); ++i) longest = std::max(longest, panel.item(i).size());
-    for (int i = 1; i <= infoCount(panel); ++i) {
-        longest = std::max(longest, panel.infoLine(i).size());
-    }
-    return 2 + static_cast<int>(longest);
-}
-
-void DrawPanel(Shell& shell, int m, int sel) {
-    if (m == 1 || !shell.Menus.has(m)) return;
-    PanelRecord& p = shell.Menus[m];
+// The box of a panel, drawn in the window as it stands.
+void drawBox(Shell& shell, PanelRecord& p, int sel) {
     const int w = PanelWidth(p);
     applyMonochromeOverride(shell, p, false);
     const int n = itemCount(p);
@@ -94,6 +51,32 @@ void DrawPanel(Shell& shell, int m, int sel) {
         DrawShadow(shell);
         writeAt(shell, left + 2, top + i, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
     }
+}
+
+}  // namespace
+
+int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
+int infoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
+
+PanelBox panelBox(const PanelRecord& panel) {
+    const int w = PanelWidth(panel);
+    return {w, panel.Left + w + 3, panel.Top + panel.ItemCount + panel.InfoCount + 3};
+}
+
+int menuBarColumns(const PanelRecord& panel) { return panel.ItemCount * PanelWidth(panel); }
+
+int PanelWidth(const PanelRecord& panel) {
+    std::size_t longest = panel.Title.size();
+    for (int i = 1; i <= itemCount(panel); ++i) longest = std::max(longest, panel.item(i).size());
+    for (int i = 1; i <= infoCount(panel); ++i) {
+        longest = std::max(longest, panel.infoLine(i).size());
+    }
+    return 2 + static_cast<int>(longest);
+}
+
+void DrawPanel(Shell& shell, int m, int sel) {
+    if (m == 1 || !shell.Menus.has(m)) return;
+    drawWithoutScrolling(shell, [&] { drawBox(shell, shell.Menus[m], sel); });
 }
 
 void DrawPanelItems(Shell& shell, int m, int sel) {

@@ -32,10 +32,6 @@ PanelBox panelBox(const PanelRecord& panel);
 // The columns the items of the top bar take.
 int menuBarColumns(const PanelRecord& panel);
 
-// Why a panel cannot be drawn on the screen (counts over 23, a box or a bar that does
-// not fit, shadow included); nullopt when it can.
-std::optional<std::string> panelGeometryProblem(const PanelRecord& panel, bool topBar);
-
 // Counts as drawn: a damaged record cannot name more lines than a panel holds.
 int itemCount(const PanelRecord& panel);
 int infoCount(const PanelRecord& panel);

@@ -5,6 +5,7 @@
 
 #include "shell/catalog_files.h"
 #include "shell/picture_file.h"
+#include "shell/screen_services.h"
 
 namespace kestravon::shell {
 
@@ -24,6 +25,11 @@ void ShowPicture(Shell& shell, std::string_view name) {
             console.waitForKey();
             console.discardPendingKeys();
         }
+    } else if (console.catalog().find(fileName)) {
+        // There but not readable: unlike a missing picture, a fault worth a word.
+        console.setTextMode(console::VideoMode::kColourText);
+        showFileProblem(shell, fileName, "the picture cannot be opened");
+        return;
     }
     // A missing picture shows nothing and waits for nothing; the text screen is reset
     // either way, so the caller finds the same screen.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shell/startup_rules.h"
+
 namespace kestravon::shell {
 
 struct Shell;
@@ -18,6 +20,8 @@ class ProgramActions {
     virtual void RunMailForm(Shell& shell) = 0;
     // Action code 202: the parametric inquiry, mechanical then electrical.
     virtual void runParametricInquiry(Shell& shell) = 0;
+    // What those screens need of the start-up files, beyond what the shell needs itself.
+    virtual StartupNeeds startupNeeds() const { return {}; }
 };
 
 }  // namespace kestravon::shell

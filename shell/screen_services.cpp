@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/help.h"
+#include "shell/shown_text.h"
 
 namespace kestravon::shell {
 
@@ -40,6 +41,14 @@ std::string repeated(char ch, int count) {
     return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
 }
 
+std::string rightAligned(const std::string& text, int width) {
+    return repeated(' ', width - static_cast<int>(text.size())) + text;
+}
+
+std::string leftAligned(const std::string& text, int width) {
+    return text + repeated(' ', width - static_cast<int>(text.size()));
+}
+
 std::string boxLine(char left, char fill, int width, char right) {
     return left + repeated(fill, width) + right;
 }
@@ -55,13 +64,27 @@ void showMessage(Shell& shell, std::string_view title, std::string_view text) {
     showMessageLines(shell, title, {std::string(text)});
 }
 
+namespace {
+
+// A message may quote a damaged file's bytes; those the screen takes as control codes
+// would move the cursor out of the box, so they are shown as "?".
+std::string shownInBox(std::string_view text) {
+    std::string shown = fitCapacityForBox(text);
+    for (char& c : shown) {
+        if (isScreenControlByte(static_cast<unsigned char>(c))) c = '?';
+    }
+    return shown;
+}
+
+}  // namespace
+
 void showMessageLines(Shell& shell, std::string_view title, const std::vector<std::string>& lines) {
     HelpPage page;
-    page.Title = fitCapacityForBox(std::string(title));
+    page.Title = shownInBox(title);
     std::size_t n = 0;
     for (const auto& line : lines) {
         if (n + 2 >= page.Lines.size()) break;
-        page.Lines[n++] = fitCapacityForBox(line);
+        page.Lines[n++] = shownInBox(line);
     }
     page.Lines[n++] = "";
     page.Lines[n++] = "Press any key to go back.";

@@ -22,11 +22,32 @@ void DrawShadow(Shell& shell);
 
 // A run of one character; empty for a count below 1.
 std::string repeated(char ch, int count);
+// text with spaces before (right-aligned) or after it (left-aligned) to width columns; a
+// longer text stays whole.
+std::string rightAligned(const std::string& text, int width);
+std::string leftAligned(const std::string& text, int width);
 // One line of a box: left, width times fill, right.
 std::string boxLine(char left, char fill, int width, char right);
 
 // Writes text at a window position in an attribute.
 void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text);
+
+// Runs draw with the whole screen as the text window, then puts the window and the cursor
+// back. A box drawn in a window of rows 1-24 whose shadow ends in column 80 of row 24 ends
+// in the window's last cell, where teletype writing would scroll the window up a row; in
+// the whole screen that cell is not the last one. Positions are the same in both while the
+// window starts at column 1, row 1.
+template <typename Draw>
+void drawWithoutScrolling(Shell& shell, Draw&& draw) {
+    auto& screen = shell.screen();
+    const console::Window window = screen.window();
+    const int column = screen.cursorColumn();
+    const int row = screen.cursorRow();
+    screen.setWindow(1, 1, console::kColumns, console::kRows);
+    draw();
+    screen.setWindow(window.left, window.top, window.right, window.bottom);
+    screen.gotoXY(column - window.left + 1, row - window.top + 1);
+}
 
 // A message box (white on red) with a title and one line of text; waits for a key and puts
 // the screen back.

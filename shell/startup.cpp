@@ -27,13 +27,7 @@ void InitDisplayMode(Shell& shell, std::span<const std::string_view> arguments) 
 
 void OpeningSequence(Shell& shell) {
     auto& screen = shell.screen();
-    LoadMenus(shell);
-    LoadHelpPages(shell);
-    for (int page : {kFarewellHelpPage, kWelcomeHelpPage}) {
-        if (!shell.HelpPages.has(page)) {
-            failStartup(shell, kHelpFileName, "has no help page " + std::to_string(page));
-        }
-    }
+    LoadStartupFiles(shell);
     ShowPicture(shell, kManufacturerPicture);
     CursorOff(shell);
     WriteCopyrightLine(shell);

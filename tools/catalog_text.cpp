@@ -1,11 +1,10 @@
 #include "tools/catalog_text.h"
 
-#include "console/text_lines.h"
-
 #include <cstdio>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/text_lines.h"
 
 namespace kestravon::tools {
 
@@ -31,8 +30,7 @@ std::optional<std::string> toCatalogText(std::string_view utf8, TextError* error
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*ch));
                 std::string shown;
                 if (*ch >= 0x20) shown = " \"" + std::string(utf8.substr(i, length)) + "\"";
-                *error = {i, "character " + std::string(code) + shown +
-                                 " is not in code page 437"};
+                *error = {i, "character " + std::string(code) + shown + " is not in code page 437"};
             }
             return std::nullopt;
         }
@@ -55,40 +53,14 @@ std::string fromCatalogText(std::string_view bytes) {
     return text;
 }
 
-std::string describeByte(unsigned char byte) {
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", byte);
-    std::string text = std::string("byte ") + code;
-    if (byte != 0) {
-        text += " (";
-        console::appendUtf8(text, console::cp437ToUnicode(byte));
-        text += ")";
-    }
-    return text;
-}
-
-std::string shownText(std::string_view catalogBytes) {
-    std::string text = "\"";
-    for (char c : catalogBytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0) {
-            text += "\\0";
-        } else {
-            console::appendUtf8(text, console::cp437ToUnicode(byte));
-        }
-    }
-    return text + "\"";
-}
-
 std::vector<SourceLine> splitSourceLines(std::string_view text) {
     std::vector<SourceLine> lines;
     std::size_t start = 0;
     int number = 1;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : end - start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         const bool ended = end != std::string_view::npos;
         if (ended && !line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back({number++, std::string(line), ended});

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/shown_text.h"
+
 namespace kestravon::tools {
 
 struct TextError {
@@ -19,10 +21,8 @@ struct TextError {
 std::optional<std::string> toCatalogText(std::string_view utf8, TextError* error = nullptr);
 // The UTF-8 text of catalog bytes.
 std::string fromCatalogText(std::string_view bytes);
-// The UTF-8 form of one byte, for messages: "byte 0x0D (♪)".
-std::string describeByte(unsigned char byte);
-// Text for a message: the UTF-8 of the bytes, in double quotes.
-std::string shownText(std::string_view catalogBytes);
+using shell::describeByte;
+using shell::shownText;
 
 // Splits text into lines at LF (a CR before the LF is dropped). A final line end does
 // not start another line. Each line's number counts from 1.

@@ -1,5 +1,6 @@
 #include "tools/check_context.h"
 
+#include "shell/shown_text.h"
 #include "tools/catalog_text.h"
 #include "tools/check_catalog.h"
 #include "tools/source_files.h"
@@ -29,18 +30,7 @@ std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t s
 
 void warnControlBytes(FileDiagnostics& d, const std::string& place, std::string_view what,
                       std::string_view text) {
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 7 || byte == 8 || byte == 10 || byte == 13) {
-            const char* effect = byte == 7    ? "a beep"
-                                 : byte == 8  ? "a backspace"
-                                 : byte == 10 ? "a line feed"
-                                              : "a carriage return";
-            d.warning(place, std::string(what) + " holds " + describeByte(byte) +
-                                 ", which the screen takes as " + effect);
-            return;
-        }
-    }
+    if (auto problem = shell::controlByteProblem(what, text)) d.warning(place, std::move(*problem));
 }
 
 }  // namespace kestravon::tools::check

@@ -45,7 +45,8 @@ std::optional<std::vector<std::string>> splitRecord(std::string_view line, std::
             }
             while (j < line.size() && isBlank(line[j])) ++j;
             if (j < line.size() && line[j] != ',') {
-                problem = "text after the closing quote of field " + std::to_string(fields.size() + 1);
+                problem =
+                    "text after the closing quote of field " + std::to_string(fields.size() + 1);
                 return std::nullopt;
             }
             fields.push_back(std::move(field));
@@ -128,7 +129,8 @@ std::optional<CsvTable> readCsvTable(std::string_view text,
 
 std::string csvField(std::string_view field) {
     if (field.empty()) return {};
-    const bool plain = field.find_first_of(",\"") == std::string_view::npos &&
+    // Line ends are quoted too, so that a reader of RFC 4180 keeps them in the field.
+    const bool plain = field.find_first_of(",\"\r\n") == std::string_view::npos &&
                        !isBlank(field.front()) && !isBlank(field.back()) && field.front() != '#';
     if (plain) return std::string(field);
     std::string text = "\"";

@@ -31,7 +31,4 @@ void Diagnostics::print(std::ostream& out) const {
     for (const auto& d : all_) out << formatDiagnostic(d) << '\n';
 }
 
-std::string linePlace(int line) { return "line " + std::to_string(line); }
-std::string recordPlace(long record) { return "record " + std::to_string(record); }
-
 }  // namespace kestravon::tools

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/startup_rules.h"
+
 namespace kestravon::tools {
 
 enum class Severity { kWarning, kError };
@@ -40,9 +42,8 @@ class Diagnostics {
     int warnings_ = 0;
 };
 
-// "line 4", "record 2": the place texts, so every message says it the same way.
-std::string linePlace(int line);
-std::string recordPlace(long record);
+using shell::linePlace;
+using shell::recordPlace;
 
 // Diagnostics of one file: a file name bound to the shared list.
 class FileDiagnostics {

@@ -322,7 +322,7 @@ class Decompiler {
         for (std::size_t i = 0; i < list.size();) {
             std::size_t end = i;
             while (end + 1 < list.size() && list[i].ZipPrefix >= 0 &&
-                   list[end + 1].ZipPrefix == list[end].ZipPrefix + 1 &&
+                   list[end + 1].ZipPrefix == std::int64_t{list[end].ZipPrefix} + 1 &&
                    list[end + 1].DataLine == list[i].DataLine) {
                 ++end;
             }

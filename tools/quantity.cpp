@@ -1,6 +1,7 @@
 #include "tools/quantity.h"
 
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 namespace kestravon::tools {
@@ -141,9 +142,10 @@ AvailabilityResult parseAvailability(std::string_view original) {
         const auto value = parseQuantity(token, "Ohms");
         if (!value.value) return {std::nullopt, value.error};
         const double ohms = value.value->toDouble();
-        const auto j = ohms == static_cast<double>(static_cast<std::int64_t>(ohms))
-                           ? selection::standardIndexOfOhms(static_cast<std::int64_t>(ohms))
-                           : std::nullopt;
+        // Only a whole number within range can be cast; larger ones are no standard value.
+        const bool whole = std::fabs(ohms) < 1e15 && ohms == std::trunc(ohms);
+        const auto j =
+            whole ? selection::standardIndexOfOhms(static_cast<std::int64_t>(ohms)) : std::nullopt;
         if (!j) {
             return {std::nullopt, "\"" + std::string(token) +
                                       "\" is not a standard value (10 20 50 100 200 500 1K 2K "

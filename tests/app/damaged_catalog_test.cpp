@@ -1,11 +1,14 @@
 // The sample catalog with one file damaged at a time, run through the whole program on the
-// headless back-end: no crash and no hang, a message that names the file, and the user back
-// where they were (or, for the files the start-up needs, one line and exit status 1).
+// headless back-end: no crash and no hang (the run ends when the keys run out), a message
+// that names the file, and the user back where they were (or, for the files the start-up
+// needs, one line and exit status 1).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +17,10 @@
 #include <vector>
 
 #include "console/headless_backend.h"
+#include "lookup/lookup_records.h"
+#include "selection/mechanical_code.h"
+#include "selection/part_record.h"
+#include "selection/series_header.h"
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
 #include "tests/support/headless_run.h"
@@ -24,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { kMissing, kEmpty, kTruncated, kRandomRecord, kUnreadable };
+enum class Damage { kMissing, kEmpty, kTruncated, kRandomRecord, kPastTheEnd, kUnreadable };
 
 const char* damageName(Damage damage) {
     switch (damage) {
@@ -36,11 +43,27 @@ const char* damageName(Damage damage) {
             return "truncated";
         case Damage::kRandomRecord:
             return "random record";
+        case Damage::kPastTheEnd:
+            return "pointing past the end";
         case Damage::kUnreadable:
             return "unreadable";
     }
     return "";
 }
+
+using Bytes = std::vector<char>;
+// Sets the counts or record numbers of a file's content past the end of what they count.
+using PastTheEnd = std::function<void(Bytes&)>;
+
+// Where a file is damaged: the record the program reads first on the way tested, and what
+// of it points past the end (nothing for files without counts or record numbers).
+struct Target {
+    Target(std::size_t size, std::size_t first = 0, PastTheEnd past = {})
+        : recordSize(size), record(first), pastTheEnd(std::move(past)) {}
+    std::size_t recordSize;
+    std::size_t record;  // counted from 0
+    PastTheEnd pastTheEnd;
+};
 
 // A copy of the compiled sample catalog to damage.
 class SampleCopy {
@@ -51,40 +74,47 @@ class SampleCopy {
     }
     const fs::path& dir() const { return dir_.path(); }
 
-    std::vector<char> bytes(const std::string& name) const {
+    Bytes bytes(const std::string& name) const {
         std::ifstream in(dir() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    void write(const std::string& name, const std::vector<char>& bytes) const {
+    void write(const std::string& name, const Bytes& bytes) const {
         std::ofstream(dir() / name, std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    // Damages `name`; `recordSize` places the cut and the noise inside a record.
-    void damage(const std::string& name, Damage damage, std::size_t recordSize) const {
+    // Damages `name`; false when the damage does not apply to the file.
+    bool damage(const std::string& name, Damage damage, const Target& target) const {
         auto content = bytes(name);
         std::mt19937 random(static_cast<unsigned>(name.size() * 31 + static_cast<int>(damage)));
+        const std::size_t start = target.record * target.recordSize;
         switch (damage) {
             case Damage::kMissing:
                 fs::remove(dir() / name);
-                return;
+                return true;
             case Damage::kEmpty:
                 content.clear();
                 break;
             case Damage::kTruncated:
-                // Past the first record, in the middle of the next one.
-                content.resize(std::min(content.size(), recordSize + recordSize / 2));
+                // In the middle of the record read first, so that record is not whole.
+                content.resize(std::min(content.size(), start + target.recordSize / 2));
                 break;
             case Damage::kRandomRecord:
-                for (std::size_t i = 0; i < recordSize && i < content.size(); ++i) {
+                for (std::size_t i = start; i < start + target.recordSize && i < content.size();
+                     ++i) {
                     content[i] = static_cast<char>(random() % 256);
                 }
                 break;
+            case Damage::kPastTheEnd:
+                if (!target.pastTheEnd) return false;
+                target.pastTheEnd(content);
+                break;
             case Damage::kUnreadable:
                 ::chmod((dir() / name).c_str(), 0);
-                return;
+                return true;
         }
         write(name, content);
+        return true;
     }
 
   private:
@@ -95,14 +125,23 @@ struct Outcome {
     console::ProgramExit exit;
     std::vector<console::Frame> frames;
 
-    bool showed(std::string_view text) const {
-        for (const auto& frame : frames) {
-            for (int row = 0; row < 25; ++row) {
-                if (frame.rowText(row).find(text) != std::string::npos) return true;
-            }
+    static bool holds(const console::Frame& frame, std::string_view text) {
+        for (int row = 1; row <= console::kRows; ++row) {
+            if (frame.rowText(row).find(text) != std::string::npos) return true;
         }
         return false;
     }
+    bool showed(std::string_view text) const {
+        return std::any_of(frames.begin(), frames.end(),
+                           [&](const auto& frame) { return holds(frame, text); });
+    }
+    // A message box about a file problem that names `file`.
+    bool reported(std::string_view file) const {
+        return std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
+            return holds(frame, "File problem") && holds(frame, file);
+        });
+    }
+    bool showsAtTheEnd(std::string_view text) const { return holds(frames.back(), text); }
 };
 
 Outcome run(const SampleCopy& catalog, std::string_view keys) {
@@ -115,32 +154,261 @@ Outcome run(const SampleCopy& catalog, std::string_view keys) {
 
 bool unreadableFilesAreReadable() { return ::geteuid() == 0; }  // root reads them anyway
 
-constexpr Damage kAllDamage[] = {Damage::kMissing, Damage::kEmpty, Damage::kTruncated,
-                                 Damage::kRandomRecord, Damage::kUnreadable};
+constexpr Damage kAllDamage[] = {Damage::kMissing,      Damage::kEmpty,      Damage::kTruncated,
+                                 Damage::kRandomRecord, Damage::kPastTheEnd, Damage::kUnreadable};
+
+void setByte(Bytes& bytes, std::size_t offset, std::uint8_t value) {
+    bytes.at(offset) = static_cast<char>(value);
+}
 
 TEST(DamagedCatalog, AStartUpFileStopsTheProgramWithOneLineNamingIt) {
     struct StartUpFile {
         const char* name;
-        std::size_t recordSize;
+        Target target;
     };
     const StartUpFile files[] = {
-        {"ts.mnu", shell::PanelRecord::kSize}, {"ts.scr", 14}, {"ts.hlp", shell::HelpPage::kSize}};
+        {"ts.mnu",
+         {shell::PanelRecord::kSize, 1,
+          [](Bytes& b) {
+              // Menu 1's first item names menu 25, past the last one.
+              setByte(b, shell::PanelRecord::kActionsOffset, 25);
+          }}},
+        {"ts.scr", {14, 1, nullptr}},
+        {"ts.hlp",
+         {shell::HelpPage::kSize, 1,
+          [](Bytes& b) { setByte(b, shell::HelpPage::kLineCountOffset, 200); }}},
+    };
     for (const auto& file : files) {
         for (const Damage damage : kAllDamage) {
             if (damage == Damage::kUnreadable && unreadableFilesAreReadable()) continue;
-            SCOPED_TRACE(std::string(file.name) + " " + damageName(damage));
             SampleCopy catalog;
-            catalog.damage(file.name, damage, file.recordSize);
+            if (!catalog.damage(file.name, damage, file.target)) continue;
+            SCOPED_TRACE(std::string(file.name) + " " + damageName(damage));
             const Outcome outcome = run(catalog, "x <F7><Esc><Esc>");
-            if (outcome.exit.code == 0 && outcome.exit.outOfKeys) {
-                // Random bytes inside one text record may still read as a text: then the
-                // program runs, and that is fine as long as nothing broke.
-                continue;
-            }
+            EXPECT_FALSE(outcome.exit.outOfKeys) << "the program started";
             EXPECT_EQ(outcome.exit.code, 1);
+            // A file that cannot be read is named first; one that breaks a rule may be
+            // named through the file that uses it (ts.mnu names the document ts.scr lacks).
+            EXPECT_EQ(outcome.exit.message.find("kestravon: ts."), 0u) << outcome.exit.message;
             EXPECT_NE(outcome.exit.message.find(file.name), std::string::npos)
                 << outcome.exit.message;
+            EXPECT_EQ(outcome.exit.message.find('\n'), std::string::npos) << outcome.exit.message;
         }
+    }
+}
+
+// Cut after whole menus the file is not truncated as a record file sees it, but the
+// items that name the menus cut off would do nothing: the start refuses it.
+TEST(DamagedCatalog, AMenuFileCutAfterFourWholeMenusIsRefused) {
+    SampleCopy catalog;
+    auto menus = catalog.bytes("ts.mnu");
+    menus.resize(4 * shell::PanelRecord::kSize);
+    catalog.write("ts.mnu", menus);
+    const Outcome outcome = run(catalog, "x <F7><Esc>");
+    EXPECT_EQ(outcome.exit.code, 1);
+    EXPECT_NE(outcome.exit.message.find(
+                  "ts.mnu in " + catalog.dir().string() +
+                  ": record 1: item 4: submenu 5 does not exist (4 menus); kestravon-data check"),
+              std::string::npos)
+        << outcome.exit.message;
+}
+
+// The keys from the start of the program to the menu bar.
+constexpr std::string_view kToTheMenuBar = "x <F7>";
+
+// A file the program reads after the start, reached by keys from the menu bar. One more
+// key ends the file's screen or its message, and the user is back where the keys led.
+struct Route {
+    std::string file;
+    Target target;
+    std::string keys;
+    std::string back;  // a text of the screen the user is back on
+    // The damages after which the program must say what is wrong; after the others it
+    // shows what it can of the file (a missing document or picture shows nothing).
+    std::vector<Damage> reported;
+};
+
+std::uint8_t firstPart(const SampleCopy& catalog, std::size_t offset) {
+    return static_cast<std::uint8_t>(catalog.bytes("self.ref").at(offset));
+}
+
+// The series file that holds the part of the first entry of the part-number look-up.
+std::string firstPartSeriesFile(const SampleCopy& catalog) {
+    const auto headers = catalog.bytes("ts.hdr");
+    std::array<std::uint8_t, selection::SeriesHeader::kSize> header{};
+    const auto offset = static_cast<std::ptrdiff_t>(
+        (firstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u) *
+        selection::SeriesHeader::kSize);
+    std::copy_n(headers.begin() + offset, header.size(), header.begin());
+    return selection::seriesDataFileName(selection::SeriesHeader::parse(header).MechanicalCode);
+}
+
+std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
+    const std::string lookups = "<Right><Enter>";
+    const std::string logo = "<Right><Right><Right><Right><Enter><Down><Down><Enter><Enter>";
+    const std::vector<Damage> unusable = {Damage::kMissing, Damage::kEmpty, Damage::kUnreadable};
+    const std::vector<Damage> notHeld = {Damage::kMissing, Damage::kEmpty, Damage::kTruncated,
+                                         Damage::kPastTheEnd, Damage::kUnreadable};
+    const std::size_t series = firstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u;
+    const std::size_t family = firstPart(catalog, lookup::PartRefRecord::kPartRecNoOffset) - 1u;
+    return {
+        // The first part's series past the end of ts.hdr, then its family past the end of
+        // its series file.
+        {"self.ref",
+         {lookup::PartRefRecord::kSize, 0,
+          [](Bytes& b) { setByte(b, lookup::PartRefRecord::kSeriesRecNoOffset, 255); }},
+         lookups + "<Enter><Enter>",
+         "INQUIRY by Part Number",
+         {Damage::kPastTheEnd}},
+        {"self.ref",
+         {lookup::PartRefRecord::kSize, 0,
+          [](Bytes& b) { setByte(b, lookup::PartRefRecord::kPartRecNoOffset, 255); }},
+         lookups + "<Enter><Enter>",
+         "INQUIRY by Part Number",
+         {Damage::kPastTheEnd}},
+        {"self.ref",
+         {lookup::PartRefRecord::kSize},
+         lookups + "<Enter>",
+         "Part Number Look-up",
+         unusable},
+        {"cross.ref",
+         {lookup::CrossRefRecord::kSize},
+         lookups + "<Down><Enter>",
+         "Part Number Look-up",
+         unusable},
+        {"zipindex.dat",
+         {lookup::ZipIndexRecord::kSize, 0,
+          [](Bytes& b) { setByte(b, lookup::ZipIndexRecord::kDataLineOffset, 255); }},
+         lookups + "<Down><Down><Enter><Enter>",
+         "ZIP Code Locator",
+         {Damage::kPastTheEnd}},
+        {"zipindex.dat",
+         {lookup::ZipIndexRecord::kSize},
+         lookups + "<Down><Down><Enter>",
+         "Part Number Look-up",
+         unusable},
+        // The parametric selection: the mechanical inquiry reads the series, and a search
+        // for one code (commercial, wirewound, single-turn: CWLSSGBT) its data file.
+        {"ts.hdr",
+         {selection::SeriesHeader::kSize},
+         "<Enter><Enter>",
+         "Parametric Selection",
+         unusable},
+        {"CWLSSGBT.dat",
+         {selection::PartRecord::kSize},
+         "<Enter><Enter><Left><Right><Left><F10>",
+         "Parameter INQUIRY: Electrical",
+         unusable},
+        // The result panels behind the first entry of a browser.
+        {"ts.hdr",
+         {selection::SeriesHeader::kSize, series},
+         lookups + "<Enter><Enter>",
+         "INQUIRY by Part Number",
+         notHeld},
+        {firstPartSeriesFile(catalog),
+         {selection::PartRecord::kSize, family},
+         lookups + "<Enter><Enter>",
+         "INQUIRY by Part Number",
+         notHeld},
+        // Cut short, its first line still holds the start of the office.
+        {"zipdata.dat", {40}, lookups + "<Down><Down><Enter><Enter>", "ZIP Code Locator", unusable},
+        {"mail.Doc", {40}, "<Right><Right><Right><Enter><Enter>", "Fill in the Form", unusable},
+        {"Overview.Doc",
+         {64},
+         "<Right><Right><Enter><Enter>",
+         "Product Overview",
+         {Damage::kUnreadable}},
+        // The logo, then the notice.
+        {"VESKlogo.pic", {128}, logo + "x", "Logo of Vesk Software", {Damage::kUnreadable}},
+    };
+}
+
+TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhereTheyWere) {
+    const SampleCopy intact;
+    for (const auto& route : routesAfterTheStart(intact)) {
+        for (const Damage damage : kAllDamage) {
+            if (damage == Damage::kUnreadable && unreadableFilesAreReadable()) continue;
+            SampleCopy catalog;
+            if (!catalog.damage(route.file, damage, route.target)) continue;
+            SCOPED_TRACE(route.file + " " + damageName(damage) + " after " + route.keys);
+            const Outcome outcome = run(catalog, std::string(kToTheMenuBar) + route.keys + "x");
+            EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
+            const bool mustReport = std::find(route.reported.begin(), route.reported.end(),
+                                              damage) != route.reported.end();
+            if (mustReport) {
+                EXPECT_TRUE(outcome.reported(route.file));
+                EXPECT_TRUE(outcome.showsAtTheEnd(route.back));
+            } else if (outcome.showed("File problem")) {
+                // A damage that only sometimes shows: then the message names the file too.
+                EXPECT_TRUE(outcome.reported(route.file));
+            }
+        }
+    }
+}
+
+TEST(DamagedCatalog, TheManufacturerPictureDamagedStillLeadsToTheMenuBar) {
+    for (const Damage damage : kAllDamage) {
+        if (damage == Damage::kUnreadable && unreadableFilesAreReadable()) continue;
+        SampleCopy catalog;
+        if (!catalog.damage("Vorlan.pic", damage, {128})) continue;
+        SCOPED_TRACE(damageName(damage));
+        // No picture to dismiss when there is none to show; a message instead when it
+        // cannot be read.
+        const bool shown = damage == Damage::kTruncated || damage == Damage::kRandomRecord;
+        const Outcome outcome =
+            run(catalog, std::string(shown || damage == Damage::kUnreadable ? "x" : "") + " <F7>");
+        EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
+        EXPECT_TRUE(outcome.showsAtTheEnd("Spring 1990"));
+        EXPECT_EQ(outcome.frames.front().picture, shown);
+        if (damage == Damage::kUnreadable) {
+            EXPECT_TRUE(outcome.reported("Vorlan.pic"));
+        }
+    }
+}
+
+// What the user typed survives a print that fails and a sales-office look-up that finds no
+// files: the entries are on the form when editing resumes, and in the print that follows.
+TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
+    SampleCopy catalog;
+    catalog.damage("zipindex.dat", Damage::kMissing, {lookup::ZipIndexRecord::kSize});
+    catalog.damage("zipdata.dat", Damage::kMissing, {40});
+    testing::TempDir spool;
+    const fs::path blocked = spool.path() / "not-a-folder";
+    std::ofstream(blocked) << "a file where the printout's folder should be";
+    const fs::path printout = spool.path() / "form.prn";
+    // The date fills its field; the name; Enter to the tenth field, the ZIP code.
+    const std::string form =
+        "<Right><Right><Right><Enter><Enter>12/22/26Ann Example"
+        "<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>01890";
+    {
+        // Print: not ready (menu 8), cancel (menu 7), edit again: the entries are there.
+        console::HeadlessBackend backend(std::string(kToTheMenuBar) + form +
+                                         "<Esc><Enter><Down><Enter><Down><Enter>");
+        const auto exit =
+            testing::runProgram(
+                backend, catalog.dir(), {},
+                {console::PrinterSettings::Kind::kFile, (blocked / "form.prn").string(), {}})
+                .exit;
+        EXPECT_TRUE(exit.outOfKeys) << exit.message;
+        Outcome outcome{exit, backend.frames()};
+        EXPECT_TRUE(outcome.showed("Printer Not Ready"));
+        EXPECT_TRUE(outcome.showsAtTheEnd("Ann Example"));
+        EXPECT_TRUE(outcome.showsAtTheEnd("01890"));
+        EXPECT_TRUE(outcome.showsAtTheEnd("Type entries"));  // editing again
+    }
+    {
+        console::HeadlessBackend backend(std::string(kToTheMenuBar) + form + "<Esc><Enter>");
+        const auto exit =
+            testing::runProgram(backend, catalog.dir(), {},
+                                {console::PrinterSettings::Kind::kFile, printout.string(), {}})
+                .exit;
+        EXPECT_TRUE(exit.outOfKeys) << exit.message;
+        std::ifstream in(printout, std::ios::binary);
+        const std::string printed((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(printed.find("Ann Example"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("01890"), std::string::npos) << printed;
+        Outcome outcome{exit, backend.frames()};
+        EXPECT_TRUE(outcome.showsAtTheEnd("Ann Example"));  // still on the form
     }
 }
 

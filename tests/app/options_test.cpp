@@ -65,6 +65,14 @@ TEST(Options, ThePrinterIsAFileACommandOrTheSpoolerWithAnEncoding) {
     }
 }
 
+TEST(Options, KestravonCatalogNamesTheCatalogUnlessTheCommandLineDoes) {
+    EXPECT_EQ(parseOptions({}, "/opt/cat").catalogDir, "/opt/cat");
+    EXPECT_EQ(parseOptions({"--catalog=here"}, "/opt/cat").catalogDir, "here");
+    EXPECT_EQ(parseOptions({}, "").catalogDir, ".");  // set but empty: as if not set
+    EXPECT_EQ(parseOptions({}).catalogDir, ".");
+    EXPECT_TRUE(parseOptions({"--catalog"}, "/opt/cat").error);
+}
+
 TEST(Options, HelpAndVersion) {
     EXPECT_TRUE(parseOptions({"--help"}).showHelp);
     EXPECT_TRUE(parseOptions({"m", "--version"}).showVersion);

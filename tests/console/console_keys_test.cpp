@@ -7,8 +7,8 @@ namespace kestravon::console {
 namespace {
 
 TEST(KeyScript, NamedKeysTextAndTypedAheadGroups) {
-    const auto groups = parseKeyScript("<F7>a<S-F7>{<Down><Esc>}µ<A-F10><lt><#200>");
-    ASSERT_EQ(groups.size(), 8u);
+    const auto groups = parseKeyScript("<F7>a<S-F7>{<Down><Esc>}µ<A-F10><lt><#200><#0-27>");
+    ASSERT_EQ(groups.size(), 9u);
     EXPECT_EQ(groups[0], KeyGroup{extendedKey(65)});
     EXPECT_EQ(groups[1], KeyGroup{plainKey('a')});
     EXPECT_EQ(groups[2], KeyGroup{extendedKey(90)});
@@ -17,7 +17,9 @@ TEST(KeyScript, NamedKeysTextAndTypedAheadGroups) {
     EXPECT_EQ(groups[5], KeyGroup{extendedKey(113)});
     EXPECT_EQ(groups[6], KeyGroup{plainKey('<')});
     EXPECT_EQ(groups[7], KeyGroup{plainKey(200)});
+    EXPECT_EQ(groups[8], KeyGroup{extendedKey(27)});
     EXPECT_THROW(parseKeyScript("<Nope>"), KeyScriptError);
+    EXPECT_THROW(parseKeyScript("<#0-0>"), KeyScriptError);
     EXPECT_THROW(parseKeyScript("{<Up>"), KeyScriptError);
     EXPECT_THROW(parseKeyScript("€"), KeyScriptError);  // not in code page 437
 }

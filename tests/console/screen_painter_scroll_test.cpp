@@ -78,6 +78,32 @@ TEST(ScreenPainterScroll, DeletedAndInsertedLinesMoveOnTheTerminalAndTheScreenSt
     expectSame(terminal, model, "after a text scrolled three lines");
 }
 
+TEST(ScreenPainterScroll, ABoxScrollingItsOwnColumnsStillMovesByLines) {
+    // A window narrower than the screen scrolls; the cells beside it stay, different on
+    // every row, so no row is moved whole. The region is still taken and the cells beside
+    // the box are put right afterwards.
+    std::mt19937 random(5);
+    ScreenModel model;
+    fillRows(model, random);
+    ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{});
+    PaintedTerminal terminal;
+    const CursorState hidden{false, 1, 1};
+    terminal.feed(painter.paint(model, hidden));
+    model.setWindow(2, 6, 73, 20);
+    for (const bool down : {true, false, true}) {
+        model.gotoXY(1, 1);
+        if (down) {
+            model.deleteLine();
+        } else {
+            model.insertLine();
+        }
+        const std::string bytes = painter.paint(model, hidden);
+        EXPECT_NE(bytes.find("\x1b[6;20r"), std::string::npos);
+        terminal.feed(bytes);
+        expectSame(terminal, model, down ? "after deleting a line" : "after inserting a line");
+    }
+}
+
 TEST(ScreenPainterScroll, WithoutScrollRegionsEveryChangedCellIsDrawn) {
     std::mt19937 random(11);
     ScreenModel model;

@@ -4,96 +4,50 @@
 // a parametric selection from the Selection item to a search that finds parts.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "tests/console/painted_terminal.h"
+#include "tests/support/tmux_session.h"
+
 namespace {
 
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-            output.append(buffer.data(), got);
+using kestravon::testing::line;
+using kestravon::testing::TmuxSession;
+
+// Whether a terminal fed the bytes in order ever shows text at column, row (counted from
+// 1); 'X' in text stands for the shade glyph of the bars. The bytes are fed up to each
+// escape sequence, so a frame's cells are looked at as they land, not only at the end.
+bool everShows(const std::string& bytes, int column, int row, const std::string& text) {
+    kestravon::console::PaintedTerminal terminal;
+    auto shows = [&] {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char32_t want = text[i] == 'X' ? U'\u2592' : static_cast<char32_t>(text[i]);
+            if (terminal.glyph(column + static_cast<int>(i), row) != want) return false;
         }
-        ::pclose(pipe);
+        return true;
+    };
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t next = bytes.find('\x1b', at + 1);
+        const std::size_t end = next == std::string::npos ? bytes.size() : next;
+        terminal.feed(bytes.substr(at, end - at));
+        if (shows()) return true;
+        at = end;
     }
-    return output;
+    return false;
 }
 
-class TmuxSession {
-  public:
-    TmuxSession() : socket_("kestravon-e2e-" + std::to_string(::getpid())) {}
-    ~TmuxSession() { run(tmux() + " kill-server 2>/dev/null"); }
-
-    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-
-    void start(const std::string& command) {
-        run(tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "'");
-    }
-    void keys(const std::string& keys) { run(tmux() + " send-keys -t main " + keys); }
-    std::string screen() const { return run(tmux() + " capture-pane -p -t main"); }
-    std::string coloured() const { return run(tmux() + " capture-pane -p -e -t main"); }
-
-    // Waits until the screen shows text; false after the time-out.
-    bool waitFor(const std::string& text, int timeoutMs = 5000) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    // Waits until the screen no longer shows text; false after the time-out.
-    bool waitForGone(const std::string& text, int timeoutMs = 5000) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (screen().find(text) == std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-  private:
-    std::string socket_;
-};
-
-std::string line(const std::string& screen, int row) {
-    std::istringstream in(screen);
-    std::string text;
-    for (int r = 1; r <= row && std::getline(in, text); ++r) {
-    }
-    return text;
-}
-
-// Starts the sample catalog in tmux (then `after` in the same shell) and answers the
-// opening screens up to the menu bar.
-void startAtTheMenuBar(TmuxSession& tmux, const std::string& after = "") {
+// Starts the sample catalog in tmux and answers the opening screens up to the menu bar.
+void startTheSampleCatalog(TmuxSession& tmux) {
     const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
     ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "ts.mnu"));
-    tmux.start("cd " + (binary / "catalog").string() +
-               " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon" + after);
-
-    // The manufacturer picture: drawn with block characters inside tmux, never blank.
-    ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();
-    tmux.keys("Down");  // an extended key ends it and leaves nothing behind
-
-    ASSERT_TRUE(tmux.waitFor("NOTICE")) << tmux.screen();
-    EXPECT_NE(line(tmux.screen(), 25).find("KESTRAVON Catalog software  (C) 1990"),
-              std::string::npos);
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.waitFor("Press [F7] if you accept these terms")) << tmux.screen();
-    tmux.keys("F7");
-    ASSERT_TRUE(tmux.waitFor("Spring 1990")) << tmux.screen();
+    kestravon::testing::startAtTheMenuBar(
+        tmux, "cd " + (binary / "catalog").string() +
+                  " && TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon");
 }
 
 // One look-up from its item of the Look-ups menu: the browser titled `title` shows
@@ -126,9 +80,9 @@ LookupScreens lookUp(TmuxSession& tmux, const std::string& title, const std::str
 }
 
 TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux);
+    startTheSampleCatalog(tmux);
     if (::testing::Test::HasFatalFailure()) return;
     tmux.keys("l");
     tmux.keys("Enter");
@@ -161,13 +115,9 @@ TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
 }
 
 TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    const std::filesystem::path exitFile =
-        std::filesystem::temp_directory_path() / ("kestravon-exit-" + std::to_string(::getpid()));
-    std::filesystem::remove(exitFile);
-
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux, "; echo $? > " + exitFile.string() + "; sleep 5");
+    startTheSampleCatalog(tmux);
     if (::testing::Test::HasFatalFailure()) return;
     const std::string menu = tmux.screen();
     EXPECT_EQ(line(menu, 1),
@@ -193,21 +143,13 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitFor("Thank you")) << tmux.screen();
     tmux.keys("x");
-    for (int i = 0; i < 100 && !std::filesystem::exists(exitFile); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::ifstream in(exitFile);
-    int code = -1;
-    in >> code;
-    EXPECT_EQ(code, 0);
-    std::filesystem::remove(exitFile);
+    EXPECT_EQ(tmux.exitStatus(), 0);
 }
 
 TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
-    startAtTheMenuBar(tmux, "; sleep 5");
+    startTheSampleCatalog(tmux);
     if (HasFatalFailure()) return;
 
     // Selection, then its first item: the mechanical inquiry, every row still open.
@@ -249,9 +191,45 @@ TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
     tmux.keys("F10");
     ASSERT_TRUE(tmux.waitFor("No Exact Match")) << tmux.screen();
     EXPECT_TRUE(tmux.waitFor("28.6%")) << tmux.screen();
-    // Two seconds later the notice goes by itself, the parts found go to the results, and
-    // the form is back with the user's limits.
+    // Two seconds later the notice goes by itself and the parts found are in the results
+    // list: it scrolls, pages its columns and sorts, with the wait notice on the terminal.
     ASSERT_TRUE(tmux.waitForGone("No Exact Match")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitFor("Results of INQUIRY - ")) << tmux.screen();
+    screen = tmux.screen();
+    const std::string title = line(screen, 2);
+    const int found = std::stoi(title.substr(title.find("INQUIRY - ") + 10));
+    ASSERT_GT(found, 14) << screen;
+    EXPECT_NE(line(screen, 3).find("\xe2\x95\x91Model"), std::string::npos) << screen;
+    EXPECT_NE(line(screen, 4).find("\xe2\x95\x91  1- 14"), std::string::npos) << screen;
+    const std::string secondPart = line(screen, 6).substr(3, 12);
+    tmux.keys("Down");
+    ASSERT_TRUE(tmux.waitFor("  2- 15")) << tmux.screen();
+    EXPECT_EQ(line(tmux.screen(), 5).substr(3, 12), secondPart);
+    const std::string headings = line(tmux.screen(), 3);
+    tmux.keys("Right");
+    ASSERT_TRUE(tmux.waitFor([&] { return line(tmux.screen(), 3) != headings; })) << tmux.screen();
+    tmux.keys("Left");
+    ASSERT_TRUE(tmux.waitFor([&] { return line(tmux.screen(), 3) == headings; })) << tmux.screen();
+    const std::string output =
+        ::testing::TempDir() + "kestravon-e2e-sort-" + std::to_string(::getpid());
+    tmux.logOutput(output);
+    tmux.keys("F5");
+    ASSERT_TRUE(tmux.waitFor("First SORT Parameter")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Second SORT Parameter")) << tmux.screen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("  1- 14")) << tmux.screen();
+    ASSERT_TRUE(tmux.waitForGone("SORT Parameter")) << tmux.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::stringstream sent;
+    sent << std::ifstream(output).rdbuf();
+    std::filesystem::remove(output);
+    EXPECT_TRUE(everShows(sent.str(), 33, 14, "100.0%")) << "the last progress figure";
+    EXPECT_TRUE(everShows(sent.str(), 35, 16, std::string(10, 'X'))) << "the full bar";
+
+    // Esc: the list goes, and the form is back with the user's limits.
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitForGone("Results of INQUIRY")) << tmux.screen();
     EXPECT_NE(line(tmux.screen(), 18).find("5║      10              7║        7"),
               std::string::npos)
         << tmux.screen();

@@ -287,7 +287,7 @@ TEST_F(PanelScreenTest, SalesOfficesAndTheirFaults) {
         {"<Enter>x", {" Vorlan Headquarters ", "Customer Service", "2200 Kestrel Parkway"}},
         {"<Down><Enter>x", {" Vorlan New England ", "Ellery Marsh"}},
         {"<Down><Down><Enter>x", {"No sales office is listed for ZIP code prefix 007."}},
-        {"<End><Up><Up><Enter>x", {"zipdata.dat", "has no line 9", "prefix 008"}},
+        {"<End><Up><Up><Enter>x", {"zipindex.dat", "names zipdata.dat line 9, which is not there"}},
         // Two records of one prefix: both listed, each with its own office.
         {"<End><Up><Enter>x", {" Vorlan Midwest ", "Brackton, IL 60601"}},
         {"<End><Enter>x", {" Vorlan Headquarters "}},

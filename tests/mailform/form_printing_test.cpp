@@ -208,6 +208,7 @@ TEST(RunMailForm, TemplatesTheFormCannotShowAreRefusedWithAMessage) {
     for (int i = 0; i < 17; ++i) manyFields += "_ _ _\r\n";
     const std::pair<std::string, std::string> cases[] = {
         {"", "not found or not readable"},
+        {"\x1A", "holds no form: it has no line"},  // the text ends at once
         {manyLines, "51 lines; the form holds at most 50"},
         {shownLines, "20 lines are shown; at most 19 fit"},
         {std::string(74, '-') + "\r\n", "the line is 74 characters long"},

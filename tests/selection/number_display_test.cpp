@@ -57,6 +57,18 @@ TEST(NumberDisplay, CatalogValuesShowAsTyped) {
             point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
         EXPECT_EQ(fixedPointText(value->toDouble(), 0, decimals), shown);
     }
+    // Shown at fewer decimals than written, a value held just below a half (0.35 is
+    // 0.3499999999997...) rounds as the half it was written as.
+    struct Fewer {
+        const char* text;
+        int decimals;
+        const char* shown;
+    } const fewer[] = {
+        {"0.35", 1, "0.4"}, {"2.675", 2, "2.68"}, {"-0.125", 2, "-0.13"}, {"4.7", 0, "5"}};
+    for (const Fewer& f : fewer) {
+        EXPECT_EQ(fixedPointText(Real6::parseDecimal(f.text)->toDouble(), 0, f.decimals), f.shown)
+            << f.text;
+    }
     const Real6 largest = Real6::fromDouble(1e300);
     EXPECT_EQ(fixedPointText(largest.toDouble(), 0, 0).size(), 39u);
 }

@@ -292,7 +292,8 @@ TEST_F(SearchScreen, TheWideningNoticeStandsForTwoSecondsWithItsFigure) {
     testing::writeSeriesData(h.catalog, kCode, {family("N-@", "25", "100", {4})});
     state.Form.inquiryMax(2) = real("20");  // 25 is 0.25 above it
     DrawInquiryForm(h.shell, state.Form);
-    testing::runScreen(h, "", [&] { SearchSeries(h.shell, state, state.Form, state.Header); });
+    // Esc closes the results list the search hands the parts to.
+    testing::runScreen(h, "<Esc>", [&] { SearchSeries(h.shell, state, state.Form, state.Header); });
     EXPECT_EQ(h.backend.delays(), std::vector<int>{2000});
     const auto& frames = h.backend.frames();
     ASSERT_FALSE(frames.empty());
@@ -313,7 +314,7 @@ TEST_F(SearchScreen, TheWideningNoticeStandsForTwoSecondsWithItsFigure) {
 TEST_F(SearchScreen, TheLowMemoryNoticeWaitsForAKey) {
     testing::writeSeriesData(h.catalog, kCode, {family("M-@", "10", "100", {4, 5, 6})});
     h.console.heap().setTotal(kFreeMemoryFloor + PartRecord::kSize + 1);
-    testing::runScreen(h, "x", [&] { SearchSeries(h.shell, state, state.Form, header); });
+    testing::runScreen(h, "x<Esc>", [&] { SearchSeries(h.shell, state, state.Form, header); });
     EXPECT_EQ(h.row(14).find("Not all the parts"), std::string::npos);  // put back
     testing::runScreenUntilOutOfKeys(h, "",
                                      [&] { SearchSeries(h.shell, state, state.Form, header); });

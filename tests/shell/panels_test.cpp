@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/screen_services.h"
 #include "tests/shell/shell_harness.h"
 
 namespace kestravon::shell {
@@ -60,6 +61,25 @@ TEST(DrawPanel, TitleLongerThanEverythingCoversTheTopEdge) {
     h.shell.Menus.set(2, panel("Long title", 1, 5, {{"ab", 0}}));
     DrawPanel(h.shell, 2, 1);
     EXPECT_EQ(h.row(5).substr(0, 14), "\xC9 Long title \xBB");
+}
+
+TEST(DrawPanel, AShadowEndingInTheLastCellOfTheMenuWindowScrollsNothing) {
+    ShellHarness h;
+    auto& screen = h.console.screen();
+    screen.setWindow(1, 1, console::kColumns, kPanelLastRow);
+    writeAt(h.shell, 1, 1, 0x0F, "first row");
+    // Width 2 + 6 = 8 at column 69: the shadow reaches column 69 + 8 + 3 = 80; one item
+    // and one information line at row 19 bring it to row 19 + 2 + 3 = 24.
+    const PanelRecord corner = panel("Corner", 69, 19, {{"Item", 0}}, {"Info"});
+    ASSERT_EQ(panelBox(corner).right, 80);
+    ASSERT_EQ(panelBox(corner).bottom, 24);
+    h.shell.Menus.set(2, corner);
+    DrawPanel(h.shell, 2, 1);
+    EXPECT_EQ(h.row(1).substr(0, 9), "first row");
+    EXPECT_EQ(h.ch(69, 19), 0xC9);  // the top-left corner where the record puts it
+    EXPECT_EQ(h.ch(69, 23), 0xC8);
+    EXPECT_EQ(h.ch(80, 24), 0xB1);  // the last shadow cell
+    EXPECT_EQ(screen.window(), (console::Window{1, 1, console::kColumns, kPanelLastRow}));
 }
 
 TEST(DrawPanelItems, FillsTheInnerWidthAndHighlightsEveryHotkeyLetter) {

@@ -23,9 +23,11 @@ struct RecordedActions : shell::ProgramActions {
     std::vector<std::string> calls;
 };
 
-struct ShellHarness {
-    explicit ShellHarness(bool monoDisplay = false, bool forceMono = false,
-                          console::PrinterSettings printer = {})
+// Backend: the headless back-end or a test's own kind of it.
+template <typename Backend = console::HeadlessBackend>
+struct BasicShellHarness {
+    explicit BasicShellHarness(bool monoDisplay = false, bool forceMono = false,
+                               console::PrinterSettings printer = {})
         : backend("", monoDisplay),
           console(backend, console::CatalogDir(catalog.dir()), std::move(printer)),
           shell(console, actions) {
@@ -51,11 +53,13 @@ struct ShellHarness {
     std::uint8_t attr(int column, int r) { return console.screen().cell(column, r).attr; }
 
     FixtureCatalog catalog;
-    console::HeadlessBackend backend;
+    Backend backend;
     console::Console console;
     RecordedActions actions;
     shell::Shell shell;
 };
+
+using ShellHarness = BasicShellHarness<>;
 
 // Help pages 1..n, page k titled "Page k" with one line "Help k".
 inline std::vector<shell::HelpPage> numberedHelpPages(int n) {

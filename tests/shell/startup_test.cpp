@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "shell/document_viewer.h"
@@ -27,7 +28,8 @@ void writeCatalog(const FixtureCatalog& catalog) {
         panel("Deeper", 20, 9, {{"Quit now", 255}, {"Back", 254}}),
     });
     catalog.writeText("ts.scr", "Notice.Doc\r\n");
-    auto pages = testing::numberedHelpPages(13);
+    // Every page a screen of the program shows by number.
+    auto pages = testing::numberedHelpPages(22);
     pages[11] = helpPage("Goodbye", {"Thank you for using the catalog."});
     pages[12] = helpPage("Welcome", {"Choose from the menu above."});
     catalog.writeHelp(pages);
@@ -236,63 +238,153 @@ TEST(Startup, MissingStartupFilesEndWithStatus1NamingTheFileAndDirectory) {
     noFarewell.catalog.writeHelp(testing::numberedHelpPages(11));
     noFarewell.go();
     EXPECT_EQ(noFarewell.exit.code, 1);
-    EXPECT_NE(noFarewell.exit.message.find("help page 12"), std::string::npos);
+    EXPECT_NE(noFarewell.exit.message.find("page 12 is missing"), std::string::npos)
+        << noFarewell.exit.message;
 }
 
-TEST(Startup, DamagedMenuAndHelpFilesEndWithStatus1SayingWhatIsWrong) {
+// The start-up applies the rules of kestravon-data check's errors to the three files.
+TEST(Startup, StartUpFilesThatBreakARuleEndWithStatus1SayingWhatIsWrong) {
     struct Case {
         const char* name;
         std::function<void(const FixtureCatalog&)> damage;
+        const char* file;
         const char* message;
     };
+    const auto mainMenu = panel("Main", 1, 1, {{"Go", 2}});
     const Case cases[] = {
         {"box past the right edge",
-         [](const FixtureCatalog& c) {
-             c.writeMenus({panel("Main", 1, 1, {{"Go", 2}}), panel("Wide", 76, 6, {{"Item", 0}})});
+         [&](const FixtureCatalog& c) {
+             c.writeMenus({mainMenu, panel("Wide", 76, 6, {{"Item", 0}})});
          },
-         "menu 2 reaches column 85, row 10 with its shadow"},
+         "ts.mnu",
+         "record 2: the box with its shadow reaches column 85 (left 76, width 8); the screen "
+         "has 80"},
         {"box past row 24",
-         [](const FixtureCatalog& c) {
-             c.writeMenus(
-                 {panel("Main", 1, 1, {{"Go", 2}}), panel("Low", 5, 20, {{"A", 0}, {"B", 0}})});
+         [&](const FixtureCatalog& c) {
+             c.writeMenus({mainMenu, panel("Low", 5, 20, {{"A", 0}, {"B", 0}})});
          },
-         "menu 2 reaches column 13, row 25 with its shadow (at most column 80, row 24)"},
+         "ts.mnu",
+         "record 2: the box with its shadow reaches row 25 (top 20, 2 items, 0 information "
+         "lines); menus keep to rows 1-24"},
+        {"box at column 0, row 0: one message, the one of check",
+         [&](const FixtureCatalog& c) {
+             c.writeMenus({mainMenu, panel("Corner", 0, 0, {{"A", 0}})});
+         },
+         "ts.mnu", "record 2: the box starts at column 0, row 0; both count from 1; kestravon"},
         {"bar wider than the screen",
          [](const FixtureCatalog& c) {
              c.writeMenus({panel("Main", 1, 1,
-                                 {{"Selection", 2},
-                                  {"Look-ups", 2},
-                                  {"Documents", 2},
-                                  {"Mail/Fax", 2},
-                                  {"Help", 2},
+                                 {{"Selection", 0},
+                                  {"Look-ups", 0},
+                                  {"Documents", 0},
+                                  {"Mail/Fax", 0},
+                                  {"Help", 0},
                                   {"Quit", 255},
                                   {"More", 0},
                                   {"Extra", 0}})});
          },
-         "menu 1 has 8 items of width 11: they do not fit the 80 columns of the bar"},
+         "ts.mnu", "record 1: the top bar's 8 items take 8 x 11 = 88 columns; 80 fit"},
         {"item count past 23",
          [](const FixtureCatalog& c) {
              auto menu = panel("Main", 1, 1, {{"Go", 2}});
              menu.ItemCount = 40;
              c.writeMenus({menu});
          },
-         "menu 1 has more than 23 items"},
+         "ts.mnu", "record 1: 40 items; a menu has at most 23"},
+        {"a submenu past the last menu",
+         [&](const FixtureCatalog& c) {
+             c.writeMenus({mainMenu, panel("Sub", 5, 6, {{"Far", 25}})});
+         },
+         "ts.mnu", "record 2: item 1: submenu 25 does not exist (2 menus)"},
+        {"a menu's help page 0",
+         [](const FixtureCatalog& c) {
+             c.writeMenus({panel("Main", 1, 1, {{"Quit", 255}}, {}, 0)});
+         },
+         "ts.mnu", "record 1: its help page 0 (for F1) does not exist (22 pages)"},
+        {"a menu's help page 200",
+         [](const FixtureCatalog& c) {
+             c.writeMenus({panel("Main", 1, 1, {{"Quit", 255}}, {}, 200)});
+         },
+         "ts.mnu", "record 1: its help page 200 (for F1) does not exist (22 pages)"},
+        {"an item's help page past the last page",
+         [](const FixtureCatalog& c) {
+             c.writeMenus({panel("Main", 1, 1, {{"Help", 150}})});
+         },
+         "ts.mnu", "record 1: item 1: help page 25 does not exist (22 pages)"},
+        {"a document ts.scr does not name",
+         [](const FixtureCatalog& c) {
+             c.writeMenus({panel("Main", 1, 1, {{"Read", 27}})});
+         },
+         "ts.mnu", "record 1: item 1: document 2 does not exist (ts.scr names 1)"},
+        {"more documents than the program has room for",
+         [](const FixtureCatalog& c) {
+             std::string names;
+             for (int k = 1; k <= 26; ++k) names += "Doc" + std::to_string(k) + "\r\n";
+             c.writeText("ts.scr", names);
+         },
+         "ts.scr", "names 26 documents; the program has room for 25"},
         {"help page too wide",
          [](const FixtureCatalog& c) {
-             auto pages = testing::numberedHelpPages(13);
+             auto pages = testing::numberedHelpPages(22);
              pages[4] = helpPage("Wide", {std::string(75, 'w')});
              c.writeHelp(pages);
          },
-         "page 5 is 75 characters wide (at most 74 fit)"},
+         "ts.hlp", "record 5: page 5 is 75 characters wide; at most 74 fit"},
+        {"a page a screen shows by number",
+         [](const FixtureCatalog& c) { c.writeHelp(testing::numberedHelpPages(15)); }, "ts.hlp",
+         "page 16 is missing: the program shows it as F1 in the mechanical inquiry"},
+        {"more pages than the program has room for",
+         [](const FixtureCatalog& c) { c.writeHelp(testing::numberedHelpPages(26)); }, "ts.hlp",
+         "holds 26 pages; the program has room for 25"},
+        {"the form without the menu it shows after editing",
+         [](const FixtureCatalog& c) {
+             c.writeMenus({panel("Main", 1, 1, {{"Mail", 200}})});
+         },
+         "ts.mnu", "menu 7, which the information form shows after editing, is missing"},
     };
     for (const auto& c : cases) {
         ProgramRun run("xy<F7>");
         c.damage(run.catalog);
         run.go();
         EXPECT_EQ(run.exit.code, 1) << c.name;
+        EXPECT_NE(run.exit.message.find(std::string(c.file) + " in " + run.catalog.dir().string()),
+                  std::string::npos)
+            << c.name << ": " << run.exit.message;
         EXPECT_NE(run.exit.message.find(c.message), std::string::npos)
             << c.name << ": " << run.exit.message;
         EXPECT_NE(run.exit.message.find("kestravon-data check"), std::string::npos) << c.name;
+    }
+}
+
+TEST(Startup, WhatTheRulesOnlyWarnAboutStillStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const FixtureCatalog&)> damage;
+    };
+    const Case cases[] = {
+        {"a partial menu record at the end",
+         [](const FixtureCatalog& c) {
+             std::ofstream(c.dir() / "ts.mnu", std::ios::binary | std::ios::app) << "partial";
+         }},
+        {"an item that begins with a lower-case letter",
+         [](const FixtureCatalog& c) {
+             c.writeMenus({panel("Main", 1, 1, {{"quit", 255}}), panel("Sub", 5, 6, {{"x", 0}})});
+         }},
+        {"a document name that names no file",
+         [](const FixtureCatalog& c) { c.writeText("ts.scr", "Notice.Doc\r\nGone.Doc\r\n"); }},
+        {"an empty page a screen shows",
+         [](const FixtureCatalog& c) {
+             auto pages = testing::numberedHelpPages(22);
+             pages[15] = helpPage("", {});
+             c.writeHelp(pages);
+         }},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run("xy<F7>");
+        c.damage(run.catalog);
+        run.go();
+        EXPECT_TRUE(run.exit.outOfKeys) << c.name << ": " << run.exit.message;
+        EXPECT_NE(run.frameShowing(1, "KESTRAVON"), nullptr) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "tests/support/command_run.h"
 #include "tests/tools/source_fixture.h"
 
 namespace kestravon::tools {
@@ -22,16 +23,10 @@ struct ToolRun {
     std::string output;  // stdout and stderr
 };
 
-ToolRun run(const std::string& arguments, const std::filesystem::path& scratch) {
-    const std::filesystem::path log = scratch / "output.log";
-    const std::string command = "'" + kTool + "' " + arguments + " > '" + log.string() + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    ToolRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readWholeFile(log).value_or("")};
-    std::filesystem::remove(log);
-    return result;
+ToolRun run(const std::string& arguments) {
+    const auto result = kestravon::testing::runCommand("'" + kTool + "' " + arguments + " 2>&1");
+    return ToolRun{result.status, result.out};
 }
-
-std::string quotedPath(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // The line (from 1) of the first occurrence of needle.
 int lineOf(const std::string& text, const std::string& needle) {
@@ -72,32 +67,28 @@ std::string pngWithColour(int width, int height, std::uint8_t r, std::uint8_t g,
 TEST(CommandLineTest, BuildDumpAndCheckAGoodCatalog) {
     TempDir scratch;
     testing::writeFixtureSources(scratch.path() / "src");
-    ToolRun built = run(
-        "build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat"),
-        scratch.path());
+    ToolRun built = run("build " + kestravon::testing::quoted(scratch.path() / "src") + " " +
+                        kestravon::testing::quoted(scratch.path() / "cat"));
     EXPECT_EQ(built.status, 0) << built.output;
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "cat" / "ts.mnu"));
-    ToolRun checked = run("check " + quotedPath(scratch.path() / "cat"), scratch.path());
+    ToolRun checked = run("check " + kestravon::testing::quoted(scratch.path() / "cat"));
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find(": 0 error(s), 2 warning(s)"), std::string::npos)
         << checked.output;
-    ToolRun dumped = run(
-        "dump " + quotedPath(scratch.path() / "cat") + " " + quotedPath(scratch.path() / "again"),
-        scratch.path());
+    ToolRun dumped = run("dump " + kestravon::testing::quoted(scratch.path() / "cat") + " " +
+                         kestravon::testing::quoted(scratch.path() / "again"));
     EXPECT_EQ(dumped.status, 0) << dumped.output;
     EXPECT_TRUE(std::filesystem::exists(scratch.path() / "again" / "menus.toml"));
     // A folder that is not a catalog is never replaced.
     testing::writeFile(scratch.path() / "precious" / "notes.txt", "mine");
-    ToolRun refused = run("build " + quotedPath(scratch.path() / "src") + " " +
-                              quotedPath(scratch.path() / "precious"),
-                          scratch.path());
+    ToolRun refused = run("build " + kestravon::testing::quoted(scratch.path() / "src") + " " +
+                          kestravon::testing::quoted(scratch.path() / "precious"));
     EXPECT_NE(refused.status, 0);
     EXPECT_NE(refused.output.find("exists and is not a catalog folder"), std::string::npos)
         << refused.output;
     EXPECT_EQ(readWholeFile(scratch.path() / "precious" / "notes.txt"), "mine");
-    ToolRun refusedDump =
-        run("dump " + quotedPath(scratch.path() / "cat") + " " + quotedPath(scratch.path() / "src"),
-            scratch.path());
+    ToolRun refusedDump = run("dump " + kestravon::testing::quoted(scratch.path() / "cat") + " " +
+                              kestravon::testing::quoted(scratch.path() / "src"));
     EXPECT_EQ(refusedDump.status, 0)
         << "a folder of sources may be replaced: " << refusedDump.output;
 }
@@ -107,16 +98,15 @@ TEST(CommandLineTest, PrefixGivenTwiceIsAWarningOfBuildAndCheckAlike) {
     FileTree sources = testing::fixtureSources();
     sources.at("zipindex.csv") += "050,2\n";
     testing::writeTree(scratch.path() / "src", sources);
-    ToolRun built = run(
-        "build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat"),
-        scratch.path());
+    ToolRun built = run("build " + kestravon::testing::quoted(scratch.path() / "src") + " " +
+                        kestravon::testing::quoted(scratch.path() / "cat"));
     EXPECT_EQ(built.status, 0) << built.output;
     EXPECT_NE(
         built.output.find("warning: zipindex.csv: line 5: prefix 050 is also given on line 2: "
                           "the printed contact takes the later record"),
         std::string::npos)
         << built.output;
-    ToolRun checked = run("check " + quotedPath(scratch.path() / "cat"), scratch.path());
+    ToolRun checked = run("check " + kestravon::testing::quoted(scratch.path() / "cat"));
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("warning: zipindex.dat: record 52: prefix 050 is also given by "
                                   "record 51: the printed contact takes the later record"),
@@ -129,13 +119,13 @@ TEST(CommandLineTest, CheckFailsOnABrokenCatalog) {
     FileTree binary = testing::buildFixture();
     binary.at("ts.hlp").resize(12 * 1030);
     testing::writeTree(scratch.path() / "cat", binary);
-    ToolRun checked = run("check " + quotedPath(scratch.path() / "cat"), scratch.path());
+    ToolRun checked = run("check " + kestravon::testing::quoted(scratch.path() / "cat"));
     EXPECT_EQ(checked.status, 1);
     EXPECT_NE(checked.output.find("error: ts.hlp: page 13 is missing"), std::string::npos)
         << checked.output;
-    EXPECT_NE(run("check " + quotedPath(scratch.path() / "nowhere"), scratch.path()).status, 0);
-    EXPECT_EQ(run("frobnicate x", scratch.path()).status, 2);
-    EXPECT_EQ(run("", scratch.path()).status, 2);
+    EXPECT_NE(run("check " + kestravon::testing::quoted(scratch.path() / "nowhere")).status, 0);
+    EXPECT_EQ(run("frobnicate x").status, 2);
+    EXPECT_EQ(run("").status, 2);
 }
 
 struct BadSource {
@@ -260,9 +250,8 @@ TEST(CommandLineTest, BadSourcesAreNamedByFileAndLineAndLeaveNoOutput) {
         FileTree sources = testing::fixtureSources();
         bad.breakIt(sources);
         testing::writeTree(scratch.path() / "src", sources);
-        ToolRun built = run("build " + quotedPath(scratch.path() / "src") + " " +
-                                quotedPath(scratch.path() / "out" / "cat"),
-                            scratch.path());
+        ToolRun built = run("build " + kestravon::testing::quoted(scratch.path() / "src") + " " +
+                            kestravon::testing::quoted(scratch.path() / "out" / "cat"));
         EXPECT_NE(built.status, 0);
         const std::string expected = "error: " + bad.message(sources);
         EXPECT_NE(built.output.find(expected), std::string::npos)
@@ -279,12 +268,12 @@ TEST(CommandLineTest, BadSourcesAreNamedByFileAndLineAndLeaveNoOutput) {
 TEST(CommandLineTest, FailedBuildKeepsThePreviousCatalog) {
     TempDir scratch;
     testing::writeFixtureSources(scratch.path() / "src");
-    const std::string args =
-        "build " + quotedPath(scratch.path() / "src") + " " + quotedPath(scratch.path() / "cat");
-    ASSERT_EQ(run(args, scratch.path()).status, 0);
+    const std::string args = "build " + kestravon::testing::quoted(scratch.path() / "src") + " " +
+                             kestravon::testing::quoted(scratch.path() / "cat");
+    ASSERT_EQ(run(args).status, 0);
     const FileTree before = testing::readTree(scratch.path() / "cat");
     testing::writeFile(scratch.path() / "src" / "zipindex.csv", "prefixes,office\nabc,1\n");
-    ToolRun failed = run(args, scratch.path());
+    ToolRun failed = run(args);
     EXPECT_NE(failed.status, 0);
     EXPECT_NE(failed.output.find("error: zipindex.csv: line 2: prefixes: \"abc\" is not a prefix"),
               std::string::npos)

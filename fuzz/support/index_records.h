@@ -1,0 +1,59 @@
+#pragma once
+// The look-up index files (self.ref, cross.ref, zipindex.dat): read record by record as
+// the browser holds them, then browsed with a few keys over the sample catalog, so that
+// their result panels follow the records into ts.hdr, the series files and zipdata.dat.
+
+#include <filesystem>
+#include <string>
+
+#include "fuzz/support/fuzz_shell.h"
+#include "lookup/key_text.h"
+#include "lookup/lookup_browser.h"
+#include "lookup/lookup_index.h"
+#include "shell/help.h"
+
+namespace kestravon::fuzz {
+
+// The scratch directory holding the compiled sample catalog, copied in once.
+inline testing::FixtureCatalog& sampleScratchCatalog() {
+    static bool copied = false;
+    auto& catalog = scratchCatalog();
+    if (!copied) {
+        for (const auto& entry : std::filesystem::directory_iterator(KESTRAVON_CATALOG_DIR)) {
+            std::filesystem::copy_file(entry.path(), catalog.dir() / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        copied = true;
+    }
+    return catalog;
+}
+
+inline void readIndexRecords(const console::CatalogDir& dir, lookup::LookupKind kind) {
+    auto index = lookup::LookupIndex::OpenLookup(dir, kind);
+    if (!index) return;
+    std::string previous;
+    for (int n = 0; n <= index->LookupCount() + 1; ++n) {
+        index->ReadLookupRecord(n);
+        index->listedText();
+        std::string key = index->searchText();
+        lookup::compareKeyText(previous, key);
+        previous = std::move(key);
+    }
+}
+
+// The input as the index file of that kind, read through and browsed.
+inline int fuzzIndexFile(lookup::LookupKind kind, const std::uint8_t* data, std::size_t size) {
+    auto& catalog = sampleScratchCatalog();
+    catalog.writeBytes(lookup::lookupFile(kind).name, bytesOf(data, size));
+    readIndexRecords(console::CatalogDir(catalog.dir()), kind);
+    FuzzShell rig(catalog.dir(),
+                  "<Enter><Space><PgDn><Down><Right><Enter><Space><End><Enter>"
+                  "<Space>1<Enter><Space><PgUp><Left><Up><Enter><Space><Esc>");
+    untilProgramEnds([&] {
+        shell::LoadHelpPages(rig.shell);
+        lookup::RunLookup(rig.shell, static_cast<std::uint8_t>(kind));
+    });
+    return 0;
+}
+
+}  // namespace kestravon::fuzz

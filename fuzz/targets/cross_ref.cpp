@@ -1,0 +1,9 @@
+// cross.ref: the index of the industry cross reference, read and browsed as its look-up does.
+
+#include "fuzz/support/index_records.h"
+
+using namespace kestravon;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::fuzzIndexFile(lookup::LookupKind::kCrossReference, data, size);
+}

@@ -1,0 +1,22 @@
+// ts.scr: the document names as start-up loads them, and the documents they name opened.
+
+#include "fuzz/support/fuzz_shell.h"
+#include "shell/document_viewer.h"
+#include "shell/menus.h"
+
+using namespace kestravon;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto& catalog = fuzz::scratchCatalog();
+    catalog.writeMenus({testing::panel("Top", 1, 2, {{"Doc", 26}, {"Quit", 255}})});
+    catalog.writeBytes("ts.scr", fuzz::bytesOf(data, size));
+    catalog.writeText("Notice.Doc", "Notice\x1b");
+    fuzz::FuzzShell rig(catalog.dir(), "<Space><Space><Space>");
+    fuzz::untilProgramEnds([&] {
+        shell::LoadMenus(rig.shell);
+        for (int n = 1; n <= shell::kDocumentCount; ++n) {
+            shell::ShowDocument(rig.shell, shell::documentName(rig.shell, n));
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,19 @@
+// ts.hlp: the help pages as start-up loads them, each then drawn as its box.
+
+#include "fuzz/support/fuzz_shell.h"
+#include "shell/help.h"
+
+using namespace kestravon;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto& catalog = fuzz::scratchCatalog();
+    catalog.writeBytes("ts.hlp", fuzz::bytesOf(data, size));
+    fuzz::FuzzShell rig(catalog.dir());
+    fuzz::untilProgramEnds([&] {
+        shell::LoadHelpPages(rig.shell);
+        for (int page = 0; page <= shell::kHelpPageCount + 1; ++page) {
+            shell::ShowHelp(rig.shell, page);
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,23 @@
+// mail.Doc: the information form template as the form loads it, its limits, its screen
+// lines and its fields.
+
+#include "fuzz/support/fuzz_checks.h"
+#include "fuzz/support/fuzz_shell.h"
+#include "mailform/form_template.h"
+
+using namespace kestravon;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto& catalog = fuzz::scratchCatalog();
+    catalog.writeBytes(mailform::kFormTemplateName, fuzz::bytesOf(data, size));
+    auto loaded = mailform::loadFormTemplate(console::CatalogDir(catalog.dir()));
+    auto& lines = loaded.lines;
+    fuzz::require(lines == mailform::formLinesFromBytes(fuzz::textOf(data, size)),
+                  "the template reads the same from the file and from its bytes");
+    mailform::screenLines(lines);
+    for (const auto& field : mailform::ScanFormFields(lines)) {
+        fuzz::require(field.FieldWidth > 0 && field.FieldText.size() <= field.FieldWidth,
+                      "a field is a run of underscores");
+    }
+    return 0;
+}

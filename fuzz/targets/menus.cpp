@@ -1,0 +1,27 @@
+// ts.mnu: the menus as start-up loads them, then drawn and walked with a few keys, so that
+// a record that passes loading meets the panel drawing and RunMenu too.
+
+#include "shell/menus.h"
+
+#include "fuzz/support/fuzz_shell.h"
+#include "shell/panels.h"
+
+using namespace kestravon;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto& catalog = fuzz::scratchCatalog();
+    catalog.writeBytes("ts.mnu", fuzz::bytesOf(data, size));
+    catalog.writeText("ts.scr", "Missing.Doc\r\n");
+    fuzz::FuzzShell rig(catalog.dir(),
+                        "<Enter><Down><Enter><Esc><Right><Enter><End><Enter>"
+                        "<F1><Space><Home><Enter><Esc><Esc>");
+    fuzz::untilProgramEnds([&] {
+        shell::LoadMenus(rig.shell);
+        for (int m = 2; m <= shell::kMenuCount; ++m) {
+            if (rig.shell.Menus.has(m)) shell::DrawPanel(rig.shell, m, 1);
+        }
+        shell::DrawMenuBar(rig.shell, 1);
+        shell::RunMenu(rig.shell, 1);
+    });
+    return 0;
+}

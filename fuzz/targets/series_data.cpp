@@ -1,0 +1,46 @@
+// A series data file, code + ".dat": the part families as the search and the part
+// look-up read them, with their availability masks.
+
+#include "fuzz/support/fuzz_shell.h"
+#include "selection/series_files.h"
+#include "selection/standard_values.h"
+
+using namespace kestravon;
+
+namespace {
+
+constexpr std::string_view kCode = "CCLSSLBT";
+
+// One series whose data file is the input, so that `check` reads it against its header.
+selection::SeriesHeader sampleHeader() {
+    selection::SeriesHeader header;
+    header.MechanicalCode = std::string(kCode);
+    for (int c = 1; c <= selection::kNumericColumns; ++c) {
+        header.ColumnHeading1[static_cast<std::size_t>(c - 1)] = "Col";
+        header.ColumnDecimals[static_cast<std::size_t>(c - 1)] = 2;
+        header.ColumnMax[static_cast<std::size_t>(c - 1)] = *selection::Real6::parseDecimal("1e6");
+    }
+    return header;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto& catalog = fuzz::scratchCatalog();
+    catalog.writeBytes("ts.hdr", sampleHeader().serialise());
+    catalog.writeBytes(std::string(kCode) + ".dat", fuzz::bytesOf(data, size));
+    const console::CatalogDir dir(catalog.dir());
+    if (auto records = selection::readPartRecords(dir, kCode)) {
+        for (const auto& record : *records) {
+            const auto mask = selection::maskFromReal6(record.value(4));
+            for (int j = 1; j <= selection::kStandardValueCount; ++j) {
+                if (selection::maskHas(mask, j)) selection::standardOhms(j);
+            }
+        }
+    }
+    if (auto file = selection::SeriesDataFile::open(dir, kCode)) {
+        file->read(0);
+        file->read(file->recordCount() + 1);
+    }
+    return 0;
+}

@@ -1,0 +1,15 @@
+// zipindex.dat: the index of the ZIP code look-up, read and browsed as its look-up does
+// and as the form finds the office of a ZIP code.
+
+#include "fuzz/support/index_records.h"
+#include "mailform/sales_contact.h"
+
+using namespace kestravon;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::fuzzIndexFile(lookup::LookupKind::kZipCode, data, size);
+    const console::CatalogDir dir(fuzz::scratchCatalog().dir());
+    for (std::string_view zip : {"", "005", "12345", "9999999"})
+        mailform::salesOfficeLine(dir, zip);
+    return 0;
+}

@@ -1,0 +1,259 @@
+#include "query/command_line.h"
+
+#include <utility>
+
+#include "query/mechanical_options.h"
+
+namespace kestravon::query {
+
+namespace {
+
+struct CommandName {
+    std::string_view name;
+    Command command;
+    bool takesKey;
+};
+
+constexpr std::array kCommands{
+    CommandName{"series", Command::kSeries, false}, CommandName{"select", Command::kSelect, false},
+    CommandName{"part", Command::kPart, true},      CommandName{"cross", Command::kCross, true},
+    CommandName{"zip", Command::kZip, true},
+};
+
+const CommandName* findCommand(std::string_view name) {
+    for (const auto& entry : kCommands) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+std::optional<Format> formatNamed(std::string_view name) {
+    if (name == "table") return Format::kTable;
+    if (name == "csv") return Format::kCsv;
+    if (name == "json") return Format::kJson;
+    return std::nullopt;
+}
+
+std::vector<std::string> splitAtCommas(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        parts.emplace_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+// Options only select takes; every other command refuses them.
+bool isSelectOption(std::string_view name) {
+    return name == "code" || name == "resistance" || name == "tolerance" || name == "tempco" ||
+           name == "sort" || mechanicalPosition(name).has_value();
+}
+
+// Stores one --name=value option of select; the error text when it is wrong.
+std::string storeSelectOption(Request& request, std::string_view name, std::string_view value) {
+    const std::string option = "--" + std::string(name);
+    if (name == "code") {
+        request.code = value;
+        return {};
+    }
+    if (name == "sort") {
+        request.sort = splitAtCommas(value);
+        if (request.sort.size() > 2) return option + " takes at most two parameters: FIRST,SECOND";
+        for (const auto& parameter : request.sort) {
+            if (parameter.empty()) return option + "=" + std::string(value) + " has an empty name";
+        }
+        return {};
+    }
+    if (auto position = mechanicalPosition(name)) {
+        const MechanicalValue chosen = mechanicalValue(*position, value);
+        if (chosen.letter == 0) return chosen.error;
+        request.mechanical[static_cast<std::size_t>(*position - 1)] = chosen.letter;
+        return {};
+    }
+    auto range = parseRange(value);
+    if (!range) return option + "=" + std::string(value) + " is not a range such as 10K..100K";
+    if (name == "resistance") request.resistance = std::move(range);
+    if (name == "tolerance") request.tolerance = std::move(range);
+    if (name == "tempco") request.tempco = std::move(range);
+    return {};
+}
+
+}  // namespace
+
+std::optional<RangeText> parseRange(std::string_view text) {
+    const std::size_t dots = text.find("..");
+    if (dots == std::string_view::npos) {
+        if (text.empty()) return std::nullopt;
+        return RangeText{std::string(text), std::string(text)};
+    }
+    RangeText range{std::string(text.substr(0, dots)), std::string(text.substr(dots + 2))};
+    if (range.min.empty() && range.max.empty()) return std::nullopt;
+    if (range.max.find("..") != std::string::npos) return std::nullopt;
+    return range;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
+                             std::optional<std::string_view> catalogVariable) {
+    Request request;
+    if (catalogVariable && !catalogVariable->empty()) request.catalogDir = *catalogVariable;
+    const CommandName* command = nullptr;
+    std::vector<std::string_view> words;
+    std::vector<std::pair<std::string_view, std::string_view>> selectOptions;
+    bool help = false;
+    auto fail = [](std::string message) {
+        return CommandLine{std::nullopt, {}, std::move(message)};
+    };
+
+    for (std::string_view argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+            continue;
+        }
+        if (!argument.starts_with("--")) {
+            if (!command && words.empty() && argument != "help") {
+                command = findCommand(argument);
+                if (!command) return fail("unknown command " + std::string(argument));
+            } else {
+                words.push_back(argument);
+            }
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(
+            2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+        if (equals == std::string_view::npos || equals + 1 == argument.size()) {
+            return fail("--" + std::string(name) + " needs a value: --" + std::string(name) +
+                        "=VALUE");
+        }
+        const std::string_view value = argument.substr(equals + 1);
+        if (name == "catalog") {
+            request.catalogDir = value;
+        } else if (name == "format") {
+            request.format = formatNamed(value);
+            if (!request.format) return fail("--format is table, csv or json");
+        } else if (isSelectOption(name)) {
+            selectOptions.emplace_back(name, value);
+        } else {
+            return fail("unknown option --" + std::string(name));
+        }
+    }
+
+    // "COMMAND --help" and "help COMMAND" show the command's help; --help alone and
+    // "help" alone the general one.
+    if (help)
+        return CommandLine{
+            std::nullopt, command ? commandHelp(command->command) : generalHelp(), {}};
+    if (!command) {
+        if (words.empty()) return fail("no command given");
+        if (words.size() > 2) return fail("help takes one command");
+        if (words.size() == 1) return CommandLine{std::nullopt, generalHelp(), {}};
+        command = findCommand(words[1]);
+        if (!command) return fail("unknown command " + std::string(words[1]));
+        return CommandLine{std::nullopt, commandHelp(command->command), {}};
+    }
+
+    request.command = command->command;
+    const std::string commandText(command->name);
+    if (command->takesKey) {
+        if (words.size() != 1) return fail(commandText + " takes one text to look up");
+        request.key = words.front();
+        if (request.key.empty()) return fail(commandText + " needs a text to look up");
+    } else if (!words.empty()) {
+        return fail(commandText + " takes no argument " + std::string(words.front()));
+    }
+    if (!selectOptions.empty() && request.command != Command::kSelect) {
+        return fail("--" + std::string(selectOptions.front().first) + " is an option of select");
+    }
+    for (const auto& [name, value] : selectOptions) {
+        if (std::string error = storeSelectOption(request, name, value); !error.empty()) {
+            return fail(std::move(error));
+        }
+    }
+    if (!request.code.empty() && request.mechanical != std::array<char, 8>{}) {
+        return fail("--code names the whole series: give it without the characteristics");
+    }
+    return CommandLine{std::move(request), {}, {}};
+}
+
+std::string generalHelp() {
+    return "Usage: kestravon-query [--catalog=DIR] [--format=table|csv|json] COMMAND ...\n"
+           "\n"
+           "The KESTRAVON Catalog from the command line.\n"
+           "\n"
+           "Commands:\n"
+           "  series                 every series: its code, construction and limits\n"
+           "  select [OPTIONS]       the parts of one series within ranges\n"
+           "  part TEXT              catalog part numbers: TEXT exactly, else beginning with it\n"
+           "  cross TEXT             competitors' part numbers and their catalog equivalents\n"
+           "  zip DIGITS             the sales office for a ZIP code\n"
+           "\n"
+           "Options:\n"
+           "  --catalog=DIR          the catalog (default: $KESTRAVON_CATALOG, else the\n"
+           "                         current directory)\n"
+           "  --format=FORMAT        table (the default on a terminal), csv (the default\n"
+           "                         elsewhere) or json\n"
+           "  --help                 this text; COMMAND --help or help COMMAND: the command's\n"
+           "\n"
+           "Exit status: 0 with results, 1 when nothing is found or the catalog cannot be\n"
+           "read, 2 for a wrong command line.\n";
+}
+
+std::string commandHelp(Command command) {
+    switch (command) {
+        case Command::kSeries:
+            return "Usage: kestravon-query series [--format=FORMAT]\n"
+                   "\n"
+                   "Every series of the catalog: its mechanical code, the construction each\n"
+                   "letter of the code stands for, and the limits of its columns.\n";
+        case Command::kSelect: {
+            std::string text =
+                "Usage: kestravon-query select [CHARACTERISTICS | --code=CODE] [RANGES]\n"
+                "                              [--sort=FIRST[,SECOND]] [--format=FORMAT]\n"
+                "\n"
+                "The parts of one series that the parametric search finds, as the results\n"
+                "list shows them. When no part family lies within the tolerance and\n"
+                "temperature coefficient ranges, the search widens them, and says so.\n"
+                "\n"
+                "Characteristics (each may be shortened to its first three letters; a value\n"
+                "is its letter, its meaning or the start of a word of it):\n";
+            for (int position = 1; position <= 8; ++position) {
+                text += "  --" + mechanicalChoicesText(position) + "\n";
+            }
+            text +=
+                "  --code=CODE            the series' mechanical code, such as CCLSSLBT\n"
+                "\n"
+                "Ranges (MIN..MAX, ..MAX, MIN.. or one value; an end left out is the series'\n"
+                "own limit):\n"
+                "  --resistance=RANGE     total resistance in ohms: 10K..100K, 4.7K, ..1M\n"
+                "  --tolerance=RANGE      tolerance in %: ..10%\n"
+                "  --tempco=RANGE         temperature coefficient in ppm/\u00b0C: ..100\n"
+                "\n"
+                "  --sort=FIRST[,SECOND]  sort as the screen does, by a numeric column (its "
+                "number\n"
+                "                         or the start of its heading), ties by the second\n";
+            return text;
+        }
+        case Command::kPart:
+            return "Usage: kestravon-query part TEXT [--format=FORMAT]\n"
+                   "\n"
+                   "The catalog part number TEXT (\"@\" where the resistance code goes), or\n"
+                   "when there is none, every part number that begins with TEXT; with the\n"
+                   "details of the part.\n";
+        case Command::kCross:
+            return "Usage: kestravon-query cross TEXT [--format=FORMAT]\n"
+                   "\n"
+                   "The competitor's part number TEXT, or when there is none, every one that\n"
+                   "begins with TEXT; with the competitor and the catalog equivalent.\n";
+        case Command::kZip:
+            return "Usage: kestravon-query zip DIGITS [--format=FORMAT]\n"
+                   "\n"
+                   "The sales office for a ZIP code: DIGITS are its first three digits (or a\n"
+                   "whole ZIP code); fewer digits give every prefix beginning with them.\n";
+    }
+    return {};
+}
+
+}  // namespace kestravon::query

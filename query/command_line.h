@@ -1,0 +1,53 @@
+#pragma once
+// The command line of kestravon-query: one command, its argument and --name=value options,
+// in any order. A wrong command line is reported and exits with status 2.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestravon::query {
+
+enum class Command { kSeries, kSelect, kPart, kCross, kZip };
+enum class Format { kTable, kCsv, kJson };
+
+// A range as written: "10K..100K", "..10%", "50..", or one value "47K" (both ends).
+// An end left empty is the series' own limit.
+struct RangeText {
+    std::string min;
+    std::string max;
+};
+
+struct Request {
+    Command command = Command::kSeries;
+    std::string catalogDir = ".";
+    std::optional<Format> format;  // nullopt: a table on a terminal, CSV elsewhere
+    std::string key;               // the text of part, cross and zip
+    // select: the letter chosen for each mechanical characteristic (0: not given), or
+    // the whole code.
+    std::array<char, 8> mechanical{};
+    std::string code;
+    std::optional<RangeText> resistance;
+    std::optional<RangeText> tolerance;
+    std::optional<RangeText> tempco;
+    std::vector<std::string> sort;  // FIRST[,SECOND] as given
+};
+
+struct CommandLine {
+    std::optional<Request> request;  // set when there is something to run
+    std::string helpText;            // set for --help or help COMMAND
+    std::string error;               // set for a wrong command line
+};
+
+// catalogVariable is KESTRAVON_CATALOG, as for the catalog program.
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
+                             std::optional<std::string_view> catalogVariable);
+
+std::optional<RangeText> parseRange(std::string_view text);
+
+std::string generalHelp();
+std::string commandHelp(Command command);
+
+}  // namespace kestravon::query

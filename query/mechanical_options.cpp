@@ -1,0 +1,103 @@
+#include "query/mechanical_options.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "console/cp437.h"
+#include "selection/mechanical_code.h"
+
+namespace kestravon::query {
+
+namespace {
+
+using selection::kMechanicalCodeLength;
+using selection::mechanicalCharacteristic;
+
+constexpr std::size_t kShortestNamePrefix = 3;
+
+struct Abbreviation {
+    int position;
+    std::string_view text;
+    char letter;
+};
+
+// What people write that no word of the meanings starts with.
+constexpr std::array kAbbreviations{
+    Abbreviation{3, "smd", 'S'},   Abbreviation{3, "smt", 'S'},
+    Abbreviation{3, "tht", 'L'},   Abbreviation{3, "through-hole", 'L'},
+    Abbreviation{6, "small", 'L'}, Abbreviation{6, "large", 'G'},
+};
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+bool fitsMeaning(std::string_view value, std::string_view meaning) {
+    const std::string lower = lowerCase(meaning);
+    if (lower == value) return true;
+    std::size_t start = 0;
+    while (start < lower.size()) {
+        std::size_t end = lower.find(' ', start);
+        if (end == std::string::npos) end = lower.size();
+        if (std::string_view(lower).substr(start, end - start).starts_with(value)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<int> mechanicalPosition(std::string_view optionName) {
+    if (optionName.size() < kShortestNamePrefix) return std::nullopt;
+    std::optional<int> found;
+    for (int position = 1; position <= kMechanicalCodeLength; ++position) {
+        if (!mechanicalCharacteristic(position).name.starts_with(optionName)) continue;
+        if (found) return std::nullopt;
+        found = position;
+    }
+    return found;
+}
+
+MechanicalValue mechanicalValue(int position, std::string_view value) {
+    const std::string lower = lowerCase(value);
+    const auto& characteristic = mechanicalCharacteristic(position);
+    std::vector<char> fits;
+    for (const auto& entry : characteristic.letters) {
+        if (entry.letter == 0) continue;
+        // The code letter itself wins over the words that begin with it ("C" is cermet,
+        // not carbon).
+        if (lower.size() == 1 &&
+            std::toupper(static_cast<unsigned char>(lower[0])) == entry.letter) {
+            return MechanicalValue{entry.letter, {}};
+        }
+        if (!lower.empty() && fitsMeaning(lower, entry.meaning)) fits.push_back(entry.letter);
+    }
+    for (const auto& abbreviation : kAbbreviations) {
+        if (abbreviation.position == position && abbreviation.text == lower) {
+            fits.assign(1, abbreviation.letter);
+        }
+    }
+    if (fits.size() == 1) return MechanicalValue{fits.front(), {}};
+    return MechanicalValue{0, "--" + std::string(characteristic.name) + "=" + std::string(value) +
+                                  (fits.empty() ? " is not one of " : " is more than one of ") +
+                                  mechanicalChoicesText(position)};
+}
+
+std::string mechanicalChoicesText(int position) {
+    const auto& characteristic = mechanicalCharacteristic(position);
+    std::string text = std::string(characteristic.name) + ":";
+    const char* separator = " ";
+    for (const auto& entry : characteristic.letters) {
+        if (entry.letter == 0) continue;
+        text += separator;
+        text += entry.letter;
+        text += " " + console::cp437ToUtf8(entry.meaning);
+        separator = ", ";
+    }
+    return text;
+}
+
+}  // namespace kestravon::query

@@ -1,0 +1,115 @@
+#include "query/result_table.h"
+
+#include <algorithm>
+
+#include "tools/csv.h"
+#include "tools/toml_source.h"
+
+namespace kestravon::query {
+
+namespace {
+
+std::vector<std::string> cellLines(const std::string& cell) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = cell.find('\n', start);
+        lines.push_back(cell.substr(start, end - start));
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
+}
+
+// Columns on a terminal: every character of the catalog's code page is one column wide,
+// so UTF-8 continuation bytes take none.
+std::size_t displayWidth(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void writePadded(std::ostream& out, const std::string& text, std::size_t width) {
+    out << text << std::string(width - std::min(width, displayWidth(text)), ' ');
+}
+
+// A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
+// characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
+std::string jsonString(const std::string& text) { return tools::tomlString(text); }
+
+}  // namespace
+
+void writeTable(std::ostream& out, const ResultTable& table) {
+    std::vector<std::size_t> widths;
+    for (const auto& column : table.columns) widths.push_back(displayWidth(column));
+    for (const auto& row : table.rows) {
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+            for (const auto& line : cellLines(row[c]))
+                widths[c] = std::max(widths[c], displayWidth(line));
+        }
+    }
+    auto writeLine = [&](auto&& textOf) {
+        std::string line;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            if (c > 0) out << "  ";
+            if (c + 1 == widths.size()) {
+                out << textOf(c);
+            } else {
+                writePadded(out, textOf(c), widths[c]);
+            }
+        }
+        out << '\n';
+    };
+    writeLine([&](std::size_t c) { return table.columns[c]; });
+    writeLine([&](std::size_t c) { return std::string(widths[c], '-'); });
+    for (const auto& row : table.rows) {
+        std::vector<std::vector<std::string>> lines;
+        std::size_t height = 1;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            lines.push_back(c < row.size() ? cellLines(row[c]) : std::vector<std::string>{""});
+            height = std::max(height, lines.back().size());
+        }
+        for (std::size_t k = 0; k < height; ++k) {
+            writeLine(
+                [&](std::size_t c) { return k < lines[c].size() ? lines[c][k] : std::string(); });
+        }
+    }
+}
+
+void writeCsv(std::ostream& out, const ResultTable& table) {
+    // RFC 4180: CR LF after every record, the header first.
+    out << tools::csvLine(table.columns) << "\r\n";
+    for (const auto& row : table.rows) out << tools::csvLine(row) << "\r\n";
+}
+
+void writeJson(std::ostream& out, const ResultTable& table) {
+    out << "{\n  \"results\": [";
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        out << (r == 0 ? "\n    {" : ",\n    {");
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            out << (c == 0 ? "" : ", ") << jsonString(table.columns[c]) << ": "
+                << jsonString(c < table.rows[r].size() ? table.rows[r][c] : std::string());
+        }
+        out << "}";
+    }
+    out << (table.rows.empty() ? "],\n" : "\n  ],\n") << "  \"notices\": [";
+    for (std::size_t k = 0; k < table.notices.size(); ++k) {
+        out << (k == 0 ? "" : ", ") << jsonString(table.notices[k]);
+    }
+    out << "]\n}\n";
+}
+
+void writeResults(std::ostream& out, std::ostream& notices, const ResultTable& table,
+                  Format format) {
+    if (format == Format::kJson) {
+        writeJson(out, table);
+        return;
+    }
+    for (const auto& notice : table.notices) notices << "kestravon-query: " << notice << '\n';
+    if (format == Format::kCsv) {
+        writeCsv(out, table);
+    } else {
+        writeTable(out, table);
+    }
+}
+
+}  // namespace kestravon::query

@@ -1,0 +1,29 @@
+#pragma once
+// Sorting the found parts by one or two of the series' five numeric parameters, chosen in
+// two small menus, with a wait notice that shows how far the sort has come.
+
+#include "selection/inquiry_state.h"
+#include "shell/shell.h"
+
+namespace kestravon::selection {
+
+inline constexpr int kSortMenuSlot = 25;
+
+enum class SortOutcome {
+    kUnchanged,  // Esc in either menu: the screen is as it was
+    kSorted,     // the list must be shown again from the top
+    kNoMemory,   // the heap cannot give a menu its drawing copy; nothing was drawn
+};
+
+// Asks for the first and second sort parameter and sorts.
+SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state);
+
+// Orders FoundParts ascending by ColumnValue[first], ties by ColumnValue[second] (each
+// 1..5), in place, writing the progress figures after every gap.
+void SortResults(shell::Shell& shell, InquiryState& state, int first, int second);
+
+// The sort parameter for position p of the second menu, whose items are the parameters
+// other than first, then NONE; 0 for Esc.
+int secondSortKey(int first, int p);
+
+}  // namespace kestravon::selection

@@ -1,0 +1,23 @@
+#pragma once
+// Catalog bytes as messages about damaged files show them: code page 437 turned into
+// UTF-8, so a message names exactly the byte or the text that is wrong.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestravon::shell {
+
+// The UTF-8 form of one byte, for messages: "byte 0x0D (♪)".
+std::string describeByte(unsigned char byte);
+// Text for a message: the UTF-8 of the bytes, in double quotes.
+std::string shownText(std::string_view catalogBytes);
+// Bell, backspace, line feed and carriage return: the bytes teletype writing obeys
+// instead of showing.
+bool isScreenControlByte(unsigned char byte);
+// The first byte of a text written to the screen that the screen takes as a control code
+// (bell, backspace, line feed, carriage return), as "WHAT holds byte ..., which the screen
+// takes as ..."; nullopt when there is none.
+std::optional<std::string> controlByteProblem(std::string_view what, std::string_view text);
+
+}  // namespace kestravon::shell

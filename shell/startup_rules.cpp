@@ -1,0 +1,296 @@
+#include "shell/startup_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "shell/catalog_files.h"
+#include "shell/help.h"
+#include "shell/panels.h"
+#include "shell/shell.h"
+#include "shell/shown_text.h"
+
+namespace kestravon::shell {
+
+namespace {
+
+// The pages the shell shows itself.
+constexpr FixedHelpPage kShellPages[] = {
+    {kFarewellHelpPage, "the farewell page of the quit path"},
+    {kWelcomeHelpPage, "the welcome page at start-up"},
+};
+
+std::string itemPlace(int m, int i) { return recordPlace(m) + ": item " + std::to_string(i); }
+
+// Files reported through one sink, each with its name bound.
+class Reporter {
+  public:
+    Reporter(const std::function<void(StartupProblem)>& report, std::string_view file)
+        : report_(report), file_(file) {}
+    void error(std::string place, std::string text) const {
+        report_({true, file_, std::move(place), std::move(text)});
+    }
+    void warning(std::string place, std::string text) const {
+        report_({false, file_, std::move(place), std::move(text)});
+    }
+    void warnControlBytes(const std::string& place, std::string_view what,
+                          std::string_view text) const {
+        if (auto problem = controlByteProblem(what, text)) warning(place, std::move(*problem));
+    }
+
+  private:
+    const std::function<void(StartupProblem)>& report_;
+    std::string_view file_;
+};
+
+void checkHelpCount(const StartupTables& t, const Reporter& d) {
+    const int count = static_cast<int>(t.helpPages.size());
+    if (t.helpPartial) d.warning(recordPlace(count + 1), "a partial record at the end is ignored");
+    if (count == 0) d.error("", "holds no help page");
+    if (count > kHelpPageCount) {
+        d.error("", "holds " + std::to_string(count) + " pages; the program has room for 25");
+    }
+}
+
+void checkDocumentNames(const StartupTables& t, const console::CatalogDir& dir, const Reporter& d) {
+    const auto& lines = t.documentNames;
+    if (static_cast<int>(lines.size()) > kDocumentCount) {
+        d.error("", "names " + std::to_string(lines.size()) +
+                        " documents; the program has room for 25");
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::string name = lines[k];
+        const std::string place = linePlace(static_cast<int>(k + 1));
+        if (name.size() > kDocumentNameCapacity) {
+            d.warning(place, "only the first 12 characters of " + shownText(name) + " are read");
+            name.resize(kDocumentNameCapacity);
+        }
+        if (name.empty()) {
+            d.warning(place, "document " + std::to_string(k + 1) + " has no name");
+        } else if (!dir.find(name)) {
+            d.warning(place, "document " + std::to_string(k + 1) + ", " + shownText(name) +
+                                 ", is missing: its menu items show nothing");
+        }
+    }
+}
+
+void checkMenuCount(const StartupTables& t, const Reporter& d) {
+    if (t.menusPartial) {
+        d.warning(recordPlace(static_cast<long>(t.menus.size() + 1)),
+                  "a partial record at the end is ignored");
+    }
+    if (t.menus.empty()) d.error("", "holds no menu");
+    if (static_cast<int>(t.menus.size()) > kLoadedMenuLimit) {
+        d.error("", "holds " + std::to_string(t.menus.size()) +
+                        " menus; the program has room for 23 (24 and 25 are its own panels)");
+    }
+}
+
+void checkAction(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m, int i,
+                 std::uint8_t code) {
+    const Action action = decodeAction(code);
+    const std::string place = itemPlace(m, i);
+    const int menus = static_cast<int>(t.menus.size());
+    const int pages = static_cast<int>(t.helpPages.size());
+    const int documents = static_cast<int>(t.documentNames.size());
+    switch (action.kind) {
+        case ActionKind::kSubmenu:
+            if (action.target > menus) {
+                d.error(place, "submenu " + std::to_string(action.target) + " does not exist (" +
+                                   std::to_string(menus) + " menus)");
+            }
+            break;
+        case ActionKind::kDocument:
+            if (action.target > documents) {
+                d.error(place, "document " + std::to_string(action.target) +
+                                   " does not exist (ts.scr names " + std::to_string(documents) +
+                                   ")");
+            }
+            break;
+        case ActionKind::kHelp:
+            if (action.target > pages) {
+                d.error(place, "help page " + std::to_string(action.target) + " does not exist (" +
+                                   std::to_string(pages) + " pages)");
+            }
+            break;
+        case ActionKind::kLookup:
+            if (!needs.opensLookup || needs.opensLookup(action.target)) break;
+            [[fallthrough]];  // the browser opens nothing for the other kinds
+        case ActionKind::kNone:
+            if (code != 0)
+                d.warning(place, "action code " + std::to_string(code) + " does nothing");
+            break;
+        default:
+            break;
+    }
+}
+
+void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
+    const std::string place = recordPlace(m);
+    const int n = itemCount(menu);
+    const int k = infoCount(menu);
+    const PanelBox box = panelBox(menu);
+    const int w = box.width;
+    if (m == 1) {
+        if (menuBarColumns(menu) > console::kColumns) {
+            d.error(place, "the top bar's " + std::to_string(n) + " items take " +
+                               std::to_string(n) + " x " + std::to_string(w) + " = " +
+                               std::to_string(n * w) + " columns; 80 fit");
+        }
+        return;
+    }
+    if (menu.Left < 1 || menu.Top < 1) {
+        d.error(place, "the box starts at column " + std::to_string(menu.Left) + ", row " +
+                           std::to_string(menu.Top) + "; both count from 1");
+    }
+    if (box.right > console::kColumns) {
+        d.error(place, "the box with its shadow reaches column " + std::to_string(box.right) +
+                           " (left " + std::to_string(menu.Left) + ", width " +
+                           std::to_string(w + 2) + "); the screen has 80");
+    }
+    if (box.bottom > kPanelLastRow) {
+        d.error(place, "the box with its shadow reaches row " + std::to_string(box.bottom) +
+                           " (top " + std::to_string(menu.Top) + ", " + std::to_string(n) +
+                           " items, " + std::to_string(k) +
+                           " information lines); menus keep to rows 1-24");
+    }
+}
+
+void checkMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m) {
+    const PanelRecord& menu = t.menus[static_cast<std::size_t>(m - 1)];
+    const std::string place = recordPlace(m);
+    const int pages = static_cast<int>(t.helpPages.size());
+    if (menu.ItemCount > kPanelLines) {
+        d.error(place, std::to_string(menu.ItemCount) + " items; a menu has at most 23");
+    }
+    if (menu.InfoCount > kPanelLines) {
+        d.error(place,
+                std::to_string(menu.InfoCount) + " information lines; a menu has at most 23");
+    }
+    const int n = itemCount(menu);
+    const int k = infoCount(menu);
+    if (n == 0) d.warning(place, "the menu has no items");
+    if (menu.HelpPageNo == 0 || menu.HelpPageNo > pages) {
+        d.error(place, "its help page " + std::to_string(menu.HelpPageNo) +
+                           " (for F1) does not exist (" + std::to_string(pages) + " pages)");
+    }
+    d.warnControlBytes(place, "the title", menu.Title);
+    for (int i = 1; i <= n; ++i) {
+        const std::string& text = menu.item(i);
+        d.warnControlBytes(itemPlace(m, i), "the item", text);
+        if (!text.empty() && std::islower(static_cast<unsigned char>(text[0]))) {
+            d.warning(itemPlace(m, i),
+                      "the item begins with a lower-case letter, which cannot be typed to "
+                      "choose it");
+        }
+        checkAction(t, needs, d, m, i, menu.action(i));
+    }
+    for (int i = 1; i <= k; ++i) {
+        d.warnControlBytes(place, "information line " + std::to_string(i), menu.infoLine(i));
+    }
+    // Counts past 23 are errors of their own; the box is measured as it is drawn.
+    if (menu.ItemCount > kPanelLines || menu.InfoCount > kPanelLines) return;
+    checkMenuGeometry(menu, m, d);
+}
+
+bool hasChoice(const PanelRecord& menu, int choice) {
+    for (int i = 1; i <= itemCount(menu); ++i) {
+        const Action action = decodeAction(menu.action(i));
+        if (action.kind == ActionKind::kChoice && action.target == choice) return true;
+    }
+    return false;
+}
+
+void checkRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
+    std::set<ActionKind> used;
+    for (const auto& menu : t.menus) {
+        for (int i = 1; i <= itemCount(menu); ++i) used.insert(decodeAction(menu.action(i)).kind);
+    }
+    for (const auto& required : needs.menus) {
+        if (!used.contains(required.usedBy)) continue;
+        const std::string number = std::to_string(required.menu);
+        if (required.menu > static_cast<int>(t.menus.size())) {
+            d.error("", "menu " + number + ", which " + std::string(required.use) + ", is missing");
+            continue;
+        }
+        const auto& menu = t.menus[static_cast<std::size_t>(required.menu - 1)];
+        for (const auto& choice : required.choices) {
+            if (hasChoice(menu, choice.choice)) continue;
+            const std::string text = "no item of menu " + number + " has the action \"choice " +
+                                     std::to_string(choice.choice) +
+                                     "\": " + std::string(choice.without);
+            if (choice.error) {
+                d.error(recordPlace(required.menu), text);
+            } else {
+                d.warning(recordPlace(required.menu), text);
+            }
+        }
+    }
+}
+
+void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
+    for (std::size_t p = 0; p < t.helpPages.size(); ++p) {
+        const auto& page = t.helpPages[p];
+        const int number = static_cast<int>(p + 1);
+        const std::string place = recordPlace(number);
+        if (page.LineCount > kHelpLines) {
+            d.error(place, "page " + std::to_string(number) + " has " +
+                               std::to_string(page.LineCount) + " lines; a page has at most 12");
+        }
+        d.warnControlBytes(place, "the title", page.Title);
+        const HelpBox box = helpBox(page);
+        for (int i = 1; i <= box.lines; ++i) {
+            d.warnControlBytes(place, "line " + std::to_string(i), page.line(i));
+        }
+        if (box.textWidth > kHelpBoxTextWidth) {
+            d.error(place, "page " + std::to_string(number) + " is " +
+                               std::to_string(box.textWidth) +
+                               " characters wide; at most 74 fit on the screen with the box "
+                               "and its shadow");
+        }
+    }
+    std::vector<FixedHelpPage> fixed(std::begin(kShellPages), std::end(kShellPages));
+    fixed.insert(fixed.end(), needs.helpPages.begin(), needs.helpPages.end());
+    std::stable_sort(fixed.begin(), fixed.end(),
+                     [](const auto& a, const auto& b) { return a.page < b.page; });
+    const int count = static_cast<int>(t.helpPages.size());
+    for (const auto& page : fixed) {
+        const std::string number = std::to_string(page.page);
+        if (page.page > count) {
+            d.error("", "page " + number + " is missing: the program shows it as " +
+                            std::string(page.use));
+            continue;
+        }
+        const auto& shown = t.helpPages[static_cast<std::size_t>(page.page - 1)];
+        if (shown.Title.empty() && shown.LineCount == 0) {
+            d.warning(
+                recordPlace(page.page),
+                "page " + number + " is empty: the program shows it as " + std::string(page.use));
+        }
+    }
+}
+
+}  // namespace
+
+std::string linePlace(int line) { return "line " + std::to_string(line); }
+std::string recordPlace(long record) { return "record " + std::to_string(record); }
+
+void checkStartupTables(const StartupTables& tables, const StartupNeeds& needs,
+                        const console::CatalogDir& dir,
+                        const std::function<void(StartupProblem)>& report) {
+    const Reporter help(report, kHelpFileName);
+    const Reporter documents(report, kDocumentNamesFileName);
+    const Reporter menus(report, kMenuFileName);
+    checkHelpCount(tables, help);
+    checkDocumentNames(tables, dir, documents);
+    // The help file's own problems before the menus' use of it, so that a help file cut
+    // short is named as such rather than through the first menu that misses a page.
+    checkHelpPages(tables, needs, help);
+    checkMenuCount(tables, menus);
+    for (int m = 1; m <= static_cast<int>(tables.menus.size()); ++m) {
+        checkMenu(tables, needs, menus, m);
+    }
+    checkRequiredMenus(tables, needs, menus);
+}
+
+}  // namespace kestravon::shell

@@ -1,0 +1,38 @@
+#include "app/installed_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::app {
+namespace {
+
+TEST(InstalledCatalog, FoundBesideTheProgramsWhateverThePrefix) {
+    const testing::TempDir prefix;
+    const auto programs = prefix.path() / "bin";
+    const auto catalog = prefix.path() / "share" / "kestravon" / "catalog";
+    std::filesystem::create_directories(programs);
+    std::filesystem::create_directories(catalog);
+
+    // A folder without the menus is no catalog to start.
+    EXPECT_FALSE(installedCatalogDir(programs / "kestravon"));
+    EXPECT_EQ(installedCatalogHint(programs / "kestravon", "kestravon"), "");
+
+    std::ofstream(catalog / "TS.MNU") << "menus";  // names match whatever their case
+    ASSERT_EQ(installedCatalogDir(programs / "kestravon"), catalog);
+    EXPECT_EQ(installedCatalogHint(programs / "kestravon", "kestravon"),
+              "; the sample catalog is in " + catalog.string() +
+                  ": start it with kestravon --catalog=" + catalog.string());
+    EXPECT_FALSE(installedCatalogDir({}));
+}
+
+TEST(InstalledCatalog, TheRunningProgramIsKnown) {
+    const auto executable = runningExecutable();
+    EXPECT_EQ(executable.filename(), "app_tests");
+    EXPECT_TRUE(std::filesystem::exists(executable));
+}
+
+}  // namespace
+}  // namespace kestravon::app

@@ -1,0 +1,63 @@
+// The results list on the real terminal back-end, for the end-to-end test (and for a look
+// by hand): the help pages of a catalog, one of its series, and parts made from its
+// families the way a search makes them (one per standard value a family is made in), shown
+// by BrowseResults. After Esc the screen says "list closed" and q ends with code 0.
+//
+//   results_driver CATALOG-DIR SERIES-CODE [m]
+
+#include <string>
+
+#include "app/catalog_actions.h"
+#include "console/console.h"
+#include "console/terminal_backend.h"
+#include "selection/found_parts.h"
+#include "selection/results_list.h"
+#include "selection/series_files.h"
+#include "selection/standard_values.h"
+#include "shell/help.h"
+#include "shell/screen_services.h"
+
+using namespace kestravon;
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    console::TerminalBackend backend;
+    console::Console console(backend, console::CatalogDir(argv[1]));
+    app::CatalogActions actions;
+    shell::Shell shell(console, actions);
+    shell.display.MonoDisplay = console.startupVideoMode() == console::VideoMode::kMonoText;
+    shell.display.ForceMono = argc > 3 && argv[3][0] == 'm';
+    shell::CursorOff(shell);
+    shell::LoadHelpPages(shell);
+
+    selection::InquiryState state;
+    const auto header = selection::findSeriesHeader(console.catalog(), argv[2]);
+    const auto families = selection::readPartRecords(console.catalog(), argv[2]);
+    if (!header || !families) console.endProgram(2, "no such series");
+    state.Header = *header;
+    for (const selection::PartRecord& family : *families) {
+        const auto mask = selection::maskFromReal6(family.value(4));
+        for (int j = 1; j <= selection::kStandardValueCount; ++j) {
+            if (!selection::maskHas(mask, j)) continue;
+            selection::PartRecord part = family;
+            part.value(4) = selection::Real6::fromDouble(selection::standardOhms(j));
+            const auto at = part.ModelNumber.find('@');
+            if (at != std::string::npos) {
+                part.ModelNumber.replace(at, 1, selection::StandardCode(j));
+            }
+            selection::addFoundPart(console.heap(), state, part);
+        }
+    }
+    // Something beneath the list that differs from row to row, as the inquiry's screens do.
+    auto& screen = console.screen();
+    for (int row = 1; row <= 24; ++row) {
+        shell::writeAt(shell, 75, row, 0x1E, "row" + std::to_string(row));
+    }
+
+    selection::BrowseResults(shell, state);
+    shell::writeAt(shell, 1, 24, 0x0F, "list closed");
+    while (console.readKey() != 'q') {
+    }
+    screen.setAttribute(0x07);
+    console.endProgram(0);
+}

@@ -1,0 +1,161 @@
+// The installation as a user gets it: `make install` into a staging DESTDIR, each installed
+// program run from there, the manual pages rendered by man, and the Debian package.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "tests/support/command_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace kestravon::testing {
+namespace {
+
+const std::filesystem::path kBuild = KESTRAVON_BINARY_DIR;
+
+const char* const kManPages[] = {"man1/kestravon.1.gz", "man1/kestravon-data.1.gz",
+                                 "man1/kestravon-query.1.gz", "man5/kestravon-catalog.5.gz"};
+
+class Installed : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const CommandRun install =
+            runCommand("DESTDIR=" + quoted(stage_.path()) + " " + quoted(KESTRAVON_CMAKE_COMMAND) +
+                       " --install " + quoted(kBuild) + " --prefix /usr");
+        ASSERT_EQ(install.status, 0) << install.out << install.err;
+    }
+
+    std::filesystem::path usr() const { return stage_.path() / "usr"; }
+    std::filesystem::path catalog() const { return usr() / "share/kestravon/catalog"; }
+    std::string program(const std::string& name) const { return quoted(usr() / "bin" / name); }
+
+    // Runs a command in a folder that holds no catalog.
+    CommandRun runElsewhere(const std::string& command) const {
+        return runCommand("cd " + quoted(elsewhere_.path()) + " && " + command);
+    }
+
+  private:
+    TempDir stage_;
+    TempDir elsewhere_;
+};
+
+TEST_F(Installed, ProgramsCatalogAndManualPagesGoWhereTheyBelong) {
+    for (const char* name : {"kestravon", "kestravon-data", "kestravon-query"}) {
+        const auto path = usr() / "bin" / name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        EXPECT_NE(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_exec,
+                  std::filesystem::perms::none)
+            << path;
+    }
+    // The compiled catalog, the same files as the build made, and nothing of the build's.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kBuild / "catalog")) {
+        EXPECT_TRUE(std::filesystem::exists(catalog() / entry.path().filename())) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(catalog()), {}),
+              static_cast<std::ptrdiff_t>(files));
+    for (const char* page : kManPages) {
+        EXPECT_TRUE(std::filesystem::exists(usr() / "share/man" / page)) << page;
+    }
+    // Nothing lands outside the prefix.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(usr().parent_path()), {}), 1);
+}
+
+TEST_F(Installed, TheInstalledCatalogChecksCleanAndAnswersQueries) {
+    const CommandRun check =
+        runElsewhere(program("kestravon-data") + " check " + quoted(catalog()));
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find(": 0 error(s)"), std::string::npos) << check.out;
+
+    const CommandRun series = runElsewhere(
+        program("kestravon-query") + " --catalog=" + quoted(catalog()) + " series --format=csv");
+    EXPECT_EQ(series.status, 0) << series.err;
+    EXPECT_TRUE(series.out.starts_with("code,grade,element,")) << series.out;
+    EXPECT_NE(series.out.find("\r\nCCLSSLBT,Commercial Grade,Cermet,"), std::string::npos)
+        << series.out;
+
+    const CommandRun help = runElsewhere(program("kestravon") + " --version");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, "kestravon 1.0.0\n");
+}
+
+TEST_F(Installed, WithoutACatalogTheLineSaysWhereTheInstalledOneIsAndHowToStartIt) {
+    const std::string hint = "; the sample catalog is in " + catalog().string() +
+                             ": start it with kestravon --catalog=" + catalog().string();
+    const CommandRun here = runElsewhere("env -u KESTRAVON_CATALOG " + program("kestravon"));
+    EXPECT_EQ(here.status, 1);
+    EXPECT_EQ(here.err, "kestravon: ts.mnu in .: not found or not readable" + hint + "\n");
+    EXPECT_EQ(here.out, "");  // the terminal was never taken over
+
+    const CommandRun missing =
+        runElsewhere("KESTRAVON_CATALOG=/nonexistent/catalog " + program("kestravon"));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              "kestravon: the catalog directory /nonexistent/catalog does not exist" + hint + "\n");
+
+    // The query program reads the same variable.
+    const CommandRun query = runElsewhere("KESTRAVON_CATALOG=" + quoted(catalog()) + " " +
+                                          program("kestravon-query") + " zip 100 --format=csv");
+    EXPECT_EQ(query.status, 0) << query.err;
+    EXPECT_TRUE(query.out.starts_with("prefix,office,contact\r\n100,")) << query.out;
+}
+
+TEST_F(Installed, TheCatalogStartsFromTheVariableToTheTopMenuAndQuits) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession tmux;
+    startAtTheMenuBar(tmux, "cd /tmp && KESTRAVON_CATALOG=" + catalog().string() +
+                                " TERM=tmux-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= " +
+                                (usr() / "bin/kestravon").string());
+    if (HasFatalFailure()) return;
+    EXPECT_NE(tmux.screen().find("Welcome to the KESTRAVON Catalog"), std::string::npos);
+    tmux.keys("q");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("Thank you")) << tmux.screen();
+    tmux.keys("x");
+    EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+TEST_F(Installed, ManRendersEveryPageWithoutAWarning) {
+    for (const char* page : kManPages) {
+        SCOPED_TRACE(page);
+        const CommandRun man = runCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
+                                          quoted(usr() / "share/man" / page));
+        EXPECT_EQ(man.status, 0);
+        EXPECT_EQ(man.err, "");
+        EXPECT_NE(man.out.find("NAME"), std::string::npos) << man.out;
+        EXPECT_NE(man.out.find("SEE ALSO"), std::string::npos);
+    }
+}
+
+TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked) {
+    const TempDir out;
+    const CommandRun cpack =
+        runCommand("cd " + quoted(kBuild) + " && " + quoted(KESTRAVON_CPACK_COMMAND) +
+                   " -G DEB -B " + quoted(out.path()));
+    ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
+    std::filesystem::path deb;
+    for (const auto& entry : std::filesystem::directory_iterator(out.path())) {
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    }
+    ASSERT_TRUE(deb.filename().string().starts_with("kestravon_" KESTRAVON_VERSION "_"))
+        << cpack.out;
+
+    const CommandRun depends = runCommand("dpkg-deb -f " + quoted(deb) + " Depends");
+    ASSERT_EQ(depends.status, 0);
+    for (const char* library : {"libc6", "libstdc++6", "libchafa0", "libpng16-16", "libtinfo6"}) {
+        EXPECT_NE(depends.out.find(library), std::string::npos) << depends.out;
+    }
+    const CommandRun contents = runCommand("dpkg-deb -c " + quoted(deb));
+    for (const char* file :
+         {"./usr/bin/kestravon", "./usr/bin/kestravon-data", "./usr/bin/kestravon-query",
+          "./usr/share/kestravon/catalog/ts.mnu", "./usr/share/man/man5/kestravon-catalog.5.gz"}) {
+        EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
+    }
+}
+
+}  // namespace
+}  // namespace kestravon::testing

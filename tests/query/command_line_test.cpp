@@ -1,0 +1,135 @@
+#include "query/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "query/mechanical_options.h"
+
+namespace kestravon::query {
+namespace {
+
+CommandLine parse(std::vector<std::string_view> arguments,
+                  std::optional<std::string_view> variable = std::nullopt) {
+    return parseCommandLine(arguments, variable);
+}
+
+TEST(QueryCommandLine, CommandArgumentAndOptionsInAnyOrder) {
+    const auto line = parse({"--format=json", "part", "--catalog=/cat", "K10P"});
+    ASSERT_TRUE(line.request) << line.error;
+    EXPECT_EQ(line.request->command, Command::kPart);
+    EXPECT_EQ(line.request->key, "K10P");
+    EXPECT_EQ(line.request->catalogDir, "/cat");
+    EXPECT_EQ(line.request->format, Format::kJson);
+
+    EXPECT_EQ(parse({"zip", "101"}, "/env").request->catalogDir, "/env");
+    EXPECT_EQ(parse({"zip", "101", "--catalog=here"}, "/env").request->catalogDir, "here");
+    EXPECT_EQ(parse({"series"}, "").request->catalogDir, ".");
+    EXPECT_FALSE(parse({"series"}).request->format);  // chosen by the terminal later
+}
+
+TEST(QueryCommandLine, SelectTakesCharacteristicsRangesAndSort) {
+    const auto line = parse({"select", "--grade=military", "--element=C", "--mount=smd",
+                             "--adj=top", "--resistance=10K..100K", "--tolerance=..10%",
+                             "--tempco=50..", "--sort=Resistance,Tolerance"});
+    ASSERT_TRUE(line.request) << line.error;
+    const Request& r = *line.request;
+    EXPECT_EQ(std::string(r.mechanical.begin(), r.mechanical.end()),
+              std::string("MCS\0\0\0\0T", 8));
+    ASSERT_TRUE(r.resistance && r.tolerance && r.tempco);
+    EXPECT_EQ(r.resistance->min, "10K");
+    EXPECT_EQ(r.resistance->max, "100K");
+    EXPECT_EQ(r.tolerance->min, "");
+    EXPECT_EQ(r.tolerance->max, "10%");
+    EXPECT_EQ(r.tempco->min, "50");
+    EXPECT_EQ(r.tempco->max, "");
+    EXPECT_EQ(r.sort, (std::vector<std::string>{"Resistance", "Tolerance"}));
+
+    const auto single = parseRange("47K");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->min, "47K");
+    EXPECT_EQ(single->max, "47K");
+}
+
+TEST(QueryCommandLine, WrongCommandLinesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string_view reason;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command frobnicate"},
+        {{"part"}, "part takes one text to look up"},
+        {{"part", "a", "b"}, "part takes one text to look up"},
+        {{"series", "extra"}, "series takes no argument extra"},
+        {{"series", "--grade=military"}, "--grade is an option of select"},
+        {{"zip", "1", "--format=xml"}, "--format is table, csv or json"},
+        {{"zip", "1", "--format"}, "--format needs a value: --format=VALUE"},
+        {{"zip", "1", "--catalog="}, "--catalog needs a value: --catalog=VALUE"},
+        {{"zip", "1", "--colour=red"}, "unknown option --colour"},
+        {{"select", "--grade=general"},
+         "--grade=general is not one of grade: C commercial, M military"},
+        {{"select", "--se=sealed"}, "unknown option --se"},  // too short to name one
+        {{"select", "--resistance=.."}, "--resistance=.. is not a range such as 10K..100K"},
+        {{"select", "--tolerance=1..2..3"}, "--tolerance=1..2..3 is not a range such as 10K..100K"},
+        {{"select", "--sort=a,b,c"}, "--sort takes at most two parameters: FIRST,SECOND"},
+        {{"select", "--sort=a,"}, "--sort=a, has an empty name"},
+        {{"select", "--code=CCLSSLBT", "--grade=C"},
+         "--code names the whole series: give it without the characteristics"},
+        {{"help", "a", "b"}, "help takes one command"},
+    };
+    for (const auto& c : cases) {
+        const auto line = parse(c.arguments);
+        EXPECT_FALSE(line.request);
+        EXPECT_EQ(line.error, c.reason) << (c.arguments.empty() ? "" : c.arguments.front());
+    }
+}
+
+TEST(QueryCommandLine, HelpForEachCommandAndInGeneral) {
+    EXPECT_EQ(parse({"--help"}).helpText, generalHelp());
+    EXPECT_EQ(parse({"help"}).helpText, generalHelp());
+    for (auto [name, command] : {std::pair{"series", Command::kSeries},
+                                 {"select", Command::kSelect},
+                                 {"part", Command::kPart},
+                                 {"cross", Command::kCross},
+                                 {"zip", Command::kZip}}) {
+        const std::string help = commandHelp(command);
+        EXPECT_TRUE(help.starts_with("Usage: kestravon-query " + std::string(name))) << help;
+        EXPECT_EQ(parse({name, "--help"}).helpText, help);
+        EXPECT_EQ(parse({"help", name}).helpText, help);
+        EXPECT_FALSE(parse({name, "--help"}).request);
+    }
+    EXPECT_NE(
+        commandHelp(Command::kSelect).find("--size: L less than or equal to \xc2\xbc inch square"),
+        std::string::npos);
+}
+
+TEST(MechanicalOptions, NamesAndValuesAsPeopleWriteThem) {
+    struct Case {
+        std::string_view option;
+        std::string_view value;
+        char letter;  // 0: refused
+    };
+    const Case cases[] = {
+        {"grade", "military", 'M'}, {"grade", "m", 'M'},       {"grade", "Commercial", 'C'},
+        {"element", "cermet", 'C'}, {"element", "wire", 'W'},  {"element", "x", 'X'},
+        {"mounting", "smd", 'S'},   {"mount", "surface", 'S'}, {"mount", "tht", 'L'},
+        {"sealing", "open", 'O'},   {"seal", "frame", 'O'},    {"turns", "multi", 'M'},
+        {"turns", "single", 'S'},   {"size", "small", 'L'},    {"size", "greater", 'G'},
+        {"packaging", "reel", 'T'}, {"pack", "bulk", 'B'},     {"adjustment", "side", 'S'},
+        {"adj", "top", 'T'},        {"size", "inch", 0},       {"turns", "", 0},
+        {"grade", "q", 0},          {"turns", "s", 'S'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + "=" + std::string(c.value));
+        const auto position = mechanicalPosition(c.option);
+        ASSERT_TRUE(position);
+        EXPECT_EQ(mechanicalValue(*position, c.value).letter, c.letter);
+    }
+    EXPECT_FALSE(mechanicalPosition("s"));
+    EXPECT_FALSE(mechanicalPosition("gradient"));
+    EXPECT_EQ(mechanicalValue(6, "inch").error,
+              "--size=inch is more than one of size: L less than or equal to \xc2\xbc inch square, "
+              "G greater than \xc2\xbc inch square");
+}
+
+}  // namespace
+}  // namespace kestravon::query

@@ -1,0 +1,287 @@
+// Sorting the results list: the two parameter menus, the mapping of the second choice,
+// the order produced, the progress notice and the list shown again from its top.
+
+#include "selection/result_sorting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/selection/results_fixture.h"
+
+namespace kestravon::testing {
+namespace {
+
+using selection::PartRecord;
+
+std::string cells(const std::string& row, int column, int count) {
+    return row.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
+}
+
+// Model numbers of the found parts in list order.
+std::vector<std::string> models(const selection::InquiryState& state) {
+    std::vector<std::string> names;
+    for (const PartRecord& p : state.FoundParts) names.push_back(p.ModelNumber);
+    return names;
+}
+
+TEST(ResultSorting, TheTwoParameterMenus) {
+    for (const bool mono : {false, true}) {
+        ResultsHarness h(mono);
+        h.setParts(numberedParts(4));
+        h.browseUntilOut("<F5>");
+        // First menu at column 10, row 5: the five numeric headings.
+        EXPECT_EQ(cells(h.row(5), 10, 30),
+                  "\xC9\xCD\xCD\xCD First SORT Parameter \xCD\xCD\xCD\xBB");
+        EXPECT_EQ(h.attr(10, 5), mono ? 0x70 : 0x4A);
+        const char* firstItems[] = {"Resistance", "Tol", "TC", "Power", "Turns"};
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_EQ(cells(h.row(5 + i), 12, 10).find(firstItems[i - 1]), 0u);
+        EXPECT_EQ(cells(h.row(12), 12, 26), "ESC to Exit, F1 for Helper");
+        h.browseUntilOut("<F5><F1>");
+        bool help = false;
+        for (int row = 1; row <= 24; ++row) {
+            help = help || h.row(row).find("Pick a parameter") != std::string::npos;
+        }
+        EXPECT_TRUE(help) << "F1 in the menus shows page 8";
+
+        // Third item first: the second menu at column 20, row 7 leaves it out.
+        h.browseUntilOut("<F5><Down><Down><Enter>");
+        EXPECT_EQ(cells(h.row(7), 24, 23), " Second SORT Parameter ");
+        const char* secondItems[] = {"Resistance", "Tol", "Power", "Turns",
+                                     "\xFA\xFA\xFANONE\xFA\xFA\xFA"};
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_EQ(cells(h.row(7 + i), 22, 10).find(secondItems[i - 1]), 0u) << i;
+        }
+        EXPECT_EQ(h.attr(20, 7), mono ? 0x70 : 0x4A);
+        EXPECT_NE(h.ch(10, 5), 0xC9) << "the first menu is gone again";
+    }
+}
+
+TEST(ResultSorting, SecondMenuPositionsMapBackToParameters) {
+    struct Case {
+        int first;
+        int expected[6];  // for positions 0 (Esc) to 5 (NONE)
+    } const cases[] = {
+        {1, {0, 2, 3, 4, 5, 1}},
+        {3, {0, 1, 2, 4, 5, 3}},
+        {5, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        for (int p = 0; p <= 5; ++p) {
+            EXPECT_EQ(selection::secondSortKey(c.first, p), c.expected[p])
+                << "first " << c.first << " position " << p;
+        }
+    }
+}
+
+TEST(ResultSorting, OrderByTheFirstKeyThenTheSecondWithZerosBeforePositives) {
+    ResultsHarness h;
+    h.setParts({
+        part("A", {5, 2, 0, 0, 0}),
+        part("B", {0, 9, 0, 0, 0}),
+        part("C", {3, 1, 0, 0, 0}),
+        part("D", {5, 1, 0, 0, 0}),
+        part("E", {0, 4, 0, 0, 0}),
+        part("F", {-2, 7, 0, 0, 0}),
+        part("G", {3, 0, 0, 0, 0}),
+        part("H", {0.5, 3, 0, 0, 0}),
+        part("I", {5, 0.5, 0, 0, 0}),
+    });
+    selection::SortResults(h.shell, h.state, 1, 2);
+    EXPECT_EQ(models(h.state),
+              (std::vector<std::string>{"F", "E", "B", "H", "G", "C", "I", "D", "A"}));
+    // By the second key alone: "NONE" after the second parameter.
+    selection::SortResults(h.shell, h.state, 2, 2);
+    EXPECT_EQ(models(h.state).front(), "G");
+    EXPECT_EQ(models(h.state).back(), "B");
+}
+
+TEST(ResultSorting, MenuChoicesSortTheListAndShowItAgainFromTheTop) {
+    struct Case {
+        const char* keys;
+        std::vector<std::string> order;
+    } const cases[] = {
+        // Item 3 then the second menu's item 3: parameters 3 (TC) and 4 (Power).
+        {"<F5><Down><Down><Enter><Down><Down><Enter>", {"D", "B", "C", "A", "E"}},
+        // Item 5 then NONE: parameter 5 (Turns) alone.
+        {"<F5><End><Enter><End><Enter>", {"E", "D", "C", "B", "A"}},
+    };
+    for (const Case& c : cases) {
+        ResultsHarness h;
+        h.setParts({
+            part("A", {1, 1, 200, 0.5, 50}),
+            part("B", {2, 1, 100, 0.75, 40}),
+            part("C", {3, 1, 100, 1.0, 30}),
+            part("D", {4, 1, 100, 0.25, 20}),
+            part("E", {5, 1, 300, 0.5, 10}),
+        });
+        h.browseUntilOut(c.keys);
+        EXPECT_EQ(models(h.state), c.order) << c.keys;
+        for (int n = 1; n <= 5; ++n) {
+            EXPECT_EQ(cells(h.row(4 + n), 2, 1), c.order[static_cast<std::size_t>(n - 1)]);
+        }
+    }
+}
+
+TEST(ResultSorting, AfterASortTheListStartsAtPartOneAndValueColumnOne) {
+    SeriesColumns columns;
+    columns.heading1[2] = "Temp Coefficnt";  // only columns 1-6 fit at first
+    ResultsHarness h;
+    h.state.Header = seriesHeader(columns);
+    h.setParts(numberedParts(30));
+    h.browseUntilOut("<PgDn><Right><F5><Down><Enter><Enter>");
+    EXPECT_EQ(cells(h.row(4), 2, 7), "  1- 14");
+    EXPECT_EQ(cells(h.row(3), 2, 16), "Model Resistance");
+    EXPECT_EQ(cells(h.row(5), 2, 4), "M001");
+}
+
+TEST(ResultSorting, EscInEitherMenuLeavesTheListExactlyAsItWas) {
+    SeriesColumns columns;
+    columns.heading1[2] = "Temp Coefficnt";
+    for (const char* leave : {"<F5><Esc>", "<F5><Down><Enter><Esc>", "<F5><#0-27>"}) {
+        ResultsHarness h;
+        h.state.Header = seriesHeader(columns);
+        h.setParts(numberedParts(30));
+        const std::string moved = "<PgDn><Down><Right>";
+        h.browseUntilOut(moved);
+        const auto before = h.console.screen().readBlock();
+        const auto order = models(h.state);
+        h.setParts(numberedParts(30));
+        h.browseUntilOut(moved + leave);
+        EXPECT_EQ(h.console.screen().readBlock(), before) << leave;
+        EXPECT_EQ(models(h.state), order) << leave;
+    }
+}
+
+TEST(ResultSorting, F5DoesNothingWithASinglePart) {
+    ResultsHarness h;
+    h.setParts(numberedParts(1));
+    h.browseUntilOut("");
+    const auto before = h.console.screen().readBlock();
+    h.setParts(numberedParts(1));
+    h.browseUntilOut("<F5>");
+    EXPECT_EQ(h.console.screen().readBlock(), before);
+}
+
+// The progress figures as they stood on the screen each time a frame went out while the
+// notice was up.
+std::vector<std::string> progressFrames(const ResultsHarness& h) {
+    std::vector<std::string> shown;
+    for (const auto& frame : h.backend.frames()) {
+        const std::string figure = cells(frame.rowText(14), 33, 6);
+        if (figure.find('%') == std::string::npos) continue;
+        shown.push_back(figure + " " + cells(frame.rowText(16), 35, 10));
+    }
+    return shown;
+}
+
+TEST(ResultSorting, ProgressFiguresAfterEveryGap) {
+    const std::string full(10, '\xB1');
+    const std::string sixOfTen = std::string(6, '\xB1') + std::string(4, '\xB0');
+    struct Case {
+        int parts;
+        std::vector<std::string> figures;
+    } const cases[] = {
+        {2, {"100.0% " + full}},
+        {4, {" 50.0% " + sixOfTen, "100.0% " + full}},
+    };
+    for (const Case& c : cases) {
+        ResultsHarness h;
+        h.setParts(numberedParts(c.parts));
+        h.backend.setClockStepMs(30);  // every update is worth a frame
+        h.browseUntilOut("<F5><Enter><Enter>");
+        EXPECT_EQ(progressFrames(h), c.figures) << c.parts << " parts";
+        // The notice's own text was up with the figures, in bright white on its black.
+        const auto& frames = h.backend.frames();
+        for (const auto& frame : frames) {
+            if (frame.rowText(14).find('%') != std::string::npos) {
+                EXPECT_EQ(frame.attrAt(33, 14), 0x0F);
+                bool notice = false;
+                for (int row = 1; row <= 24; ++row) {
+                    notice = notice || frame.rowText(row).find("Please wait") != std::string::npos;
+                }
+                EXPECT_TRUE(notice);
+            }
+        }
+    }
+}
+
+TEST(ResultSorting, ProgressIsPacedAndItsLastFigureIsSeenBeforeTheList) {
+    ResultsHarness h;
+    std::vector<PartRecord> parts = numberedParts(200);
+    std::mt19937 random(3);
+    std::shuffle(parts.begin(), parts.end(), random);
+    h.setParts(parts);
+    h.backend.setClockStepMs(1);  // each look at the clock stands for 1 ms of work
+    h.browseUntilOut("<F5><Enter><Enter>");
+    const auto figures = progressFrames(h);
+    // 100 gaps; a frame at most every 30 ms of work, but more than one while it works.
+    ASSERT_GT(figures.size(), 1u);
+    EXPECT_LT(figures.size(), 100u);
+    EXPECT_EQ(figures.back(), "100.0% " + std::string(10, '\xB1'));
+    // Frames while it works never come closer than the pacing allows; the last figure is
+    // sent at once, before the list is drawn again.
+    std::vector<long long> times;
+    for (const auto& frame : h.backend.frames()) {
+        if (frame.rowText(14).find('%') != std::string::npos) times.push_back(frame.timeMs);
+    }
+    for (std::size_t i = 1; i + 1 < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 30);
+    std::vector<std::string> sorted;
+    for (const auto& p : numberedParts(200)) sorted.push_back(p.ModelNumber);
+    EXPECT_EQ(models(h.state), sorted);
+}
+
+TEST(ResultSorting, WithoutMemoryForAMenuTheListSaysSoOnItsHintLine) {
+    ResultsHarness h;
+    h.setParts(numberedParts(20));
+    // The list's screen copy and the frame's drawing copy fit; a menu's copy together
+    // with the screen the menu saves does not.
+    h.console.heap().setTotal(20 * PartRecord::kSize + console::kScreenBytes +
+                              shell::PanelRecord::kSize + 100);
+    h.browseUntilOut("<Down>");
+    const auto list = h.console.screen().readBlock();
+    h.setParts(numberedParts(20));
+    h.browseUntilOut("<Down><F5>");
+    EXPECT_EQ(cells(h.row(20), 3, 36), "Not enough memory to sort the parts.");
+    h.setParts(numberedParts(20));
+    h.browseUntilOut("<Down><F5>x");
+    EXPECT_EQ(h.console.screen().readBlock(), list);
+}
+
+TEST(ResultSorting, NineHundredPartsSortAndRedrawInGoodTime) {
+    ResultsHarness h;
+    std::vector<PartRecord> parts;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> value(0, 40);
+    for (int n = 1; n <= 900; ++n) {
+        parts.push_back(part("P" + std::to_string(n), {10.0 * value(random), 0.5 * value(random),
+                                                       25.0 * value(random), 0, 1}));
+    }
+    h.setParts(parts);
+    const auto start = std::chrono::steady_clock::now();
+    selection::SortResults(h.shell, h.state, 1, 3);
+    const auto sorted = std::chrono::steady_clock::now();
+    selection::ResultsList list(h.shell, h.state);
+    ASSERT_TRUE(list.BuildResultsPanel());
+    const auto drawn = std::chrono::steady_clock::now();
+    for (int n = 2; n <= 900; ++n) {
+        const PartRecord& a = h.state.foundPart(n - 1);
+        const PartRecord& b = h.state.foundPart(n);
+        ASSERT_TRUE(a.value(1) < b.value(1) ||
+                    (a.value(1) == b.value(1) && a.value(3) <= b.value(3)))
+            << n;
+    }
+    const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::printf("sort of 900 parts: %.1f ms; rebuilding and drawing the list: %.2f ms\n",
+                ms(sorted - start), ms(drawn - sorted));
+    EXPECT_LT(ms(sorted - start), 2000.0);
+}
+
+}  // namespace
+}  // namespace kestravon::testing

@@ -1,0 +1,121 @@
+#pragma once
+// A results list over fixture parts: the shell on a headless back-end whose keys can also
+// arrive in the middle of work, an inquiry state filled with parts directly, and the list
+// run until Esc.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "selection/found_parts.h"
+#include "selection/inquiry_state.h"
+#include "selection/real6.h"
+#include "selection/results_list.h"
+#include "tests/shell/shell_harness.h"
+
+namespace kestravon::testing {
+
+// The headless back-end, plus one key that turns up while the program polls, after a
+// given number of polls: a key pressed while the list is still moving.
+class PollingBackend : public console::HeadlessBackend {
+  public:
+    using HeadlessBackend::HeadlessBackend;
+    void pressDuringWork(int afterPolls, console::KeyPress key) {
+        pollsLeft_ = afterPolls;
+        key_ = key;
+    }
+    std::optional<console::KeyPress> nextKey(bool wait) override {
+        if (!wait && key_ && pollsLeft_-- <= 0) {
+            const auto key = key_;
+            key_.reset();
+            return key;
+        }
+        return HeadlessBackend::nextKey(wait);
+    }
+
+  private:
+    int pollsLeft_ = 0;
+    std::optional<console::KeyPress> key_;
+};
+
+inline selection::Real6 real(double value) { return selection::Real6::fromDouble(value); }
+
+// Value columns 1..5 (numbers with their decimals) and 6..7 (texts).
+struct SeriesColumns {
+    std::array<std::string, 7> heading1{"Resistance", "Tol",  "TC",  "Power",
+                                        "Turns",      "Term", "Pack"};
+    std::array<std::string, 7> heading2{"ohms", "%", "ppm", "W", "", "", ""};
+    std::array<std::uint8_t, 5> decimals{0, 1, 0, 2, 0};
+};
+
+inline selection::SeriesHeader seriesHeader(const SeriesColumns& columns = {}) {
+    selection::SeriesHeader header;
+    header.MechanicalCode = "CCLSSLBT";
+    header.ColumnHeading1 = columns.heading1;
+    header.ColumnHeading2 = columns.heading2;
+    header.ColumnDecimals = columns.decimals;
+    return header;
+}
+
+inline selection::PartRecord part(std::string model, std::array<double, 5> values,
+                                  std::array<std::string, 2> texts = {"PC", "Bulk"}) {
+    selection::PartRecord record;
+    record.ModelNumber = std::move(model);
+    for (int c = 1; c <= 5; ++c) {
+        record.value(c) = real(values[static_cast<std::size_t>(c - 1)]);
+    }
+    record.ColumnText = std::move(texts);
+    return record;
+}
+
+// Parts M001, M002, ... whose first value is their number times 10.
+inline std::vector<selection::PartRecord> numberedParts(int count) {
+    std::vector<selection::PartRecord> parts;
+    for (int n = 1; n <= count; ++n) {
+        std::string model = std::to_string(n);
+        model = "M" + std::string(3 - std::min<std::size_t>(3, model.size()), '0') + model;
+        parts.push_back(part(model, {10.0 * n, 1, 100, 0.5, 25}));
+    }
+    return parts;
+}
+
+struct ResultsHarness : BasicShellHarness<PollingBackend> {
+    explicit ResultsHarness(bool mono = false) : BasicShellHarness(mono) {
+        state.Header = seriesHeader();
+        shell.HelpPages.set(8, helpPage("Sort help", {"Pick a parameter"}));
+        shell.HelpPages.set(9, helpPage("List help", {"Scroll the list"}));
+        shell.HelpPages.set(19, helpPage("Sorting", {"Please wait", "", "", "", ""}));
+    }
+
+    void setParts(const std::vector<selection::PartRecord>& parts) {
+        selection::releaseFoundParts(console.heap(), state);
+        for (const auto& p : parts) selection::addFoundPart(console.heap(), state, p);
+    }
+
+    // Runs the list with the script, which is expected to end it with Esc; true if it did.
+    bool browse(const std::string& script) {
+        backend.type(script);
+        try {
+            selection::BrowseResults(shell, state);
+        } catch (const console::ProgramExit&) {
+            return false;
+        }
+        return backend.keysLeft() == 0;
+    }
+
+    // Runs the list with the script and stops it where the script runs out; the screen
+    // then shows the list as the keys left it.
+    void browseUntilOut(const std::string& script) {
+        backend.type(script);
+        try {
+            selection::BrowseResults(shell, state);
+            ADD_FAILURE() << "the list closed before the script ran out";
+        } catch (const console::ProgramExit&) {
+        }
+    }
+
+    selection::InquiryState state;
+};
+
+}  // namespace kestravon::testing
