@@ -19,7 +19,7 @@ enum class SortOutcome {
 SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state);
 
 // Orders FoundParts ascending by ColumnValue[first], ties by ColumnValue[second] (each
-// 1..5), in place, writing the progress figures after every gap.
+// 1..5), parts equal in both keeping their order, writing the progress figures as it goes.
 void SortResults(shell::Shell& shell, InquiryState& state, int first, int second);
 
 // The sort parameter for position p of the second menu, whose items are the parameters
