@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -36,10 +36,13 @@ ChildResult runChild(const std::vector<std::string>& argv) {
     close(pipeEnds[0]);
     if (spawned != 0) return result;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
-        result.peakKib = usage.ru_maxrss;
+    }
+    // The child's own figure: wait4's ru_maxrss of a spawned child also takes in the
+    // pages of this process, which the child shared until it started its program.
+    if (const auto at = result.output.rfind("VmHWM:"); at != std::string::npos) {
+        result.peakKib = std::strtol(result.output.c_str() + at + 6, nullptr, 10);
     }
     return result;
 }

@@ -9,7 +9,7 @@ namespace kestravon::bench {
 struct ChildResult {
     int exitCode = -1;   // -1: it did not start or did not exit normally
     std::string output;  // what it wrote to stdout
-    long peakKib = 0;    // its peak resident memory
+    long peakKib = 0;    // its peak resident memory, from its last "VmHWM: N kB" line
 };
 
 // Runs the program with the arguments, its stdout captured, stderr and stdin /dev/null.

@@ -46,8 +46,19 @@ void SideBySide::round(const std::function<void()>& work, const std::function<vo
     }
 }
 
+void SideBySide::roundLess(const std::function<void()>& workWithSetup,
+                           const std::function<void()>& setup, const std::function<void()>& limit) {
+    const double alone = secondsOf(setup);
+    round(workWithSetup, limit);
+    workSeconds_.back() = std::max(0.0, workSeconds_.back() - alone);
+}
+
 void SideBySide::report(benchmark::State& state, double goal) const {
     reportFigure(state, median(workSeconds_), median(limitSeconds_), goal);
+}
+
+void SideBySide::reportAgainst(benchmark::State& state, double limitSeconds, double goal) const {
+    reportFigure(state, median(workSeconds_), limitSeconds, goal);
 }
 
 double cpuSeconds() {

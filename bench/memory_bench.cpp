@@ -1,19 +1,22 @@
-// Memory: the peak resident memory of the program for a tour of every screen of the
-// sample catalog, against the same program that stops at the terms prompt.
+// Memory: the peak resident memory of the program for a tour of every screen (screenTour)
+// with the sample catalog and with a catalog at the formats' limits, each against the
+// same program with the sample catalog stopped at the terms prompt.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/child_process.h"
 #include "bench/figure_report.h"
+#include "bench/limit_catalog.h"
 #include "bench/screen_tour.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestravon::bench {
 namespace {
 
-void peakMemoryOfATour(benchmark::State& state) {
-    const std::vector<std::string> tour{KESTRAVON_HEADLESS, kSampleCatalog,
-                                        screenTour(false, 2000)};
+void peakMemoryOfATourWith(benchmark::State& state, const std::string& catalog) {
+    const std::vector<std::string> tour{KESTRAVON_HEADLESS, catalog, screenTour(false, 2000)};
     const std::vector<std::string> started{KESTRAVON_HEADLESS, kSampleCatalog, pastTheTerms(false)};
     ChildResult toured, prompt;
     for (auto _ : state) {
@@ -28,7 +31,16 @@ void peakMemoryOfATour(benchmark::State& state) {
                  2.0);
     state.counters["peak KiB"] = static_cast<double>(toured.peakKib);
 }
+
+void peakMemoryOfATour(benchmark::State& state) { peakMemoryOfATourWith(state, kSampleCatalog); }
 BENCHMARK(peakMemoryOfATour)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void peakMemoryOfATourAtTheLimits(benchmark::State& state) {
+    testing::TempDir dir;
+    writeLimitCatalog(dir.path());
+    peakMemoryOfATourWith(state, dir.path().string());
+}
+BENCHMARK(peakMemoryOfATourAtTheLimits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

@@ -1,17 +1,27 @@
-// Sorting 900 found parts by two parameters and drawing the list again, against the same
-// with the standard library's sort: the exchange sort with a gap that shrinks by one is
-// the program's own, and this keeps an eye on what it costs.
+// Sorting found parts by two parameters: 900 parts sorted and the list drawn again,
+// against the same with the standard library's sort; the largest result a catalog at the
+// formats' limits gives, against std::sort of the same key pairs; and the largest result
+// of the sample catalog, against a wait a user would notice.
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/catalog_actions.h"
 #include "bench/figure_report.h"
+#include "bench/limit_catalog.h"
+#include "bench/screen_tour.h"
 #include "console/console.h"
 #include "console/headless_backend.h"
+#include "selection/inquiry_form.h"
+#include "selection/parametric_search.h"
 #include "selection/result_sorting.h"
 #include "selection/results_list.h"
+#include "selection/series_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestravon::bench {
 namespace {
@@ -54,9 +64,91 @@ void sortNineHundredPartsAndRedraw(benchmark::State& state) {
                 selection::ResultsList(shell, inquiry).BuildResultsPanel();
             });
     }
-    timing.report(state, 25.0);
+    timing.report(state, 3.0);
 }
 BENCHMARK(sortNineHundredPartsAndRedraw)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The parts a search over the whole ranges of the series finds; empty when it finds none.
+std::vector<selection::PartRecord> wholeSeries(const console::CatalogDir& catalog,
+                                               const std::string& code) {
+    const auto header = selection::findSeriesHeader(catalog, code);
+    auto file = selection::SeriesDataFile::open(catalog, code);
+    if (!header || !file) return {};
+    console::HeapBudget heap;
+    selection::InquiryState found;
+    selection::searchParts(*file, selection::openInquiryForm(*header), heap, found, nullptr);
+    return found.FoundParts;
+}
+
+// Every family of a full series in every standard value, sorted by the second parameter
+// (50 values) and then the resistance (20), against std::sort of those key pairs.
+void sortTheLargestResultAtTheLimits(benchmark::State& state) {
+    testing::TempDir dir;
+    writeLimitCatalog(dir.path());
+    const auto parts = wholeSeries(console::CatalogDir(dir.path()), limitSeriesCode(1));
+    if (parts.empty()) {
+        state.SkipWithError("the search found nothing");
+        return;
+    }
+    constexpr int kFirst = 2;
+    constexpr int kSecond = 4;
+    std::vector<std::pair<selection::Real6, selection::Real6>> pairs;
+    for (const auto& part : parts) pairs.emplace_back(part.value(kFirst), part.value(kSecond));
+    console::HeadlessBackend backend;
+    console::Console console(backend, console::CatalogDir("."));
+    app::CatalogActions actions;
+    shell::Shell shell(console, actions);
+    selection::InquiryState inquiry;
+    SideBySide timing;
+    for (auto _ : state) {
+        timing.roundLess(
+            [&] {
+                inquiry.FoundParts = parts;
+                selection::SortResults(shell, inquiry, kFirst, kSecond);
+            },
+            [&] { inquiry.FoundParts = parts; },
+            [&] {
+                auto keys = pairs;
+                std::sort(keys.begin(), keys.end());
+                benchmark::DoNotOptimize(keys.data());
+            });
+    }
+    state.counters["parts"] = static_cast<double>(parts.size());
+    timing.report(state, 3.0);
+}
+BENCHMARK(sortTheLargestResultAtTheLimits)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The series of the sample catalog with the most families, over its whole ranges: the
+// sort's time against a tenth of a second, about where a user starts to wait.
+void sortTheLargestSampleResult(benchmark::State& state) {
+    const console::CatalogDir catalog(kSampleCatalog);
+    std::vector<selection::PartRecord> parts;
+    for (const auto& header : selection::readSeriesHeaders(catalog)) {
+        auto found = wholeSeries(catalog, header.MechanicalCode);
+        if (found.size() > parts.size()) parts = std::move(found);
+    }
+    if (parts.empty()) {
+        state.SkipWithError("the sample catalog gives no parts");
+        return;
+    }
+    console::HeadlessBackend backend;
+    console::Console console(backend, console::CatalogDir("."));
+    app::CatalogActions actions;
+    shell::Shell shell(console, actions);
+    selection::InquiryState inquiry;
+    SideBySide timing;
+    for (auto _ : state) {
+        timing.roundLess(
+            [&] {
+                inquiry.FoundParts = parts;
+                selection::SortResults(shell, inquiry, 1, 2);
+            },
+            [&] { inquiry.FoundParts = parts; }, [] {});
+    }
+    state.counters["parts"] = static_cast<double>(parts.size());
+    timing.reportAgainst(state, 0.1, 1.0);
+}
+BENCHMARK(sortTheLargestSampleResult)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

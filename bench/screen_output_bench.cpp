@@ -1,8 +1,8 @@
 // Screen output: the bytes the terminal back-end sends for the changes users make most,
 // against the least bytes the changed cells take as UTF-8 text. The menus, help pages and
-// documents and the information form come from the real program with the sample catalog;
-// the other screens are drawn here in their layouts (a results list scrolled by a line, a
-// page of look-up records, the mechanical choice after a pick).
+// documents, the mechanical inquiry, the look-up browser and the information form come
+// from the real program with the sample catalog; the results list is drawn here in its
+// layout, scrolled by a line.
 
 #include <functional>
 #include <string>
@@ -30,13 +30,6 @@ ScreenModel welcomeScreen(bool mono) {
     ScreenModel screen;
     screen.writeBlock(programFrames(welcome(mono), mono).back().cells);
     return screen;
-}
-
-void put(ScreenModel& screen, int column, int row, std::string_view text, std::uint8_t attr) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        screen.setCell(column + static_cast<int>(i), row,
-                       Cell{static_cast<std::uint8_t>(text[i]), attr});
-    }
 }
 
 void fill(ScreenModel& screen, int column, int row, int count, std::uint8_t ch, std::uint8_t attr) {
@@ -121,83 +114,6 @@ ScreenChange resultsListScroll(bool mono) {
     return change;
 }
 
-// --- a page of the look-up browser: four columns of 17 sorted part numbers -------------
-
-std::string lookupKey(int record) {
-    static const char* const kSeries[] = {"3006P-1-", "3266W-1-", "3296W-1-", "3299X-1-"};
-    return std::string(kSeries[(record / 150) % 4]) + std::to_string(100 + (record % 150) * 6);
-}
-
-ScreenChange lookupBrowserPage(bool mono) {
-    ScreenModel screen = welcomeScreen(mono);
-    const std::uint8_t frame = mono ? 0x07 : 0x0E;
-    const std::uint8_t normal = mono ? 0x07 : 0x0E;
-    const std::uint8_t highlight = mono ? 0x70 : 0x0F;
-    drawBox(screen, 1, 2, 77, 22, frame, frame);
-    fill(screen, 2, 20, 75, 0xC4, frame);
-    put(screen, 3, 21, "ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results, ESC to exit",
-        mono ? 0x07 : 0x0F);
-    const auto drawPage = [&](int top) {
-        for (int i = 0; i < 68; ++i) {
-            std::string entry = lookupKey(top + i);
-            entry.resize(16, ' ');
-            put(screen, 3 + (i / 17) * 18, 3 + i % 17, entry, i == 0 ? highlight : normal);
-        }
-    };
-    drawPage(1);
-    ScreenChange change{{frameOf(screen, kHidden)}, {}};
-    drawPage(69);  // PgDn: the next page, the highlight on its first record
-    change.after.push_back(frameOf(screen, kHidden));
-    return change;
-}
-
-// --- the mechanical choice after a pick -------------------------------------------------
-
-void drawMechanicalRows(ScreenModel& screen, const std::string& selection, int current, bool mono) {
-    static const char* const kOptions[8][2] = {
-        {"Commercial", "Military"},
-        {"Cermet/Carbon", "Wirewound"},
-        {"Leaded", "SMD"},
-        {"Sealed", "Open-Frame"},
-        {"Single-turn", "Multi-turn"},
-        {"Less or = to \xAC\" sq.", "Greater than \xAC\" sq."},
-        {"Bulk/Tube Packaging", "Tape and Reel"},
-        {"Side Adjust", "Top Adjust"}};
-    static const char kLeftLetters[] = "CCLSSLBS";
-    for (int r = 1; r <= 8; ++r) {
-        const std::uint8_t attr = r == current ? (mono ? 0x70 : 0x0B) : (mono ? 0x07 : 0x1F);
-        std::string left = kOptions[r - 1][0];
-        left.insert(0, 20 - left.size(), ' ');
-        std::string right = kOptions[r - 1][1];
-        right.resize(20, ' ');
-        put(screen, 11, 5 + r, left, attr);
-        put(screen, 46, 5 + r, right, attr);
-        std::string indicator;
-        if (static_cast<int>(selection.size()) >= r) {
-            indicator = selection[static_cast<std::size_t>(r - 1)] == kLeftLetters[r - 1]
-                            ? "\x11\xCD\xCD\xCD\xCD\xCD\xCD\xB9\xB0\xB0\xB0\xB0\xB0\xB0\xB0"
-                            : "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xCC\xCD\xCD\xCD\xCD\xCD\xCD\x10";
-        } else {
-            indicator = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
-        }
-        put(screen, 31, 5 + r, indicator, mono ? 0x07 : 0x17);
-    }
-}
-
-ScreenChange mechanicalPick(bool mono) {
-    ScreenModel screen = welcomeScreen(mono);
-    const std::uint8_t frame = mono ? 0x70 : 0x1B;
-    drawBox(screen, 10, 5, 66, 16, frame, mono ? 0x07 : 0x1F);
-    fill(screen, 10, 14, 57, 0xC4, frame);
-    put(screen, 12, 15, "LEFT or RIGHT ARROW to choose, UP ARROW to take back", mono ? 0x07 : 0x1F);
-    drawMechanicalRows(screen, "", 1, mono);
-    ScreenChange change{{frameOf(screen, kHidden)}, {}};
-    // Commercial picked; every matching series is Cermet/Carbon and Leaded: filled in.
-    drawMechanicalRows(screen, "CCL", 4, mono);
-    change.after.push_back(frameOf(screen, kHidden));
-    return change;
-}
-
 // --- the changes and the terminals -------------------------------------------------------
 
 // Typing `change` once the terms are accepted and `after` has been typed.
@@ -221,8 +137,15 @@ const std::vector<Change>& changes() {
              return afterTheTerms("<Enter><Down><Down><Down><Enter>", "<Down>", mono);
          }},
         {"resultsListLineScroll", resultsListScroll},
-        {"lookupBrowserPage", lookupBrowserPage},
-        {"mechanicalAfterPick", mechanicalPick},
+        // PgDn in the part-number look-up: the next page of four columns.
+        {"lookupBrowserPage",
+         [](bool mono) { return afterTheTerms("l<Enter><Enter>", "<PgDn>", mono); }},
+        // The first pick, Commercial, and the next, wirewound, after which leaded and sealed
+        // fill themselves in.
+        {"mechanicalAfterPick",
+         [](bool mono) { return afterTheTerms("<Enter><Enter>", "<Left>", mono); }},
+        {"mechanicalPickFillingIn",
+         [](bool mono) { return afterTheTerms("<Enter><Enter><Left>", "<Right>", mono); }},
         // A keystroke in the middle of typing a field of the information form.
         {"formKeystroke",
          [](bool mono) {
@@ -259,6 +182,8 @@ void screenOutput(benchmark::State& state, const Change& change, std::string ter
     }
     reportFigure(state, static_cast<double>(traffic.bytes), static_cast<double>(traffic.leastBytes),
                  kGoal);
+    // Each run of changed cells needs a cursor move of its own unless it follows the last.
+    state.counters["runs"] = static_cast<double>(traffic.changedRuns);
 }
 
 int registerScreenOutput() {

@@ -21,7 +21,23 @@ const std::vector<const char*>& round() {
         "<Esc>", "<Home>",
         // Help: its two pages, then the bar's own help.
         "<Right>", "<Right>", "<Right>", "<Right>", "<Enter>", "<Enter>", "<Esc>", "<Down>",
-        "<Enter>", "<Esc>", "<Esc>", "<Esc>", "<Esc>", "<Home>", "<F1>", "<Esc>"};
+        "<Enter>", "<Esc>", "<Esc>", "<Esc>", "<Esc>", "<Home>", "<F1>", "<Esc>",
+        // The inquiry: three mechanical picks, the electrical form and its help, a search
+        // over the series' whole ranges, the results scrolled and paged across, then sorted
+        // by the first two parameters; Esc back through the form and the picks.
+        "<Esc>", "<Home>", "<Enter>", "<Enter>", "<Left>", "<Right>", "<Left>", "<Down>", "<Down>",
+        "<Up>", "<F1>", "<Esc>", "<F10>", "<Down>", "<PgDn>", "<Right>", "<Left>", "<PgUp>", "<F5>",
+        "<Enter>", "<Enter>", "<Esc>", "<Esc>", "<Esc>", "<Esc>", "<Home>",
+        // The three look-ups: each browsed, a letter or digit jumped to, one record's panel.
+        "<Esc>", "<Home>", "<Right>", "<Enter>", "<Enter>", "<Down>", "<PgDn>", "<Right>", "K",
+        "<End>", "<Home>", "<PgDn>", "<Enter>", "<Esc>", "<Esc>", "<Down>", "<Enter>", "<Down>",
+        "<PgDn>", "S", "<Enter>", "<Esc>", "<Esc>", "<Down>", "<Enter>", "<Down>", "<PgDn>", "1",
+        "<Enter>", "<Esc>", "<Esc>", "<Esc>", "<Home>",
+        // The information form: two fields typed (over what the last round typed) and the
+        // last one, then left through its menu.
+        "<Esc>", "<Home>", "<Right>", "<Right>", "<Right>", "<Enter>", "<Enter>", "<Down>", "A",
+        "n", "n", " ", "E", "x", "a", "m", "p", "l", "e", "<Down>", "V", "e", "s", "k", "<Up>",
+        "<End>", "0", "1", "8", "9", "0", "<Home>", "<Esc>", "<End>", "<Enter>", "<Esc>", "<Home>"};
     return kRound;
 }
 

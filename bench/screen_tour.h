@@ -1,6 +1,8 @@
 #pragma once
-// A key script that goes through the screens of the sample catalog again and again: the
-// menus, their help pages, the help menu's pages and the documents, scrolled. It never
+// A key script that goes through the screens of a catalog again and again: the menus,
+// their help pages, the help menu's pages and the documents, scrolled; an inquiry through
+// the mechanical and electrical screens to a sorted results list; the three look-up
+// browsers with a jump and a result panel each; and the information form. It never
 // chooses Quit, so the program is still running when the keys run out.
 
 #include <cstddef>

@@ -7,18 +7,18 @@ namespace kestravon::bench {
 
 namespace {
 
-std::size_t leastBytesBetween(const console::ScreenModel& from, const console::ScreenModel& to,
-                              console::ColourDepth depth) {
-    std::size_t bytes = 0;
+void countChanges(const console::ScreenModel& from, const console::ScreenModel& to,
+                  console::ColourDepth depth, Traffic& traffic) {
     for (int row = 1; row <= console::kRows; ++row) {
+        bool inRun = false;
         for (int column = 1; column <= console::kColumns; ++column) {
             const console::Cell& b = to.cell(column, row);
-            if (!console::showsSame(from.cell(column, row), b, depth)) {
-                bytes += console::glyphUtf8(b.ch).size();
-            }
+            const bool changed = !console::showsSame(from.cell(column, row), b, depth);
+            if (changed) traffic.leastBytes += console::glyphUtf8(b.ch).size();
+            if (changed && !inRun) ++traffic.changedRuns;
+            inRun = changed;
         }
     }
-    return bytes;
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ Traffic trafficOf(console::ScreenPainter painter, const ScreenChange& change) {
     for (const console::Frame& frame : change.after) {
         const console::ScreenModel next = frame.model();
         traffic.bytes += painter.paint(next, frame.cursor).size();
-        traffic.leastBytes += leastBytesBetween(shown, next, painter.depth());
+        countChanges(shown, next, painter.depth(), traffic);
         shown = next;
     }
     return traffic;

@@ -11,8 +11,9 @@
 namespace kestravon::bench {
 
 struct Traffic {
-    std::size_t bytes = 0;       // what the painter sent
-    std::size_t leastBytes = 0;  // the changed cells' characters
+    std::size_t bytes = 0;        // what the painter sent
+    std::size_t leastBytes = 0;   // the changed cells' characters
+    std::size_t changedRuns = 0;  // changed cells next to each other on a row, as one
 };
 
 // A change of the screen and the frames the terminal was shown before it, so that the

@@ -85,6 +85,16 @@ std::size_t RecordFile::readBytes(std::span<std::uint8_t> out) {
     return got;
 }
 
+std::optional<std::span<const std::uint8_t>> RecordFile::readRecords(
+    std::vector<std::uint8_t>& buffer, std::size_t maxRecords) {
+    const std::size_t wholeEnd = recordCount_ * recordSize_;
+    const std::size_t left = position_ < wholeEnd ? (wholeEnd - position_) / recordSize_ : 0;
+    const std::size_t count = std::min(left, maxRecords);
+    buffer.resize(count * recordSize_);
+    if (!read(buffer)) return std::nullopt;
+    return std::span<const std::uint8_t>(buffer);
+}
+
 bool RecordFile::read(std::span<std::uint8_t> out) {
     return readBytes(out) == out.size() && out.size() % recordSize_ == 0;
 }

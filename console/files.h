@@ -61,6 +61,11 @@ class RecordFile {
     bool read(std::span<std::uint8_t> out);
     // Reads up to out.size() bytes; the number read.
     std::size_t readBytes(std::span<std::uint8_t> out);
+    // Reads the whole records from the current position on, at most maxRecords of them,
+    // into buffer: their bytes (valid until buffer changes), empty after the last whole
+    // record; nullopt when the read failed.
+    std::optional<std::span<const std::uint8_t>> readRecords(std::vector<std::uint8_t>& buffer,
+                                                             std::size_t maxRecords);
     bool atEnd() const { return position_ >= fileSize_; }
 
   private:

@@ -1,8 +1,19 @@
 #include "lookup/key_text.h"
 
+#include <type_traits>
+
 #include "shell/counted_string.h"
 
 namespace kestravon::lookup {
+
+namespace {
+
+// A competitor's part number that begins with the micro sign is searched under U.
+void microSignAsU(std::string& key) {
+    if (!key.empty() && key[0] == kMicroSign) key[0] = 'U';
+}
+
+}  // namespace
 
 std::string ShowRcPlaceholder(std::string_view partNumber) {
     std::string text(partNumber);
@@ -30,20 +41,62 @@ std::string listedKeyText(const ZipIndexRecord& record) { return ZipPrefixText(r
 std::string searchKeyText(const PartRefRecord& record) { return record.PartNumber; }
 std::string searchKeyText(const CrossRefRecord& record) {
     std::string key = record.CompetitorPartNumber;
-    if (!key.empty() && key[0] == kMicroSign) key[0] = 'U';
+    microSignAsU(key);
     return key;
 }
 std::string searchKeyText(const ZipIndexRecord& record) { return ZipPrefixText(record.ZipPrefix); }
 
-int compareKeyText(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x < y ? -1 : 1;
+std::string_view searchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
+                                  std::string& storage) {
+    switch (kind) {
+        case LookupKind::kPartNumber:
+            return shell::countedStringView(record, PartRefRecord::kPartNumberOffset,
+                                            PartRefRecord::kPartNumberCapacity);
+        case LookupKind::kCrossReference: {
+            const std::string_view key =
+                shell::countedStringView(record, CrossRefRecord::kCompetitorPartOffset,
+                                         CrossRefRecord::kCompetitorPartCapacity);
+            if (key.empty() || key[0] != kMicroSign) return key;
+            storage.assign(key);
+            microSignAsU(storage);
+            return storage;
+        }
+        case LookupKind::kZipCode:
+            break;
     }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+    storage = searchKeyText(ZipIndexRecord::parse(record.first<ZipIndexRecord::kSize>()));
+    return storage;
+}
+
+std::size_t firstKeyAfterIn(LookupKind kind, std::span<const std::uint8_t> block,
+                            std::string_view text, const std::function<void()>& look) {
+    // One loop for each kind, its record size a constant, so that the key of each record
+    // is a few inlined loads.
+    const auto scan = [&](auto size, LookupKind of) {
+        std::string storage;
+        std::size_t n = 0;
+        std::size_t sinceLook = 0;
+        for (std::size_t at = 0; at + size <= block.size(); at += size, ++n) {
+            const auto record = block.subspan(at).template first<decltype(size)::value>();
+            if (compareKeyText(searchKeyOfBytes(of, record, storage), text) > 0) break;
+            if (++sinceLook == kRecordsBetweenLooks) {
+                sinceLook = 0;
+                look();
+            }
+        }
+        return n;
+    };
+    switch (kind) {
+        case LookupKind::kPartNumber:
+            return scan(std::integral_constant<std::size_t, PartRefRecord::kSize>{},
+                        LookupKind::kPartNumber);
+        case LookupKind::kCrossReference:
+            return scan(std::integral_constant<std::size_t, CrossRefRecord::kSize>{},
+                        LookupKind::kCrossReference);
+        case LookupKind::kZipCode:
+            break;
+    }
+    return scan(std::integral_constant<std::size_t, ZipIndexRecord::kSize>{}, LookupKind::kZipCode);
 }
 
 }  // namespace kestravon::lookup

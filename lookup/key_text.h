@@ -1,10 +1,14 @@
 #pragma once
 // The text by which each kind of look-up record is listed in the browser and searched.
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
 
 namespace kestravon::lookup {
@@ -29,9 +33,30 @@ std::string listedKeyText(const ZipIndexRecord& record);
 std::string searchKeyText(const PartRefRecord& record);
 std::string searchKeyText(const CrossRefRecord& record);
 std::string searchKeyText(const ZipIndexRecord& record);
+// The same searched form straight from the bytes of a record of that kind, so that a scan
+// over a whole index file parses nothing else: a view of the bytes, or of storage (used
+// again from record to record) where the text differs from them.
+std::string_view searchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
+                                  std::string& storage);
+// The place (from 0) of the first record of a block of records of that kind whose
+// searched key text comes after text (compareKeyText); the number of records when none.
+// look is called after every kRecordsBetweenLooks records passed over (a long scan shows
+// its notice by it).
+inline constexpr std::size_t kRecordsBetweenLooks = 16;
+std::size_t firstKeyAfterIn(LookupKind kind, std::span<const std::uint8_t> block,
+                            std::string_view text, const std::function<void()>& look);
 
 // Byte-by-byte comparison of key texts (bytes unsigned), a proper prefix first:
 // negative, zero or positive.
-int compareKeyText(std::string_view a, std::string_view b);
+inline int compareKeyText(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
 
 }  // namespace kestravon::lookup

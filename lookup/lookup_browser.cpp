@@ -162,18 +162,7 @@ class LookupBrowser {
         // The notice stays up while the file is scanned; on a long scan it has to reach
         // the terminal before the next key is read.
         const std::string typed(1, c);
-        const int count = index_.LookupCount();
-        Current = 0;
-        bool read = index_.ReadLookupRecord(1);
-        for (int n = 1; read; ++n) {
-            if (compareKeyText(index_.searchText(), typed) > 0) {
-                Current = n;
-                break;
-            }
-            shell_.console.presentIfDue();
-            if (n >= count) break;
-            read = index_.readNextRecord();
-        }
+        Current = index_.firstKeyAfter(typed, [this] { shell_.console.presentIfDue(); });
         if (Current == 0) Current = 1;
         shell::RestoreScreen(shell_, slot);
     }

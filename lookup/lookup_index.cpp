@@ -1,6 +1,7 @@
 #include "lookup/lookup_index.h"
 
-#include <array>
+#include <span>
+#include <type_traits>
 
 #include "lookup/key_text.h"
 
@@ -8,13 +9,10 @@ namespace kestravon::lookup {
 
 namespace {
 
-template <typename Record>
-bool readInto(console::RecordFile& file, Record& record) {
-    std::array<std::uint8_t, Record::kSize> bytes{};
-    const bool whole = file.read(bytes);
-    record = whole ? Record::parse(bytes) : Record{};
-    return whole;
-}
+// Records read ahead at a time: a page of the widest look-up (8 columns of 17) and more.
+constexpr std::size_t kReadAhead = 512;
+// A scan of the whole file reads blocks of about 64 KiB.
+constexpr std::size_t kScanBytes = 65536;
 
 }  // namespace
 
@@ -33,6 +31,8 @@ std::optional<LookupIndex> LookupIndex::OpenLookup(const console::CatalogDir& di
 }
 
 bool LookupIndex::ReadLookupRecord(int n) {
+    ahead_.clear();
+    aheadAt_ = 0;
     if (n < 1 || !file_.seek(static_cast<std::size_t>(n - 1))) {
         partRef_ = {};
         crossRef_ = {};
@@ -43,7 +43,43 @@ bool LookupIndex::ReadLookupRecord(int n) {
 }
 
 bool LookupIndex::readNextRecord() {
-    return withRecord(*this, [this](auto& record) { return readInto(file_, record); });
+    return withRecord(*this, [this](auto& record) {
+        using Record = std::remove_reference_t<decltype(record)>;
+        if (aheadAt_ >= ahead_.size()) {
+            aheadAt_ = 0;
+            if (!file_.readRecords(ahead_, kReadAhead)) ahead_.clear();
+        }
+        if (aheadAt_ + Record::kSize > ahead_.size()) {
+            record = Record{};
+            return false;
+        }
+        record = Record::parse(std::span<const std::uint8_t>(ahead_)
+                                   .subspan(aheadAt_)
+                                   .template first<Record::kSize>());
+        aheadAt_ += Record::kSize;
+        return true;
+    });
+}
+
+int LookupIndex::firstKeyAfter(std::string_view text, const std::function<void()>& reading) {
+    ahead_.clear();
+    aheadAt_ = 0;
+    if (!file_.seek(0)) return 0;
+    const std::size_t size = file_.recordSize();
+    // Whole runs between looks at the clock in every block, so the looks come evenly.
+    const std::size_t scanRecords = kScanBytes / size / kRecordsBetweenLooks * kRecordsBetweenLooks;
+    std::vector<std::uint8_t> buffer;
+    int before = 0;  // records in the blocks already looked at
+    while (before < count_) {
+        const auto block = file_.readRecords(buffer, scanRecords);
+        if (!block || block->empty()) return 0;
+        const auto found = static_cast<int>(firstKeyAfterIn(kind_, *block, text, reading));
+        if (found < static_cast<int>(block->size() / size)) {
+            return before + found + 1 <= count_ ? before + found + 1 : 0;
+        }
+        before += found;
+    }
+    return 0;
 }
 
 std::string LookupIndex::listedText() const {

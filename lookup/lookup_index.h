@@ -3,8 +3,11 @@
 // the result panels for as long as one RunLookup runs.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/files.h"
 #include "lookup/lookup_kind.h"
@@ -29,6 +32,11 @@ class LookupIndex {
     // buffer and gives false.
     bool ReadLookupRecord(int n);
     bool readNextRecord();
+
+    // The first record (from 1) whose searched key text comes after text, reading the
+    // file from its start in large blocks; 0 when none does. reading is called after
+    // every few records passed over. Read a record by number before reading on.
+    int firstKeyAfter(std::string_view text, const std::function<void()>& reading);
 
     const PartRefRecord& partRef() const { return partRef_; }
     const CrossRefRecord& crossRef() const { return crossRef_; }
@@ -59,6 +67,8 @@ class LookupIndex {
     console::RecordFile file_;
     std::string title_;
     std::int16_t count_ = 0;
+    std::vector<std::uint8_t> ahead_;  // records read ahead of the buffer, from aheadAt_
+    std::size_t aheadAt_ = 0;
     PartRefRecord partRef_;
     CrossRefRecord crossRef_;
     ZipIndexRecord zipIndex_;

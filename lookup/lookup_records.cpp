@@ -35,8 +35,7 @@ CrossRefRecord CrossRefRecord::parse(std::span<const std::uint8_t, kSize> bytes)
 std::array<std::uint8_t, CrossRefRecord::kSize> CrossRefRecord::serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
     writeCountedString(bytes, kEquivalentOffset, kEquivalentCapacity, EquivalentPartNumber);
-    writeCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity,
-                       CompetitorPartNumber);
+    writeCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity, CompetitorPartNumber);
     writeCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity, CompetitorName);
     return bytes;
 }
@@ -53,8 +52,7 @@ ZipIndexRecord ZipIndexRecord::parse(std::span<const std::uint8_t, kSize> bytes)
 std::array<std::uint8_t, ZipIndexRecord::kSize> ZipIndexRecord::serialise() const {
     const auto raw = static_cast<std::uint32_t>(ZipPrefix);
     return {static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8),
-            static_cast<std::uint8_t>(raw >> 16), static_cast<std::uint8_t>(raw >> 24),
-            DataLine};
+            static_cast<std::uint8_t>(raw >> 16), static_cast<std::uint8_t>(raw >> 24), DataLine};
 }
 
 }  // namespace kestravon::lookup

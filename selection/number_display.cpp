@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -11,19 +12,38 @@ namespace kestravon::selection {
 namespace {
 
 // The exact decimal digits of a positive double and the power of ten of the first one.
-// A double has at most 767 significant decimal digits; printf gives them exactly.
 struct Digits {
     std::string digits;
     int exponent = 0;  // the first digit stands for 10^exponent
 };
 
+// How many significant digits the exact decimal expansion of a positive finite double can
+// have at most (one more where that is the simplest bound). With the value as m * 2^t, m
+// odd and below 2^53 (so of at most 16 digits): for t >= 0 it is an integer; for t < 0 it is
+// m * 5^-t / 10^-t, whose digits are those of m * 5^-t, at most 16 + 0.699 * -t + 1.
+int exactDigitCount(double magnitude) {
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);  // magnitude = f * 2^exponent
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int t = exponent - 53;
+    while ((mantissa & 1) == 0) {
+        mantissa >>= 1;
+        ++t;
+    }
+    if (t >= 0) return static_cast<int>(std::floor(std::log10(magnitude))) + 2;
+    return std::min(771, 17 + static_cast<int>(std::ceil(0.69898 * -t)) + 1);
+}
+
+// printf gives the digits exactly when asked for as many as the expansion has; asking
+// for no more than that keeps it from working out hundreds of zeros.
 Digits exactDigits(double magnitude) {
-    std::vector<char> buffer(800);
-    std::snprintf(buffer.data(), buffer.size(), "%.770e", magnitude);
+    const int count = exactDigitCount(magnitude);
+    std::vector<char> buffer(static_cast<std::size_t>(count) + 16);
+    std::snprintf(buffer.data(), buffer.size(), "%.*e", count - 1, magnitude);
     const std::string text(buffer.data());
     const std::size_t e = text.find('e');
     Digits d;
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.digits = text.substr(0, 1) + (e > 2 ? text.substr(2, e - 2) : std::string());
     d.exponent = std::atoi(text.c_str() + e + 1);
     return d;
 }

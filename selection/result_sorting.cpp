@@ -1,8 +1,10 @@
 #include "selection/result_sorting.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "selection/number_display.h"
 #include "shell/help.h"
@@ -17,6 +19,7 @@ constexpr int kMenuHelpPage = 8;
 constexpr int kWaitNoticePage = 19;
 constexpr std::uint8_t kFirstAction = 151;
 constexpr int kBarCells = 10;
+constexpr int kProgressSteps = 100;
 constexpr char kNoneItem[] = "\xFA\xFA\xFANONE\xFA\xFA\xFA";
 
 shell::PanelRecord firstParameterMenu(const SeriesHeader& header) {
@@ -68,9 +71,9 @@ std::optional<int> runParameterMenu(shell::Shell& shell, const shell::PanelRecor
     return shell.MenuJump;
 }
 
-void showProgress(shell::Shell& shell, int gap, int count) {
+// The share of the sort done, as a figure with one decimal and a bar of ten cells.
+void showProgress(shell::Shell& shell, double percent) {
     auto& screen = shell.screen();
-    const double percent = (1.0 - gap / (count / 2.0)) * 100.0;
     screen.gotoXY(33, 14);
     screen.write(fixedPointText(percent, 5, 1) + "%");
     const int filled = static_cast<int>(percent + 0.5) / 10 + 1;
@@ -79,6 +82,38 @@ void showProgress(shell::Shell& shell, int gap, int count) {
     screen.gotoXY(35, 16);
     screen.write(bar);
     shell.console.presentIfDue();
+}
+
+// A part's two sort keys (Real6 decodes exactly, so the doubles order as the values do)
+// and its place in the list before the sort.
+struct SortKey {
+    double first;
+    double second;
+    int part;
+};
+
+bool sortsBefore(const SortKey& a, const SortKey& b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
+
+// Puts the part at place order[k] into place k, following each cycle of the permutation
+// once, so no second list of parts is needed.
+void applyOrder(std::vector<PartRecord>& parts, std::vector<SortKey>& order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].part == static_cast<int>(i)) continue;
+        PartRecord held = std::move(parts[i]);
+        std::size_t k = i;
+        for (;;) {
+            const auto from = static_cast<std::size_t>(order[k].part);
+            order[k].part = static_cast<int>(k);
+            if (from == i) {
+                parts[k] = std::move(held);
+                break;
+            }
+            parts[k] = std::move(parts[from]);
+            k = from;
+        }
+    }
 }
 
 }  // namespace
@@ -109,32 +144,47 @@ SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state) {
 void SortResults(shell::Shell& shell, InquiryState& state, int first, int second) {
     shell.screen().setForeground(15);
     sortFoundParts(state, first, second,
-                   [&shell](int gap, int count) { showProgress(shell, gap, count); });
+                   [&shell](double percent) { showProgress(shell, percent); });
     // The full bar is on the terminal before the list comes back.
     shell.console.present();
 }
 
-// Exchange passes at a gap that shrinks by one, not by half, down to neighbours.
+// A merge sort of the keys, runs of 1, 2, 4 ... merged level by level: parts whose keys
+// differ come out as an exchange sort would order them, and parts whose keys are equal
+// keep the order the search found them in. The figures give the share of the merging
+// done, at most kProgressSteps times and not more often than half the parts (so two
+// parts show 100 % once, four show 50 % and 100 %).
 void sortFoundParts(InquiryState& state, int first, int second,
-                    const std::function<void(int gap, int count)>& afterGap) {
+                    const std::function<void(double percent)>& progress) {
     const int count = state.FoundCount();
-    for (int gap = count / 2; gap > 0;) {
-        bool exchanged = true;
-        while (exchanged) {
-            exchanged = false;
-            for (int i = 1; i <= count - gap; ++i) {
-                PartRecord& a = state.foundPart(i);
-                PartRecord& b = state.foundPart(i + gap);
-                const auto order = a.value(first) <=> b.value(first);
-                if (order > 0 || (order == 0 && a.value(second) > b.value(second))) {
-                    std::swap(a, b);  // the records change places, their slots stay
-                    exchanged = true;
-                }
+    std::vector<SortKey> keys;
+    keys.reserve(state.FoundParts.size());
+    for (int n = 1; n <= count; ++n) {
+        const PartRecord& part = state.foundPart(n);
+        keys.push_back({part.value(first).toDouble(), part.value(second).toDouble(), n - 1});
+    }
+    std::vector<SortKey> merged(keys.size());
+    int levels = 0;
+    for (int width = 1; width < count; width *= 2) ++levels;
+    const double total = static_cast<double>(levels) * count;
+    const int steps = std::min(count / 2, kProgressSteps);
+    int step = 1;
+    double done = 0;
+    for (int width = 1; width < count; width *= 2) {
+        for (int lo = 0; lo < count; lo += 2 * width) {
+            const int mid = std::min(lo + width, count);
+            const int hi = std::min(lo + 2 * width, count);
+            std::merge(keys.begin() + lo, keys.begin() + mid, keys.begin() + mid, keys.begin() + hi,
+                       merged.begin() + lo, sortsBefore);
+            done += hi - lo;
+            if (done * steps >= total * step) {
+                if (progress) progress(done / total * 100.0);
+                while (done * steps >= total * step) ++step;
             }
         }
-        --gap;
-        if (afterGap) afterGap(gap, count);
+        keys.swap(merged);
     }
+    applyOrder(state.FoundParts, keys);
 }
 
 }  // namespace kestravon::selection

@@ -23,14 +23,13 @@ enum class SortOutcome {
 SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state);
 
 // Orders FoundParts ascending by ColumnValue[first], ties by ColumnValue[second] (each
-// 1..5), in place, writing the progress figures after every gap.
+// 1..5), parts equal in both keeping their order, writing the progress figures as it goes.
 void SortResults(shell::Shell& shell, InquiryState& state, int first, int second);
 
-// The order SortResults makes, without a screen: afterGap(gap, count) is told each time
-// a gap is done. Parts equal in both parameters end in the order this exchange sort
-// leaves them, so whoever must match the screen's order sorts here.
+// The order SortResults makes, without a screen: progress(percent) is told how far the
+// sort has come as it goes. Whoever must match the screen's order sorts here.
 void sortFoundParts(InquiryState& state, int first, int second,
-                    const std::function<void(int gap, int count)>& afterGap = nullptr);
+                    const std::function<void(double percent)>& progress = nullptr);
 
 // The sort parameter for position p of the second menu, whose items are the parameters
 // other than first, then NONE; 0 for Esc.

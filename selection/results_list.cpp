@@ -1,6 +1,7 @@
 #include "selection/results_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/keys.h"
 #include "selection/found_parts.h"
@@ -38,17 +39,30 @@ void ResultsList::computeColumnWidths() {
         int& w = ColumnWidth[static_cast<std::size_t>(c)];
         w = std::max(w, width);
     };
+    // A value's text grows with its magnitude, rounding included, and a minus sign comes
+    // only with a negative value; so the widest text of a column is that of its largest
+    // or its smallest value, and only those two are written out.
+    std::array<double, kNumericColumns> lowest{};
+    std::array<double, kNumericColumns> highest{};
+    bool first = true;
     for (const PartRecord& part : state_.FoundParts) {
-        for (int c = 1; c <= kNumericColumns; ++c) {
-            raise(c, length(fixedPointText(part.value(c).toDouble(), kValueFieldMinimum,
-                                           header.decimals(c))) +
-                         1);
+        for (std::size_t c = 0; c < kNumericColumns; ++c) {
+            const double value = part.ColumnValue[c].toDouble();
+            lowest[c] = first ? value : std::min(lowest[c], value);
+            highest[c] = first ? value : std::max(highest[c], value);
         }
+        first = false;
         for (int k = 1; k <= 2; ++k) {
             raise(kNumericColumns + k,
                   length(part.ColumnText[static_cast<std::size_t>(k - 1)]) + 1);
         }
         raise(0, length(part.ModelNumber));
+    }
+    for (int c = 1; !first && c <= kNumericColumns; ++c) {
+        for (const double value :
+             {lowest[static_cast<std::size_t>(c - 1)], highest[static_cast<std::size_t>(c - 1)]}) {
+            raise(c, length(fixedPointText(value, kValueFieldMinimum, header.decimals(c))) + 1);
+        }
     }
 }
 

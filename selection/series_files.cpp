@@ -65,22 +65,16 @@ std::optional<PartRecord> SeriesDataFile::read(int n) {
     return PartRecord::parse(bytes);
 }
 
-void SeriesDataFile::rewind() {
-    buffer_.resize(kBufferRecords * PartRecord::kSize);
-    recordsLeft_ = file_.recordCount();
-    readFailed_ = !file_.seek(0);
-}
+void SeriesDataFile::rewind() { readFailed_ = !file_.seek(0); }
 
 std::span<const std::uint8_t> SeriesDataFile::nextRecords() {
-    if (readFailed_ || recordsLeft_ == 0) return {};
-    const std::size_t count = std::min(recordsLeft_, kBufferRecords);
-    const std::span<std::uint8_t> block(buffer_.data(), count * PartRecord::kSize);
-    if (!file_.read(block)) {
+    if (readFailed_) return {};
+    const auto block = file_.readRecords(buffer_, kBufferRecords);
+    if (!block) {
         readFailed_ = true;
         return {};
     }
-    recordsLeft_ -= count;
-    return block;
+    return *block;
 }
 
 std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,

@@ -51,7 +51,6 @@ class SeriesDataFile {
     explicit SeriesDataFile(console::RecordFile file) : file_(std::move(file)) {}
     console::RecordFile file_;
     std::vector<std::uint8_t> buffer_;
-    std::size_t recordsLeft_ = 0;  // in the file, behind the buffer
     bool readFailed_ = false;
 };
 

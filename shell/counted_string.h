@@ -15,10 +15,14 @@ namespace kestravon::shell {
 // Reads the CountedString of capacity `capacity` at `offset` of a record. A length byte
 // above the capacity is taken as the capacity, so a damaged record cannot read past
 // its field.
+inline std::string_view countedStringView(std::span<const std::uint8_t> record, std::size_t offset,
+                                          std::size_t capacity) {
+    const std::size_t length = std::min<std::size_t>(record[offset], capacity);
+    return std::string_view(reinterpret_cast<const char*>(record.data() + offset + 1), length);
+}
 inline std::string readCountedString(std::span<const std::uint8_t> record, std::size_t offset,
                                      std::size_t capacity) {
-    const std::size_t length = std::min<std::size_t>(record[offset], capacity);
-    return std::string(reinterpret_cast<const char*>(record.data() + offset + 1), length);
+    return std::string(countedStringView(record, offset, capacity));
 }
 
 // Writes text as a CountedString of capacity `capacity` at `offset`; the unused bytes

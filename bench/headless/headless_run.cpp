@@ -1,15 +1,30 @@
 // The catalog on the headless back-end as a program of its own, for the benchmarks that
 // time a whole process: kestravon-headless DIR SCRIPT [m]. It runs the key script and
 // ends when the script runs dry (exit 0) or the program ends (its exit code); the last
-// frame's text goes to stdout so a caller can tell where the run stopped.
+// frame's text goes to stdout so a caller can tell where the run stopped, then the line
+// "VmHWM: N kB", the process's peak resident memory as the kernel counts it (what wait4
+// tells the parent of a spawned child counts the parent's own pages too).
 
 #include "tests/support/headless_run.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "console/headless_backend.h"
+
+namespace {
+
+std::string peakMemoryLine() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return line;
+    }
+    return "VmHWM: 0 kB";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace kestravon;
@@ -26,5 +41,6 @@ int main(int argc, char** argv) {
     for (int row = 1; row <= console::kRows && !backend.frames().empty(); ++row) {
         std::puts(backend.lastFrame().rowText(row).c_str());
     }
+    std::puts(peakMemoryLine().c_str());
     return exit.outOfKeys ? 0 : exit.code;
 }

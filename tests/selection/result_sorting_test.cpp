@@ -102,6 +102,27 @@ TEST(ResultSorting, OrderByTheFirstKeyThenTheSecondWithZerosBeforePositives) {
     EXPECT_EQ(models(h.state).back(), "B");
 }
 
+// Keys from a few values, so most parts share them with others: the order is that of a
+// stable sort by the two keys, parts equal in both staying in the order they were found.
+TEST(ResultSorting, PartsWithEqualKeysKeepTheOrderTheyWereFoundIn) {
+    for (const int count : {2, 3, 17, 300, 1025}) {
+        std::mt19937 random(static_cast<unsigned>(count));
+        std::uniform_int_distribution<int> value(-3, 3);
+        std::vector<PartRecord> parts;
+        for (int n = 1; n <= count; ++n) {
+            parts.push_back(part("P" + std::to_string(n),
+                                 {0.5 * value(random), 0, 10.0 * value(random), 0, 0}));
+        }
+        ResultsHarness h;
+        h.setParts(parts);
+        selection::SortResults(h.shell, h.state, 3, 1);
+        std::stable_sort(parts.begin(), parts.end(), [](const PartRecord& a, const PartRecord& b) {
+            return a.value(3) < b.value(3) || (a.value(3) == b.value(3) && a.value(1) < b.value(1));
+        });
+        EXPECT_EQ(h.state.FoundParts, parts) << count << " parts";
+    }
+}
+
 TEST(ResultSorting, MenuChoicesSortTheListAndShowItAgainFromTheTop) {
     struct Case {
         const char* keys;
@@ -181,7 +202,7 @@ std::vector<std::string> progressFrames(const ResultsHarness& h) {
     return shown;
 }
 
-TEST(ResultSorting, ProgressFiguresAfterEveryGap) {
+TEST(ResultSorting, ProgressFiguresOfTwoAndFourParts) {
     const std::string full(10, '\xB1');
     const std::string sixOfTen = std::string(6, '\xB1') + std::string(4, '\xB0');
     struct Case {
@@ -212,6 +233,25 @@ TEST(ResultSorting, ProgressFiguresAfterEveryGap) {
     }
 }
 
+// On a long list the figure is written many times but at most a hundred, each one higher,
+// the last 100 %.
+TEST(ResultSorting, ProgressFiguresRiseOnALongList) {
+    ResultsHarness h;
+    std::vector<PartRecord> parts = numberedParts(1000);
+    std::mt19937 random(5);
+    std::shuffle(parts.begin(), parts.end(), random);
+    h.setParts(parts);
+    h.backend.setClockStepMs(30);  // every update is worth a frame
+    h.browseUntilOut("<F5><Enter><Enter>");
+    const auto figures = progressFrames(h);
+    ASSERT_GT(figures.size(), 20u);
+    EXPECT_LE(figures.size(), 100u);
+    for (std::size_t i = 1; i < figures.size(); ++i) {
+        EXPECT_LT(std::stod(figures[i - 1].substr(0, 5)), std::stod(figures[i].substr(0, 5))) << i;
+    }
+    EXPECT_EQ(figures.back(), "100.0% " + std::string(10, '\xB1'));
+}
+
 TEST(ResultSorting, ProgressIsPacedAndItsLastFigureIsSeenBeforeTheList) {
     ResultsHarness h;
     std::vector<PartRecord> parts = numberedParts(200);
@@ -221,7 +261,7 @@ TEST(ResultSorting, ProgressIsPacedAndItsLastFigureIsSeenBeforeTheList) {
     h.backend.setClockStepMs(1);  // each look at the clock stands for 1 ms of work
     h.browseUntilOut("<F5><Enter><Enter>");
     const auto figures = progressFrames(h);
-    // 100 gaps; a frame at most every 30 ms of work, but more than one while it works.
+    // 100 figures; a frame at most every 30 ms of work, but more than one while it works.
     ASSERT_GT(figures.size(), 1u);
     EXPECT_LT(figures.size(), 100u);
     EXPECT_EQ(figures.back(), "100.0% " + std::string(10, '\xB1'));

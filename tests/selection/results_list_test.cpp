@@ -94,6 +94,29 @@ TEST(ResultsList, ColumnWidthMixesDecideWhichColumnsShow) {
     }
 }
 
+// A column is as wide as its widest value text among all the parts: here the smallest
+// (negative) tolerance and the largest power, which rounds up to one more digit.
+TEST(ResultsList, TheWidestValueOfAnyPartSetsItsColumn) {
+    ResultsHarness h;
+    h.setParts({part("A", {10, 1, 100, 0.5, 25}),
+                part("B", {10, -1234567.75, 100, 9999999.996, 25}),
+                part("C", {10, 5, 100, 3, 25})});
+    h.browseUntilOut("");
+    const std::string spaces(8, ' ');
+    const auto from2 = [&h](int row, const std::string& text) {
+        return cells(h, row, 2, static_cast<int>(text.size()));
+    };
+    // Tol 11 wide ("-1234567.8" and one), Power 12 ("10000000.00" and one).
+    const std::string headings =
+        "Model Resistance" + spaces + "Tol" + spaces + "TC" + spaces.substr(1) + "Power";
+    EXPECT_EQ(from2(3, headings), headings);
+    const std::string b =
+        "B" + std::string(13, ' ') + "10 -1234567.8" + spaces.substr(1) + "100 10000000.00";
+    EXPECT_EQ(from2(6, b), b);
+    const std::string c = "C" + std::string(13, ' ') + "10" + spaces + "5.0";
+    EXPECT_EQ(from2(7, c), c);
+}
+
 TEST(ResultsList, ListLengthsSetTheFrameAndTheRangeIndicator) {
     struct Case {
         int parts;
