@@ -1,0 +1,221 @@
+// The real program with the sample catalog under each kind of terminal and locale it meets:
+// through the picture, the notice and the terms to the menu bar, whose every cell must show
+// in the emulator as the same program run headless drew it (code page 437 glyphs or their
+// ASCII look-alikes, the colours at the terminal's depth), then out through the Quit item
+// with the terminal handed back; and the terminals it cannot serve refused untouched.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "console/headless_backend.h"
+#include "console/terminal_colours.h"
+#include "tests/e2e/screen_check.h"
+#include "tests/e2e/vterm_pty.h"
+#include "tests/support/headless_run.h"
+
+namespace kestravon::e2e {
+namespace {
+
+using console::ColourDepth;
+
+const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
+constexpr const char* kTitle =
+    "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990";
+// Generous: the suite runs in parallel, under the sanitizers too.
+constexpr int kWaitMs = 15000;
+
+struct EnvironmentCase {
+    const char* name;
+    std::map<std::string, std::string> env;
+    ColourDepth depth = ColourDepth::kAnsi16;
+    bool ascii = false;             // the locale is not UTF-8: ASCII look-alikes only
+    bool alternateScreen = true;    // the terminal has one (not the Linux console, not vt100)
+    const char* refusal = nullptr;  // the program refuses the terminal with this
+};
+
+void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
+
+bool showing(const VtermPty& terminal, const std::string& text) {
+    for (int row = 1; row <= console::kRows; ++row) {
+        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool hasColour(const VTermScreenCell& cell) {
+    return !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+}
+
+int colouredCells(const VtermPty& terminal) {
+    int count = 0;
+    for (int row = 1; row <= console::kRows; ++row) {
+        for (int column = 1; column <= console::kColumns; ++column) {
+            count += hasColour(terminal.cell(column, row)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Cells that hold what no screen of the program draws: a replacement character, or a
+// control character shown instead of acted on.
+std::string garbageCells(const VtermPty& terminal) {
+    std::string found;
+    for (int row = 1; row <= console::kRows; ++row) {
+        for (int column = 1; column <= console::kColumns; ++column) {
+            const char32_t ch = terminal.cell(column, row).chars[0];
+            if (ch == U'\uFFFD' || (ch != 0 && ch < 0x20) || (ch >= 0x7F && ch < 0xA0)) {
+                found += " " + std::to_string(column) + "," + std::to_string(row);
+            }
+        }
+    }
+    return found;
+}
+
+// Control bytes in what the program wrote other than those that move the cursor (BS, LF,
+// CR), start a sequence (ESC) or break one off on the way out (CAN): a code page 437 glyph
+// of the control range sent as itself would be one.
+std::string strayControls(const std::string& written) {
+    std::string found;
+    for (const char ch : written) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte < 0x20 || byte == 0x7F) && byte != 0x08 && byte != '\n' && byte != '\r' &&
+            byte != 0x18 && byte != 0x1B) {
+            found += " " + std::to_string(byte);
+        }
+    }
+    return found;
+}
+
+// The screens the same program draws headless after the keys: the last one.
+console::ScreenModel headlessScreen(const std::string& keys, bool monochrome) {
+    console::HeadlessBackend backend(keys, monochrome);
+    testing::runProgram(backend, kBinary / "catalog");
+    return backend.lastFrame().model();
+}
+
+::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal) {
+    termios settings{};
+    if (tcgetattr(terminal.masterFd(), &settings) != 0 || !(settings.c_lflag & ICANON) ||
+        !(settings.c_lflag & ECHO) || !(settings.c_lflag & ISIG)) {
+        return ::testing::AssertionFailure() << "terminal still in raw mode";
+    }
+    if (terminal.altScreen()) return ::testing::AssertionFailure() << "alternate screen";
+    if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
+    return ::testing::AssertionSuccess();
+}
+
+class ProgramOnTerminal : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
+    const EnvironmentCase& c = GetParam();
+    ASSERT_TRUE(std::filesystem::exists(kBinary / "catalog" / "ts.mnu"));
+    VtermPty terminal(
+        {(kBinary / "kestravon").string(), "--catalog=" + (kBinary / "catalog").string()}, c.env);
+    if (c.refusal) {
+        const auto status = terminal.waitForExit(kWaitMs);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+        EXPECT_NE(terminal.written().find(c.refusal), std::string::npos) << terminal.written();
+        // Not a byte of set-up: no mode switched, so nothing to put back.
+        EXPECT_EQ(terminal.written().find('\x1b'), std::string::npos) << terminal.written();
+        EXPECT_TRUE(terminalLeftAsFound(terminal));
+        return;
+    }
+    const bool mono = c.depth == ColourDepth::kMonochrome;
+    // The picture first, in colour (none on a monochrome display).
+    if (!mono) {
+        ASSERT_TRUE(terminal.waitFor([&] { return colouredCells(terminal) > 1000; }, kWaitMs))
+            << "no picture";
+        EXPECT_FALSE(showing(terminal, "NOTICE"));
+        terminal.character('x');
+    }
+    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "NOTICE"); }, kWaitMs));
+    terminal.character(' ');
+    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "Press [F7]"); }, kWaitMs));
+    terminal.functionKey(7);
+
+    const std::string toMenu = mono ? "<Space><F7>" : "x<Space><F7>";
+    const console::ScreenModel menu = headlessScreen(toMenu, mono);
+    EXPECT_TRUE(
+        terminal.waitFor([&] { return screenMatches(terminal, menu, c.depth, c.ascii); }, kWaitMs));
+    EXPECT_TRUE(screenMatches(terminal, menu, c.depth, c.ascii));
+    // What a user reads there, said plainly besides the cell by cell comparison.
+    EXPECT_EQ(terminal.rowText(1).substr(0, std::string(kTitle).size()), kTitle);
+    // The bar, its first item boxed by the highlight: a frame line, not a '?', in ASCII.
+    const std::string bar = terminal.rowText(3);
+    const std::string line = c.ascii ? "|" : "\u2502";
+    EXPECT_EQ(
+        bar.substr(0, bar.find_last_not_of(' ') + 1),
+        line + "Selection" + line + "   Look-ups     Documents    Mail/Fax     Help         Quit")
+        << bar;
+    EXPECT_EQ(garbageCells(terminal), "");
+    if (c.ascii) {
+        const std::string& written = terminal.written();
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }),
+                  0);
+    }
+    if (mono) {
+        EXPECT_EQ(colouredCells(terminal), 0);
+    } else {
+        EXPECT_GT(colouredCells(terminal), 0);
+    }
+    EXPECT_EQ(terminal.altScreen(), c.alternateScreen);
+    // Hidden everywhere: where terminfo names no way (vt100), by the usual DEC private mode.
+    EXPECT_FALSE(terminal.cursorVisible());
+
+    // Q picks Quit on the bar, Enter takes it; the farewell waits for a key.
+    terminal.character('q');
+    terminal.key(VTERM_KEY_ENTER);
+    const console::ScreenModel farewell = headlessScreen(toMenu + "q<Enter>", mono);
+    EXPECT_TRUE(terminal.waitFor(
+        [&] { return screenMatches(terminal, farewell, c.depth, c.ascii); }, kWaitMs));
+    EXPECT_TRUE(showing(terminal, "Thank you")) << terminal.rowText(12);
+    terminal.character('x');
+    const auto status = terminal.waitForExit(kWaitMs);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(terminalLeftAsFound(terminal));
+    EXPECT_EQ(strayControls(terminal.written()), "");
+    // The shell's screen again (or, without an alternate screen, a cleared one).
+    EXPECT_FALSE(showing(terminal, "KESTRAVON Catalog"));
+    EXPECT_FALSE(showing(terminal, "Thank you"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, ProgramOnTerminal,
+    ::testing::Values(
+        EnvironmentCase{"xterm256", terminalEnvironment("xterm-256color")},
+        EnvironmentCase{"truecolour", terminalEnvironment("xterm-256color", "truecolor"),
+                        ColourDepth::kTrueColour},
+        EnvironmentCase{"xterm8", terminalEnvironment("xterm"), ColourDepth::kAnsi8},
+        EnvironmentCase{"screen", terminalEnvironment("screen"), ColourDepth::kAnsi8},
+        EnvironmentCase{"tmux", terminalEnvironment("tmux-256color")},
+        EnvironmentCase{"linux", terminalEnvironment("linux"), ColourDepth::kAnsi8, false, false},
+        EnvironmentCase{"vt100", terminalEnvironment("vt100"), ColourDepth::kMonochrome, false,
+                        false},
+        EnvironmentCase{"noColor", terminalEnvironment("xterm-256color", "", "1"),
+                        ColourDepth::kMonochrome},
+        // Not in terminfo: taken for an ANSI terminal with 8 colours and an alternate screen.
+        EnvironmentCase{"unknownTerm", terminalEnvironment("kestravon-ansi"), ColourDepth::kAnsi8},
+        EnvironmentCase{"langC", terminalEnvironment("xterm-256color", "", "", "C"),
+                        ColourDepth::kAnsi16, true},
+        EnvironmentCase{"langUnset", terminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
+                        true},
+        // The locale need not be installed: its name says what the terminal shows.
+        EnvironmentCase{"latin1Linux", terminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
+                        ColourDepth::kAnsi8, true, false},
+        EnvironmentCase{"termUnset", terminalEnvironment(""), ColourDepth::kAnsi16, false, true,
+                        "kestravon: TERM is not set"},
+        EnvironmentCase{"dumb", terminalEnvironment("dumb"), ColourDepth::kAnsi16, false, true,
+                        "kestravon: the terminal \"dumb\" cannot place the cursor"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace kestravon::e2e

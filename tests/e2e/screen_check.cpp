@@ -1,0 +1,86 @@
+#include "tests/e2e/screen_check.h"
+
+#include <sstream>
+
+#include "console/ascii_glyphs.h"
+#include "console/cp437.h"
+
+namespace kestravon::e2e {
+
+using console::ColourDepth;
+
+::testing::AssertionResult cellMatches(const VtermPty& terminal, int column, int row,
+                                       console::Cell expected, ColourDepth depth, bool ascii) {
+    const VTermScreenCell cell = terminal.cell(column, row);
+    const char32_t wantChar = ascii ? static_cast<char32_t>(console::asciiGlyph(expected.ch))
+                                    : console::cp437ToUnicode(expected.ch);
+    const char32_t gotChar = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+    std::ostringstream why;
+    why << "cell " << column << "," << row << ": ";
+    if (gotChar != wantChar) {
+        why << "char U+" << std::hex << static_cast<unsigned>(gotChar) << " instead of U+"
+            << static_cast<unsigned>(wantChar);
+        return ::testing::AssertionFailure() << why.str();
+    }
+    const int fg = expected.attr & 0x0F;
+    const int bg = (expected.attr >> 4) & 0x07;
+    const bool blink = (expected.attr & 0x80) != 0;
+    if (static_cast<bool>(cell.attrs.blink) != blink) {
+        return ::testing::AssertionFailure() << why.str() << "blink";
+    }
+    const auto indexed = [](const VTermColor& colour, int index) {
+        return VTERM_COLOR_IS_INDEXED(&colour) && !VTERM_COLOR_IS_DEFAULT_FG(&colour) &&
+               !VTERM_COLOR_IS_DEFAULT_BG(&colour) && colour.indexed.idx == index;
+    };
+    bool ok = true;
+    switch (depth) {
+        case ColourDepth::kAnsi16:
+            ok = indexed(cell.fg, console::ansiIndexOfDos(static_cast<std::uint8_t>(fg))) &&
+                 indexed(cell.bg, console::kDosToAnsi[static_cast<std::size_t>(bg)]) &&
+                 !cell.attrs.bold;
+            break;
+        case ColourDepth::kAnsi8:
+            ok = indexed(cell.fg, console::kDosToAnsi[static_cast<std::size_t>(fg & 7)]) &&
+                 indexed(cell.bg, console::kDosToAnsi[static_cast<std::size_t>(bg)]) &&
+                 static_cast<bool>(cell.attrs.bold) == ((fg & 8) != 0);
+            break;
+        case ColourDepth::kTrueColour: {
+            const auto rgb = [](console::Rgb c) {
+                return static_cast<std::uint32_t>(c.r) << 16 |
+                       static_cast<std::uint32_t>(c.g) << 8 | c.b;
+            };
+            ok = VTERM_COLOR_IS_RGB(&cell.fg) && VTERM_COLOR_IS_RGB(&cell.bg) &&
+                 terminal.rgbOf(cell.fg) ==
+                     rgb(console::kVgaPalette[static_cast<std::size_t>(fg)]) &&
+                 terminal.rgbOf(cell.bg) == rgb(console::kVgaPalette[static_cast<std::size_t>(bg)]);
+            break;
+        }
+        case ColourDepth::kMonochrome:
+            ok = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
+                 static_cast<bool>(cell.attrs.reverse) == (bg != 0) &&
+                 static_cast<bool>(cell.attrs.bold) == ((fg & 8) != 0 && fg != 8);
+            break;
+    }
+    if (!ok) {
+        why << "attribute 0x" << std::hex << int{expected.attr} << " shows fg #"
+            << terminal.rgbOf(cell.fg) << " bg #" << terminal.rgbOf(cell.bg) << std::dec << " bold "
+            << cell.attrs.bold << " reverse " << cell.attrs.reverse;
+        return ::testing::AssertionFailure() << why.str();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The first mismatch between the emulator and the screen model, or success.
+::testing::AssertionResult screenMatches(const VtermPty& terminal,
+                                         const console::ScreenModel& model, ColourDepth depth,
+                                         bool ascii) {
+    for (int row = 1; row <= console::kRows; ++row) {
+        for (int column = 1; column <= console::kColumns; ++column) {
+            auto result = cellMatches(terminal, column, row, model.cell(column, row), depth, ascii);
+            if (!result) return result;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace kestravon::e2e

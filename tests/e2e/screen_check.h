@@ -1,0 +1,23 @@
+#pragma once
+// What a screen model must look like in the emulator: each cell's glyph (code page 437 as
+// Unicode, or its ASCII look-alike) and its DOS attribute as the colour depth renders it.
+
+#include <gtest/gtest.h>
+
+#include "console/screen_model.h"
+#include "console/terminal_colours.h"
+#include "tests/e2e/vterm_pty.h"
+
+namespace kestravon::e2e {
+
+// How one cell must look for a code page 437 character and DOS attribute.
+::testing::AssertionResult cellMatches(const VtermPty& terminal, int column, int row,
+                                       console::Cell expected, console::ColourDepth depth,
+                                       bool ascii = false);
+
+// The first mismatch between the emulator and the screen model, or success.
+::testing::AssertionResult screenMatches(const VtermPty& terminal,
+                                         const console::ScreenModel& model,
+                                         console::ColourDepth depth, bool ascii = false);
+
+}  // namespace kestravon::e2e
