@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +59,29 @@ void passPictureAndNotice(VtermPty& terminal) {
     terminal.character('x');
     ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "NOTICE"); }));
     terminal.character(' ');
+}
+
+// With its input or its output not a terminal the program says what it needs and draws
+// nothing.
+TEST(ProgramTerminal, WithoutATerminalItSaysSoAndEndsWithStatus1) {
+    const std::string program = "TERM=xterm-256color '" + (kBinary / "kestravon").string() +
+                                "' --catalog='" + (kBinary / "catalog").string() + "'";
+    for (const std::string& redirection :
+         {std::string(" < /dev/null"), std::string(" > /dev/null")}) {
+        SCOPED_TRACE(redirection);
+        const std::string command = "( " + program + redirection + " ) 2>&1; echo \"status $?\"";
+        std::string output;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
+                output.append(buffer, got);
+            }
+            ::pclose(pipe);
+        }
+        EXPECT_EQ(output,
+                  "kestravon: needs a terminal: standard input and output must be a terminal\n"
+                  "status 1\n");
+    }
 }
 
 TEST(ProgramTerminal, RefusedTermsEndWithTheTerminalAsFound) {
