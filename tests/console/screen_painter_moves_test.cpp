@@ -193,10 +193,8 @@ TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
                     const int to = k == 0 ? kColumns : std::min(kColumns, from + length(random));
                     const auto attr = looks[static_cast<std::size_t>(look(random))];
                     for (int c = from; c <= to; ++c) {
-                        const std::uint8_t ch = k == 0   ? ' '
-                                                : k == 1 ? std::uint8_t{0xCD}
-                                                         : static_cast<std::uint8_t>('a' + c % 26);
-                        model.setCell(c, r, Cell{ch, attr});
+                        const int ch = k == 0 ? ' ' : k == 1 ? 0xCD : 'a' + c % 26;
+                        model.setCell(c, r, Cell{static_cast<std::uint8_t>(ch), attr});
                     }
                 }
                 const CursorState cursor{step % 3 == 0, column(random), row(random)};
