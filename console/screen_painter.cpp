@@ -436,8 +436,8 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
     const std::vector<Run> runs = runsToDraw(screen, whole);
     valid_ = true;
     if (runs.size() > 1 && runs.size() <= kPlannedRuns) {
-        // Both ways, the shorter kept: the planned order counts every move as if no cell
-        // could be written over, which taking the nearest run first sometimes can.
+        // Both ways, the shorter kept: the planned order writes over unchanged cells only,
+        // while taking the nearest run first may also write over changed ones drawn by then.
         ScreenPainter planned = *this;
         std::string plannedOut;
         for (const std::size_t i : leastCostOrder(screen, runs, cursor)) {
