@@ -207,16 +207,18 @@ std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& scr
     return runs;
 }
 
-// The cursor move to `to`, or writing again the cells in between when they are shown in
-// the current look and that is shorter.
-std::string ScreenPainter::moveOver(const ScreenModel& screen, CellPosition to) const {
-    std::string move = cursorMove(at_, to, abilities_);
-    if (!at_ || !look_ || at_->second != to.second || at_->first >= to.first) return move;
+// The cursor move from `from` to `to`, or writing again the cells in between when they
+// are shown in `look` and that is shorter.
+std::string ScreenPainter::moveOver(const ScreenModel& screen,
+                                    const std::optional<CellPosition>& from,
+                                    const std::optional<CellLook>& look, CellPosition to) const {
+    std::string move = cursorMove(from, to, abilities_);
+    if (!from || !look || from->second != to.second || from->first >= to.first) return move;
     std::string cells;
-    for (int column = at_->first; column < to.first; ++column) {
+    for (int column = from->first; column < to.first; ++column) {
         const Cell& cell = screen.cell(column, to.second);
         if (pending_[indexOf(column, to.second)] ||
-            !(lookOfAttribute(cell.attr, depth_) == *look_)) {
+            !(lookOfAttribute(cell.attr, depth_) == *look)) {
             return move;
         }
         cells += glyph(cell.ch);
@@ -225,10 +227,13 @@ std::string ScreenPainter::moveOver(const ScreenModel& screen, CellPosition to) 
     return cells;
 }
 
-void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const Run& run) {
+// What drawing a run sends once the cursor stands at its first cell in its look: the
+// same wherever the cursor came from.
+ScreenPainter::RunDrawing ScreenPainter::drawingOf(const ScreenModel& screen,
+                                                   const Run& run) const {
+    RunDrawing drawing;
+    drawing.shownTo = run.last;
     const int row = run.row;
-    out += moveOver(screen, CellPosition{run.first, row});
-    setLook(out, run.look);
     const bool erases = erasable(run.look);
     int column = run.first;
     while (column <= run.last) {
@@ -244,49 +249,57 @@ void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const R
                 toEnd = glyph(after.ch) == " " && lookOfAttribute(after.attr, depth_) == run.look;
             }
             if (abilities_.eraseToEndOfLine && toEnd && kColumns - column + 1 > 3) {
-                out += "[K";
-                for (int rest = column; rest <= kColumns; ++rest) {
-                    shownAs(rest, row, screen.cell(rest, row));
-                }
-                at_ = CellPosition{column, row};
-                return;
+                drawing.bytes += "\x1b[K";
+                drawing.shownTo = kColumns;
+                drawing.end = CellPosition{column, row};
+                return drawing;
             }
             const int count = same - column + 1;
             if (abilities_.eraseCharacters) {
-                const std::string erase = "[" + std::to_string(count) + "X";
+                const std::string erase = "\x1b[" + std::to_string(count) + "X";
                 const std::string past = same < run.last
                                              ? cursorMove(CellPosition{column, row},
                                                           CellPosition{same + 1, row}, abilities_)
                                              : std::string();
                 if (erase.size() + past.size() < static_cast<std::size_t>(count)) {
-                    out += erase + past;
-                    for (int c = column; c <= same; ++c) shownAs(c, row, screen.cell(c, row));
-                    at_ = CellPosition{same < run.last ? same + 1 : column, row};
+                    drawing.bytes += erase + past;
+                    drawing.end = CellPosition{same < run.last ? same + 1 : column, row};
                     column = same + 1;
                     continue;
                 }
             }
         }
-        out += text;
+        drawing.bytes += text;
         const int repeats = same - column;
         if (repeats > 0) {
-            const std::string repeat = "[" + std::to_string(repeats) + "b";
+            const std::string repeat = "\x1b[" + std::to_string(repeats) + "b";
             if (abilities_.repeatCharacter &&
                 repeat.size() < static_cast<std::size_t>(repeats) * text.size()) {
-                out += repeat;
+                drawing.bytes += repeat;
             } else {
-                for (int r = 0; r < repeats; ++r) out += text;
+                for (int r = 0; r < repeats; ++r) drawing.bytes += text;
             }
         }
-        for (int c = column; c <= same; ++c) shownAs(c, row, screen.cell(c, row));
         column = same + 1;
         // Auto-wrap is off; past the last column terminals disagree where the cursor is.
         if (column <= kColumns) {
-            at_ = CellPosition{column, row};
+            drawing.end = CellPosition{column, row};
         } else {
-            at_.reset();
+            drawing.end.reset();
         }
     }
+    return drawing;
+}
+
+void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const Run& run) {
+    out += moveOver(screen, at_, look_, CellPosition{run.first, run.row});
+    setLook(out, run.look);
+    const RunDrawing drawing = drawingOf(screen, run);
+    out += drawing.bytes;
+    for (int column = run.first; column <= drawing.shownTo; ++column) {
+        shownAs(column, run.row, screen.cell(column, run.row));
+    }
+    at_ = drawing.end;
 }
 
 std::size_t ScreenPainter::cheapestRun(const ScreenModel& screen, const std::vector<Run>& runs,
@@ -298,8 +311,9 @@ std::size_t ScreenPainter::cheapestRun(const ScreenModel& screen, const std::vec
         const Run& run = runs[i];
         if (!pending_[indexOf(run.first, run.row)]) continue;
         ++looked;
-        const std::size_t cost = moveOver(screen, CellPosition{run.first, run.row}).size() +
-                                 sgrTransition(look_, run.look, depth_).size();
+        const std::size_t cost =
+            moveOver(screen, at_, look_, CellPosition{run.first, run.row}).size() +
+            sgrTransition(look_, run.look, depth_).size();
         if (cost < bestCost) {
             bestCost = cost;
             best = i;
@@ -309,18 +323,8 @@ std::size_t ScreenPainter::cheapestRun(const ScreenModel& screen, const std::vec
     return best;
 }
 
-std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& cursor) {
-    std::string out;
-    const bool whole = !valid_;
-    if (whole) {
-        out += "\x1b[0m\x1b[H\x1b[2J";
-        look_.reset();
-        at_ = CellPosition{1, 1};
-        rowUnknown_.fill(false);
-    } else if (scrollsLines_) {
-        scrollWhereItSaves(out, screen);
-    }
-    const std::vector<Run> runs = runsToDraw(screen, whole);
+void ScreenPainter::drawNearestFirst(std::string& out, const ScreenModel& screen,
+                                     const std::vector<Run>& runs) {
     // Runs are drawn in reading order, except that the next one is the cheapest to reach
     // (cursor move and colour change) of the few that come next: a box's shadow is then
     // drawn in one colour after the box instead of switching colours on every row.
@@ -338,9 +342,76 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
         const std::size_t best = cheapestRun(screen, runs, first, at_ ? lookAheadRuns : 1);
         drawRun(out, screen, runs[best]);
     }
-    valid_ = true;
+}
+
+// The order of the few runs of a small change that costs the least in cursor moves and
+// colour changes altogether, the cursor's placement after them included: taking the
+// cheapest next run each time can leave a colour to come back to later (the pick screens
+// change three looks over two rows). Found over the subsets of runs drawn so far.
+std::vector<std::size_t> ScreenPainter::leastCostOrder(const ScreenModel& screen,
+                                                       const std::vector<Run>& runs,
+                                                       const CursorState& cursor) const {
+    const std::size_t n = runs.size();
+    std::vector<RunDrawing> drawings;
+    drawings.reserve(n);
+    for (const Run& run : runs) drawings.push_back(drawingOf(screen, run));
+    const auto reach = [&](const std::optional<CellPosition>& from,
+                           const std::optional<CellLook>& look, const Run& to) {
+        return moveOver(screen, from, look, CellPosition{to.first, to.row}).size() +
+               sgrTransition(look, to.look, depth_).size();
+    };
+    std::vector<std::size_t> between(n * n), finish(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            if (i != j) between[i * n + j] = reach(drawings[i].end, runs[i].look, runs[j]);
+        }
+        if (cursor.visible) {
+            const CellPosition at{cursor.column, cursor.row};
+            const CellLook look = lookOfAttribute(screen.cell(at.first, at.second).attr, depth_);
+            finish[i] = moveOver(screen, drawings[i].end, runs[i].look, at).size() +
+                        sgrTransition(runs[i].look, look, depth_).size();
+        }
+    }
+    const std::size_t subsets = std::size_t{1} << n;
+    std::vector<std::size_t> cost(subsets * n, SIZE_MAX);
+    std::vector<std::uint8_t> before(subsets * n, 0);
+    for (std::size_t j = 0; j < n; ++j)
+        cost[(std::size_t{1} << j) * n + j] = reach(at_, look_, runs[j]);
+    for (std::size_t drawn = 1; drawn < subsets; ++drawn) {
+        for (std::size_t last = 0; last < n; ++last) {
+            const std::size_t so = cost[drawn * n + last];
+            if (so == SIZE_MAX) continue;
+            for (std::size_t next = 0; next < n; ++next) {
+                if (drawn & (std::size_t{1} << next)) continue;
+                const std::size_t with = drawn | (std::size_t{1} << next);
+                const std::size_t total = so + between[last * n + next];
+                if (total < cost[with * n + next]) {
+                    cost[with * n + next] = total;
+                    before[with * n + next] = static_cast<std::uint8_t>(last);
+                }
+            }
+        }
+    }
+    const std::size_t all = subsets - 1;
+    std::size_t last = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (cost[all * n + i] + finish[i] < cost[all * n + last] + finish[last]) last = i;
+    }
+    std::vector<std::size_t> order(n);
+    std::size_t drawn = all;
+    for (std::size_t k = n; k-- > 0;) {
+        order[k] = last;
+        const std::size_t previous = before[drawn * n + last];
+        drawn &= ~(std::size_t{1} << last);
+        last = previous;
+    }
+    return order;
+}
+
+void ScreenPainter::placeCursor(std::string& out, const ScreenModel& screen,
+                                const CursorState& cursor) {
     if (cursor.visible) {
-        out += moveOver(screen, CellPosition{cursor.column, cursor.row});
+        out += moveOver(screen, at_, look_, CellPosition{cursor.column, cursor.row});
         at_ = CellPosition{cursor.column, cursor.row};
         // What is typed next is written here: have its look ready.
         setLook(out, lookOfAttribute(screen.cell(cursor.column, cursor.row).attr, depth_));
@@ -349,6 +420,43 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
         out += cursorStrings_.hide;
     }
     cursorVisible_ = cursor.visible;
+}
+
+std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& cursor) {
+    std::string out;
+    const bool whole = !valid_;
+    if (whole) {
+        out += "\x1b[0m\x1b[H\x1b[2J";
+        look_.reset();
+        at_ = CellPosition{1, 1};
+        rowUnknown_.fill(false);
+    } else if (scrollsLines_) {
+        scrollWhereItSaves(out, screen);
+    }
+    const std::vector<Run> runs = runsToDraw(screen, whole);
+    valid_ = true;
+    if (runs.size() > 1 && runs.size() <= kPlannedRuns) {
+        // Both ways, the shorter kept: the planned order writes over unchanged cells only,
+        // while taking the nearest run first may also write over changed ones drawn by then.
+        ScreenPainter planned = *this;
+        std::string plannedOut;
+        for (const std::size_t i : leastCostOrder(screen, runs, cursor)) {
+            if (planned.pending_[indexOf(runs[i].first, runs[i].row)]) {
+                planned.drawRun(plannedOut, screen, runs[i]);
+            }
+        }
+        planned.placeCursor(plannedOut, screen, cursor);
+        std::string nearestOut;
+        drawNearestFirst(nearestOut, screen, runs);
+        placeCursor(nearestOut, screen, cursor);
+        if (plannedOut.size() < nearestOut.size()) {
+            *this = std::move(planned);
+            return out + plannedOut;
+        }
+        return out + nearestOut;
+    }
+    drawNearestFirst(out, screen, runs);
+    placeCursor(out, screen, cursor);
     return out;
 }
 

@@ -50,15 +50,32 @@ class ScreenPainter {
         CellLook look;
     };
 
+    // What drawing a run sends from its first cell in its look on, and where it leaves
+    // the cursor (nullopt: past the last column).
+    struct RunDrawing {
+        std::string bytes;
+        int shownTo = 0;  // the last cell it brings up to date (erasing may pass the run)
+        std::optional<CellPosition> end;
+    };
+    // Changes of at most this many runs are drawn in the order found best over all orders.
+    static constexpr std::size_t kPlannedRuns = 8;
+
     void scrollWhereItSaves(std::string& out, const ScreenModel& screen);
     // Cells of the new row that the terminal's shownRow does not show (all when unknown).
     int cellsNotShown(const ScreenModel& screen, int row, int shownRow) const;
     std::vector<Run> runsToDraw(const ScreenModel& screen, bool whole);
-    std::string moveOver(const ScreenModel& screen, CellPosition to) const;
+    std::string moveOver(const ScreenModel& screen, const std::optional<CellPosition>& from,
+                         const std::optional<CellLook>& look, CellPosition to) const;
     // Of the `lookAhead` pending runs from `first` on, the cheapest to reach.
     std::size_t cheapestRun(const ScreenModel& screen, const std::vector<Run>& runs,
                             std::size_t first, int lookAhead) const;
+    void drawNearestFirst(std::string& out, const ScreenModel& screen,
+                          const std::vector<Run>& runs);
+    std::vector<std::size_t> leastCostOrder(const ScreenModel& screen, const std::vector<Run>& runs,
+                                            const CursorState& cursor) const;
+    RunDrawing drawingOf(const ScreenModel& screen, const Run& run) const;
     void drawRun(std::string& out, const ScreenModel& screen, const Run& run);
+    void placeCursor(std::string& out, const ScreenModel& screen, const CursorState& cursor);
     bool erasable(const CellLook& look) const;
     void setLook(std::string& out, const CellLook& look);
     void shownAs(int column, int row, const Cell& cell);

@@ -167,6 +167,68 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
     }
 }
 
+// Changes of a few runs are drawn in the order that costs least over all orders; whatever
+// order that is, and whichever cells erasing the end of a line takes with it, the screen
+// comes out exact.
+TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
+    const std::vector<TerminalAbilities> abilities{
+        {}, {true, false, false, false, false}, {true, true, true, true, true}};
+    const std::vector<std::uint8_t> looks{0x07, 0x0F, 0x1F, 0x17, 0x70, 0x0B, 0x4E};
+    for (const ColourDepth depth : {ColourDepth::kAnsi16, ColourDepth::kMonochrome}) {
+        for (const TerminalAbilities& able : abilities) {
+            std::mt19937 random(11);
+            ScreenPainter painter(depth, CursorStrings{}, true, GlyphSet::kUnicode, able);
+            PaintedTerminal terminal;
+            ScreenModel model;
+            randomText(model, random);
+            terminal.feed(painter.paint(model, CursorState{false, 1, 1}));
+            std::uniform_int_distribution<int> runs(1, 10), row(1, kRows), column(1, kColumns),
+                length(1, 12), look(0, static_cast<int>(looks.size()) - 1), kind(0, 3);
+            for (int step = 0; step < 60; ++step) {
+                for (int run = runs(random); run > 0; --run) {
+                    const int r = row(random);
+                    const int from = column(random);
+                    // Some stretches are blanks to the end of the line, some box lines.
+                    const int k = kind(random);
+                    const int to = k == 0 ? kColumns : std::min(kColumns, from + length(random));
+                    const auto attr = looks[static_cast<std::size_t>(look(random))];
+                    for (int c = from; c <= to; ++c) {
+                        const int ch = k == 0 ? ' ' : k == 1 ? 0xCD : 'a' + c % 26;
+                        model.setCell(c, r, Cell{static_cast<std::uint8_t>(ch), attr});
+                    }
+                }
+                const CursorState cursor{step % 3 == 0, column(random), row(random)};
+                terminal.feed(painter.paint(model, cursor));
+                ASSERT_TRUE(showsModel(terminal, model, depth))
+                    << "step " << step << ", depth " << static_cast<int>(depth);
+            }
+        }
+    }
+}
+
+TEST(ScreenPainterMoves, SmallChangesTakeTheCheapestOrder) {
+    // Monochrome over a blank screen, the cursor at 1,1 in the plain look. Bold at 3,1 and
+    // 3,2, reverse at 10,1. Nearest first would take bold (two blanks written over, then
+    // ESC[1m: 6), the bold below (LF BS BS: 3), then reverse (ESC[A ESC[5C, ESC[0;7m:
+    // 13): 22. Reverse first (ESC[9C ESC[7m: 8), back along the row to bold (ESC[3G
+    // ESC[0;1m: 10), then below (3) is 21. With the six cells and hiding the cursor: 33.
+    const TerminalAbilities relative{true, false, false, false, false};
+    ScreenPainter painter(ColourDepth::kMonochrome, CursorStrings{}, true, GlyphSet::kUnicode,
+                          relative);
+    PaintedTerminal terminal;
+    ScreenModel model;
+    terminal.feed(painter.paint(model, CursorState{true, 1, 1}));
+    for (int column : {3, 4}) {
+        model.setCell(column, 1, Cell{'b', 0x0F});
+        model.setCell(column, 2, Cell{'B', 0x0F});
+    }
+    for (int column : {10, 11}) model.setCell(column, 1, Cell{'r', 0x70});
+    const std::string bytes = painter.paint(model, CursorState{false, 1, 1});
+    terminal.feed(bytes);
+    EXPECT_TRUE(showsModel(terminal, model, ColourDepth::kMonochrome));
+    EXPECT_EQ(bytes, "\x1b[9C\x1b[7mrr\x1b[3G\x1b[0;1mbb\n\b\bBB\x1b[?25l");
+}
+
 TEST(ScreenPainterMoves, MovesAreTheShortestTheTerminalOffers) {
     const TerminalAbilities relative{true, false, false, false, false};
     struct MoveCase {
