@@ -26,6 +26,14 @@
 namespace kestravon::bench {
 namespace {
 
+// The program's shell on the headless back-end, to run the list and its sort outside it.
+struct HeadlessShell {
+    console::HeadlessBackend backend;
+    console::Console console{backend, console::CatalogDir(".")};
+    app::CatalogActions actions;
+    shell::Shell shell{console, actions};
+};
+
 std::vector<selection::PartRecord> randomParts(int count) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> value(0, 40);
@@ -41,10 +49,8 @@ std::vector<selection::PartRecord> randomParts(int count) {
 }
 
 void sortNineHundredPartsAndRedraw(benchmark::State& state) {
-    console::HeadlessBackend backend;
-    console::Console console(backend, console::CatalogDir("."));
-    app::CatalogActions actions;
-    shell::Shell shell(console, actions);
+    HeadlessShell rig;
+    shell::Shell& shell = rig.shell;
     selection::InquiryState inquiry;
     const auto parts = randomParts(900);
     const auto byOneThenThree = [](const selection::PartRecord& a, const selection::PartRecord& b) {
@@ -94,10 +100,8 @@ void sortTheLargestResultAtTheLimits(benchmark::State& state) {
     constexpr int kSecond = 4;
     std::vector<std::pair<selection::Real6, selection::Real6>> pairs;
     for (const auto& part : parts) pairs.emplace_back(part.value(kFirst), part.value(kSecond));
-    console::HeadlessBackend backend;
-    console::Console console(backend, console::CatalogDir("."));
-    app::CatalogActions actions;
-    shell::Shell shell(console, actions);
+    HeadlessShell rig;
+    shell::Shell& shell = rig.shell;
     selection::InquiryState inquiry;
     SideBySide timing;
     for (auto _ : state) {
@@ -131,10 +135,8 @@ void sortTheLargestSampleResult(benchmark::State& state) {
         state.SkipWithError("the sample catalog gives no parts");
         return;
     }
-    console::HeadlessBackend backend;
-    console::Console console(backend, console::CatalogDir("."));
-    app::CatalogActions actions;
-    shell::Shell shell(console, actions);
+    HeadlessShell rig;
+    shell::Shell& shell = rig.shell;
     selection::InquiryState inquiry;
     SideBySide timing;
     for (auto _ : state) {

@@ -219,8 +219,8 @@ void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n) {
 
 void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showPanel(shell, salesOfficeFor(shell.console.catalog(), index.zipIndex(),
-                                    index.LookupTitle(), index.fileName(), n));
+    showPanel(shell, salesOfficeFor(shell.console.catalog(), index.zipIndex(), index.LookupTitle(),
+                                    index.fileName(), n));
 }
 
 void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n) {

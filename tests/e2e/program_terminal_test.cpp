@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/screen_check.h"
 #include "tests/e2e/vterm_pty.h"
 
 namespace kestravon::e2e {
@@ -30,17 +31,6 @@ bool showing(const VtermPty& terminal, const std::string& text) {
         if (terminal.rowText(row).find(text) != std::string::npos) return true;
     }
     return false;
-}
-
-::testing::AssertionResult leftAsFound(VtermPty& terminal) {
-    termios settings{};
-    if (tcgetattr(terminal.masterFd(), &settings) != 0 || !(settings.c_lflag & ICANON) ||
-        !(settings.c_lflag & ECHO) || !(settings.c_lflag & ISIG)) {
-        return ::testing::AssertionFailure() << "terminal still in raw mode";
-    }
-    if (terminal.altScreen()) return ::testing::AssertionFailure() << "alternate screen";
-    if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
-    return ::testing::AssertionSuccess();
 }
 
 // Through the picture, the notice and the terms to the top menu, then into the Mail/Fax
@@ -93,7 +83,7 @@ TEST(ProgramTerminal, RefusedTermsEndWithTheTerminalAsFound) {
     const auto status = terminal->waitForExit(5000);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_TRUE(leftAsFound(*terminal));
+    EXPECT_TRUE(terminalLeftAsFound(*terminal));
 }
 
 TEST(ProgramTerminal, AFailedStartUpIsReportedOnTheRestoredTerminal) {
@@ -106,7 +96,7 @@ TEST(ProgramTerminal, AFailedStartUpIsReportedOnTheRestoredTerminal) {
     const auto status = terminal->waitForExit(5000);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-    EXPECT_TRUE(leftAsFound(*terminal));
+    EXPECT_TRUE(terminalLeftAsFound(*terminal));
     EXPECT_TRUE(showing(*terminal, "kestravon: ts.hlp")) << terminal->rowText(1);
     std::filesystem::remove_all(catalog);
 }

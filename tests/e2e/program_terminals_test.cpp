@@ -99,17 +99,6 @@ console::ScreenModel headlessScreen(const std::string& keys, bool monochrome) {
     return backend.lastFrame().model();
 }
 
-::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal) {
-    termios settings{};
-    if (tcgetattr(terminal.masterFd(), &settings) != 0 || !(settings.c_lflag & ICANON) ||
-        !(settings.c_lflag & ECHO) || !(settings.c_lflag & ISIG)) {
-        return ::testing::AssertionFailure() << "terminal still in raw mode";
-    }
-    if (terminal.altScreen()) return ::testing::AssertionFailure() << "alternate screen";
-    if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
-    return ::testing::AssertionSuccess();
-}
-
 class ProgramOnTerminal : public ::testing::TestWithParam<EnvironmentCase> {};
 
 TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {

@@ -1,6 +1,9 @@
 #include "tests/e2e/screen_check.h"
 
+#include <termios.h>
+
 #include <sstream>
+#include <string>
 
 #include "console/ascii_glyphs.h"
 #include "console/cp437.h"
@@ -79,6 +82,28 @@ using console::ColourDepth;
             auto result = cellMatches(terminal, column, row, model.cell(column, row), depth, ascii);
             if (!result) return result;
         }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool terminalSettingsRestored(int masterFd) {
+    termios settings{};
+    if (tcgetattr(masterFd, &settings) != 0) return false;
+    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
+}
+
+::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal) {
+    if (terminal.altScreen()) {
+        return ::testing::AssertionFailure() << "still on the alternate screen";
+    }
+    if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
+    if (!terminalSettingsRestored(terminal.masterFd())) {
+        return ::testing::AssertionFailure() << "terminal still in raw mode";
+    }
+    const std::string& written = terminal.written();
+    if (written.rfind("\x1b[?2004h") != std::string::npos &&
+        written.rfind("\x1b[?2004l") < written.rfind("\x1b[?2004h")) {
+        return ::testing::AssertionFailure() << "bracketed paste left on";
     }
     return ::testing::AssertionSuccess();
 }

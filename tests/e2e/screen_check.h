@@ -20,4 +20,11 @@ namespace kestravon::e2e {
                                          const console::ScreenModel& model,
                                          console::ColourDepth depth, bool ascii = false);
 
+// Whether the terminal's settings are back to line editing, echo and signals.
+bool terminalSettingsRestored(int masterFd);
+
+// The terminal as the program found it: main screen, cursor shown, line editing and echo
+// on, bracketed paste off again.
+::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal);
+
 }  // namespace kestravon::e2e

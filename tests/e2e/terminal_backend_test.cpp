@@ -107,12 +107,6 @@ console::ScreenModel probeScreen() {
     return model;
 }
 
-bool terminalSettingsRestored(int masterFd) {
-    termios settings{};
-    if (tcgetattr(masterFd, &settings) != 0) return false;
-    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
-}
-
 class ScreenOnTerminal : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
@@ -313,23 +307,6 @@ TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
     EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
     // No alternate screen on the Linux console: the screen is cleared instead.
     EXPECT_EQ(run.terminal().rowText(3).find("Parametric"), std::string::npos);
-}
-
-// The terminal as the program found it: main screen, cursor shown, line editing and echo
-// on, bracketed paste off again.
-::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal) {
-    if (terminal.altScreen())
-        return ::testing::AssertionFailure() << "still on the alternate screen";
-    if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
-    if (!terminalSettingsRestored(terminal.masterFd())) {
-        return ::testing::AssertionFailure() << "terminal still in raw mode";
-    }
-    const std::string& written = terminal.written();
-    if (written.rfind("\x1b[?2004h") != std::string::npos &&
-        written.rfind("\x1b[?2004l") < written.rfind("\x1b[?2004h")) {
-        return ::testing::AssertionFailure() << "bracketed paste left on";
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // A crash signal ends the program by that signal, or, in a sanitizer build whose handler
