@@ -229,6 +229,31 @@ TEST(ScreenPainterMoves, SmallChangesTakeTheCheapestOrder) {
     EXPECT_EQ(bytes, "\x1b[9C\x1b[7mrr\x1b[3G\x1b[0;1mbb\n\b\bBB\x1b[?25l");
 }
 
+// Blanks to the end of a row in bold are erased, as a blank shows no foreground, even
+// where erasing takes the terminal's default colours (monochrome, no back-colour erase);
+// blanks in reverse video are written.
+TEST(ScreenPainterMoves, BoldBlanksAreErasedReversedOnesWritten) {
+    const TerminalAbilities noBackColourErase{true, true, true, false, false};
+    ScreenPainter painter(ColourDepth::kMonochrome, CursorStrings{}, true, GlyphSet::kUnicode,
+                          noBackColourErase);
+    PaintedTerminal terminal;
+    ScreenModel model;
+    for (int column = 1; column <= kColumns; ++column) {
+        model.setCell(column, 3, Cell{'b', 0x0F});
+        model.setCell(column, 5, Cell{'r', 0x70});
+    }
+    terminal.feed(painter.paint(model, CursorState{false, 1, 1}));
+    for (int column = 11; column <= kColumns; ++column) {
+        model.setCell(column, 3, Cell{' ', 0x0F});
+        model.setCell(column, 5, Cell{' ', 0x70});
+    }
+    const std::string bytes = painter.paint(model, CursorState{false, 1, 1});
+    terminal.feed(bytes);
+    EXPECT_TRUE(showsModel(terminal, model, ColourDepth::kMonochrome));
+    EXPECT_NE(bytes.find("\x1b[0;1m\x1b[K"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(std::string(70, ' ')), std::string::npos) << bytes;
+}
+
 TEST(ScreenPainterMoves, MovesAreTheShortestTheTerminalOffers) {
     const TerminalAbilities relative{true, false, false, false, false};
     struct MoveCase {
