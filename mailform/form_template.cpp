@@ -80,9 +80,8 @@ std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& li
         if (line.find(kFieldMark) != std::string::npos) lastFieldLine = n;
     }
     if (shown > kMaxScreenLines) {
-        problems.push_back(
-            {0, std::to_string(shown) + " lines are shown; at most " +
-                    std::to_string(kMaxScreenLines) + " fit on the screen"});
+        problems.push_back({0, std::to_string(shown) + " lines are shown; at most " +
+                                   std::to_string(kMaxScreenLines) + " fit on the screen"});
     }
     if (runs > kMaxFormFields) {
         problems.push_back({0, std::to_string(runs) + " fields; the form holds at most 50"});

@@ -188,7 +188,8 @@ void asAfterTheNotice(FormHarness& h) {
 }
 
 bool rowShowsCopyright(const console::Frame& frame) {
-    return frame.rowText(25) == std::string(kCopyright) + std::string(80 - kCopyright.size(), ' ') &&
+    return frame.rowText(25) ==
+               std::string(kCopyright) + std::string(80 - kCopyright.size(), ' ') &&
            frame.attrAt(1, 25) == 0x1F;
 }
 
