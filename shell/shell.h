@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "shell/display_flags.h"
 #include "shell/help_page.h"
+#include "shell/palette.h"
 #include "shell/panel_record.h"
 #include "shell/program_actions.h"
 #include "shell/screen_slots.h"
@@ -64,5 +65,8 @@ struct Shell {
     console::ScreenModel& screen() { return console.screen(); }
     bool mono() const { return display.monochromeSet(); }
 };
+
+// The colours of the set the program draws in.
+inline const Palette& PaletteOf(const Shell& shell) { return PaletteOf(shell.display); }
 
 }  // namespace kestravon::shell

@@ -7,6 +7,7 @@
 #include "shell/catalog_files.h"
 #include "shell/help.h"
 #include "shell/panels.h"
+#include "shell/screen_layout.h"
 #include "shell/shell.h"
 #include "shell/shown_text.h"
 
@@ -148,7 +149,7 @@ void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
                            " (left " + std::to_string(menu.Left) + ", width " +
                            std::to_string(w + 2) + "); the screen has 80");
     }
-    if (box.bottom > kPanelLastRow) {
+    if (box.bottom > kWorkingAreaLastRow) {
         d.error(place, "the box with its shadow reaches row " + std::to_string(box.bottom) +
                            " (top " + std::to_string(menu.Top) + ", " + std::to_string(n) +
                            " items, " + std::to_string(k) +
