@@ -60,9 +60,11 @@ void keepMatching(std::span<const std::uint8_t> records, LimitRange tolerance,
 
 void showWidening(shell::Shell& shell, double d) {
     const std::uint8_t slot = shell::SaveScreen(shell);
-    shell.screen().setAttribute(0x1E);
+    const shell::Palette& palette = shell::PaletteOf(shell);
+    shell.screen().setAttribute(palette.wideningNotice);
     shell::ShowHelp(shell, kWideningHelpPage);
-    shell::writeAt(shell, 38, 15, 0x1F, fixedPointText(d * 100, 6, 1) + "%");
+    shell::writeAt(shell, kWideningFigureColumn, kWideningFigureRow, palette.wideningFigure,
+                   fixedPointText(d * 100, 6, 1) + "%");
     shell.console.delay(kWideningNoticeMs);  // shows the notice first
     shell::RestoreScreen(shell, slot);
 }
@@ -243,7 +245,7 @@ void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, Se
             break;
     }
     file.reset();  // closed before the results list opens
-    if (outcome.lowMemory) shell::showHelpUntilKey(shell, kLowMemoryHelpPage, 0x4F);
+    if (outcome.lowMemory) shell::showHelpUntilKey(shell, kLowMemoryHelpPage, shell::PaletteOf(shell).lowMemoryNotice);
     BrowseResults(shell, state);
 }
 

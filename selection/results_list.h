@@ -12,6 +12,8 @@
 namespace kestravon::selection {
 
 inline constexpr int kResultsMenuSlot = 24;
+// F1 in the list shows this help page.
+inline constexpr int kResultsHelpPage = 9;
 inline constexpr int kMaxResultsLines = 16;  // N: two heading lines and up to 14 parts
 inline constexpr int kResultsTableWidth = 70;
 

@@ -52,6 +52,11 @@ void drawBox(Shell& shell, PanelRecord& p, int sel, int lastRow) {
 
 }  // namespace
 
+PanelColours DrawnPanelColours(const Shell& shell, const PanelRecord& panel) {
+    if (const auto& override = PaletteOf(shell).boxedPanel) return *override;
+    return {panel.FrameColor, panel.ItemColor, panel.HighlightColor};
+}
+
 int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
 int infoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
 
