@@ -42,7 +42,7 @@ void showBuiltPage(shell::Shell& shell, shell::HelpPage page) {
     std::optional<shell::HelpPage> ownPage;
     if (shell.HelpPages.has(kResultPanelPage)) ownPage = shell.HelpPages[kResultPanelPage];
     shell.HelpPages.set(kResultPanelPage, std::move(page));
-    shell.screen().setAttribute(0x1B);
+    shell.screen().setAttribute(shell::PaletteOf(shell).resultPanel);
     const std::uint8_t slot = shell::SaveScreen(shell);
     shell::ShowHelp(shell, kResultPanelPage);
     shell::FlushKeys(shell);

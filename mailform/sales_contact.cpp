@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lookup/key_text.h"
-#include "lookup/lookup_kind.h"
+#include "lookup/lookup_files.h"
 #include "lookup/lookup_records.h"
 #include "lookup/zip_data.h"
 

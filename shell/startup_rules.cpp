@@ -273,6 +273,17 @@ void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Rep
 
 }  // namespace
 
+StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts) {
+    StartupNeeds combined;
+    for (const StartupNeeds& part : parts) {
+        combined.helpPages.insert(combined.helpPages.end(), part.helpPages.begin(),
+                                  part.helpPages.end());
+        combined.menus.insert(combined.menus.end(), part.menus.begin(), part.menus.end());
+        if (part.opensLookup) combined.opensLookup = part.opensLookup;
+    }
+    return combined;
+}
+
 std::string linePlace(int line) { return "line " + std::to_string(line); }
 std::string recordPlace(long record) { return "record " + std::to_string(record); }
 

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "lookup/key_text.h"
+#include "lookup/browser_page.h"
+#include "lookup/lookup_index.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
 #include "lookup/result_panels.h"
