@@ -8,6 +8,7 @@
 #include "lookup/key_text.h"
 #include "lookup/lookup_index.h"
 #include "lookup/result_panels.h"
+#include "shell/catalog_files.h"
 #include "shell/counted_string.h"
 #include "shell/frame.h"
 #include "shell/help.h"
@@ -177,11 +178,12 @@ void RunLookup(shell::Shell& shell, std::uint8_t kind) {
     if (!lookupKind) return;
     auto index = LookupIndex::OpenLookup(shell.console.catalog(), *lookupKind);
     if (!index) {
-        shell::showFileProblem(shell, lookupFile(*lookupKind).name, "not found or not readable");
+        shell::showFileProblem(shell, lookupFile(*lookupKind).name, shell::kNotFoundProblem);
         return;
     }
     if (index->LookupCount() < 1) {
-        shell::showFileProblem(shell, index->fileName(), "holds no record to look up");
+        shell::showFileProblem(shell, index->fileName(),
+                                std::string(kNoRecordProblem) + " to look up");
         return;
     }
     LookupBrowser(shell, *index).run();

@@ -14,6 +14,9 @@ inline constexpr std::string_view kCrossRefName = "cross.ref";
 inline constexpr std::string_view kZipIndexName = "zipindex.dat";
 inline constexpr std::string_view kZipDataName = "zipdata.dat";
 
+// What a message says of an index file without a record.
+inline constexpr std::string_view kNoRecordProblem = "holds no record";
+
 struct LookupFile {
     std::string_view name;
     std::size_t recordSize;

@@ -40,7 +40,7 @@ CommandResult runSeries(const console::CatalogDir& catalog) {
     const auto headers = selection::readSeriesHeaders(catalog);
     if (headers.empty()) {
         return catalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName) ? "holds no series"
+                              catalog.find(selection::kSeriesIndexName) ? selection::kNoSeriesProblem
                                                                         : shell::kNotFoundProblem);
     }
     CommandResult result;

@@ -9,6 +9,7 @@
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
 #include "selection/results_list.h"
+#include "shell/catalog_files.h"
 #include "shell/help.h"
 #include "shell/screen_services.h"
 
@@ -208,9 +209,9 @@ bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryFo
 std::string_view searchProblemText(SearchProblem problem) {
     switch (problem) {
         case SearchProblem::kNoRecord:
-            return "holds no part family";
+            return kNoPartFamilyProblem;
         case SearchProblem::kUnreadable:
-            return "could not be read";
+            return shell::kUnreadableProblem;
         case SearchProblem::kNone:
             break;
     }
@@ -231,7 +232,7 @@ void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, Se
     const std::string fileName = seriesDataFileName(header.MechanicalCode);
     auto file = SeriesDataFile::open(shell.console.catalog(), header.MechanicalCode);
     if (!file) {
-        shell::showFileProblem(shell, fileName, "not found or not readable");
+        shell::showFileProblem(shell, fileName, shell::kNotFoundProblem);
         return;
     }
     const SearchOutcome outcome = searchParts(*file, form, shell.console.heap(), state,

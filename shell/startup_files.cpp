@@ -21,7 +21,7 @@ std::vector<Record> readRecords(Shell& shell, std::string_view fileName, bool& p
     std::array<std::uint8_t, Record::kSize> bytes{};
     file->seek(0);
     for (std::size_t k = 0; k < file->recordCount(); ++k) {
-        if (!file->read(bytes)) failStartup(shell, fileName, "could not be read");
+        if (!file->read(bytes)) failStartup(shell, fileName, kUnreadableProblem);
         records.push_back(Record::parse(bytes));
     }
     partial = file->fileSize() % Record::kSize != 0;
@@ -58,7 +58,7 @@ void readDocumentNames(Shell& shell, StartupTables& tables) {
     if (!file) failStartup(shell, kDocumentNamesFileName, kNotFoundProblem);
     tables.documentNames.clear();
     while (!file->atEnd()) tables.documentNames.push_back(file->readLine(kLongestLineRead));
-    if (file->failed()) failStartup(shell, kDocumentNamesFileName, "could not be read");
+    if (file->failed()) failStartup(shell, kDocumentNamesFileName, kUnreadableProblem);
 }
 
 void fillMenus(Shell& shell, const StartupTables& tables) {

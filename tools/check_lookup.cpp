@@ -39,10 +39,11 @@ std::optional<std::vector<Record>> loadIndex(CheckContext& c, std::string_view n
         d.error(recordPlace(static_cast<long>(count + 1)), "a partial record at the end");
     }
     if (count > static_cast<std::size_t>(lookup::kMaxLookupRecords)) {
-        d.error("", std::to_string(count) + " records; the browser counts at most 32767");
+        d.error("", std::to_string(count) + " records; the browser counts at most " +
+                        std::to_string(lookup::kMaxLookupRecords));
     }
     if (count == 0 && needed)
-        d.warning("", std::string("holds no record: ") + neededBy + " finds nothing");
+        d.warning("", std::string(lookup::kNoRecordProblem) + ": " + neededBy + " finds nothing");
     return parseRecords<Record>(*file.bytes);
 }
 
