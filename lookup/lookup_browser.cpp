@@ -183,7 +183,7 @@ void RunLookup(shell::Shell& shell, std::uint8_t kind) {
     }
     if (index->LookupCount() < 1) {
         shell::showFileProblem(shell, index->fileName(),
-                                std::string(kNoRecordProblem) + " to look up");
+                               std::string(kNoRecordProblem) + " to look up");
         return;
     }
     LookupBrowser(shell, *index).run();

@@ -212,7 +212,8 @@ CommandResult runSelect(const console::CatalogDir& catalog, const Request& reque
     const std::string code = std::get<std::string>(choice);
 
     const auto header = selection::findSeriesHeader(catalog, code);
-    if (!header) return catalogFailure(catalog, selection::kSeriesIndexName, selection::kNoSeriesProblem);
+    if (!header)
+        return catalogFailure(catalog, selection::kSeriesIndexName, selection::kNoSeriesProblem);
     if (header->MechanicalCode != code) return nothing("no series " + code);
     InquiryForm form = selection::openInquiryForm(*header);
     for (const auto& row : kFormRows) {

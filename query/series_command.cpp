@@ -40,8 +40,9 @@ CommandResult runSeries(const console::CatalogDir& catalog) {
     const auto headers = selection::readSeriesHeaders(catalog);
     if (headers.empty()) {
         return catalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName) ? selection::kNoSeriesProblem
-                                                                        : shell::kNotFoundProblem);
+                              catalog.find(selection::kSeriesIndexName)
+                                  ? selection::kNoSeriesProblem
+                                  : shell::kNotFoundProblem);
     }
     CommandResult result;
     auto& table = result.table;

@@ -246,7 +246,8 @@ void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, Se
             break;
     }
     file.reset();  // closed before the results list opens
-    if (outcome.lowMemory) shell::showHelpUntilKey(shell, kLowMemoryHelpPage, shell::PaletteOf(shell).lowMemoryNotice);
+    if (outcome.lowMemory)
+        shell::showHelpUntilKey(shell, kLowMemoryHelpPage, shell::PaletteOf(shell).lowMemoryNotice);
     BrowseResults(shell, state);
 }
 

@@ -83,7 +83,8 @@ void Frame::DrawBottom(Shell& shell, std::uint8_t attr) const {
 
 void Frame::DrawShadowBelow(Shell& shell) const {
     if (!shadow || bottom() + 1 > shadowLastRow) return;
-    writeAt(shell, left + 2, bottom() + 1, PaletteOf(shell).shadow, repeated(kShadeCell, width + 2));
+    writeAt(shell, left + 2, bottom() + 1, PaletteOf(shell).shadow,
+            repeated(kShadeCell, width + 2));
 }
 
 }  // namespace kestravon::shell

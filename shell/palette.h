@@ -122,9 +122,9 @@ inline constexpr Palette kColourPalette{
     .helpWindow = 0x2F,  // white on green
     .welcomePage = 0x1E,
     .farewellPage = 0x4F,
-    .messageBox = 0x4F,   // white on red
-    .termsPrompt = 0x4E,  // yellow on red
-    .terminated = 0x0A,   // light green on black
+    .messageBox = 0x4F,           // white on red
+    .termsPrompt = 0x4E,          // yellow on red
+    .terminated = 0x0A,           // light green on black
     .document = {.normal = 0x1B,  // light cyan on blue
                  .emphasis = 0x1F,
                  .breakPrompt = 0x1F,

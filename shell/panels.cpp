@@ -44,7 +44,8 @@ void drawBox(Shell& shell, PanelRecord& p, int sel, int lastRow) {
     frame.DrawBottom(shell, p.FrameColor);
     frame.DrawSeparator(shell, n + 1, p.FrameColor);
     frame.DrawShadowBelow(shell);
-    for (int i = 1; i <= k; ++i) frame.DrawRow(shell, n + 1 + i, p.FrameColor, p.ItemColor, p.infoLine(i));
+    for (int i = 1; i <= k; ++i)
+        frame.DrawRow(shell, n + 1 + i, p.FrameColor, p.ItemColor, p.infoLine(i));
     for (int i = 1; i <= n; ++i) {
         frame.DrawRow(shell, i, p.FrameColor, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
     }

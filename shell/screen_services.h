@@ -49,8 +49,8 @@ void drawWithoutScrolling(Shell& shell, Draw&& draw) {
     screen.gotoXY(column - window.left + 1, row - window.top + 1);
 }
 
-// A message box (the palette's messageBox) with a title and a text, broken at spaces into lines that
-// fit the box; waits for a key and puts the screen back.
+// A message box (the palette's messageBox) with a title and a text, broken at spaces into lines
+// that fit the box; waits for a key and puts the screen back.
 void showMessage(Shell& shell, std::string_view title, std::string_view text);
 // The same with several lines of text, each broken alike.
 void showMessageLines(Shell& shell, std::string_view title, const std::vector<std::string>& lines);

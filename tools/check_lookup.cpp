@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "lookup/key_text.h"
 #include "lookup/browser_page.h"
+#include "lookup/key_text.h"
 #include "lookup/lookup_index.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"

@@ -72,8 +72,9 @@ void checkDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
                 "a partial record at the end (" +
                     std::to_string(file.bytes->size() % PartRecord::kSize) + " of 77 bytes)");
     }
-    if (count == 0) d.warning("", std::string(selection::kNoPartFamilyProblem) +
-                                       ": a search of this series finds nothing");
+    if (count == 0)
+        d.warning("", std::string(selection::kNoPartFamilyProblem) +
+                          ": a search of this series finds nothing");
     long n = 0;
     for (auto raw : wholeRecords(*file.bytes, PartRecord::kSize)) {
         ++n;

@@ -57,16 +57,15 @@ void checkStartupFiles(CheckContext& c) {
     const shell::StartupNeeds needs =
         shell::CombinedNeeds({selection::SelectionStartupNeeds(), lookup::LookupStartupNeeds(),
                               mailform::MailFormStartupNeeds()});
-    shell::checkStartupTables(
-        tables, needs, c.dir(), [&c](shell::StartupProblem problem) {
-            const LoadedFile& file = c.file(problem.file);
-            if (!file.bytes) return;
-            if (problem.error) {
-                c.report(file).error(std::move(problem.place), std::move(problem.text));
-            } else {
-                c.report(file).warning(std::move(problem.place), std::move(problem.text));
-            }
-        });
+    shell::checkStartupTables(tables, needs, c.dir(), [&c](shell::StartupProblem problem) {
+        const LoadedFile& file = c.file(problem.file);
+        if (!file.bytes) return;
+        if (problem.error) {
+            c.report(file).error(std::move(problem.place), std::move(problem.text));
+        } else {
+            c.report(file).warning(std::move(problem.place), std::move(problem.text));
+        }
+    });
     c.helpPages = std::move(tables.helpPages);
     for (auto& name : tables.documentNames) {
         if (name.size() > shell::kDocumentNameCapacity) name.resize(shell::kDocumentNameCapacity);
@@ -124,7 +123,8 @@ void checkPagesWrittenOver(CheckContext& c) {
             if (line < 1 || line > lines) {
                 d.warning(recordPlace(kSortPage), "row " + std::to_string(row) +
                                                       ", where the sort writes its progress, is "
-                                                      "not inside the box of " + pageName);
+                                                      "not inside the box of " +
+                                                      pageName);
                 continue;
             }
             const std::string& text = page.line(line);

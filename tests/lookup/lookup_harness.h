@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lookup/lookup_browser.h"
 #include "lookup/browser_page.h"
+#include "lookup/lookup_browser.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
 #include "tests/shell/shell_harness.h"
