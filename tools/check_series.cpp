@@ -29,8 +29,9 @@ std::string allowedLetters(int position) {
 
 void checkCode(FileDiagnostics& d, const std::string& place, const std::string& code) {
     if (code.size() != static_cast<std::size_t>(selection::kMechanicalCodeLength)) {
-        d.error(place, "the code " + shownText(code) + " has " + std::to_string(code.size()) +
-                           " characters; a mechanical code has 8");
+        d.error(place, "the code " + shownText(code) + " has " +
+                           counted(static_cast<long long>(code.size()), "character") +
+                           "; a mechanical code has 8");
     }
     for (std::size_t p = 0; p < code.size() && p < 8; ++p) {
         const int position = static_cast<int>(p + 1);
@@ -41,7 +42,8 @@ void checkCode(FileDiagnostics& d, const std::string& place, const std::string& 
                                shownText(std::string(1, letter)) + " at position " +
                                std::to_string(position) + " (" +
                                std::string(selection::mechanicalCharacteristic(position).name) +
-                               "), which must be " + allowedLetters(position));
+                               "), which must be " + allowedLetters(position) +
+                               " (X and x are also taken, with a warning)");
         }
     }
     if (selection::hasUpperX(code)) {

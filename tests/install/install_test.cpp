@@ -158,9 +158,9 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked
         EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
     }
     // The changelog's latest entry is the package's version.
-    const CommandRun changelog = runCommand(
-        "dpkg-deb --fsys-tarfile " + quoted(deb) +
-        " | tar -xOf - ./usr/share/doc/kestravon/changelog.gz | gzip -dc | head -n 1");
+    const CommandRun changelog =
+        runCommand("dpkg-deb --fsys-tarfile " + quoted(deb) +
+                   " | tar -xOf - ./usr/share/doc/kestravon/changelog.gz | gzip -dc | head -n 1");
     EXPECT_EQ(changelog.out, "kestravon (" KESTRAVON_VERSION ") unstable; urgency=medium\n");
 
     // Debian's package checker finds no error; its warnings are shown.

@@ -96,8 +96,8 @@ TEST_F(StagedInstallation, UninstallRemovesEveryStagedFileAndNoLiveOne) {
 
     // Another DESTDIR or PREFIX than the installation's: refused, naming both, and nothing
     // removed, neither staged nor live.
-    const std::string recorded =
-        "the last make install went to DESTDIR=" + stage().string() + " PREFIX=" + prefix().string();
+    const std::string recorded = "the last make install went to DESTDIR=" + stage().string() +
+                                 " PREFIX=" + prefix().string();
     const CommandRun live = make("uninstall", "", prefix());
     EXPECT_NE(live.status, 0);
     EXPECT_NE(live.err.find(recorded + ", not to DESTDIR= PREFIX=" + prefix().string() +
@@ -145,8 +145,8 @@ TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefi
     const CommandRun damaged = make("uninstall", stage(), prefix());
     EXPECT_NE(damaged.status, 0);
     EXPECT_NE(damaged.err.find("holds lines that are not a file below " + prefix().string() +
-                               ":\n" + sum + "  " + (outside / "README.md").string() + "\n" +
-                               sum + "  " + prefix().string() + "/../../outside/README.md\n"),
+                               ":\n" + sum + "  " + (outside / "README.md").string() + "\n" + sum +
+                               "  " + prefix().string() + "/../../outside/README.md\n"),
               std::string::npos)
         << damaged.err;
     EXPECT_EQ(filesBelow(staged()), installedFiles());
