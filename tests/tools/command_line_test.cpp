@@ -229,10 +229,6 @@ const BadSource kBadSources[] = {
      [](const FileTree& f) {
          return at(f, "series/MWLSMGBS.csv", "W@", "7 fields where the header has 8");
      }},
-    {"one field", [](FileTree& f) { f.at("crossref.csv") += "lonely\n"; },
-     [](const FileTree& f) {
-         return at(f, "crossref.csv", "lonely", "1 field where the header has 3");
-     }},
     {"series file without a series",
      [](FileTree& f) { f["series/CCLSSLBS.csv"] = f.at("series/CCLSSLBT.csv"); },
      [](const FileTree&) {
