@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "console/printer.h"
-#include "tests/support/print_helpers.h"
 #include "tests/support/ordinary_file_access.h"
+#include "tests/support/print_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::console {

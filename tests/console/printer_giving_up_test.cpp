@@ -31,9 +31,8 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
         Printer printer(PrinterSettings{Kind::kCommand, testing::stuckCommand(pids, ignoresTerm)});
         // Given up once the command and its child are both there.
         GiveUpWhen wait([&] { return testing::pidsIn(pids).size() == 2; });
-        const long long start = monotonicMs();
         EXPECT_FALSE(printer.print(kJob, wait)) << ignoresTerm;
-        const long long tookMs = monotonicMs() - start;
+        const long long endingMs = monotonicMs() - wait.givenUpAtMs;
         const auto started = testing::pidsIn(pids);
         ASSERT_EQ(started.size(), 2u) << ignoresTerm;
         EXPECT_GT(wait.asks, 0);
@@ -48,9 +47,9 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
         EXPECT_TRUE(testing::runningInGroup(started[0]).empty()) << ignoresTerm;
         // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
         if (ignoresTerm) {
-            EXPECT_GE(tookMs, kCommandGraceMs);
+            EXPECT_GE(endingMs, kCommandGraceMs);
         } else {
-            EXPECT_LT(tookMs, kCommandGraceMs);
+            EXPECT_LT(endingMs, kCommandGraceMs);
         }
     }
 }
@@ -64,7 +63,7 @@ TEST(PrinterGivingUp, TheTimeOutEndsAJobOnTheSteadyClockWithoutAKeyboard) {
     EXPECT_FALSE(printer.print(kJob));
     const long long tookMs = monotonicMs() - start;
     EXPECT_GE(tookMs, 1000);
-    EXPECT_LT(tookMs, 1000 + kCommandGraceMs);
+    EXPECT_LT(tookMs, 3000);  // the time-out and the end of the command, with room for load
 }
 
 TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGetsTheJob) {

@@ -7,8 +7,8 @@
 
 #include "lookup/lookup_records.h"
 #include "mailform/sales_contact.h"
-#include "tests/support/print_helpers.h"
 #include "tests/mailform/form_harness.h"
+#include "tests/support/print_helpers.h"
 #include "tests/support/process_table.h"
 
 namespace kestravon::mailform {

@@ -75,9 +75,11 @@ struct GiveUpWhen : console::PrinterWait {
     void begin() override { startMs_ = console::monotonicMs(); }
     bool keepWaiting() override {
         ++asks;
-        return !done_() && console::monotonicMs() - startMs_ < 20000;
+        givenUpAtMs = console::monotonicMs();
+        return !done_() && givenUpAtMs - startMs_ < 20000;
     }
     int asks = 0;
+    long long givenUpAtMs = 0;  // the last question's time
 
   private:
     std::function<bool()> done_;
