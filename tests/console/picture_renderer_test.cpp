@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "console/colour_match.h"
+#include "tests/console/painted_terminal.h"
 
 namespace kestravon::console {
 namespace {
@@ -132,6 +138,86 @@ TEST(BlockPicture, AnAsciiTerminalGetsColouredSpacesInThePicturesColours) {
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
               0);
     EXPECT_NE(out.find("48;2;85;255;255m "), std::string::npos);  // cyan as a background
+}
+
+TEST(ColourMatch, TheNearestColourIsTheOneThatLooksNearest) {
+    struct Case {
+        Rgb colour;
+        int colours;
+        int index;
+    };
+    const std::vector<Case> cases{
+        // Mid grey: grey, never yellow (which is nearer in plain RGB distance to a dark
+        // grey than white is), never black.
+        {{0x80, 0x80, 0x80}, 8, 7},
+        {{0x7C, 0x7C, 0x7C}, 8, 7},
+        {{0x80, 0x80, 0x80}, 16, 8},
+        {{0x80, 0x80, 0x80}, 256, 244},
+        {{0x30, 0x30, 0x30}, 8, 0},
+        // The picture's own colours.
+        {{0x55, 0xFF, 0xFF}, 8, 6},
+        {{0x55, 0xFF, 0xFF}, 16, 14},
+        {{0xFF, 0x55, 0xFF}, 8, 5},
+        {{0xFF, 0xFF, 0xFF}, 8, 7},
+        {{0xFF, 0xFF, 0xFF}, 16, 15},
+        {{0xFF, 0xFF, 0xFF}, 256, 231},
+        {{0xCD, 0xCD, 0x00}, 8, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nearestColour(c.colour, c.colours), c.index)
+            << int{c.colour.r} << "," << int{c.colour.g} << "," << int{c.colour.b} << " in "
+            << c.colours;
+    }
+    // Light adds up: half white, half black looks a light grey, not 0x80.
+    ColourMean mean;
+    mean.add(Rgb{0xFF, 0xFF, 0xFF});
+    mean.add(Rgb{0, 0, 0});
+    EXPECT_EQ(mean.mean(), (Rgb{0xBC, 0xBC, 0xBC}));
+}
+
+// The sample catalog's manufacturer picture in coloured spaces on an 8-colour terminal, as
+// libvterm shows it: the background index of each cell.
+class VorlanInSpaces : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::filesystem::path path =
+            std::filesystem::path(KESTRAVON_BINARY_DIR) / "catalog" / "Vorlan.pic";
+        std::ifstream file(path, std::ios::binary);
+        ASSERT_TRUE(file) << path;
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+        ASSERT_EQ(bytes.size(), 7 + kCgaMemoryBytes);
+        std::copy(bytes.begin() + 7, bytes.end(), image.memory.begin());
+    }
+    std::string row(const PaintedTerminal& terminal, int rowNumber) const {
+        std::string shown;
+        for (int column = 1; column <= kColumns; ++column) {
+            shown += static_cast<char>('0' + terminal.background(column, rowNumber));
+        }
+        return shown;
+    }
+    CgaImage image;
+};
+
+TEST_F(VorlanInSpaces, GreysStayGreyWithEightColours) {
+    PictureTarget target;
+    target.depth = ColourDepth::kAnsi8;
+    target.colourCount = 8;
+    target.asciiOnly = true;
+    const std::string out = renderPicture(image, target);
+    PaintedTerminal terminal;
+    terminal.feed(out);
+    std::string all;
+    for (int r = 1; r <= kRows; ++r) all += row(terminal, r) + "\n";
+    // Black, cyan, magenta and white: nothing yellow (3) or blue (4), no bright background.
+    EXPECT_EQ(all.find_first_not_of("0567\n"), std::string::npos) << all;
+    // The bottom line "VORLAN, INCORPORATED ..." (row 24) and the trimmers' legs (rows 19
+    // and 20, thin white lines) in grey.
+    EXPECT_GE(std::count(all.begin() + 23 * 81, all.begin() + 24 * 81, '7'), 30)
+        << row(terminal, 24);
+    for (const int legs : {19, 20}) {
+        EXPECT_GE(std::count(all.begin() + (legs - 1) * 81, all.begin() + legs * 81, '7'), 6)
+            << row(terminal, legs);
+    }
 }
 
 TEST(PixelPicture, SixelAtTheTerminalsResolution) {
