@@ -175,10 +175,11 @@ void ScreenPainter::shownAs(int column, int row, const Cell& cell) {
     pending_[indexOf(column, row)] = false;
 }
 
-// Erasing leaves blanks in the current background; reverse video, bold, faint and blink
-// are not carried over the same way everywhere, so only plain looks are erased.
+// Erasing leaves blanks in the current background. Reverse video and blink are not
+// carried over the same way everywhere, and a blank shows them, so looks with them are
+// not erased; bold or faint may be lost on the way, but a blank shows no foreground.
 bool ScreenPainter::erasable(const CellLook& look) const {
-    if (look.reverse || look.bold || look.faint || look.blink) return false;
+    if (look.reverse || look.blink) return false;
     return abilities_.backColourErase || (look.foreground < 0 && look.background < 0);
 }
 
@@ -243,20 +244,24 @@ ScreenPainter::RunDrawing ScreenPainter::drawingOf(const ScreenModel& screen,
         int same = column;  // the last cell of the stretch of this glyph
         while (same < run.last && screen.cell(same + 1, row).ch == cell.ch) ++same;
         if (erases && text == " ") {
-            // Blanks up to the end of the line in this look: erase the rest of the line.
+            // Blanks up to the end of the line in this look: erase the rest of the line,
+            // unless writing the few of them still to draw is as short.
             bool toEnd = true;
             for (int rest = same + 1; rest <= kColumns && toEnd; ++rest) {
                 const Cell& after = screen.cell(rest, row);
                 toEnd = glyph(after.ch) == " " && lookOf(after.attr) == run.look;
             }
-            if (abilities_.eraseToEndOfLine && toEnd && kColumns - column + 1 > 3) {
+            if (abilities_.eraseToEndOfLine && toEnd && run.last - column + 1 > 3) {
                 drawing.bytes += "\x1b[K";
                 drawing.shownTo = kColumns;
                 drawing.end = CellPosition{column, row};
                 return drawing;
             }
             const int count = same - column + 1;
-            if (abilities_.eraseCharacters) {
+            // Bold blanks inside a line are written: erasing them leaves the cursor
+            // elsewhere than writing does, and over the program's monochrome text pages
+            // that cost more in moves than it saved.
+            if (abilities_.eraseCharacters && !run.look.bold) {
                 const std::string erase = "\x1b[" + std::to_string(count) + "X";
                 const std::string past = same < run.last
                                              ? cursorMove(CellPosition{column, row},

@@ -219,14 +219,14 @@ TEST(RunMailForm, TemplatesTheFormCannotShowAreRefusedWithAMessage) {
     std::string manyLines;
     for (int i = 0; i < 51; ++i) manyLines += "^\r\n";
     std::string shownLines;
-    for (int i = 0; i < 20; ++i) shownLines += "line\r\n";
+    for (int i = 0; i < 21; ++i) shownLines += "line\r\n";
     std::string manyFields;
     for (int i = 0; i < 17; ++i) manyFields += "_ _ _\r\n";
     const std::pair<std::string, std::string> cases[] = {
         {"", "not found or not readable"},
         {"\x1A", "holds no form: it has no line"},  // the text ends at once
         {manyLines, "51 lines; the form holds at most 50"},
-        {shownLines, "20 lines are shown; at most 19 fit"},
+        {shownLines, "21 lines are shown; at most 20 fit"},
         {std::string(74, '-') + "\r\n", "the line is 74 characters long"},
         {manyFields, "51 fields; the form holds at most 50"},
         {"^ print only\r\nName: __\r\n", "a print-only line"},

@@ -267,10 +267,10 @@ const BrokenCase kBrokenCases[] = {
     {"mail.Doc with too many screen lines",
      [](FileTree& f) {
          std::string lines;
-         for (int i = 0; i < 14; ++i) lines += "more\r\n";
+         for (int i = 0; i < 15; ++i) lines += "more\r\n";
          f.at("mail.Doc") = lines + f.at("mail.Doc");
      },
-     Severity::kError, "error: mail.Doc: 20 lines are shown; at most 19 fit on the screen"},
+     Severity::kError, "error: mail.Doc: 21 lines are shown; at most 20 fit on the screen"},
     {"short picture", [](FileTree& f) { f.at("Vorlan.pic").resize(10000); }, Severity::kError,
      "error: Vorlan.pic: the picture file is 10000 bytes; the picture needs 16199"},
     {"missing manufacturer picture", [](FileTree& f) { f.erase("Vorlan.pic"); }, Severity::kWarning,
