@@ -4,9 +4,12 @@
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
+# ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
+# terminal tests.
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
-            dpkg-dev man-db groff-base nlohmann-json3-dev lintian
+            dpkg-dev man-db groff-base nlohmann-json3-dev lintian ncurses-term \
+            kitty-terminfo
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench
