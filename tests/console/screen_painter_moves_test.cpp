@@ -123,7 +123,7 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
     const std::vector<AbilityCase> cases{
         {"placement only", {}},
         {"relative moves", {true, false, false, false, false}},
-        {"everything", {true, true, true, true, true}},
+        {"everything", {true, true, true, true, true, true}},
         {"everything but back-colour erase", {true, true, true, true, false}},
         {"erasing without relative moves", {false, true, true, false, true}},
     };
