@@ -47,16 +47,16 @@ inline constexpr std::uint8_t kDel = 83;
 inline constexpr std::uint8_t kShiftF1 = 84;  // Shift+F1..F10: 84..93
 inline constexpr std::uint8_t kCtrlF1 = 94;   // Ctrl+F1..F10: 94..103
 inline constexpr std::uint8_t kAltF1 = 104;   // Alt+F1..F10: 104..113
-inline constexpr std::uint8_t kF11 = 133;  // F11, F12, then Shift, Ctrl and Alt with them:
-inline constexpr std::uint8_t kF12 = 134;  // 135/136, 137/138, 139/140
+inline constexpr std::uint8_t kF11 = 133;     // F11, F12, then Shift, Ctrl and Alt with them:
+inline constexpr std::uint8_t kF12 = 134;     // 135/136, 137/138, 139/140
 }  // namespace scan
 
 // F1..F12 (n = 1..12) with a modifier. F11 and F12 came with the enhanced keyboard and
 // have their own modified codes, in pairs after their plain ones.
 constexpr KeyPress functionKey(int n, Modifier modifier = Modifier::kNone) {
     if (n == 11 || n == 12) {
-        return extendedKey(static_cast<std::uint8_t>(scan::kF11 + (n - 11) +
-                                                     2 * static_cast<int>(modifier)));
+        return extendedKey(
+            static_cast<std::uint8_t>(scan::kF11 + (n - 11) + 2 * static_cast<int>(modifier)));
     }
     const int base = modifier == Modifier::kShift  ? scan::kShiftF1
                      : modifier == Modifier::kCtrl ? scan::kCtrlF1
