@@ -9,7 +9,7 @@
 
 namespace kestravon::selection {
 
-inline constexpr int kSortMenuSlot = 25;
+inline constexpr int kSortMenuSlot = shell::kSecondScratchMenu;
 // F1 in the two menus shows this help page; the wait notice is another.
 inline constexpr int kSortMenuHelpPage = 8;
 inline constexpr int kSortWaitNoticePage = 19;

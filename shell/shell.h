@@ -17,8 +17,12 @@
 
 namespace kestravon::shell {
 
-inline constexpr int kMenuCount = 25;  // 24 and 25 are scratch slots for built panels
+inline constexpr int kMenuCount = 25;
 inline constexpr int kLoadedMenuLimit = 23;
+// The two slots behind the loaded menus hold the panels screens build: the results list's
+// frame in the first, the information form or a sort-parameter menu in the second.
+inline constexpr int kFirstScratchMenu = kLoadedMenuLimit + 1;
+inline constexpr int kSecondScratchMenu = kLoadedMenuLimit + 2;
 inline constexpr int kDocumentCount = 25;
 inline constexpr int kHelpPageCount = 25;
 inline constexpr std::size_t kDocumentNameCapacity = 12;

@@ -62,7 +62,7 @@ void readDocumentNames(Shell& shell, StartupTables& tables) {
 }
 
 void fillMenus(Shell& shell, const StartupTables& tables) {
-    // Menus 24 and 25 belong to panels the program builds; records past 23 are not menus.
+    // The scratch menus belong to panels the program builds; records past them are not menus.
     for (int m = 1; m <= kLoadedMenuLimit && m <= static_cast<int>(tables.menus.size()); ++m) {
         shell.Menus.set(m, tables.menus[static_cast<std::size_t>(m - 1)]);
     }
