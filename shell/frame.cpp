@@ -21,6 +21,11 @@ constexpr Borders kSingleBorders{'\xDA', '\xC4', '\xBF', '\xB3', '\xC3',
                                  '\xB4', '\xC0', '\xD9', '\xC4'};
 constexpr char kShadeCell = '\xB1';  // "▒"
 
+// One line of a box: left, width times fill, right.
+std::string boxLine(char left, char fill, int width, char right) {
+    return left + repeated(fill, width) + right;
+}
+
 const Borders& bordersOf(FrameStyle style) {
     return style == FrameStyle::kSingle ? kSingleBorders : kDoubleBorders;
 }

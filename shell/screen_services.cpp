@@ -49,10 +49,6 @@ std::string leftAligned(const std::string& text, int width) {
     return text + repeated(' ', width - static_cast<int>(text.size()));
 }
 
-std::string boxLine(char left, char fill, int width, char right) {
-    return left + repeated(fill, width) + right;
-}
-
 void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text) {
     auto& screen = shell.screen();
     screen.gotoXY(column, row);

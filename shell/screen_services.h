@@ -26,8 +26,6 @@ std::string repeated(char ch, int count);
 // longer text stays whole.
 std::string rightAligned(const std::string& text, int width);
 std::string leftAligned(const std::string& text, int width);
-// One line of a box: left, width times fill, right.
-std::string boxLine(char left, char fill, int width, char right);
 
 // Writes text at a window position in an attribute.
 void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text);
