@@ -6,13 +6,10 @@
 namespace kestravon::lookup {
 
 shell::StartupNeeds LookupStartupNeeds() {
-    shell::StartupNeeds needs;
-    needs.helpPages = {
-        {kBrowserHelpPage, "F1 in the look-up browser"},
-        {kSearchNoticePage, "the notice of the look-up search"},
-    };
-    needs.opensLookup = [](int kind) { return lookupKindFromByte(kind).has_value(); };
-    return needs;
+    return {.helpPages = {{kBrowserHelpPage, "F1 in the look-up browser"},
+                          {kSearchNoticePage, "the notice of the look-up search"}},
+            .menus = {},
+            .opensLookup = [](int kind) { return lookupKindFromByte(kind).has_value(); }};
 }
 
 }  // namespace kestravon::lookup

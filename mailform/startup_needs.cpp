@@ -5,24 +5,20 @@
 namespace kestravon::mailform {
 
 shell::StartupNeeds MailFormStartupNeeds() {
-    shell::StartupNeeds needs;
-    needs.helpPages = {
-        {kFormHelpPage, "F1 in the information form"},
-        {kPrintingHelpPage, "the printing notice"},
-        {kFieldFullHelpPage, "the notice that a form field is full"},
+    return {
+        .helpPages = {{kFormHelpPage, "F1 in the information form"},
+                      {kPrintingHelpPage, "the printing notice"},
+                      {kFieldFullHelpPage, "the notice that a form field is full"}},
+        .menus = {{shell::ActionKind::kForm,
+                   kFormMenu,
+                   "the information form shows after editing",
+                   {{kMenuJumpLeave, true, "the information form could never be left"},
+                    {kMenuJumpPrint, false, "the information form cannot be printed"}}},
+                  {shell::ActionKind::kForm,
+                   kPrinterErrorMenu,
+                   "the information form shows when the printer is not ready",
+                   {}}},
     };
-    needs.menus = {
-        {shell::ActionKind::kForm,
-         kFormMenu,
-         "the information form shows after editing",
-         {{kMenuJumpLeave, true, "the information form could never be left"},
-          {kMenuJumpPrint, false, "the information form cannot be printed"}}},
-        {shell::ActionKind::kForm,
-         kPrinterErrorMenu,
-         "the information form shows when the printer is not ready",
-         {}},
-    };
-    return needs;
 }
 
 }  // namespace kestravon::mailform

@@ -9,17 +9,17 @@
 namespace kestravon::selection {
 
 shell::StartupNeeds SelectionStartupNeeds() {
-    shell::StartupNeeds needs;
-    needs.helpPages = {
-        {kSortMenuHelpPage, "F1 in the sort-parameter menus"},
-        {kResultsHelpPage, "F1 in the results list"},
-        {kMechanicalHelpPage, "F1 in the mechanical inquiry"},
-        {kFormHelpPage, "F1 in the electrical inquiry"},
-        {kWideningHelpPage, "the notice that a search found nothing"},
-        {kSortWaitNoticePage, "the wait notice of the result sort"},
-        {kLowMemoryHelpPage, "the notice that memory was too short for all results"},
-    };
-    return needs;
+    return {.helpPages =
+                {
+                    {kSortMenuHelpPage, "F1 in the sort-parameter menus"},
+                    {kResultsHelpPage, "F1 in the results list"},
+                    {kMechanicalHelpPage, "F1 in the mechanical inquiry"},
+                    {kFormHelpPage, "F1 in the electrical inquiry"},
+                    {kWideningHelpPage, "the notice that a search found nothing"},
+                    {kSortWaitNoticePage, "the wait notice of the result sort"},
+                    {kLowMemoryHelpPage, "the notice that memory was too short for all results"},
+                },
+            .menus = {}};
 }
 
 }  // namespace kestravon::selection
