@@ -142,7 +142,8 @@ void checkZipData(CheckContext& c, bool needed) {
             lookup::officeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
         if (fields.size() > lookup::kMaxOfficeFields) {
             d.warning(place, std::to_string(fields.size() - 2) +
-                                 " contact lines; the office panel holds 12 and shows the first " +
+                                 " contact lines; the office panel holds " +
+                                 std::to_string(shell::kHelpLines) + " and shows the first " +
                                  std::to_string(lookup::kShownContactLinesOfLongOffice) +
                                  " with a note of how many more there are");
         }
