@@ -14,11 +14,11 @@ namespace {
 // The monochrome set overwrites the record's colours for the rest of the run.
 void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
     const Palette& palette = PaletteOf(shell);
-    const auto& override = topBar ? palette.menuBar : palette.boxedPanel;
-    if (!override) return;
-    panel.FrameColor = override->frame;
-    panel.ItemColor = override->item;
-    panel.HighlightColor = override->highlight;
+    const auto& replacement = topBar ? palette.menuBar : palette.boxedPanel;
+    if (!replacement) return;
+    panel.FrameColor = replacement->frame;
+    panel.ItemColor = replacement->item;
+    panel.HighlightColor = replacement->highlight;
 }
 
 Frame panelFrame(const PanelRecord& p, int lastRow) {
@@ -54,7 +54,7 @@ void drawBox(Shell& shell, PanelRecord& p, int sel, int lastRow) {
 }  // namespace
 
 PanelColours DrawnPanelColours(const Shell& shell, const PanelRecord& panel) {
-    if (const auto& override = PaletteOf(shell).boxedPanel) return *override;
+    if (const auto& replacement = PaletteOf(shell).boxedPanel) return *replacement;
     return {panel.FrameColor, panel.ItemColor, panel.HighlightColor};
 }
 
