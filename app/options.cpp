@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <array>
-#include <filesystem>
 
 namespace kestravon::app {
 
@@ -98,13 +97,6 @@ std::string usageText() {
            "                         and no pictures\n"
            "  --help                 show this text\n"
            "  --version              show the version\n";
-}
-
-std::optional<std::string> catalogDirectoryProblem(const std::string& dir) {
-    std::error_code error;
-    if (std::filesystem::is_directory(dir, error)) return std::nullopt;
-    const bool exists = std::filesystem::exists(dir, error);
-    return "the catalog directory " + dir + (exists ? " is not a directory" : " does not exist");
 }
 
 }  // namespace kestravon::app

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/printer.h"
+#include "shell/catalog_location.h"
 
 namespace kestravon::app {
 
@@ -29,10 +30,9 @@ struct Options {
 Options parseOptions(const std::vector<std::string_view>& arguments,
                      std::optional<std::string_view> catalogVariable = std::nullopt);
 std::string usageText();
-// What keeps `dir` from being read as the catalog directory, or nothing when it can be.
-std::optional<std::string> catalogDirectoryProblem(const std::string& dir);
+using shell::catalogDirectoryProblem;
 
 inline constexpr std::string_view kVersion = KESTRAVON_VERSION;
-inline constexpr const char* kCatalogVariable = "KESTRAVON_CATALOG";
+using shell::kCatalogVariable;
 
 }  // namespace kestravon::app

@@ -70,13 +70,16 @@ void appendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-std::string cp437ToUtf8(std::string_view bytes) {
+namespace {
+
+std::string toUtf8(std::string_view bytes, bool keepTextControls) {
     std::string out;
     out.reserve(bytes.size());
     for (char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        // In text, keep the ordinary controls as they are (line ends, tabs).
-        if (b == '\r' || b == '\n' || b == '\t') {
+        if (keepTextControls && (b == '\r' || b == '\n' || b == '\t')) {
+            out.push_back(byte);
+        } else if (b >= 0x20 && b < 0x7F) {
             out.push_back(byte);
         } else {
             appendUtf8(out, cp437ToUnicode(b));
@@ -84,6 +87,12 @@ std::string cp437ToUtf8(std::string_view bytes) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string cp437ToUtf8(std::string_view bytes) { return toUtf8(bytes, true); }
+
+std::string cp437GlyphsToUtf8(std::string_view bytes) { return toUtf8(bytes, false); }
 
 std::string utf8ToCp437(std::string_view text) {
     std::string out;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "tools/csv.h"
-#include "tools/toml_source.h"
-
 namespace kestravon::query {
 
 namespace {
@@ -32,10 +29,6 @@ void writePadded(std::ostream& out, const std::string& text, std::size_t width) 
     out << text << std::string(width - std::min(width, displayWidth(text)), ' ');
 }
 
-// A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
-// characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
-std::string jsonString(const std::string& text) { return tools::tomlString(text); }
-
 }  // namespace
 
 void writeTable(std::ostream& out, const ResultTable& table) {
@@ -48,7 +41,6 @@ void writeTable(std::ostream& out, const ResultTable& table) {
         }
     }
     auto writeLine = [&](auto&& textOf) {
-        std::string line;
         for (std::size_t c = 0; c < widths.size(); ++c) {
             if (c > 0) out << "  ";
             if (c + 1 == widths.size()) {
@@ -72,43 +64,6 @@ void writeTable(std::ostream& out, const ResultTable& table) {
             writeLine(
                 [&](std::size_t c) { return k < lines[c].size() ? lines[c][k] : std::string(); });
         }
-    }
-}
-
-void writeCsv(std::ostream& out, const ResultTable& table) {
-    // RFC 4180: CR LF after every record, the header first.
-    out << tools::csvLine(table.columns) << "\r\n";
-    for (const auto& row : table.rows) out << tools::csvLine(row) << "\r\n";
-}
-
-void writeJson(std::ostream& out, const ResultTable& table) {
-    out << "{\n  \"results\": [";
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        out << (r == 0 ? "\n    {" : ",\n    {");
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            out << (c == 0 ? "" : ", ") << jsonString(table.columns[c]) << ": "
-                << jsonString(c < table.rows[r].size() ? table.rows[r][c] : std::string());
-        }
-        out << "}";
-    }
-    out << (table.rows.empty() ? "],\n" : "\n  ],\n") << "  \"notices\": [";
-    for (std::size_t k = 0; k < table.notices.size(); ++k) {
-        out << (k == 0 ? "" : ", ") << jsonString(table.notices[k]);
-    }
-    out << "]\n}\n";
-}
-
-void writeResults(std::ostream& out, std::ostream& notices, const ResultTable& table,
-                  Format format) {
-    if (format == Format::kJson) {
-        writeJson(out, table);
-        return;
-    }
-    for (const auto& notice : table.notices) notices << "kestravon-query: " << notice << '\n';
-    if (format == Format::kCsv) {
-        writeCsv(out, table);
-    } else {
-        writeTable(out, table);
     }
 }
 
