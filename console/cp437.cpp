@@ -72,18 +72,28 @@ void appendUtf8(std::string& out, char32_t ch) {
 
 namespace {
 
+bool isPrintableAscii(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return b >= 0x20 && b < 0x7F;
+}
+
 std::string toUtf8(std::string_view bytes, bool keepTextControls) {
     std::string out;
     out.reserve(bytes.size());
-    for (char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Printable ASCII is itself, and most text is nothing else: taken a run at a time.
+        std::size_t end = at;
+        while (end < bytes.size() && isPrintableAscii(bytes[end])) ++end;
+        out.append(bytes.substr(at, end - at));
+        if (end == bytes.size()) break;
+        const auto b = static_cast<unsigned char>(bytes[end]);
         if (keepTextControls && (b == '\r' || b == '\n' || b == '\t')) {
-            out.push_back(byte);
-        } else if (b >= 0x20 && b < 0x7F) {
-            out.push_back(byte);
+            out.push_back(bytes[end]);
         } else {
             appendUtf8(out, cp437ToUnicode(b));
         }
+        at = end + 1;
     }
     return out;
 }

@@ -123,50 +123,124 @@ void ResultWriter::setColumns(std::vector<std::string> columns,
 void ResultWriter::startRecord(bool fieldNames) {
     ++records_;
     if (records_ > 1) {
-        if (format_ == Format::kJson) out_ << ",\n    ";
+        if (format_ == Format::kJson) put(",\n    ");
         return;
     }
     if (format_ == Format::kCsv) {
         // RFC 4180: CR LF after every record, the header first.
         std::vector<std::string> header;
         for (const auto& column : columns_) header.push_back(fieldNames ? csvName(column) : column);
-        out_ << tools::csvLine(header) << "\r\n";
+        put(tools::csvLine(header));
+        put("\r\n");
     } else if (format_ == Format::kJson) {
-        out_ << "{\n  \"results\": [\n    ";
+        put("{\n  \"results\": [\n    ");
     }
 }
 
 void ResultWriter::writeCells(const Cells& cells) {
+    CellViews views;
+    views.reserve(cells.size());
+    for (const auto& cell : cells) {
+        views.push_back(cell ? std::optional<std::string_view>(*cell) : std::nullopt);
+    }
+    writeCells(views);
+}
+
+void ResultWriter::writeCells(const CellViews& cells) {
     startRecord(false);
     switch (format_) {
         case Format::kTable: {
             std::vector<std::string> row;
             row.reserve(cells.size());
-            for (const auto& cell : cells) row.push_back(cell.value_or(std::string()));
+            for (const auto& cell : cells) row.emplace_back(cell.value_or(std::string_view()));
             table_.rows.push_back(std::move(row));
             return;
         }
-        case Format::kCsv: {
-            std::string line;
-            for (std::size_t c = 0; c < cells.size(); ++c) {
-                if (c > 0) line.push_back(',');
-                if (cells[c]) line += tools::csvField(*cells[c]);
-            }
-            if (line.empty()) line = "\"\"";  // one empty field would read as a blank line
-            out_ << line << "\r\n";
+        case Format::kCsv:
+            writeCsvCells(cells);
             return;
-        }
         case Format::kJson:
             break;
     }
-    out_ << "{";
+    lastCells_.resize(cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        lastCells_[c] = cells[c] ? std::optional<std::string>(*cells[c]) : std::nullopt;
+    }
+    put("{");
     bool first = true;
     for (std::size_t c = 0; c < cells.size() && c < columns_.size(); ++c) {
         if (!cells[c]) continue;
-        out_ << (first ? "" : ", ") << jsonString(columns_[c]) << ": " << jsonString(*cells[c]);
+        put(first ? "" : ", ");
+        put(jsonString(columns_[c]));
+        put(": ");
+        put(jsonString(std::string(*cells[c])));
         first = false;
     }
-    out_ << "}";
+    put("}");
+}
+
+void ResultWriter::writeCsvCells(const CellViews& cells) {
+    line_.clear();
+    cellEnds_.resize(cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) line_.push_back(',');
+        if (cells[c]) tools::appendCsvField(line_, *cells[c]);
+        cellEnds_[c] = line_.size();
+    }
+    if (line_.empty()) {
+        line_ = "\"\"";  // one empty field would read as a blank line
+        cellEnds_.assign(1, line_.size());
+    }
+    line_ += "\r\n";
+    put(line_);
+}
+
+void ResultWriter::writeChangedCells(const ChangedCells& changed) {
+    switch (format_) {
+        case Format::kTable: {
+            auto row = table_.rows.back();
+            for (const auto& [c, text] : changed) row[c] = text;
+            startRecord(false);
+            table_.rows.push_back(std::move(row));
+            return;
+        }
+        case Format::kJson: {
+            Cells cells = lastCells_;
+            for (const auto& [c, text] : changed) cells[c] = std::string(text);
+            writeCells(cells);
+            return;
+        }
+        case Format::kCsv:
+            break;
+    }
+    startRecord(false);
+    // The line before, its changed cells written anew; the cells after each one move by as
+    // much as the line has grown or shrunk so far.
+    std::vector<std::size_t>& before = spareEnds_;
+    before.swap(cellEnds_);
+    cellEnds_.resize(before.size());
+    std::string& line = spareLine_;
+    line.clear();
+    std::size_t from = 0;  // in the line before
+    std::ptrdiff_t shift = 0;
+    std::size_t next = 0;  // the first cell whose end is not set yet
+    const auto moved = [&](std::size_t end) {
+        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + shift);
+    };
+    for (const auto& [c, text] : changed) {
+        const std::size_t start = c == 0 ? 0 : before[c - 1] + 1;
+        line.append(line_, from, start - from);
+        tools::appendCsvField(line, text);
+        for (; next < c; ++next) cellEnds_[next] = moved(before[next]);
+        cellEnds_[c] = line.size();
+        shift = static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(before[c]);
+        next = c + 1;
+        from = before[c];
+    }
+    for (; next < cellEnds_.size(); ++next) cellEnds_[next] = moved(before[next]);
+    line.append(line_, from, std::string::npos);
+    line_.swap(line);
+    put(line_);
 }
 
 void ResultWriter::writeRecord(const Record& record, std::vector<std::string> tableRow) {
@@ -182,11 +256,12 @@ void ResultWriter::writeRecord(const Record& record, std::vector<std::string> ta
                                                 [&](const Field& f) { return f.name == column; });
                 line.push_back(field == record.end() ? std::string() : cellText(field->value));
             }
-            out_ << tools::csvLine(line) << "\r\n";
+            put(tools::csvLine(line));
+            put("\r\n");
             return;
         }
         case Format::kJson:
-            out_ << jsonObject(record);
+            put(jsonObject(record));
             return;
     }
 }
@@ -203,26 +278,44 @@ void ResultWriter::addSection(std::string name, std::vector<Record> records) {
     sections_.emplace_back(std::move(name), std::move(records));
 }
 
+void ResultWriter::put(std::string_view text) {
+    pending_.append(text);
+    if (pending_.size() >= kPendingBytes) flush();
+}
+
+void ResultWriter::flush() {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
+
 void ResultWriter::finish() {
     if (records_ == 0) return;
     if (format_ == Format::kTable) {
         writeTable(out_, table_);
         return;
     }
-    if (format_ != Format::kJson) return;
-    out_ << "\n  ],\n";
+    if (format_ != Format::kJson) {
+        flush();
+        return;
+    }
+    put("\n  ],\n");
     for (const auto& [name, records] : sections_) {
-        out_ << "  " << jsonString(name) << ": [";
+        put("  ");
+        put(jsonString(name));
+        put(": [");
         for (std::size_t r = 0; r < records.size(); ++r) {
-            out_ << (r == 0 ? "\n    " : ",\n    ") << jsonObject(records[r]);
+            put(r == 0 ? "\n    " : ",\n    ");
+            put(jsonObject(records[r]));
         }
-        out_ << (records.empty() ? "],\n" : "\n  ],\n");
+        put(records.empty() ? "],\n" : "\n  ],\n");
     }
-    out_ << "  \"notices\": [";
+    put("  \"notices\": [");
     for (std::size_t k = 0; k < jsonNotices_.size(); ++k) {
-        out_ << (k == 0 ? "" : ", ") << jsonString(jsonNotices_[k]);
+        put(k == 0 ? "" : ", ");
+        put(jsonString(jsonNotices_[k]));
     }
-    out_ << "]\n}\n";
+    put("]\n}\n");
+    flush();
 }
 
 }  // namespace kestravon::query

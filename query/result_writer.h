@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "query/command_line.h"
@@ -24,6 +25,8 @@ namespace kestravon::query {
 // One text per column; nullopt where the record has no such field (empty in CSV and in
 // the table, absent in JSON).
 using Cells = std::vector<std::optional<std::string>>;
+// The same, pointing at texts the caller keeps until the call returns.
+using CellViews = std::vector<std::optional<std::string_view>>;
 
 struct FieldValue {
     enum class Kind { kText, kNumber, kTextList, kNumberList, kNull };
@@ -54,6 +57,13 @@ class ResultWriter {
     void setColumns(std::vector<std::string> columns, std::vector<std::string> tableColumns = {});
 
     void writeCells(const Cells& cells);
+    void writeCells(const CellViews& cells);
+    // A record that differs from the one written before (by writeCells or this) only in
+    // the cells given, by column, ascending: the members of a part family, which differ
+    // in their number and their resistance. A long CSV list then copies the rest of the
+    // line before instead of writing every cell again.
+    using ChangedCells = std::vector<std::pair<std::size_t, std::string_view>>;
+    void writeChangedCells(const ChangedCells& changed);
     // The fields by name for CSV and JSON; tableRow is the record as the table shows it.
     void writeRecord(const Record& record, std::vector<std::string> tableRow);
 
@@ -85,6 +95,17 @@ class ResultWriter {
     std::vector<std::string> jsonNotices_;
     std::vector<std::pair<std::string, std::vector<Record>>> sections_;
     std::size_t records_ = 0;
+    void writeCsvCells(const CellViews& cells);
+    // The output goes out in blocks: a line at a time costs more than making it.
+    static constexpr std::size_t kPendingBytes = 65536;
+    void put(std::string_view text);
+    void flush();
+    std::string pending_;
+    std::string line_;                   // the last CSV line, its line end included
+    std::vector<std::size_t> cellEnds_;  // where each of its cells ends in it
+    std::string spareLine_;              // the room of the line before, for the next
+    std::vector<std::size_t> spareEnds_;
+    Cells lastCells_;  // the last record's cells, for JSON
 };
 
 }  // namespace kestravon::query

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/heap_budget.h"
+#include "query/cell_texts.h"
 #include "query/commands.h"
 #include "query/inquiry_ranges.h"
 #include "query/series_choice.h"
@@ -31,6 +32,7 @@ using selection::InquiryForm;
 using selection::SeriesHeader;
 
 constexpr int kToleranceRow = 2;
+constexpr int kResistanceColumn = selection::PartRecord::kAvailabilityColumn;
 constexpr int kTempcoRow = 3;
 
 // One series' search as the screens run it, its parts held until released.
@@ -46,16 +48,24 @@ struct SeriesSearch {
     ~SeriesSearch() { selection::releaseFoundParts(heap, state); }
 };
 
+// The series' data file; the failure when it is not there.
+std::variant<selection::SeriesDataFile, CommandResult> openData(const console::CatalogDir& catalog,
+                                                                const std::string& code) {
+    auto file = selection::SeriesDataFile::open(catalog, code);
+    if (!file) {
+        return catalogFailure(catalog, selection::seriesDataFileName(code), shell::kNotFoundProblem);
+    }
+    return std::move(*file);
+}
+
 // Runs the search of the series with the form; the failure when its data file cannot be
 // read.
-std::optional<CommandResult> search(const console::CatalogDir& catalog, SeriesSearch& run) {
-    const std::string& code = run.header.MechanicalCode;
-    auto file = selection::SeriesDataFile::open(catalog, code);
-    const std::string fileName = selection::seriesDataFileName(code);
-    if (!file) return catalogFailure(catalog, fileName, shell::kNotFoundProblem);
+std::optional<CommandResult> search(const console::CatalogDir& catalog,
+                                    selection::SeriesDataFile& file, SeriesSearch& run) {
+    const std::string fileName = selection::seriesDataFileName(run.header.MechanicalCode);
     run.widened = run.form;
     const auto outcome =
-        selection::searchParts(*file, run.form, run.heap, run.state, [&](double d) {
+        selection::searchParts(file, run.form, run.heap, run.state, [&](double d) {
             selection::WidenLimits(run.widened, d);
             run.wasWidened = true;
         });
@@ -84,13 +94,6 @@ constexpr std::string_view kLowMemoryText = "memory ran short: not every part is
 std::string columnName(const SeriesHeader& header, int c) {
     const std::string unit = shownText(header.heading2(c));
     return shownText(header.heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
-}
-
-// Column c of a part as the results list shows it: numbers are plain digits, only the
-// texts need their glyphs.
-std::string cellText(const SeriesHeader& header, const selection::PartRecord& part, int c) {
-    const std::string text = selection::resultCellText(header, part, c);
-    return c > selection::kNumericColumns ? shownText(text) : text;
 }
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -161,6 +164,19 @@ SortHeadings numericHeadings(const SeriesHeader& header) {
     return headings;
 }
 
+// The part differs from the one before only in its number and resistance: the next
+// member of the same family.
+bool sameFamily(const selection::PartRecord* before, const selection::PartRecord& part) {
+    if (before == nullptr || before->ColumnText != part.ColumnText) return false;
+    for (int c = 1; c <= selection::kNumericColumns; ++c) {
+        if (c != kResistanceColumn &&
+            !before->value(c).sameBytes(part.value(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The one series of --code, as the results list shows it.
 CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request& request,
                               const InquiryRanges& ranges, ResultWriter& writer) {
@@ -191,7 +207,11 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
     if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
 
-    if (auto failure = search(catalog, run)) return std::move(*failure);
+    auto file = openData(catalog, code);
+    if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
+    if (auto failure = search(catalog, std::get<selection::SeriesDataFile>(file), run)) {
+        return std::move(*failure);
+    }
     // F5 on the list: the screen's own order, ties and all.
     if (sortBy[0] != 0) selection::sortFoundParts(run.state, sortBy[0], sortBy[1]);
     if (run.state.FoundParts.empty()) {
@@ -203,13 +223,25 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
     writer.setColumns(std::move(columns));
     if (run.wasWidened) writer.notice(widenedText(run));
     if (run.lowMemory) writer.notice(std::string(kLowMemoryText));
-    Cells cells(1 + selection::kTextColumns);
+    CellViews cells(1 + selection::kTextColumns);
+    CellTexts texts;
+    ResultWriter::ChangedCells member(2);
+    const selection::PartRecord* before = nullptr;
     for (const auto& part : run.state.FoundParts) {
-        cells[0] = shownText(part.ModelNumber);
-        for (int c = 1; c <= selection::kTextColumns; ++c) {
-            cells[static_cast<std::size_t>(c)] = cellText(*header, part, c);
+        texts.startRow();
+        const std::string model = shownText(part.ModelNumber);
+        if (sameFamily(before, part)) {
+            member[0] = {0, model};
+            member[1] = {kResistanceColumn, texts.text(*header, part, kResistanceColumn)};
+            writer.writeChangedCells(member);
+        } else {
+            cells[0] = model;
+            for (int c = 1; c <= selection::kTextColumns; ++c) {
+                cells[static_cast<std::size_t>(c)] = texts.text(*header, part, c);
+            }
+            writer.writeCells(cells);
         }
-        writer.writeCells(cells);
+        before = &part;
     }
     return {};
 }
@@ -220,7 +252,9 @@ struct SearchedSeries {
     SeriesHeader header;
     InquiryForm form;
     std::array<std::size_t, selection::kTextColumns> place{};  // [c - 1]: cell of column c
+    std::string code;  // as shown
     std::array<int, 2> sortColumns{0, 0};
+    std::optional<selection::SeriesDataFile> file;  // opened before any part is written
     long long parts = 0;
     std::optional<InquiryForm> widened;
 };
@@ -269,6 +303,7 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     for (auto& header : std::get<std::vector<SeriesHeader>>(fitting)) {
         SearchedSeries series;
         series.header = header;
+        series.code = shownText(header.MechanicalCode);
         series.form = selection::openInquiryForm(header);
         if (!fitForm(series.form, ranges)) continue;
         for (int c = 1; c <= selection::kTextColumns; ++c) {
@@ -310,29 +345,45 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
                 series.header, shared[static_cast<std::size_t>(sortBy[k] - 1)]);
         }
     }
-    // A file that cannot be read is reported before any part is written.
-    for (const auto& series : searched) {
+    // A file that is not there or holds nothing is reported before any part is written.
+    for (auto& series : searched) {
         const std::string& code = series.header.MechanicalCode;
-        const std::string fileName = selection::seriesDataFileName(code);
-        const auto file = selection::SeriesDataFile::open(catalog, code);
-        if (!file) return catalogFailure(catalog, fileName, shell::kNotFoundProblem);
-        if (file->recordCount() == 0) {
+        auto file = openData(catalog, code);
+        if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
+        series.file = std::move(std::get<selection::SeriesDataFile>(file));
+        if (series.file->recordCount() == 0) {
             return catalogFailure(
-                catalog, fileName,
+                catalog, selection::seriesDataFileName(code),
                 selection::searchProblemText(selection::SearchProblem::kNoRecord));
         }
     }
 
     writer.setColumns(columns);
-    Cells cells(columns.size());
+    CellViews cells(columns.size());
+    CellTexts texts;
+    ResultWriter::ChangedCells member(2);
+    const selection::PartRecord* before = nullptr;
+    const SearchedSeries* beforeSeries = nullptr;
     const auto writePart = [&](const SearchedSeries& series, const selection::PartRecord& part) {
-        std::fill(cells.begin(), cells.end(), std::nullopt);
-        cells[0] = shownText(part.ModelNumber);
-        cells[1] = shownText(series.header.MechanicalCode);
-        for (int c = 1; c <= selection::kTextColumns; ++c) {
-            cells[series.place[static_cast<std::size_t>(c - 1)]] = cellText(series.header, part, c);
+        texts.startRow();
+        const std::string model = shownText(part.ModelNumber);
+        if (beforeSeries == &series && sameFamily(before, part)) {
+            member[0] = {0, model};
+            member[1] = {series.place[kResistanceColumn - 1],
+                         texts.text(series.header, part, kResistanceColumn)};
+            writer.writeChangedCells(member);
+        } else {
+            std::fill(cells.begin(), cells.end(), std::nullopt);
+            cells[0] = model;
+            cells[1] = series.code;
+            for (int c = 1; c <= selection::kTextColumns; ++c) {
+                cells[series.place[static_cast<std::size_t>(c - 1)]] =
+                    texts.text(series.header, part, c);
+            }
+            writer.writeCells(cells);
         }
-        writer.writeCells(cells);
+        before = &part;
+        beforeSeries = &series;
     };
     // Without a sort, each series' parts are written as its search gives them, and let go.
     // A sort needs every part at once.
@@ -342,7 +393,8 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         SeriesSearch run;
         run.header = series.header;
         run.form = series.form;
-        if (auto failure = search(catalog, run)) return std::move(*failure);
+        if (auto failure = search(catalog, *series.file, run)) return std::move(*failure);
+        series.file.reset();
         const std::string code = shownText(series.header.MechanicalCode);
         if (run.wasWidened) {
             series.widened = run.widened;

@@ -68,8 +68,8 @@ TEST(ResultWriter, TableColumnsLineUpByCharactersAndCellLinesStack) {
     std::ostringstream out, notices;
     ResultWriter writer(out, notices, Format::kTable);
     writer.setColumns({"competitor_part", "office", "contact"});
-    writer.writeCells({"\xc2\xb5T204", "East", "one\ntwo"});
-    writer.writeCells({"NW64P101", std::nullopt, "three"});
+    writer.writeCells(Cells{"\xc2\xb5T204", "East", "one\ntwo"});
+    writer.writeCells(Cells{"NW64P101", std::nullopt, "three"});
     EXPECT_EQ(out.str(), "");  // held until every width is known
     writer.finish();
     EXPECT_EQ(out.str(),
