@@ -127,8 +127,8 @@ std::vector<std::string> optionsOf(std::optional<Command> command) {
     for (auto name : kGeneralOptions) options.push_back("--" + std::string(name) + "=");
     if (command == Command::kSelect) {
         for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
-            options.push_back("--" +
-                              std::string(selection::mechanicalCharacteristic(position).name) + "=");
+            options.push_back(
+                "--" + std::string(selection::mechanicalCharacteristic(position).name) + "=");
         }
         for (auto name : kSelectOptions) options.push_back("--" + std::string(name) + "=");
     }

@@ -29,8 +29,8 @@ CommandResult runSelect(const console::CatalogDir& catalog, const Request& reque
 CommandResult runPart(const console::CatalogDir& catalog, const std::string& key,
                       ResultWriter& writer);
 // part, cross and zip.
-CommandResult runLookup(const console::CatalogDir& catalog, Command command,
-                        const std::string& key, ResultWriter& writer);
+CommandResult runLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
+                        ResultWriter& writer);
 
 CommandResult runCommand(const console::CatalogDir& catalog, const Request& request,
                          ResultWriter& writer);

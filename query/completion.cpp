@@ -27,7 +27,8 @@ bool startsWithLetters(std::string_view text, std::string_view start) {
 
 void addIfFits(std::vector<std::string>& out, std::string candidate, std::string_view typed) {
     if (!startsWithLetters(candidate, typed)) return;
-    if (std::find(out.begin(), out.end(), candidate) == out.end()) out.push_back(std::move(candidate));
+    if (std::find(out.begin(), out.end(), candidate) == out.end())
+        out.push_back(std::move(candidate));
 }
 
 // The first word of each meaning of a characteristic: "commercial", "surface", "open".
@@ -71,7 +72,8 @@ std::vector<std::string> optionValues(std::string_view name, std::string_view va
         const std::string first =
             comma == std::string_view::npos ? "" : std::string(value.substr(0, comma + 1));
         for (const auto& heading : sortHeadings(catalog)) {
-            if (first.empty() || !startsWithLetters(first, heading + ",")) values.push_back(first + heading);
+            if (first.empty() || !startsWithLetters(first, heading + ","))
+                values.push_back(first + heading);
         }
         if (!first.empty()) values.push_back(first + "NONE");
     } else if (const auto position = mechanicalPosition(name)) {

@@ -39,7 +39,8 @@ std::variant<InquiryRanges, std::string> readRanges(const Request& request) {
             if (!value.value) {
                 return "--" + std::string(row.option) + "=" + *texts[e] + ": " + value.error;
             }
-            (e == kMinEnd ? ranges.min : ranges.max)[index(row)] = RangeEnd{*texts[e], *value.value};
+            (e == kMinEnd ? ranges.min : ranges.max)[index(row)] =
+                RangeEnd{*texts[e], *value.value};
         }
     }
     return ranges;
@@ -56,7 +57,8 @@ std::string fillForm(selection::InquiryForm& form, const selection::SeriesHeader
             if (!end) continue;
             if (end->value < form.catalogMin(k) || end->value > form.catalogMax(k)) {
                 const bool ohms = row.column == 4;
-                return "--" + std::string(row.option) + "=" + end->text + " is outside the series' " +
+                return "--" + std::string(row.option) + "=" + end->text +
+                       " is outside the series' " +
                        limitsText(form.catalogMin(k), form.catalogMax(k), ohms,
                                   shownText(header.heading2(row.column)));
             }

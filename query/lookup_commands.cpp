@@ -102,28 +102,22 @@ CommandResult runZip(const console::CatalogDir& catalog, const std::string& key,
         return usageFailure("zip takes digits, not " + key);
     }
     // A whole ZIP code is looked up by its prefix, the first three digits.
-    auto found = lookUp(catalog, LookupKind::kZipCode,
-                        key.substr(0, std::min<std::size_t>(key.size(), 3)), "ZIP code prefix", key);
+    auto found =
+        lookUp(catalog, LookupKind::kZipCode, key.substr(0, std::min<std::size_t>(key.size(), 3)),
+               "ZIP code prefix", key);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
     auto& [index, records] = std::get<0>(found);
     writer.setColumns({"prefix", "office", "contact"});
-    std::vector<std::string> said;
+    PanelPages pages(catalog, writer);
     for (int n : records) {
         index.ReadLookupRecord(n);
         const std::string prefix = shownText(index.listedText());
-        auto panel = lookup::salesOfficeFor(catalog, index.zipIndex(), "", index.fileName(), n);
+        const auto panel =
+            lookup::salesOfficeFor(catalog, index.zipIndex(), "", index.fileName(), n);
         std::vector<std::string> row{prefix, "", ""};
-        if (auto* page = std::get_if<shell::HelpPage>(&panel)) {
+        if (const auto* page = pages.pageOf(panel)) {
             row[1] = shownText(page->Title);
             row[2] = panelText(*page);
-        } else {
-            const auto& problem = std::get<lookup::PanelProblem>(panel);
-            const std::string notice =
-                shell::fileProblemText(catalog.root(), problem.fileName, problem.problem);
-            if (std::find(said.begin(), said.end(), notice) == said.end()) {
-                writer.notice(notice);
-                said.push_back(notice);
-            }
         }
         writer.writeRecord(officeRecord(catalog, index.zipIndex(), prefix), std::move(row));
     }
@@ -131,6 +125,18 @@ CommandResult runZip(const console::CatalogDir& catalog, const std::string& key,
 }
 
 }  // namespace
+
+const shell::HelpPage* PanelPages::pageOf(const lookup::PanelResult& panel) {
+    if (const auto* page = std::get_if<shell::HelpPage>(&panel)) return page;
+    const auto& problem = std::get<lookup::PanelProblem>(panel);
+    const std::string notice =
+        shell::fileProblemText(catalog_.root(), problem.fileName, problem.problem);
+    if (std::find(told_.begin(), told_.end(), notice) == told_.end()) {
+        writer_.notice(notice);
+        told_.push_back(notice);
+    }
+    return nullptr;
+}
 
 std::string panelText(const shell::HelpPage& page) {
     std::vector<std::string> lines;
@@ -148,8 +154,8 @@ std::string panelText(const shell::HelpPage& page) {
     return text;
 }
 
-CommandResult runLookup(const console::CatalogDir& catalog, Command command,
-                        const std::string& key, ResultWriter& writer) {
+CommandResult runLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
+                        ResultWriter& writer) {
     switch (command) {
         case Command::kPart:
             return runPart(catalog, key, writer);

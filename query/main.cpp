@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     }
     const Request& request = *commandLine.request;
     if (request.command == Command::kComplete) {
-        for (const auto& word : completions(request.words, catalogVariable)) std::cout << word << '\n';
+        for (const auto& word : completions(request.words, catalogVariable))
+            std::cout << word << '\n';
         return kExitFound;
     }
     // Where there is no catalog, the line says where the installed sample one is.
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     const Format format =
         request.format.value_or(::isatty(STDOUT_FILENO) ? Format::kTable : Format::kCsv);
     ResultWriter writer(std::cout, std::cerr, format);
-    const CommandResult result = runCommand(console::CatalogDir(request.catalogDir), request, writer);
+    const CommandResult result =
+        runCommand(console::CatalogDir(request.catalogDir), request, writer);
     writer.finish();
     std::cout.flush();
     if (result.status != kExitFound) {

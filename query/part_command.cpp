@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "lookup/describe_code.h"
 #include "console/cp437.h"
+#include "lookup/describe_code.h"
 #include "lookup/key_text.h"
 #include "lookup/lookup_index.h"
 #include "lookup/result_panels.h"
@@ -127,17 +127,18 @@ Record partRecord(const PartEntry& entry, const std::string& partNumber, int j) 
     record.push_back(textField("series", shownText(header.MechanicalCode)));
     const auto construction = lookup::constructionTexts(header.MechanicalCode);
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
-        record.push_back(textField(std::string(selection::mechanicalCharacteristic(position).name),
-                                   shownText(construction[static_cast<std::size_t>(position - 1)])));
+        record.push_back(
+            textField(std::string(selection::mechanicalCharacteristic(position).name),
+                      shownText(construction[static_cast<std::size_t>(position - 1)])));
     }
     if (!entry.family) return record;
     const PartRecord& family = *entry.family;
     for (int c = 1; c <= selection::kTextColumns; ++c) {
         record.push_back(textField(column(c) + ".heading", shownText(header.heading1(c))));
         if (c > selection::kNumericColumns) {
-            record.push_back(textField(
-                column(c) + ".text",
-                shownText(family.ColumnText[static_cast<std::size_t>(c - 1 - selection::kNumericColumns)])));
+            record.push_back(
+                textField(column(c) + ".text", shownText(family.ColumnText[static_cast<std::size_t>(
+                                                   c - 1 - selection::kNumericColumns)])));
         } else if (c != kResistanceColumn) {
             record.push_back(numberField(column(c) + ".value", family.value(c)));
         } else if (j != 0) {
@@ -178,31 +179,22 @@ std::string resistanceText(const SeriesHeader& header, int j) {
 
 std::string madeText(const PartRecord& family) {
     std::string text;
-    for (int j : madeValues(family)) text += (text.empty() ? "" : ", ") + tools::standardValueText(j);
+    for (int j : madeValues(family))
+        text += (text.empty() ? "" : ", ") + tools::standardValueText(j);
     return text.empty() ? "no value" : text;
 }
 
 void writePart(const console::CatalogDir& catalog, lookup::LookupIndex& index, int n, int j,
-               ResultWriter& writer, std::vector<std::string>& said) {
+               ResultWriter& writer, PanelPages& pages) {
     index.ReadLookupRecord(n);
     const PartEntry entry = readEntry(catalog, index.partRef());
     const std::string partNumber =
         j != 0 ? shownText(selection::memberModelNumber(entry.reference.PartNumber,
                                                         selection::StandardCode(j)))
                : shownText(index.listedText());
-    std::string details;
-    auto panel = lookup::partDetailsFor(catalog, entry.reference, index.fileName(), n);
-    if (auto* page = std::get_if<shell::HelpPage>(&panel)) {
-        details = panelText(*page);
-    } else {
-        const auto& problem = std::get<lookup::PanelProblem>(panel);
-        const std::string notice =
-            shell::fileProblemText(catalog.root(), problem.fileName, problem.problem);
-        if (std::find(said.begin(), said.end(), notice) == said.end()) {
-            writer.notice(notice);
-            said.push_back(notice);
-        }
-    }
+    const auto panel = lookup::partDetailsFor(catalog, entry.reference, index.fileName(), n);
+    const auto* page = pages.pageOf(panel);
+    const std::string details = page ? panelText(*page) : "";
     const std::string series = entry.header ? shownText(entry.header->MechanicalCode) : "";
     const std::string resistance = j != 0 && entry.header ? resistanceText(*entry.header, j) : "";
     writer.writeRecord(partRecord(entry, partNumber, j), {partNumber, series, resistance, details});
@@ -228,7 +220,8 @@ CommandResult runPart(const console::CatalogDir& catalog, const std::string& key
         index->ReadLookupRecord(n);
         const PartEntry entry = readEntry(catalog, index->partRef());
         if (entry.family &&
-            !selection::maskHas(selection::maskFromReal6(entry.family->value(kResistanceColumn)), j)) {
+            !selection::maskHas(selection::maskFromReal6(entry.family->value(kResistanceColumn)),
+                                j)) {
             if (notMade.empty()) {
                 notMade = shownNumber + " is not made: " + shownText(entry.reference.PartNumber) +
                           " comes in " + madeText(*entry.family);
@@ -261,8 +254,8 @@ CommandResult runPart(const console::CatalogDir& catalog, const std::string& key
         return nothingFound(message);
     }
     writer.setColumns(csvColumns(), {"part_number", "series", "resistance", "details"});
-    std::vector<std::string> said;
-    for (const auto& [n, j] : shown) writePart(catalog, *index, n, j, writer, said);
+    PanelPages pages(catalog, writer);
+    for (const auto& [n, j] : shown) writePart(catalog, *index, n, j, writer, pages);
     return {};
 }
 

@@ -6,16 +6,7 @@ namespace kestravon::query {
 
 namespace {
 
-std::vector<std::string> cellLines(const std::string& cell) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = cell.find('\n', start);
-        lines.push_back(cell.substr(start, end - start));
-        if (end == std::string::npos) return lines;
-        start = end + 1;
-    }
-}
+std::vector<std::string> cellLines(const std::string& cell) { return splitText(cell, '\n'); }
 
 // Columns on a terminal: every character of the catalog's code page is one column wide,
 // so UTF-8 continuation bytes take none.
@@ -30,6 +21,17 @@ void writePadded(std::ostream& out, const std::string& text, std::size_t width) 
 }
 
 }  // namespace
+
+std::vector<std::string> splitText(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return pieces;
+        start = end + 1;
+    }
+}
 
 void writeTable(std::ostream& out, const ResultTable& table) {
     std::vector<std::size_t> widths;

@@ -13,6 +13,9 @@ struct ResultTable {
     std::vector<std::vector<std::string>> rows;  // one text per column
 };
 
+// The pieces of text between the separators (one piece when there is none).
+std::vector<std::string> splitText(const std::string& text, char separator);
+
 // The columns line up by characters; every character of the catalog's code page is one
 // column wide on a terminal.
 void writeTable(std::ostream& out, const ResultTable& table);

@@ -49,16 +49,7 @@ std::string jsonValue(const FieldValue& value) {
     return text + "]";
 }
 
-std::vector<std::string> pathOf(const std::string& name) {
-    std::vector<std::string> path;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = name.find('.', start);
-        path.push_back(name.substr(start, dot - start));
-        if (dot == std::string::npos) return path;
-        start = dot + 1;
-    }
-}
+std::vector<std::string> pathOf(const std::string& name) { return splitText(name, '.'); }
 
 // One JSON object on one line; the fields of a nested object follow each other.
 std::string jsonObject(const Record& record) {

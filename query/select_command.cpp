@@ -53,7 +53,8 @@ std::variant<selection::SeriesDataFile, CommandResult> openData(const console::C
                                                                 const std::string& code) {
     auto file = selection::SeriesDataFile::open(catalog, code);
     if (!file) {
-        return catalogFailure(catalog, selection::seriesDataFileName(code), shell::kNotFoundProblem);
+        return catalogFailure(catalog, selection::seriesDataFileName(code),
+                              shell::kNotFoundProblem);
     }
     return std::move(*file);
 }
@@ -64,11 +65,10 @@ std::optional<CommandResult> search(const console::CatalogDir& catalog,
                                     selection::SeriesDataFile& file, SeriesSearch& run) {
     const std::string fileName = selection::seriesDataFileName(run.header.MechanicalCode);
     run.widened = run.form;
-    const auto outcome =
-        selection::searchParts(file, run.form, run.heap, run.state, [&](double d) {
-            selection::WidenLimits(run.widened, d);
-            run.wasWidened = true;
-        });
+    const auto outcome = selection::searchParts(file, run.form, run.heap, run.state, [&](double d) {
+        selection::WidenLimits(run.widened, d);
+        run.wasWidened = true;
+    });
     if (outcome.problem != selection::SearchProblem::kNone) {
         return catalogFailure(catalog, fileName, selection::searchProblemText(outcome.problem));
     }
@@ -134,9 +134,9 @@ std::optional<int> namedColumn(const SortHeadings& headings, std::string_view na
 // or named), which sorts by the first alone. {0, 0}: no sort. columnOf names the column
 // in the parameters' headings; refused tells why a name is not one.
 template <typename Refused>
-std::variant<std::array<int, 2>, CommandResult> sortParameters(
-    const SortHeadings& headings, const std::vector<std::string>& sort,
-    const Refused& refused) {
+std::variant<std::array<int, 2>, CommandResult> sortParameters(const SortHeadings& headings,
+                                                               const std::vector<std::string>& sort,
+                                                               const Refused& refused) {
     std::array<int, 2> keys{0, 0};
     if (sort.empty()) return keys;
     const auto first = namedColumn(headings, sort[0]);
@@ -169,8 +169,7 @@ SortHeadings numericHeadings(const SeriesHeader& header) {
 bool sameFamily(const selection::PartRecord* before, const selection::PartRecord& part) {
     if (before == nullptr || before->ColumnText != part.ColumnText) return false;
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        if (c != kResistanceColumn &&
-            !before->value(c).sameBytes(part.value(c))) {
+        if (c != kResistanceColumn && !before->value(c).sameBytes(part.value(c))) {
             return false;
         }
     }
@@ -201,8 +200,8 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
             list += (c == 1 ? "" : ", ") + std::to_string(c) + " " +
                     *headings[static_cast<std::size_t>(c - 1)];
         }
-        return "--sort=" + name + " does not name one numeric column of " + shownText(code) +
-               " (" + list + ")";
+        return "--sort=" + name + " does not name one numeric column of " + shownText(code) + " (" +
+               list + ")";
     });
     if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
@@ -252,7 +251,7 @@ struct SearchedSeries {
     SeriesHeader header;
     InquiryForm form;
     std::array<std::size_t, selection::kTextColumns> place{};  // [c - 1]: cell of column c
-    std::string code;  // as shown
+    std::string code;                                          // as shown
     std::array<int, 2> sortColumns{0, 0};
     std::optional<selection::SeriesDataFile> file;  // opened before any part is written
     long long parts = 0;
@@ -341,8 +340,8 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
     for (auto& series : searched) {
         for (std::size_t k = 0; k < 2 && sortBy[0] != 0; ++k) {
-            series.sortColumns[k] = columnWithHeading(
-                series.header, shared[static_cast<std::size_t>(sortBy[k] - 1)]);
+            series.sortColumns[k] =
+                columnWithHeading(series.header, shared[static_cast<std::size_t>(sortBy[k] - 1)]);
         }
     }
     // A file that is not there or holds nothing is reported before any part is written.
@@ -416,9 +415,8 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         for (std::size_t n = 0; n < held.size(); ++n) {
             const auto& [s, part] = held[n];
             const auto& columnsOf = searched[s].sortColumns;
-            keys.push_back(
-                {part.value(columnsOf[0]).toDouble(), part.value(columnsOf[1]).toDouble(),
-                 static_cast<int>(n)});
+            keys.push_back({part.value(columnsOf[0]).toDouble(),
+                            part.value(columnsOf[1]).toDouble(), static_cast<int>(n)});
         }
         selection::sortKeysInListOrder(keys);
         for (const auto& key : keys) {

@@ -29,8 +29,8 @@ std::filesystem::path runningExecutable() {
     return error ? std::filesystem::path{} : path;
 }
 
-std::string installedCatalogHint(const std::filesystem::path& executable,
-                                 std::string_view program, std::string_view how) {
+std::string installedCatalogHint(const std::filesystem::path& executable, std::string_view program,
+                                 std::string_view how) {
     const auto dir = installedCatalogDir(executable);
     if (!dir) return {};
     return "; the sample catalog is in " + dir->string() + ": " + std::string(how) + " " +

@@ -29,7 +29,7 @@ std::filesystem::path runningExecutable();
 // "; the sample catalog is in DIR: HOW PROGRAM --catalog=DIR", or empty when no installed
 // catalog is found: appended to the line that reports a missing catalog. how says what to
 // do with it ("start it with").
-std::string installedCatalogHint(const std::filesystem::path& executable,
-                                 std::string_view program, std::string_view how);
+std::string installedCatalogHint(const std::filesystem::path& executable, std::string_view program,
+                                 std::string_view how);
 
 }  // namespace kestravon::shell

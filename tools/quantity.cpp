@@ -22,7 +22,7 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-constexpr std::string_view kOmega = "\xCE\xA9";       // Greek capital omega
+constexpr std::string_view kOmega = "\xCE\xA9";        // Greek capital omega
 constexpr std::string_view kOhmSign = "\xE2\x84\xA6";  // the ohm sign
 constexpr std::string_view kMicro = "\xC2\xB5";        // the micro sign
 constexpr std::string_view kMu = "\xCE\xBC";           // Greek small mu
@@ -39,8 +39,8 @@ UnitKind unitKind(std::string_view columnUnit) {
     const std::string unit = lower(trim(columnUnit));
     if (unit.starts_with("ohm") || unit == kOmega || unit == kOhmSign) return UnitKind::kOhms;
     if (unit == "%" || unit.starts_with("ppm")) return UnitKind::kRatio;
-    for (std::string_view si : {"w", "watt", "watts", "v", "volt", "volts", "a", "amp", "amps",
-                                "ampere", "amperes"}) {
+    for (std::string_view si :
+         {"w", "watt", "watts", "v", "volt", "volts", "a", "amp", "amps", "ampere", "amperes"}) {
         if (unit == si) return UnitKind::kSi;
     }
     return UnitKind::kOther;
@@ -107,8 +107,7 @@ QuantityResult parseQuantity(std::string_view original, std::string_view columnU
     const UnitKind kind = unitKind(columnUnit);
     const std::string quotedText = "\"" + std::string(text) + "\"";
     const auto notANumber = [&] {
-        return QuantityResult{std::nullopt,
-                              quotedText + " is not " + expected(kind, columnUnit)};
+        return QuantityResult{std::nullopt, quotedText + " is not " + expected(kind, columnUnit)};
     };
 
     std::size_t i = 0;
@@ -132,7 +131,8 @@ QuantityResult parseQuantity(std::string_view original, std::string_view columnU
         }
         if (letter && (letter->power == 0 || digitsAt(text, i + letter->length) > 0)) {
             fraction = digitsAt(text, i + letter->length);
-            if (fraction > 0) mantissa += "." + std::string(text.substr(i + letter->length, fraction));
+            if (fraction > 0)
+                mantissa += "." + std::string(text.substr(i + letter->length, fraction));
             i += letter->length + fraction;
             power = letter->power;
             letterCode = true;
@@ -172,8 +172,8 @@ QuantityResult parseQuantity(std::string_view original, std::string_view columnU
             return {std::nullopt, quotedText + ": the column has no unit"};
         }
         return {std::nullopt, quotedText + ": unit \"" + std::string(rest) +
-                                  "\" is not the column's unit \"" +
-                                  std::string(trim(columnUnit)) + "\""};
+                                  "\" is not the column's unit \"" + std::string(trim(columnUnit)) +
+                                  "\""};
     }
     const auto value =
         Real6::parseDecimal(power == 0 ? mantissa : mantissa + "e" + std::to_string(power));

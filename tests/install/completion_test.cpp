@@ -50,11 +50,13 @@ TEST_F(InstalledQuery, WithoutACatalogItSaysWhereTheInstalledOneIsAndHowToReadIt
     // A damaged file is no missing catalog: no hint.
     const TempDir damaged;
     std::ofstream(damaged.path() / "ts.hdr") << "short";
-    const CommandRun broken = runCommand(program + " --catalog=" + quoted(damaged.path()) + " series");
-    EXPECT_EQ(broken.err, "kestravon-query: ts.hdr in " + damaged.path().string() +
-                              ": holds no series\n");
+    const CommandRun broken =
+        runCommand(program + " --catalog=" + quoted(damaged.path()) + " series");
+    EXPECT_EQ(broken.err,
+              "kestravon-query: ts.hdr in " + damaged.path().string() + ": holds no series\n");
     // What the documents are checked against is installed beside the catalog.
-    EXPECT_TRUE(std::filesystem::is_regular_file(usr() / "share/kestravon/kestravon-query.schema.json"));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(usr() / "share/kestravon/kestravon-query.schema.json"));
 }
 
 class InstalledCompletion : public InstalledQuery {
@@ -72,9 +74,10 @@ class InstalledCompletion : public InstalledQuery {
                           << "PATH=" << (usr() / "bin").string() << ":$PATH\n"
                           << "export KESTRAVON_CATALOG=" << catalog().string() << "\n"
                           << "PS1='" << kPrompt << "'\n";
-        tmux_.start("env -i HOME=" + stage_.path().string() +
-                    " TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin bash --noprofile --rcfile " +
-                    rc.string() + " -i");
+        tmux_.start(
+            "env -i HOME=" + stage_.path().string() +
+            " TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin bash --noprofile --rcfile " +
+            rc.string() + " -i");
         ASSERT_TRUE(tmux_.waitFor("ready>")) << tmux_.screen();
     }
 

@@ -30,11 +30,13 @@ TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
         part.ColumnText = {row % 3 == 0 ? "In\tline" : "PC Pins", "Top"};
         texts.startRow();
         std::vector<const std::string*> cells;
-        for (int c = 1; c <= selection::kTextColumns; ++c) cells.push_back(&texts.text(header, part, c));
+        for (int c = 1; c <= selection::kTextColumns; ++c)
+            cells.push_back(&texts.text(header, part, c));
         for (int c = 1; c <= selection::kTextColumns; ++c) {
             std::string expected = selection::resultCellText(header, part, c);
             if (c > selection::kNumericColumns) expected = shownText(expected);
-            ASSERT_EQ(*cells[static_cast<std::size_t>(c - 1)], expected) << "row " << row << ", column " << c;
+            ASSERT_EQ(*cells[static_cast<std::size_t>(c - 1)], expected)
+                << "row " << row << ", column " << c;
         }
     }
 }

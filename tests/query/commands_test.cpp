@@ -145,8 +145,9 @@ TEST_F(Commands, APartNumberAsSelectListsItIsThatPartOfItsFamily) {
         // The family exists, but not in that value.
         {"K10P-104-L", "K10P-104-L is not made: K10P-@-L comes in 10K, 20K"},
         // Neither: the families whose numbers begin as it does.
-        {"K10P-999", "no part number K10P-999; the part numbers that begin as it does (K10P-): "
-                     "K10P-@, K10P-@-L"},
+        {"K10P-999",
+         "no part number K10P-999; the part numbers that begin as it does (K10P-): "
+         "K10P-@, K10P-@-L"},
         {"M45", "no part number M45; the part numbers that begin as it does (M4): M44-@, M44-@-Z"},
         {"Q", "no part number Q"},
     };
@@ -197,7 +198,9 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
     EXPECT_EQ(cell["part_number"], "K10P-103-L");
     EXPECT_EQ(cell["column4_value"], "10000");
     EXPECT_EQ(cell["column6_text"], "In-line");
-    EXPECT_EQ(cell["column3_unit"], "ppm/\xc2\xb0" "C");
+    EXPECT_EQ(cell["column3_unit"],
+              "ppm/\xc2\xb0"
+              "C");
     EXPECT_EQ(cell["made_in"], "10000 20000");
     const auto zip = readRfc4180(run({"zip", "005"}, Format::kCsv).out);
     ASSERT_TRUE(zip);

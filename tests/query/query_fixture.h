@@ -48,11 +48,18 @@ inline lookup::ZipIndexRecord zipIndex(int prefix, int line) {
 
 // Other columns: the turns first and the power second, and a count of pieces last.
 inline selection::SeriesHeader wirewoundHeader() {
-    auto header = seriesHeader("CWLSMGBS", {.resistanceMax = "50000", .toleranceMax = "10",
-                                            .tcMin = "20", .tcMax = "50"});
+    auto header = seriesHeader(
+        "CWLSMGBS", {.resistanceMax = "50000", .toleranceMax = "10", .tcMin = "20", .tcMax = "50"});
     header.ColumnHeading1 = {"Nominal Turns", "Power",     "Temp Coef", "Resistance",
                              "Tolerance",     "Pin Style", "Per Reel"};
-    header.ColumnHeading2 = {"", "Watts", "ppm/\xF8" "C", "Ohms", "%", "", "pieces"};
+    header.ColumnHeading2 = {"",
+                             "Watts",
+                             "ppm/\xF8"
+                             "C",
+                             "Ohms",
+                             "%",
+                             "",
+                             "pieces"};
     header.ColumnDecimals = {0, 2, 0, 0, 0};
     header.ColumnMin[0] = testing::real("22");
     header.ColumnMax[0] = testing::real("22");
@@ -67,9 +74,12 @@ inline void writeQueryCatalog(const testing::FixtureCatalog& catalog) {
         catalog, {seriesHeader("CCLSSLBT", {.resistanceMax = "2000000"}),
                   seriesHeader("MCSSMLTT", {.resistanceMax = "1000000", .toleranceMin = "10"}),
                   wirewoundHeader(),
-                  seriesHeader("CXLOSGBT", {.resistanceMin = "100", .resistanceMax = "2000000",
-                                            .toleranceMin = "20", .toleranceMax = "30",
-                                            .tcMin = "500", .tcMax = "1000"})});
+                  seriesHeader("CXLOSGBT", {.resistanceMin = "100",
+                                            .resistanceMax = "2000000",
+                                            .toleranceMin = "20",
+                                            .toleranceMax = "30",
+                                            .tcMin = "500",
+                                            .tcMax = "1000"})});
     testing::writeSeriesData(catalog, "CCLSSLBT",
                              {testing::family("K10P-@", "10", "100", {7, 10, 14}, "In-line"),
                               testing::family("K10P-@-L", "10", "50", {10, 11}, "In-line"),
@@ -87,8 +97,8 @@ inline void writeQueryCatalog(const testing::FixtureCatalog& catalog) {
     testing::writeSeriesData(catalog, "CXLOSGBT",
                              {testing::family("C70H-@", "30", "1000", {4, 7}, "Horizontal")});
     catalog.writeRecords("self.ref", std::vector{partRef("C70H-@", 4, 1), partRef("K10P-@", 1, 1),
-                                                 partRef("K10P-@-L", 1, 2),
-                                                 partRef("M44-@", 2, 1), partRef("M44-@-Z", 2, 9)});
+                                                 partRef("K10P-@-L", 1, 2), partRef("M44-@", 2, 1),
+                                                 partRef("M44-@-Z", 2, 9)});
     catalog.writeRecords("cross.ref",
                          std::vector{lookup::CrossRefRecord{"K10P-101", "NW64P101", "Nordwell"},
                                      lookup::CrossRefRecord{"M44-502", "\xE6T204", "Teverin"},

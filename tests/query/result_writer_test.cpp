@@ -47,7 +47,8 @@ TEST(ResultWriter, CsvIsStrictRfc4180AndReadsBackToTheSameTexts) {
     ASSERT_TRUE(records) << written.out;
     ASSERT_EQ(records->size(), kAwkwardRows.size() + 1);
     EXPECT_EQ(records->front(), kColumns);
-    for (std::size_t r = 0; r < kAwkwardRows.size(); ++r) EXPECT_EQ((*records)[r + 1], kAwkwardRows[r]);
+    for (std::size_t r = 0; r < kAwkwardRows.size(); ++r)
+        EXPECT_EQ((*records)[r + 1], kAwkwardRows[r]);
 }
 
 TEST(ResultWriter, JsonIsOneDocumentWithAnObjectPerRowAndTheNotices) {
@@ -103,8 +104,8 @@ TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
                                                     *selection::Real6::parseDecimal("2000000")}),
                         countField("series.parts", 7),
                         numberField("series.widened.min", *selection::Real6::parseDecimal("-4.5"))};
-    const std::vector<std::string> columns{"part_number", "column1.heading", "column1.value",
-                                           "column2.value", "contact", "made_in"};
+    const std::vector<std::string> columns{"part_number",   "column1.heading", "column1.value",
+                                           "column2.value", "contact",         "made_in"};
     std::ostringstream jsonOut, csv, notices;
     for (auto [out, format] : {std::pair{&jsonOut, Format::kJson}, std::pair{&csv, Format::kCsv}}) {
         ResultWriter writer(*out, notices, format);

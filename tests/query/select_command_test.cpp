@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,7 +58,8 @@ class SelectCommand : public ::testing::Test {
         const auto& columns = result.table.columns;
         const auto at = std::find(columns.begin(), columns.end(), name) - columns.begin();
         std::vector<std::string> cells;
-        for (const auto& row : result.table.rows) cells.push_back(row.at(static_cast<std::size_t>(at)));
+        for (const auto& row : result.table.rows)
+            cells.push_back(row.at(static_cast<std::size_t>(at)));
         return cells;
     }
 
@@ -93,18 +93,25 @@ class SelectCommand : public ::testing::Test {
     testing::ShellHarness h;
 };
 
-const std::vector<std::string> kCermetColumns{
-    "part_number",       "series",        "Power (Watts)", "Turns",   "Temp Coef (ppm/\xc2\xb0" "C)",
-    "Resistance (Ohms)", "Tolerance (%)", "Pin Style",     "Adjuster"};
+const std::vector<std::string> kCermetColumns{"part_number",
+                                              "series",
+                                              "Power (Watts)",
+                                              "Turns",
+                                              "Temp Coef (ppm/\xc2\xb0"
+                                              "C)",
+                                              "Resistance (Ohms)",
+                                              "Tolerance (%)",
+                                              "Pin Style",
+                                              "Adjuster"};
 
 TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
     const auto cermet = select({"--element=cermet"});
     ASSERT_EQ(cermet.status, kExitFound) << cermet.error;
     EXPECT_EQ(cermet.table.columns, kCermetColumns);
-    EXPECT_EQ(partNumbers(cermet),
-              (std::vector<std::string>{"K10P-102", "K10P-103", "K10P-104", "K10P-103-L",
-                                        "K10P-203-L", "K10P-102-E", "K10P-103-E", "M44-101",
-                                        "M44-102"}));
+    EXPECT_EQ(
+        partNumbers(cermet),
+        (std::vector<std::string>{"K10P-102", "K10P-103", "K10P-104", "K10P-103-L", "K10P-203-L",
+                                  "K10P-102-E", "K10P-103-E", "M44-101", "M44-102"}));
     EXPECT_EQ(column(cermet, "series"),
               (std::vector<std::string>{"CCLSSLBT", "CCLSSLBT", "CCLSSLBT", "CCLSSLBT", "CCLSSLBT",
                                         "CCLSSLBT", "CCLSSLBT", "MCSSMLTT", "MCSSMLTT"}));
@@ -117,9 +124,9 @@ TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
     columns.insert(columns.end(), {"Nominal Turns", "Per Reel (pieces)"});
     EXPECT_EQ(every.table.columns, columns);
     ASSERT_EQ(every.table.rows.size(), 12u);
-    EXPECT_EQ(every.table.rows[9], (std::vector<std::string>{"W22-102", "CWLSMGBS", "1.00", "",
-                                                             "20", "1000", "5", "PC Pins", "",
-                                                             "22", "50"}));
+    EXPECT_EQ(every.table.rows[9],
+              (std::vector<std::string>{"W22-102", "CWLSMGBS", "1.00", "", "20", "1000", "5",
+                                        "PC Pins", "", "22", "50"}));
     EXPECT_EQ(every.table.rows[0].back(), "");
     // In JSON a field the series has not is left out.
     const auto document = nlohmann::json::parse(run({}, Format::kJson).out);
@@ -163,7 +170,8 @@ TEST_F(SelectCommand, OverSeveralSeriesTheWideningIsToldForEachSeries) {
     EXPECT_TRUE(widened.notices[0].starts_with(
         "CCLSSLBT: nothing lay within the ranges: widened to tolerance "))
         << widened.notices[0];
-    EXPECT_TRUE(widened.notices[1].starts_with("MCSSMLTT: nothing lay within")) << widened.notices[1];
+    EXPECT_TRUE(widened.notices[1].starts_with("MCSSMLTT: nothing lay within"))
+        << widened.notices[1];
 
     const auto output = run({"--tolerance=15%..15%", "--tempco=200..200"}, Format::kJson);
     EXPECT_EQ(output.err, "");
@@ -258,16 +266,18 @@ TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
         {"--resistance=47R", "47", "47"},
         {"--tolerance=..10 %", nullptr, "10"},
         {"--tempco=-25..100ppm/K", "-25", "100"},
-        {"--tempco=1e2ppm/\xc2\xb0" "C..", "100", nullptr},
+        {"--tempco=1e2ppm/\xc2\xb0"
+         "C..",
+         "100", nullptr},
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(std::string(e.option));
         const auto read = readRanges(requestFor({"select", e.option}));
         ASSERT_TRUE(std::holds_alternative<InquiryRanges>(read)) << std::get<std::string>(read);
         const auto& ranges = std::get<InquiryRanges>(read);
-        const std::size_t row = e.option.starts_with("--resistance") ? 0
+        const std::size_t row = e.option.starts_with("--resistance")  ? 0
                                 : e.option.starts_with("--tolerance") ? 1
-                                                                       : 2;
+                                                                      : 2;
         const auto expect = [](const std::optional<RangeEnd>& end, const char* decimal) {
             ASSERT_EQ(end.has_value(), decimal != nullptr);
             if (decimal) {
@@ -278,8 +288,8 @@ TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
         expect(ranges.max[row], e.max);
     }
     // Written either way, the same parts.
-    const auto plain =
-        select({"--code=CCLSSLBT", "--resistance=1000..20000", "--tolerance=..10", "--tempco=..100"});
+    const auto plain = select(
+        {"--code=CCLSSLBT", "--resistance=1000..20000", "--tolerance=..10", "--tempco=..100"});
     ASSERT_EQ(plain.status, kExitFound) << plain.error;
     EXPECT_EQ(select({"--code=CCLSSLBT", "--resistance=1k0..20K", "--tolerance=..10%",
                       "--tempco=..100 ppm/K"})
@@ -295,12 +305,14 @@ TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
         {"--resistance=4x7",
          "--resistance=4x7: \"4x7\" is not a resistance such as 4700, 4.7k, 4k7, 4.7e3, 4R7 or "
          "4.7k\xce\xa9"},
-        {"--resistance=1m..", "--resistance=1m: \"1m\": m (milli) is not taken for ohms; mega is M"},
+        {"--resistance=1m..",
+         "--resistance=1m: \"1m\": m (milli) is not taken for ohms; mega is M"},
         {"--tolerance=10K", "--tolerance=10K: \"10K\": unit \"K\" is not the column's unit \"%\""},
         {"--tolerance=4R7",
          "--tolerance=4R7: \"4R7\" is not a number such as 10, 0.5 or 1e2, with or without \"%\""},
         {"--tempco=..100ppm/F",
-         "--tempco=100ppm/F: \"100ppm/F\": unit \"ppm/F\" is not the column's unit \"ppm/\xc2\xb0" "C\""},
+         "--tempco=100ppm/F: \"100ppm/F\": unit \"ppm/F\" is not the column's unit \"ppm/\xc2\xb0"
+         "C\""},
     };
     for (const auto& r : refused) {
         const auto result = select({r.option});

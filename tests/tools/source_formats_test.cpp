@@ -111,7 +111,7 @@ TEST(QuantityTest, AsAPersonWritesThem) {
         {"-4k7", "", "-4700"},
         {"4k7Ω", "Ohms", "4700"},
         {"4.7 kΩ", "Ohms", "4700"},
-        {"4R7", "%", nullptr},      // R is the point of a resistance only
+        {"4R7", "%", nullptr},       // R is the point of a resistance only
         {"4.7k7", "Ohms", nullptr},  // a point and a letter for it
         {"4x7", "Ohms", nullptr},
         // Prefixes where the unit has them: milli and micro for watts, none for ratios.
