@@ -11,10 +11,9 @@
 namespace {
 
 int usage() {
-    std::cerr
-        << "usage: kestravon-data build SRC OUT   compile the sources in SRC into the catalog OUT\n"
-           "       kestravon-data dump BIN OUT    write the catalog BIN back as sources into OUT\n"
-           "       kestravon-data check DIR       report what is wrong with the catalog DIR\n";
+    std::cerr << "usage: kestravon-data build SRC OUT   compile the sources in SRC into the catalog OUT\n"
+                 "       kestravon-data dump BIN OUT    write the catalog BIN back as sources into OUT\n"
+                 "       kestravon-data check DIR       report what is wrong with the catalog DIR\n";
     return 2;
 }
 
