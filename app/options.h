@@ -17,7 +17,7 @@ struct Options {
     bool showHelp = false;
     bool showVersion = false;
     std::string catalogDir = ".";
-    // Where printouts go: the spooler (lp) unless a file or a command is given.
+    // Where printouts go: the spooler (lp) unless a file, an inbox or a command is given.
     console::PrinterSettings printer;
     // Every argument that is not one of our options, in order.
     std::vector<std::string> programArguments;
@@ -34,5 +34,7 @@ using shell::catalogDirectoryProblem;
 
 inline constexpr std::string_view kVersion = KESTRAVON_VERSION;
 using shell::kCatalogVariable;
+// A day: longer than any printer takes, short enough that a stuck one is noticed.
+inline constexpr int kMaxPrinterTimeoutSeconds = 86400;
 
 }  // namespace kestravon::app
