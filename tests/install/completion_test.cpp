@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/support/command_run.h"
@@ -57,6 +60,47 @@ TEST_F(InstalledQuery, WithoutACatalogItSaysWhereTheInstalledOneIsAndHowToReadIt
     // What the documents are checked against is installed beside the catalog.
     EXPECT_TRUE(
         std::filesystem::is_regular_file(usr() / "share/kestravon/kestravon-query.schema.json"));
+}
+
+// The words the completion of a program offers for a command line, from its file in the
+// sources, through bash.
+std::set<std::string> offered(const std::string& program, const std::string& line) {
+    const CommandRun run = runCommand(
+        "bash -c 'source \"$0\"; COMP_LINE=\"$1\"; COMP_POINT=${#COMP_LINE}; $2; "
+        "printf \"%s\\n\" \"${COMPREPLY[@]}\"' " +
+        testing::quoted(std::filesystem::path(KESTRAVON_SOURCE_DIR) / "completion" / program) +
+        " '" + line +
+        "' _" + (program == "kestravon" ? std::string("kestravon") : "kestravon_data"));
+    std::set<std::string> words;
+    std::istringstream lines(run.out);
+    for (std::string word; std::getline(lines, word);) {
+        if (!word.empty()) words.insert(word);
+    }
+    return words;
+}
+
+// What the programs' help names: the options of kestravon, the commands of kestravon-data.
+std::set<std::string> named(const std::string& help, const std::regex& pattern) {
+    std::set<std::string> words;
+    for (std::sregex_iterator it(help.begin(), help.end(), pattern), end; it != end; ++it) {
+        words.insert((*it)[1]);
+    }
+    return words;
+}
+
+TEST(Completions, OfferWhatTheProgramsHelpNames) {
+    const std::filesystem::path bin = KESTRAVON_BINARY_DIR;
+    const std::string help = runCommand(testing::quoted(bin / "kestravon") + " --help").out;
+    const auto options = named(help, std::regex("(--[a-z-]+=?)"));
+    EXPECT_TRUE(options.contains("--printer-encoding=")) << help;
+    EXPECT_EQ(offered("kestravon", "kestravon --"), options);
+    EXPECT_EQ(offered("kestravon", "kestravon --printer-encoding="),
+              (std::set<std::string>{"cp437", "utf-8"}));
+    auto commands = named(runCommand(testing::quoted(bin / "kestravon-data") + " --help").out,
+                          std::regex("kestravon-data ([a-z]+) "));
+    EXPECT_EQ(commands, (std::set<std::string>{"build", "check", "dump"}));
+    commands.insert({"help", "--help"});
+    EXPECT_EQ(offered("kestravon-data", "kestravon-data "), commands);
 }
 
 class InstalledCompletion : public InstalledQuery {
