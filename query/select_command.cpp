@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <variant>
@@ -15,6 +14,7 @@
 #include "query/commands.h"
 #include "query/inquiry_ranges.h"
 #include "query/series_choice.h"
+#include "query/sort_parameters.h"
 #include "selection/found_parts.h"
 #include "selection/inquiry_form.h"
 #include "selection/mechanical_code.h"
@@ -94,74 +94,6 @@ constexpr std::string_view kLowMemoryText = "memory ran short: not every part is
 std::string columnName(const SeriesHeader& header, int c) {
     const std::string unit = shownText(header.heading2(c));
     return shownText(header.heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
-}
-
-bool sameLetters(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-bool isNone(std::string_view name) { return sameLetters(name, "none"); }
-
-// The headings of the five numeric columns a sort may name; nullopt for one it may not.
-using SortHeadings = std::array<std::optional<std::string>, 5>;
-
-// A sort parameter: a number 1..5 where that column may be named, else the heading itself
-// or the one heading it is the start of (letter case aside).
-std::optional<int> namedColumn(const SortHeadings& headings, std::string_view name) {
-    if (name.size() == 1 && name[0] >= '1' && name[0] <= '5') {
-        const int c = name[0] - '0';
-        if (headings[static_cast<std::size_t>(c - 1)]) return c;
-        return std::nullopt;
-    }
-    std::optional<int> found;
-    for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        const auto& named = headings[static_cast<std::size_t>(c - 1)];
-        if (!named) continue;
-        const std::string& heading = *named;
-        if (heading.size() < name.size()) continue;
-        if (!sameLetters(std::string_view(heading).substr(0, name.size()), name)) continue;
-        if (heading.size() == name.size()) return c;
-        if (found) return std::nullopt;
-        found = c;
-    }
-    return found;
-}
-
-// --sort as the two menus take it: the first parameter, then another or NONE (left out,
-// or named), which sorts by the first alone. {0, 0}: no sort. columnOf names the column
-// in the parameters' headings; refused tells why a name is not one.
-template <typename Refused>
-std::variant<std::array<int, 2>, CommandResult> sortParameters(const SortHeadings& headings,
-                                                               const std::vector<std::string>& sort,
-                                                               const Refused& refused) {
-    std::array<int, 2> keys{0, 0};
-    if (sort.empty()) return keys;
-    const auto first = namedColumn(headings, sort[0]);
-    if (!first) return usageFailure(refused(sort[0]));
-    keys[0] = *first;
-    if (sort.size() < 2 || isNone(sort[1])) {
-        keys[1] = selection::secondSortKey(keys[0], selection::kSortNonePosition);
-        return keys;
-    }
-    const auto second = namedColumn(headings, sort[1]);
-    if (!second) return usageFailure(refused(sort[1]));
-    keys[1] = *second;
-    if (keys[1] == keys[0]) {
-        return usageFailure("--sort=" + sort[0] + "," + sort[1] +
-                            ": the second parameter is another column, or NONE");
-    }
-    return keys;
-}
-
-SortHeadings numericHeadings(const SeriesHeader& header) {
-    SortHeadings headings;
-    for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        headings[static_cast<std::size_t>(c - 1)] = shownText(header.heading1(c));
-    }
-    return headings;
 }
 
 // The part differs from the one before only in its number and resistance: the next
