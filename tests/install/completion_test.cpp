@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -79,11 +79,18 @@ std::set<std::string> offered(const std::string& program, const std::string& lin
     return words;
 }
 
-// What the programs' help names: the options of kestravon, the commands of kestravon-data.
-std::set<std::string> named(const std::string& help, const std::regex& pattern) {
+// What the programs' help names: each word behind the text lead, of lowercase letters and
+// hyphens, with the "=" after it when there is one ("--catalog=", "--help"; "check").
+std::set<std::string> named(const std::string& help, const std::string& lead) {
     std::set<std::string> words;
-    for (std::sregex_iterator it(help.begin(), help.end(), pattern), end; it != end; ++it) {
-        words.insert((*it)[1]);
+    for (std::size_t at = help.find(lead); at != std::string::npos; at = help.find(lead, at + 1)) {
+        std::size_t end = at + lead.size();
+        while (end < help.size() && (std::islower(static_cast<unsigned char>(help[end])) ||
+                                     help[end] == '-')) {
+            ++end;
+        }
+        if (end < help.size() && help[end] == '=') ++end;
+        if (end > at + lead.size()) words.insert(help.substr(at, end - at));
     }
     return words;
 }
@@ -91,13 +98,17 @@ std::set<std::string> named(const std::string& help, const std::regex& pattern) 
 TEST(Completions, OfferWhatTheProgramsHelpNames) {
     const std::filesystem::path bin = KESTRAVON_BINARY_DIR;
     const std::string help = runCommand(testing::quoted(bin / "kestravon") + " --help").out;
-    const auto options = named(help, std::regex("(--[a-z-]+=?)"));
+    const auto options = named(help, "--");
     EXPECT_TRUE(options.contains("--printer-encoding=")) << help;
     EXPECT_EQ(offered("kestravon", "kestravon --"), options);
     EXPECT_EQ(offered("kestravon", "kestravon --printer-encoding="),
               (std::set<std::string>{"cp437", "utf-8"}));
-    auto commands = named(runCommand(testing::quoted(bin / "kestravon-data") + " --help").out,
-                          std::regex("kestravon-data ([a-z]+) "));
+    std::set<std::string> commands;
+    for (const auto& command :
+         named(runCommand(testing::quoted(bin / "kestravon-data") + " --help").out,
+               "kestravon-data ")) {
+        commands.insert(command.substr(std::string("kestravon-data ").size()));
+    }
     EXPECT_EQ(commands, (std::set<std::string>{"build", "check", "dump"}));
     commands.insert({"help", "--help"});
     EXPECT_EQ(offered("kestravon-data", "kestravon-data "), commands);
