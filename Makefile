@@ -9,7 +9,7 @@
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
             dpkg-dev man-db groff-base nlohmann-json3-dev lintian ncurses-term \
-            kitty-terminfo
+            kitty-terminfo python3-jsonschema bash-completion
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench

@@ -62,7 +62,11 @@ class StagedInstallation : public ::testing::Test {
                                        "share/man/man5/kestravon-catalog.5.gz",
                                        "share/doc/kestravon/README.md",
                                        "share/doc/kestravon/copyright",
-                                       "share/doc/kestravon/changelog.gz"};
+                                       "share/doc/kestravon/changelog.gz",
+                                       "share/kestravon/kestravon-query.schema.json",
+                                       "share/bash-completion/completions/kestravon",
+                                       "share/bash-completion/completions/kestravon-data",
+                                       "share/bash-completion/completions/kestravon-query"};
         for (const auto& entry : fs::directory_iterator(kBuild / "catalog")) {
             files.insert("share/kestravon/catalog/" + entry.path().filename().string());
         }
