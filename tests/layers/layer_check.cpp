@@ -6,9 +6,9 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace kestravon::layers {
 
@@ -161,9 +161,13 @@ std::optional<std::vector<Arrow>> ReadArrows(const fs::path& root,
 // The kestravon_library(...) calls of one folder's CMakeLists.txt.
 std::vector<Library> ReadLibraries(const fs::path& root, const std::string& folder) {
     const std::string file = folder + "/CMakeLists.txt";
-    std::string text = ReadAll(root / file);
     // Comments out, so that a call in a comment counts for nothing.
-    text = std::regex_replace(text, std::regex("#[^\n]*"), "");
+    std::string text;
+    bool comment = false;
+    for (char c : ReadAll(root / file)) {
+        comment = c != '\n' && (comment || c == '#');
+        if (!comment) text.push_back(c);
+    }
     std::vector<Library> libraries;
     const std::string_view call = "kestravon_library(";
     for (auto at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
@@ -268,9 +272,27 @@ class Tree {
     std::vector<Library> libraries_;
 };
 
+// The name of a line's `#include "..."`; empty for any other line.
+std::string_view IncludedName(std::string_view line) {
+    const auto skipBlanks = [&line] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+    };
+    skipBlanks();
+    if (!line.starts_with('#')) return {};
+    line.remove_prefix(1);
+    skipBlanks();
+    if (!line.starts_with("include")) return {};
+    line.remove_prefix(7);
+    skipBlanks();
+    if (!line.starts_with('"')) return {};
+    line.remove_prefix(1);
+    const auto end = line.find('"');
+    return end == std::string_view::npos ? std::string_view() : line.substr(0, end);
+}
+
 std::vector<Include> ReadIncludes(const fs::path& root, const Tree& tree,
                                   const std::vector<std::string>& files) {
-    static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"/]+)/([^"]+)\")");
     std::vector<Include> includes;
     for (const auto& file : files) {
         const auto slash = file.find('/');
@@ -279,12 +301,13 @@ std::vector<Include> ReadIncludes(const fs::path& root, const Tree& tree,
         const std::string from = tree.OwnerOf(folder, file.substr(slash + 1));
         const auto lines = ReadLines(root / file);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::smatch match;
-            if (!std::regex_search(lines[i], match, kInclude)) continue;
-            const std::string target = match[1];
+            const std::string name(IncludedName(lines[i]));
+            const auto inside = name.find('/');
+            if (inside == std::string::npos || inside == 0) continue;
+            const std::string target = name.substr(0, inside);
             if (!tree.IsFolder(target)) continue;  // not one of ours ("toml++/toml.h")
-            includes.push_back({file, static_cast<int>(i) + 1, target + "/" + match[2].str(), from,
-                                tree.OwnerOf(target, match[2])});
+            includes.push_back({file, static_cast<int>(i) + 1, name, from,
+                                tree.OwnerOf(target, name.substr(inside + 1))});
         }
     }
     return includes;
