@@ -1,0 +1,105 @@
+#pragma once
+// An sshd of the test's own: the catalog's snippet as it is shipped, its places filled in,
+// included from a main configuration like Debian's, on 127.0.0.1 at a free port, with a
+// host key and a visitor's key made for the run in a temporary directory. The visitor is
+// the user running the test (tests cannot make accounts), so the Match block names that
+// user; the key file lies in the temporary directory.
+//
+// Run as root, sshd wants its privilege separation folder /run/sshd, which only a running
+// system sshd has, and writes every login into the system's records. So as root it runs in
+// a mount namespace of its own, where /run is a fresh tmpfs and the login records are the
+// run's files; where namespaces are not allowed (a container without the right), it falls
+// back to creating /run/sshd as Debian's start script does. Nothing of a system sshd is used
+// or touched.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/daemons/spawned_process.h"
+
+namespace kestravon::daemons {
+
+// The places the shipped snippet leaves open.
+struct SnippetPlaces {
+    std::string visitor;
+    std::filesystem::path program;
+    std::filesystem::path catalog;
+    std::filesystem::path inbox;
+    std::filesystem::path authorizedKeys;
+};
+
+// The snippet as it is installed, from the source tree.
+std::filesystem::path shippedSnippet();
+// The snippet's text with its places filled in; throws when one is left.
+std::string fillInSnippet(std::string text, const SnippetPlaces& places);
+
+struct SshdSetup {
+    std::filesystem::path program;  // the catalog program the snippet runs
+    std::filesystem::path catalog;
+    std::filesystem::path inbox;
+    // Global lines of the main configuration besides those it always has.
+    std::string mainLines;
+    // Lines before the snippet: a Match block here wins over the snippet's own values.
+    std::string beforeSnippet;
+};
+
+class PrivateSshd {
+  public:
+    explicit PrivateSshd(SshdSetup setup);
+    ~PrivateSshd();
+    PrivateSshd(const PrivateSshd&) = delete;
+    PrivateSshd& operator=(const PrivateSshd&) = delete;
+
+    int port() const { return port_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    const std::string& user() const { return user_; }
+    pid_t listenerPid() const { return listener_->pid(); }
+
+    // ssh's options that make it talk to this daemon alone, with the run's key: no user
+    // configuration, no agent, the host key known ahead. Without the port option.
+    std::vector<std::string> clientOptions() const;
+    // ssh [clientOptions] -p PORT [options] USER@127.0.0.1 [command...]
+    std::vector<std::string> sshCommand(const std::vector<std::string>& options = {},
+                                        const std::vector<std::string>& command = {}) const;
+    std::string destination() const { return user_ + "@127.0.0.1"; }
+    // ssh -tt for a terminal of the test's, the variables given sent along (SetEnv; only
+    // those the server accepts arrive). argv[0] is ssh's full path.
+    std::vector<std::string> terminalCommand(const std::map<std::string, std::string>& sent = {},
+                                             const std::vector<std::string>& options = {},
+                                             const std::vector<std::string>& command = {}) const;
+
+    // The configuration sshd would apply to a connection of that user (sshd -T); the
+    // visitor's by default.
+    std::string effectiveConfiguration(const std::string& user = {}) const;
+    std::string log() const;
+
+    // Ends the listener and starts a new one on the same port: sessions already open keep
+    // their own processes.
+    void restartListener();
+    // Ends every connection's processes that this daemon started and that still run.
+    void endConnections();
+
+  private:
+    std::vector<std::string> sshdCommand(const std::vector<std::string>& arguments) const;
+    void startListener();
+    void rememberConnections();
+
+    std::filesystem::path dir_;
+    std::string user_;
+    int port_ = 0;
+    std::unique_ptr<SpawnedProcess> listener_;
+    // Per-connection processes of earlier listeners: pid and start time (against reuse).
+    std::vector<std::pair<pid_t, unsigned long long>> connections_;
+};
+
+// The processes whose parent is pid, as read from /proc.
+std::vector<pid_t> childrenOf(pid_t pid);
+// A process's start time in clock ticks since boot (0 when it is gone).
+unsigned long long startTimeOf(pid_t pid);
+
+}  // namespace kestravon::daemons
