@@ -35,12 +35,6 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::string currentUser() {
-    const passwd* entry = getpwuid(getuid());
-    if (entry == nullptr) throw std::runtime_error("the user running the test has no name");
-    return entry->pw_name;
-}
-
 std::filesystem::path makeTempDir() {
     char name[] = "/tmp/kestravon-sshd-XXXXXX";
     if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
@@ -86,6 +80,12 @@ void replace(std::string& text, const std::string& from, const std::string& to) 
 
 }  // namespace
 
+std::string currentUser() {
+    const passwd* entry = getpwuid(getuid());
+    if (entry == nullptr) throw std::runtime_error("the user running the test has no name");
+    return entry->pw_name;
+}
+
 std::filesystem::path shippedSnippet() {
     return std::filesystem::path(KESTRAVON_SOURCE_DIR) / "examples" / "kestravon-sshd.conf.in";
 }
@@ -113,12 +113,15 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(makeTempDir()), user_(currentUs
                   fillInSnippet(readText(shippedSnippet()),
                                 SnippetPlaces{user_, setup.program, setup.catalog, setup.inbox,
                                               dir_ / "authorized_keys"}));
+        if (!setup.beforeSnippet.empty()) {
+            writeText(dir_ / "sshd_config.d" / "00-before.conf", setup.beforeSnippet);
+        }
         port_ = freeLoopbackPort();
         // Debian's main file: the drop-in folder first, then its own lines. StrictModes is
         // off because the key file lies under /tmp, which everyone may write to; a real
         // installation keeps it on (its key file is under /etc/ssh).
         writeText(dir_ / "sshd_config",
-                  setup.beforeSnippet + "\nInclude " + (dir_ / "sshd_config.d").string() +
+                  "Include " + (dir_ / "sshd_config.d").string() +
                       "/*.conf\n"
                       "KbdInteractiveAuthentication no\n"
                       "X11Forwarding yes\n"

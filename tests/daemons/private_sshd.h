@@ -44,7 +44,8 @@ struct SshdSetup {
     std::filesystem::path inbox;
     // Global lines of the main configuration besides those it always has.
     std::string mainLines;
-    // Lines before the snippet: a Match block here wins over the snippet's own values.
+    // A drop-in file read before the snippet: a Match block there wins over the snippet's
+    // own values (sshd keeps the first value it finds).
     std::string beforeSnippet;
 };
 
@@ -97,6 +98,8 @@ class PrivateSshd {
     std::vector<std::pair<pid_t, unsigned long long>> connections_;
 };
 
+// The name of the user running this process.
+std::string currentUser();
 // The processes whose parent is pid, as read from /proc.
 std::vector<pid_t> childrenOf(pid_t pid);
 // A process's start time in clock ticks since boot (0 when it is gone).

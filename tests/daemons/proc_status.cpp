@@ -100,6 +100,17 @@ std::optional<pid_t> findProcess(const std::string& executable, const std::strin
     return std::nullopt;
 }
 
+std::vector<pid_t> ancestorsNamed(pid_t pid, const std::string& name, pid_t stop) {
+    std::vector<pid_t> out;
+    for (auto stat = readProcStat(pid); stat && stat->parent > 1 && stat->parent != stop;) {
+        const pid_t parent = stat->parent;
+        stat = readProcStat(parent);
+        if (!stat || stat->name != name) break;
+        out.push_back(parent);
+    }
+    return out;
+}
+
 bool hasEnded(pid_t pid) {
     const auto stat = readProcStat(pid);
     return !stat || stat->state == 'Z' || stat->state == 'X';

@@ -31,6 +31,9 @@ std::string executableOf(pid_t pid);
 std::vector<pid_t> allProcesses();
 // The running process of that executable whose environment holds entry (NAME=VALUE).
 std::optional<pid_t> findProcess(const std::string& executable, const std::string& entry);
+// The processes above pid that run `name`, nearest first, up to the first that does not or
+// that is `stop` (neither of them counted): a session's sshd processes below the listener.
+std::vector<pid_t> ancestorsNamed(pid_t pid, const std::string& name, pid_t stop);
 // Whether the process has ended (gone, or a zombie that waits to be reaped).
 bool hasEnded(pid_t pid);
 

@@ -112,6 +112,22 @@ class RemoteCatalog {
         return waitShowing("Spring 1990");
     }
 
+    // From the menu bar into the information form, the fields typed, to its menu's Print
+    // item (Esc on the form opens the menu).
+    bool toThePrintItem(const std::string& name) {
+        terminal_.character('m');
+        terminal_.key(VTERM_KEY_ENTER);
+        if (!waitShowing("Fill in the Form")) return false;
+        terminal_.key(VTERM_KEY_ENTER);
+        if (!waitShowing("Mail/Fax Information Form")) return false;
+        for (char ch : std::string("12/22/26") + name) terminal_.character(static_cast<unsigned char>(ch));
+        for (int field = 2; field < 10; ++field) terminal_.key(VTERM_KEY_ENTER);
+        for (char ch : std::string("01890")) terminal_.character(static_cast<unsigned char>(ch));
+        if (!waitShowing("ZIP Code: 01890") || !waitShowing("Name: " + name)) return false;
+        terminal_.key(VTERM_KEY_ESCAPE);
+        return waitShowing("Print the Form");
+    }
+
     static constexpr const char* kTagVariable = "LC_KESTRAVON_TEST";
 
   private:
