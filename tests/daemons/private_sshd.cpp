@@ -1,10 +1,13 @@
 #include "tests/daemons/private_sshd.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -221,9 +224,31 @@ std::vector<std::string> PrivateSshd::sshCommand(const std::vector<std::string>&
     return argv;
 }
 
+void PrivateSshd::checkTerminalsCanBeHandedOver() {
+    if (getuid() == 0) return;
+    const group* tty = getgrnam("tty");
+    if (tty == nullptr) return;  // sshd then keeps the user's own group
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) throw std::runtime_error("no pseudo-terminal can be opened");
+    struct stat slave {};
+    const bool known = grantpt(master) == 0 && unlockpt(master) == 0 &&
+                       stat(ptsname(master), &slave) == 0;
+    close(master);
+    if (!known || slave.st_gid == tty->gr_gid) return;
+    std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
+    getgroups(static_cast<int>(groups.size()), groups.data());
+    if (std::find(groups.begin(), groups.end(), tty->gr_gid) != groups.end()) return;
+    throw std::runtime_error(
+        "sshd run by " + currentUser() + " cannot hand a terminal to a session here: new "
+        "pseudo-terminals get group " + std::to_string(slave.st_gid) + ", not tty (" +
+        std::to_string(tty->gr_gid) + "), and the user is not in the tty group. Mount "
+        "/dev/pts with gid=5 as Debian does, or run the tests as root.");
+}
+
 std::vector<std::string> PrivateSshd::terminalCommand(
     const std::map<std::string, std::string>& sent, const std::vector<std::string>& options,
     const std::vector<std::string>& command) const {
+    checkTerminalsCanBeHandedOver();
     std::vector<std::string> all{"-tt"};
     if (!sent.empty()) {
         std::string list;

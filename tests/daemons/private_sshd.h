@@ -68,6 +68,12 @@ class PrivateSshd {
     std::vector<std::string> sshCommand(const std::vector<std::string>& options = {},
                                         const std::vector<std::string>& command = {}) const;
     std::string destination() const { return user_ + "@127.0.0.1"; }
+    // Throws with the reason when this sshd cannot give a session a terminal here: run by
+    // an ordinary user, sshd hands the new pseudo-terminal to the tty group, which only
+    // works where /dev/pts gives new terminals that group already (Debian mounts it with
+    // gid=5) or the user belongs to it.
+    static void checkTerminalsCanBeHandedOver();
+
     // ssh -tt for a terminal of the test's, the variables given sent along (SetEnv; only
     // those the server accepts arrive). argv[0] is ssh's full path.
     std::vector<std::string> terminalCommand(const std::map<std::string, std::string>& sent = {},

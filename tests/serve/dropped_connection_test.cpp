@@ -79,10 +79,8 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
         RemoteCatalog visitor(server.sshd);
         ASSERT_TRUE(visitor.toTheMenuBar());
         ASSERT_TRUE(visitor.toThePrintItem(name));
-        visitor.terminal().key(VTERM_KEY_ENTER);
-        ASSERT_TRUE(visitor.terminal().waitFor([&] { return server.printouts().size() == 1; }));
-        ASSERT_TRUE(visitor.terminal().waitFor(
-            [&] { return visitor.showing("Print the Form") && !visitor.showing("Please wait"); }));
+        ASSERT_TRUE(visitor.print());
+        ASSERT_EQ(server.printouts().size(), 1u);
         whole = readFile(server.printouts().front());
         ASSERT_TRUE(whole.ends_with("\x0C\r\n")) << whole;
     }

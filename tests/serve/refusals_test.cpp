@@ -51,7 +51,7 @@ TEST(Refusals, ACommandWithATerminalGetsTheCatalog) {
     for (const auto& command : std::vector<std::vector<std::string>>{
              {"/bin/sh", "-c", std::string("'echo ") + kShellMark + "'"}, {"--", "id"}}) {
         RemoteCatalog visitor(server.sshd, "xterm-256color", {{"LANG", "C.UTF-8"}}, {}, command);
-        ASSERT_TRUE(visitor.toTheMenuBar());
+        ASSERT_TRUE(visitor.toTheMenuBar()) << server.sshd.log();
         const auto& bytes = visitor.terminal().written();
         EXPECT_EQ(bytes.find(kShellMark), std::string::npos);
         EXPECT_EQ(bytes.find("uid="), std::string::npos);
@@ -68,7 +68,7 @@ TEST(Refusals, OnlyTheLocaleArrivesOfWhatTheClientSends) {
                            {"TERMINFO", "/nonexistent/terminfo"},
                            {"PATH", "/nonexistent/bin"},
                            {"BASH_ENV", "/nonexistent/bashrc"}},
-                          {"-A", "-X"}, {}, 80, 25, {{"DISPLAY", ":97"}});
+                          {"-A", "-X"}, {}, {{"DISPLAY", ":97"}});
     ASSERT_TRUE(visitor.toTheMenuBar());
     const auto program = visitor.program();
     ASSERT_TRUE(program);
