@@ -2,6 +2,7 @@
 # packages the build needs (nothing when they are all there), then configure and build.
 # `make bench` builds the benchmarks in their own tree and runs them.
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
+# `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
@@ -20,7 +21,7 @@ FUZZ_SECONDS ?= 10
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test bench build deps clean fuzz fuzz-deps install uninstall package
+.PHONY: all run test bench build deps clean fuzz fuzz-deps install uninstall package loadtest
 
 all: build
 
@@ -53,6 +54,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# Many visitors at once over SSH (not part of make test, which runs a round of 10):
+# LOADTEST_ARGS go to the driver, for example LOADTEST_ARGS=--sessions=50.
+LOADTEST_ARGS ?= --sessions=100,200 --goal=3
+loadtest: build
+	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS)
 
 # Google Benchmark only for the benchmarks; BENCH_ARGS go to the benchmark program
 # (for example BENCH_ARGS=--benchmark_filter=screen).

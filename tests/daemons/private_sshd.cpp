@@ -116,9 +116,8 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(makeTempDir()), user_(currentUs
                   fillInSnippet(readText(shippedSnippet()),
                                 SnippetPlaces{user_, setup.program, setup.catalog, setup.inbox,
                                               dir_ / "authorized_keys"}));
-        if (!setup.beforeSnippet.empty()) {
-            writeText(dir_ / "sshd_config.d" / "00-before.conf", setup.beforeSnippet);
-        }
+        writeText(dir_ / "sshd_config.d" / "00-before.conf",
+                  "Match User " + user_ + "\n    SetEnv SHLVL=1\n" + setup.beforeSnippet);
         port_ = freeLoopbackPort();
         // Debian's main file: the drop-in folder first, then its own lines. StrictModes is
         // off because the key file lies under /tmp, which everyone may write to; a real
@@ -290,6 +289,14 @@ void PrivateSshd::endConnections() {
     if (listener_) rememberConnections();
     for (const auto& [pid, started] : connections_) {
         if (started != 0 && startTimeOf(pid) == started) kill(pid, SIGTERM);
+    }
+    // While the listener still runs it reaps them; give them the moment they need.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (const auto& [pid, started] : connections_) {
+        while (startTimeOf(pid) == started && !hasEnded(pid) &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     connections_.clear();
 }

@@ -3,7 +3,11 @@
 // included from a main configuration like Debian's, on 127.0.0.1 at a free port, with a
 // host key and a visitor's key made for the run in a temporary directory. The visitor is
 // the user running the test (tests cannot make accounts), so the Match block names that
-// user; the key file lies in the temporary directory.
+// user; the key file lies in the temporary directory. That user's login shell runs the
+// snippet's ForceCommand; Debian's bash, run by sshd, reads ~/.bashrc first (which may print,
+// or take a good part of a second), so a drop-in read before the snippet sets SHLVL=1 for
+// the visitor, which bash takes for a shell started from another and reads nothing. The
+// account the README describes has /bin/sh, which reads nothing anyway.
 //
 // Run as root, sshd wants its privilege separation folder /run/sshd, which only a running
 // system sshd has, and writes every login into the system's records. So as root it runs in

@@ -43,12 +43,14 @@ std::optional<ProcStat> readProcStat(pid_t pid) {
     std::istringstream rest(text.substr(close + 2));
     std::vector<std::string> fields;
     for (std::string field; rest >> field;) fields.push_back(field);
-    // Counted from the state, field 3 of proc(5): ppid 4, utime 14, stime 15, starttime 22.
+    // Counted from the state, field 3 of proc(5): ppid 4, utime 14, stime 15, cutime 16,
+    // cstime 17, starttime 22.
     if (fields.size() < 20) return std::nullopt;
     stat.state = fields[0].empty() ? '?' : fields[0][0];
     stat.parent = static_cast<pid_t>(std::stol(fields[1]));
     const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
     stat.cpuSeconds = (std::stod(fields[11]) + std::stod(fields[12])) / tick;
+    stat.childrenCpuSeconds = (std::stod(fields[13]) + std::stod(fields[14])) / tick;
     stat.startTime = std::stoull(fields[19]);
     return stat;
 }

@@ -331,6 +331,12 @@ RoundResult runRound(const RoundSettings& settings) {
     }
     // What is left of the round a moment later: programs, and connections still held.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int onLastListener = restarted ? settings.sessions - (settings.sessions + 1) / 2
+                                         : settings.sessions;
+    if (const auto listener = daemons::readProcStat(sshd.listenerPid()); listener && onLastListener > 0) {
+        result.serverCpuSecondsPerVisitor =
+            (listener->cpuSeconds + listener->childrenCpuSeconds) / onLastListener;
+    }
     for (pid_t pid : finder.running()) {
         result.leftovers.push_back("program " + std::to_string(pid));
     }

@@ -55,6 +55,10 @@ struct RoundResult {
     int startedAfterRestartFinished = 0;
     // Processes of the round still there after it.
     std::vector<std::string> leftovers;
+    // The server's CPU for each visitor started on the last listener (all of it: the
+    // connection's set-up, its sshd processes, the shell and the program), from the
+    // listener's own and its children's times.
+    std::optional<double> serverCpuSecondsPerVisitor;
     double driverCpuSeconds = 0;
     double clientsCpuSeconds = 0;
     double seconds = 0;

@@ -160,11 +160,16 @@ std::string reportTable(const std::vector<RoundResult>& rounds, int thinkMs, int
                " + " +
                format("%.3f", mean(field(r.farEnds, [](const FarEnd& f) { return f.sshdCpuSeconds; })));
     });
-    row("visitors one core carries at this pace (tour / CPU per visitor)", [](const RoundResult& r) {
-        const double cpu = mean(field(r.farEnds, [](const FarEnd& f) { return f.programCpuSeconds; })) +
-                           mean(field(r.farEnds, [](const FarEnd& f) { return f.sshdCpuSeconds; }));
-        return cpu > 0 ? format("%.0f", percentile(r.tourSeconds, 0.5) / cpu) : std::string("-");
-    });
+    row("server CPU seconds per visitor, all of it (set-up, sshd, shell, program)",
+        [](const RoundResult& r) {
+            return r.serverCpuSecondsPerVisitor ? format("%.3f", *r.serverCpuSecondsPerVisitor)
+                                                : std::string("-");
+        });
+    row("visitors one core carries at this pace (the tour / all its server CPU)",
+        [](const RoundResult& r) {
+            const double cpu = r.serverCpuSecondsPerVisitor.value_or(0);
+            return cpu > 0 ? format("%.0f", percentile(r.tourSeconds, 0.5) / cpu) : std::string("-");
+        });
     row("the driver's and the ssh clients' CPU seconds", [](const RoundResult& r) {
         return format("%.1f", r.driverCpuSeconds) + " + " + format("%.1f", r.clientsCpuSeconds);
     });
