@@ -5,10 +5,14 @@
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
+# ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
+# terminal tests. openssh-server and -client, cups-daemon and cups-client: the sshd and the
+# CUPS scheduler that the serving and printing tests start for themselves (a system sshd or
+# cupsd is neither used nor started).
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
-            dpkg-dev man-db groff-base nlohmann-json3-dev \
-            openssh-server openssh-client cups-daemon cups-client
+            dpkg-dev man-db groff-base nlohmann-json3-dev lintian ncurses-term \
+            kitty-terminfo openssh-server openssh-client cups-daemon cups-client
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench
@@ -21,7 +25,8 @@ FUZZ_SECONDS ?= 10
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test bench build deps clean fuzz fuzz-deps install uninstall package loadtest
+.PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall \
+        package loadtest
 
 all: build
 
@@ -74,22 +79,22 @@ fuzz: deps fuzz-deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The list of installed files is kept under a name of its own: CMake's manifest is
-# written again by every installation from the build tree (the tests make some).
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+# `make install` records where it installed and every file it wrote (INSTALL_RECORD), and
+# `make uninstall` removes exactly those, from there, when it is given the same DESTDIR and
+# PREFIX (packaging/install.cmake, packaging/uninstall.sh). `install-built` installs the
+# build as it is, without building first: the tests install the build they run from.
+INSTALL_RECORD ?= $(BUILD)/installed-files.txt
+install_the_build = DESTDIR="$(DESTDIR)" cmake -DBUILD="$(BUILD)" -DPREFIX="$(PREFIX)" \
+                    -DRECORD="$(INSTALL_RECORD)" -P packaging/install.cmake
 
-# Removes what the last `make install` of this build put there (the list holds the
-# paths, DESTDIR included), then the folders of ours that are left empty.
+install: build
+	$(install_the_build)
+
+install-built:
+	$(install_the_build)
+
 uninstall:
-	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	@while IFS= read -r file; do \
-	  rm -fv "$$file"; \
-	  dir=$$(dirname "$$file"); \
-	  case "$$dir" in */kestravon|*/kestravon/*) rmdir -p --ignore-fail-on-non-empty "$$dir" 2>/dev/null || true;; esac; \
-	done < $(BUILD)/installed-files.txt
-	rm -f $(BUILD)/installed-files.txt
+	@sh packaging/uninstall.sh "$(INSTALL_RECORD)" "$(DESTDIR)" "$(PREFIX)"
 
 package: build
 	cd $(BUILD) && cpack -G DEB

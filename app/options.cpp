@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <array>
+#include <charconv>
 #include <filesystem>
 
 namespace kestravon::app {
@@ -12,10 +13,25 @@ struct ValueOption {
     void (*store)(Options&, std::string_view);
 };
 
-// A file and a command are two places for the same printouts: only one can be chosen.
+std::string_view printerOption(console::PrinterSettings::Kind kind) {
+    switch (kind) {
+        case console::PrinterSettings::Kind::kFile:
+            return "--printer-file";
+        case console::PrinterSettings::Kind::kCommand:
+            return "--printer-command";
+        case console::PrinterSettings::Kind::kInbox:
+            return "--printer-dir";
+        case console::PrinterSettings::Kind::kSpooler:
+            break;
+    }
+    return "lp";
+}
+
+// A file, an inbox and a command are places for the same printouts: only one can be chosen.
 void choosePrinter(Options& o, console::PrinterSettings::Kind kind, std::string_view target) {
     if (o.printer.kind != console::PrinterSettings::Kind::kSpooler && o.printer.kind != kind) {
-        o.error = "--printer-file and --printer-command cannot be given together";
+        o.error = std::string(printerOption(o.printer.kind)) + " and " +
+                  std::string(printerOption(kind)) + " cannot be given together";
         return;
     }
     o.printer.kind = kind;
@@ -32,6 +48,18 @@ void chooseEncoding(Options& o, std::string_view v) {
     }
 }
 
+void chooseTimeout(Options& o, std::string_view v) {
+    int seconds = 0;
+    const auto [end, problem] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (problem != std::errc() || end != v.data() + v.size() || seconds < 1 ||
+        seconds > kMaxPrinterTimeoutSeconds) {
+        o.error = "--printer-timeout is a number of seconds from 1 to " +
+                  std::to_string(kMaxPrinterTimeoutSeconds) + ", not " + std::string(v);
+        return;
+    }
+    o.printer.timeoutSeconds = seconds;
+}
+
 constexpr std::array kValueOptions{
     ValueOption{"--catalog", [](Options& o, std::string_view v) { o.catalogDir = v; }},
     ValueOption{"--printer-file",
@@ -42,7 +70,12 @@ constexpr std::array kValueOptions{
                 [](Options& o, std::string_view v) {
                     choosePrinter(o, console::PrinterSettings::Kind::kCommand, v);
                 }},
+    ValueOption{"--printer-dir",
+                [](Options& o, std::string_view v) {
+                    choosePrinter(o, console::PrinterSettings::Kind::kInbox, v);
+                }},
     ValueOption{"--printer-encoding", chooseEncoding},
+    ValueOption{"--printer-timeout", chooseTimeout},
 };
 
 }  // namespace
@@ -83,17 +116,22 @@ Options parseOptions(const std::vector<std::string_view>& arguments,
 }
 
 std::string usageText() {
-    return "Usage: kestravon [--catalog=DIR] [--printer-file=PATH | --printer-command=CMD]\n"
-           "                 [--printer-encoding=utf-8|cp437] [m]\n"
+    return "Usage: kestravon [--catalog=DIR]\n"
+           "                 [--printer-file=PATH | --printer-dir=DIR | --printer-command=CMD]\n"
+           "                 [--printer-encoding=utf-8|cp437] [--printer-timeout=SECONDS] [m]\n"
            "\n"
            "The KESTRAVON Catalog of Vorlan trimming potentiometers.\n"
            "\n"
            "  --catalog=DIR          read the catalog from DIR (default: $KESTRAVON_CATALOG,\n"
            "                         else the current directory)\n"
            "  --printer-file=PATH    append each printout to the file PATH\n"
+           "  --printer-dir=DIR      write each printout as a file of its own into the\n"
+           "                         existing directory DIR\n"
            "  --printer-command=CMD  run CMD with /bin/sh for each printout, the printout on\n"
            "                         its standard input (default: lp, when it is installed)\n"
            "  --printer-encoding=E   utf-8 or cp437 (default: utf-8 for lp, cp437 otherwise)\n"
+           "  --printer-timeout=S    give a printout up when the printer has not taken it\n"
+           "                         within S seconds (default: 60); Esc gives up at once\n"
            "  m, mono, ...           any argument beginning with M or m: monochrome colours\n"
            "                         and no pictures\n"
            "  --help                 show this text\n"

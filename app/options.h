@@ -16,7 +16,7 @@ struct Options {
     bool showHelp = false;
     bool showVersion = false;
     std::string catalogDir = ".";
-    // Where printouts go: the spooler (lp) unless a file or a command is given.
+    // Where printouts go: the spooler (lp) unless a file, an inbox or a command is given.
     console::PrinterSettings printer;
     // Every argument that is not one of our options, in order.
     std::vector<std::string> programArguments;
@@ -33,6 +33,8 @@ std::string usageText();
 std::optional<std::string> catalogDirectoryProblem(const std::string& dir);
 
 inline constexpr std::string_view kVersion = KESTRAVON_VERSION;
+// A day: longer than any printer takes, short enough that a stuck one is noticed.
+inline constexpr int kMaxPrinterTimeoutSeconds = 86400;
 inline constexpr const char* kCatalogVariable = "KESTRAVON_CATALOG";
 
 }  // namespace kestravon::app

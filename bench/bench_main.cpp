@@ -1,9 +1,11 @@
 // The benchmark program of `make bench`: Google Benchmark's usual output, then one line
-// per figure with its ratio to the limit and whether it meets its goal.
+// per figure with its ratio to the limit and whether it meets its goal, and where the same
+// work was done through ncurses, the ratio to that and its goal.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,29 +24,50 @@ class FigureReporter : public benchmark::ConsoleReporter {
             if (const auto fixed = name.find("/iterations:"); fixed != std::string::npos) {
                 name.erase(fixed);
             }
-            figures_.push_back(Figure{name, run.counters.at("measured").value,
-                                      run.counters.at("limit").value, ratio->second.value,
-                                      goal->second.value});
+            Figure figure{name,
+                          run.counters.at("measured").value,
+                          run.counters.at("limit").value,
+                          ratio->second.value,
+                          goal->second.value,
+                          std::nullopt};
+            if (const auto ncurses = run.counters.find("ncurses"); ncurses != run.counters.end()) {
+                figure.ncurses = Versus{ncurses->second.value, run.counters.at("vsNcurses").value,
+                                        run.counters.at("ncursesGoal").value};
+            }
+            figures_.push_back(figure);
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-52s %12s %12s %8s %6s\n", "figure", "measured", "limit", "ratio", "goal");
+        std::printf("\n%-52s %12s %12s %8s %6s %7s %8s %6s\n", "figure", "measured", "limit",
+                    "ratio", "goal", "ncurses", "ratio", "goal");
         int missed = 0;
         for (const Figure& f : figures_) {
-            const bool met = f.ratio <= f.goal;
+            bool met = f.ratio <= f.goal;
+            std::printf("%-52s %12.6g %12.6g %8.3f %6.2f", f.name.c_str(), f.measured, f.limit,
+                        f.ratio, f.goal);
+            if (f.ncurses) {
+                met = met && f.ncurses->ratio <= f.ncurses->goal;
+                std::printf(" %7.6g %8.3f %6.2f", f.ncurses->measured, f.ncurses->ratio,
+                            f.ncurses->goal);
+            } else {
+                std::printf(" %7s %8s %6s", "", "", "");
+            }
             missed += met ? 0 : 1;
-            std::printf("%-52s %12.6g %12.6g %8.3f %6.2f %s\n", f.name.c_str(), f.measured, f.limit,
-                        f.ratio, f.goal, met ? "ok" : "OVER GOAL");
+            std::printf(" %s\n", met ? "ok" : "OVER GOAL");
         }
-        std::printf("%zu figures, %d over their goal\n", figures_.size(), missed);
+        std::printf("%zu figures, %d over a goal\n", figures_.size(), missed);
     }
 
   private:
+    struct Versus {
+        double measured, ratio, goal;
+    };
     struct Figure {
         std::string name;
         double measured, limit, ratio, goal;
+        std::optional<Versus> ncurses;
     };
     std::vector<Figure> figures_;
 };

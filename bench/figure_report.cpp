@@ -35,6 +35,12 @@ void reportFigure(benchmark::State& state, double measured, double limit, double
     state.counters["goal"] = goal;
 }
 
+void reportNcurses(benchmark::State& state, double measured, double ncurses, double goal) {
+    state.counters["ncurses"] = ncurses;
+    state.counters["vsNcurses"] = ncurses > 0 ? measured / ncurses : 0;
+    state.counters["ncursesGoal"] = goal;
+}
+
 void SideBySide::round(const std::function<void()>& work, const std::function<void()>& limit) {
     // Alternate which goes first, so neither always runs on a warm or a cold machine.
     if (workSeconds_.size() % 2 == 0) {

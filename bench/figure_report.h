@@ -14,6 +14,10 @@ namespace kestravon::bench {
 // goal, which the summary at the end of `make bench` lists.
 void reportFigure(benchmark::State& state, double measured, double limit, double goal);
 
+// Puts beside it what ncurses measured for the same work, the ratio of `measured` to that
+// and the goal for the ratio; the summary lists them in columns of their own.
+void reportNcurses(benchmark::State& state, double measured, double ncurses, double goal);
+
 // Times a piece of work and its limit in turn, once each per round, and reports the
 // ratio of their medians:
 //     SideBySide timing;

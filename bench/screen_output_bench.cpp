@@ -1,5 +1,6 @@
 // Screen output: the bytes the terminal back-end sends for the changes users make most,
-// against the least bytes the changed cells take as UTF-8 text. The menus, help pages and
+// against the least bytes the changed cells take as UTF-8 text, and against what ncurses
+// sends for the same change on the same terminal type. The menus, help pages and
 // documents, the mechanical inquiry, the look-up browser and the information form come
 // from the real program with the sample catalog; the results list is drawn here in its
 // layout, scrolled by a line.
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "bench/figure_report.h"
+#include "bench/ncurses_reference.h"
 #include "bench/screen_tour.h"
 #include "bench/screen_traffic.h"
 #include "console/terminfo.h"
@@ -22,6 +24,7 @@ using console::Frame;
 using console::ScreenModel;
 
 constexpr double kGoal = 1.3;
+constexpr double kNcursesGoal = 1.0;
 constexpr CursorState kHidden{false, 1, 1};
 
 std::string welcome(bool mono) { return pastTheTerms(mono); }
@@ -180,8 +183,11 @@ void screenOutput(benchmark::State& state, const Change& change, std::string ter
         state.SkipWithError("no cell changed");
         return;
     }
-    reportFigure(state, static_cast<double>(traffic.bytes), static_cast<double>(traffic.leastBytes),
-                 kGoal);
+    const auto bytes = static_cast<double>(traffic.bytes);
+    reportFigure(state, bytes, static_cast<double>(traffic.leastBytes), kGoal);
+    if (const auto ncurses = ncursesTraffic(frames, term, mono)) {
+        reportNcurses(state, bytes, static_cast<double>(ncurses->size()), kNcursesGoal);
+    }
     // Each run of changed cells needs a cursor move of its own unless it follows the last.
     state.counters["runs"] = static_cast<double>(traffic.changedRuns);
 }

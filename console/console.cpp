@@ -15,9 +15,19 @@ Console::Console(Backend& backend, CatalogDir catalog, PrinterSettings printer)
     }
 }
 
-std::optional<PrintJob> Console::openPrinter(std::string_view device) const {
+std::optional<PrintJob> Console::openPrinter(std::string_view device) {
     if (!isPrinterDevice(device)) return std::nullopt;
-    return PrintJob(printer_);
+    return PrintJob(printer_, *this);
+}
+
+void Console::begin() { printStartMs_ = backend_.clockMs(); }
+
+bool Console::keepWaiting() {
+    while (const auto key = backend_.nextKey(false)) {
+        if (*key == plainKey(code::kEsc)) return false;
+        keepKey(*key);
+    }
+    return backend_.clockMs() - printStartMs_ < printer_.settings().timeoutSeconds * 1000LL;
 }
 
 VideoMode Console::startupVideoMode() const {
@@ -26,10 +36,12 @@ VideoMode Console::startupVideoMode() const {
 
 void Console::fetchKey(bool wait) {
     if (wait) present();
-    if (auto key = backend_.nextKey(wait)) {
-        pending_.push_back(key->code);
-        if (key->extended()) pending_.push_back(key->scan);
-    }
+    if (auto key = backend_.nextKey(wait)) keepKey(*key);
+}
+
+void Console::keepKey(const KeyPress& key) {
+    pending_.push_back(key.code);
+    if (key.extended()) pending_.push_back(key.scan);
 }
 
 std::uint8_t Console::readKey() {

@@ -19,7 +19,10 @@ namespace kestravon::console {
 
 enum class VideoMode : std::uint8_t { kColourText = 3, kCgaGraphics = 4, kMonoText = 7 };
 
-class Console {
+// While the printer takes a job, the console watches the keyboard and its clock: Esc or
+// the printer's time-out gives the job up, and every other key typed meanwhile is kept, in
+// order, for the screens after it.
+class Console : private PrinterWait {
   public:
     Console(Backend& backend, CatalogDir catalog, PrinterSettings printer = {});
 
@@ -29,7 +32,7 @@ class Console {
     const CatalogDir& catalog() const { return catalog_; }
 
     // A print job on the named device; nullopt for a name that is not the printer.
-    std::optional<PrintJob> openPrinter(std::string_view device) const;
+    std::optional<PrintJob> openPrinter(std::string_view device);
 
     // The video mode the display starts in: 7 on a display without colours.
     VideoMode startupVideoMode() const;
@@ -66,6 +69,9 @@ class Console {
 
   private:
     void fetchKey(bool wait);
+    void keepKey(const KeyPress& key);
+    void begin() override;
+    bool keepWaiting() override;
 
     Backend& backend_;
     CatalogDir catalog_;
@@ -77,6 +83,7 @@ class Console {
     std::uint8_t cursorEnd_ = 7;
     VideoMode mode_;
     long long lastPresentMs_ = 0;
+    long long printStartMs_ = 0;
     std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
     CursorState presentedCursor_{};
 };

@@ -256,6 +256,13 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 bool isPrivateMarker(std::uint8_t byte) { return byte >= '<' && byte <= '?'; }
 
+// The digit whose key, held with Alt, a terminal sends as this byte (the digit with its
+// eighth bit set); nullopt for other bytes.
+std::optional<std::uint8_t> eightBitDigit(std::uint8_t byte) {
+    if (byte < 0x80 + '0' || byte > 0x80 + '9') return std::nullopt;
+    return static_cast<std::uint8_t>(byte - 0x80);
+}
+
 }  // namespace
 
 std::optional<KeyPress> altKey(std::uint8_t ascii) {
@@ -343,7 +350,9 @@ ParsedKey KeyParser::next(ByteSource& source, int firstByteTimeoutMs) {
             break;
     }
     if (*first < 0x80) return keyResult(plainKey(*first), bytes);
-    return utf8Text(source, bytes, *first, false);
+    // Alt+digit with the eighth bit set, from a terminal in a locale that is not UTF-8.
+    if (const auto digit = eightBitDigit(*first)) return maybeKey(altKey(*digit), bytes);
+    return utf8Text(source, bytes, *first, Utf8Use::kTyped);
 }
 
 ParsedKey KeyParser::afterEscape(ByteSource& source, std::string& bytes) {
@@ -355,7 +364,7 @@ ParsedKey KeyParser::afterEscape(ByteSource& source, std::string& bytes) {
         return keyResult(plainKey(code::kEsc), bytes);
     }
     bytes.push_back(static_cast<char>(*second));
-    if (*second >= 0x80) return utf8Text(source, bytes, *second, true);
+    if (*second >= 0x80) return utf8Text(source, bytes, *second, Utf8Use::kAfterEscape);
     if (*second == '[' || *second == 'O' || *second == 'P' || *second == ']' || *second == '_') {
         // Alone, these are Alt+[ / Alt+O / ...; with bytes right behind, a sequence.
         const auto third = take(source, escapeTimeoutMs_);
@@ -486,10 +495,11 @@ ParsedKey KeyParser::pasted(ByteSource& source, int firstByteTimeoutMs) {
     }
     if (*first < 0x20 || *first == 0x7F) return notAKey(bytes);
     if (*first < 0x80) return keyResult(plainKey(*first), bytes);
-    return utf8Text(source, bytes, *first, false);
+    return utf8Text(source, bytes, *first, Utf8Use::kPasted);
 }
 
-ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, bool alt) {
+ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead,
+                              Utf8Use use) {
     const int extra = (lead & 0xE0) == 0xC0   ? 1
                       : (lead & 0xF0) == 0xE0 ? 2
                       : (lead & 0xF8) == 0xF0 ? 3
@@ -508,7 +518,15 @@ ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8
     }
     std::size_t length = 0;
     const auto ch = decodeUtf8(text, length);
-    if (!ch || alt) return notAKey(bytes);
+    if (!ch || use == Utf8Use::kAfterEscape) return notAKey(bytes);
+    // xterm and mlterm as they come send Alt+digit as the digit with the eighth bit set,
+    // which a UTF-8 locale turns into U+00B0..U+00B9 ("°", "±", "²", ...). Typed, they are
+    // Alt+digit: no field takes these characters. Pasted, they stay text.
+    if (*ch < 0x100 && use == Utf8Use::kTyped) {
+        if (const auto digit = eightBitDigit(static_cast<std::uint8_t>(*ch))) {
+            return maybeKey(altKey(*digit), bytes);
+        }
+    }
     if (auto byte = unicodeToCp437(*ch)) return keyResult(plainKey(*byte), bytes);
     return notAKey(bytes);
 }

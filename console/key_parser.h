@@ -8,6 +8,8 @@
 //                  console and rxvt; rxvt ends the modified forms in $ ^ @)
 //   Linux console  CSI [A .. CSI [E for F1..F5
 //   ESC + key      Alt+key (Alt+1..Alt+9, Alt+0 stand for F1..F10)
+//   digit | 0x80   Alt+digit from xterm and mlterm without meta-sends-escape: as UTF-8
+//                  (U+00B0..U+00B9) or, outside a UTF-8 locale, the byte itself
 // ESC alone is Esc once no further byte follows within the escape time-out.
 // Every CSI, SS3, DCS, OSC and APC sequence is read whole, however long, so the tail of a
 // reply never turns into keys. Between the bracketed-paste markers CSI 200~ and CSI 201~
@@ -82,7 +84,9 @@ class KeyParser {
     ParsedKey controlSequence(ByteSource& source, std::string& bytes, bool ss3);
     ParsedKey controlString(ByteSource& source, std::string& bytes);
     ParsedKey pasted(ByteSource& source, int firstByteTimeoutMs);
-    ParsedKey utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, bool alt);
+    // Where a character comes: typed, pasted, or typed with Alt (ESC first).
+    enum class Utf8Use { kTyped, kPasted, kAfterEscape };
+    ParsedKey utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, Utf8Use use);
     ParsedKey fromKeyStrings(std::string& bytes) const;
 
     KeyStrings keyStrings_;

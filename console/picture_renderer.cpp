@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "console/colour_match.h"
 #include "console/cp437.h"
 #include "console/sequence_text.h"
 
@@ -76,10 +77,8 @@ std::string blockPicture(const CgaImage& image, const PictureTarget& target,
     ChafaPtr<ChafaSymbolMap> symbols(chafa_symbol_map_new());
     // The Linux console's font has the code page 437 blocks; other fonts have quadrants
     // and eighths as well.
-    const int tags = target.asciiOnly ? CHAFA_SYMBOL_TAG_SPACE
-                                      : CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                            (target.basicGlyphs ? CHAFA_SYMBOL_TAG_HALF
-                                                                : CHAFA_SYMBOL_TAG_BLOCK);
+    const int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                     (target.basicGlyphs ? CHAFA_SYMBOL_TAG_HALF : CHAFA_SYMBOL_TAG_BLOCK);
     chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(tags));
     const ChafaCanvasMode mode = canvasModeOf(target);
     ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
@@ -117,6 +116,58 @@ std::string blockPicture(const CgaImage& image, const PictureTarget& target,
                 current = sgr;
             }
             appendUtf8(out, static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)));
+        }
+    }
+    return out;
+}
+
+// The SGR background of a cell of the given colour, at the terminal's depth: the colour
+// itself in true colour, else the nearest of the colours the terminal has (8 colours have
+// no bright backgrounds).
+std::string backgroundOf(Rgb colour, const PictureTarget& target) {
+    switch (target.depth) {
+        case ColourDepth::kMonochrome:
+            return "";
+        case ColourDepth::kTrueColour:
+            return ";48;2;" + std::to_string(colour.r) + ";" + std::to_string(colour.g) + ";" +
+                   std::to_string(colour.b);
+        case ColourDepth::kAnsi8:
+            return ";" + std::to_string(40 + nearestColour(colour, 8));
+        case ColourDepth::kAnsi16:
+            break;
+    }
+    if (target.colourCount >= 256) return ";48;5;" + std::to_string(nearestColour(colour, 256));
+    const int index = nearestColour(colour, 16);
+    return ";" + std::to_string(index < 8 ? 40 + index : 100 + index - 8);
+}
+
+// Without block characters each cell is a space in the colour of the pixels it covers,
+// mixed as light mixes: a thin white line on black is a grey cell.
+std::string colouredSpaces(const CgaImage& image, const PictureTarget& target,
+                           const PictureArea& area) {
+    std::string out;
+    std::string current;
+    for (int y = 0; y < area.rows; ++y) {
+        out += cursorPosition(area.column, area.row + y);
+        const int top = y * kCgaHeight / area.rows;
+        const int bottom = std::max(top + 1, (y + 1) * kCgaHeight / area.rows);
+        for (int x = 0; x < area.columns; ++x) {
+            const int left = x * kCgaWidth / area.columns;
+            const int right = std::max(left + 1, (x + 1) * kCgaWidth / area.columns);
+            std::array<int, 4> counts{};
+            for (int py = top; py < bottom; ++py) {
+                for (int px = left; px < right; ++px)
+                    ++counts[static_cast<std::size_t>(image.pixel(px, py))];
+            }
+            ColourMean mean;
+            for (std::size_t value = 0; value < counts.size(); ++value)
+                mean.add(kCgaPalette3[value], counts[value]);
+            const std::string sgr = "\x1b[0" + backgroundOf(mean.mean(), target) + "m";
+            if (sgr != current) {
+                out += sgr;
+                current = sgr;
+            }
+            out += ' ';
         }
     }
     return out;
@@ -202,7 +253,9 @@ std::string renderPicture(const CgaImage& image, const PictureTarget& target) {
     const std::string blankRow(static_cast<std::size_t>(std::max(0, target.columns)), ' ');
     for (int row = 1; row <= target.rows; ++row) out += cursorPosition(1, row) + blankRow;
     const PictureArea area = pictureAreaOf(target);
-    if (target.protocol == PictureProtocol::kBlocks) {
+    if (target.protocol == PictureProtocol::kBlocks && target.asciiOnly) {
+        out += colouredSpaces(image, target, area);
+    } else if (target.protocol == PictureProtocol::kBlocks) {
         out += blockPicture(image, target, area);
     } else {
         out += pixelPicture(image, target, area);

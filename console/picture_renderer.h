@@ -1,8 +1,10 @@
 #pragma once
 // The 320x200 four-colour graphics screen drawn on a terminal, through libchafa: at full
 // resolution where the terminal speaks sixel or the kitty graphics protocol, otherwise as
-// Unicode block characters in the picture's own colours. The picture keeps the 4:3 shape
-// of the screen it was drawn for, as large as the terminal allows, centred on black.
+// Unicode block characters in the picture's own colours; where the terminal shows ASCII
+// only, as spaces in the colours of the pixels they cover, each the nearest of the colours
+// the terminal has at its depth. The picture keeps the 4:3 shape of the screen it was
+// drawn for, as large as the terminal allows, centred on black.
 
 #include <cstdint>
 #include <string>

@@ -1,29 +1,36 @@
 #pragma once
 // The printer: a text sink opened by name. What the program prints is gathered into one
-// job and handed over whole when the job is closed, to a file, to a command or to the
-// system's print spooler. A job that is not taken whole means the printer is not ready.
+// job and handed over whole when the job is closed: to a file, into a shared inbox
+// directory, to a command or to the system's print spooler. A job that is not taken whole
+// means the printer is not ready, and so does one that is given up while it is handed
+// over: whoever waits for it may stop waiting (Esc, the time-out).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestravon::console {
 
 enum class PrinterEncoding { kCp437, kUtf8 };
+
+inline constexpr int kDefaultPrinterTimeoutSeconds = 60;
 
 struct PrinterSettings {
     enum class Kind {
         kSpooler,  // lp when it is on the PATH
         kFile,     // appended to target
         kCommand,  // piped to target, run by /bin/sh
+        kInbox,    // one file for each job in the directory target
     };
     Kind kind = Kind::kSpooler;
     std::string target;
-    // Unset: code page 437 for a file or a command, UTF-8 for the spooler, which reads
-    // today's text.
-    std::optional<PrinterEncoding> encoding;
+    // Unset: code page 437 for a file, an inbox or a command, UTF-8 for the spooler, which
+    // reads today's text.
+    std::optional<PrinterEncoding> encoding{};
+    // A job the printer has not taken within this long is given up.
+    int timeoutSeconds = kDefaultPrinterTimeoutSeconds;
 
     PrinterEncoding effectiveEncoding() const;
 };
@@ -35,24 +42,51 @@ std::string encodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding
 // The first executable file of that name in the directories of a PATH value.
 std::optional<std::filesystem::path> findOnPath(std::string_view name, std::string_view path);
 
+// Asked while a job is handed over whether to go on waiting for the printer.
+class PrinterWait {
+  public:
+    virtual ~PrinterWait() = default;
+    // The hand-over begins: a time-out counts from here.
+    virtual void begin() = 0;
+    // Asked between the steps of the hand-over, at least every few tens of milliseconds;
+    // false gives the job up, and it then counts as not printed.
+    virtual bool keepWaiting() = 0;
+};
+
+// The settings' time-out on the steady clock, for a printer used without a keyboard.
+class PrinterTimeLimit final : public PrinterWait {
+  public:
+    explicit PrinterTimeLimit(int seconds) : limitMs_(seconds * 1000LL) {}
+    void begin() override;
+    bool keepWaiting() override;
+
+  private:
+    long long limitMs_;
+    long long startMs_ = 0;
+};
+
 class Printer {
   public:
     explicit Printer(PrinterSettings settings = {});
 
-    // Hands one whole job over; false when it was not taken whole: the file could not be
-    // opened or written, the command could not start, failed to read or exited non-zero.
-    bool print(std::string_view cp437Bytes) const;
+    // Hands one whole job over; false when it was not taken whole (the file or the inbox
+    // could not be written, the command could not start, stopped reading or exited
+    // non-zero) or when wait gave it up.
+    bool print(std::string_view cp437Bytes, PrinterWait& wait);
+    // The same, given up after the settings' time-out.
+    bool print(std::string_view cp437Bytes);
 
     const PrinterSettings& settings() const { return settings_; }
 
   private:
     PrinterSettings settings_;
+    std::uint32_t inboxSequence_ = 0;  // this program's printouts into an inbox
 };
 
 // One print job: text written to it is kept until close() hands it to the printer.
 class PrintJob {
   public:
-    explicit PrintJob(const Printer& printer) : printer_(printer) {}
+    PrintJob(Printer& printer, PrinterWait& wait) : printer_(printer), wait_(wait) {}
 
     void write(std::string_view text) { bytes_ += text; }
     // The text and CR LF.
@@ -60,19 +94,16 @@ class PrintJob {
     const std::string& bytes() const { return bytes_; }
 
     // Hands the job over; true when the printer took all of it.
-    bool close() const { return printer_.print(bytes_); }
+    bool close() { return printer_.print(bytes_, wait_); }
 
   private:
-    const Printer& printer_;
+    Printer& printer_;
+    PrinterWait& wait_;
     std::string bytes_;
 };
 
 // The name of the printer device (letter case ignored); no other name opens a printer.
 inline constexpr std::string_view kPrinterDevice = "LPT1";
 bool isPrinterDevice(std::string_view name);
-
-// Runs argv[0] (a path) with argv, the input on its standard input and its output thrown
-// away (it must not draw over the screen). True when it read and exited with 0.
-bool runWithInput(const std::vector<std::string>& argv, std::string_view input);
 
 }  // namespace kestravon::console

@@ -22,6 +22,12 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// The bytes that teletype writing obeys instead of showing: bell, backspace, line feed
+// and carriage return. Every other byte is a glyph.
+constexpr bool isTeletypeControl(std::uint8_t byte) {
+    return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+}
+
 // Screen coordinates, counted from 1.
 struct Window {
     int left = 1;

@@ -34,10 +34,11 @@ const std::string& glyphUtf8(std::uint8_t byte) {
     return kGlyphs[byte];
 }
 
-bool showsSame(const Cell& a, const Cell& b, ColourDepth depth) {
+bool showsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint) {
     if (a == b) return true;
     return (a.ch == b.ch || glyphUtf8(a.ch) == glyphUtf8(b.ch)) &&
-           (a.attr == b.attr || lookOfAttribute(a.attr, depth) == lookOfAttribute(b.attr, depth));
+           (a.attr == b.attr ||
+            lookOfAttribute(a.attr, depth, faint) == lookOfAttribute(b.attr, depth, faint));
 }
 
 ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines,
@@ -174,10 +175,11 @@ void ScreenPainter::shownAs(int column, int row, const Cell& cell) {
     pending_[indexOf(column, row)] = false;
 }
 
-// Erasing leaves blanks in the current background; reverse video, bold and blink are not
-// carried over the same way everywhere, so only plain looks are erased.
+// Erasing leaves blanks in the current background. Reverse video and blink are not
+// carried over the same way everywhere, and a blank shows them, so looks with them are
+// not erased; bold or faint may be lost on the way, but a blank shows no foreground.
 bool ScreenPainter::erasable(const CellLook& look) const {
-    if (look.reverse || look.bold || look.blink) return false;
+    if (look.reverse || look.blink) return false;
     return abilities_.backColourErase || (look.foreground < 0 && look.background < 0);
 }
 
@@ -188,11 +190,12 @@ std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& scr
         rowUnknown_[static_cast<std::size_t>(row - 1)] = false;
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = screen.cell(column, row);
-            const CellLook look = lookOfAttribute(cell.attr, depth_);
+            const CellLook look = lookOf(cell.attr);
             // A cleared screen shows blanks in the default look already.
             const bool cleared = whole && glyph(cell.ch) == " " && look == CellLook{};
             const bool draw =
-                rowWhole ? !cleared : !showsSame(cell, shown_[indexOf(column, row)], depth_);
+                rowWhole ? !cleared
+                         : !showsSame(cell, shown_[indexOf(column, row)], depth_, abilities_.faint);
             pending_[indexOf(column, row)] = draw;
             if (cleared) shown_[indexOf(column, row)] = cell;
             if (!draw) continue;
@@ -217,8 +220,7 @@ std::string ScreenPainter::moveOver(const ScreenModel& screen,
     std::string cells;
     for (int column = from->first; column < to.first; ++column) {
         const Cell& cell = screen.cell(column, to.second);
-        if (pending_[indexOf(column, to.second)] ||
-            !(lookOfAttribute(cell.attr, depth_) == *look)) {
+        if (pending_[indexOf(column, to.second)] || !(lookOf(cell.attr) == *look)) {
             return move;
         }
         cells += glyph(cell.ch);
@@ -242,20 +244,24 @@ ScreenPainter::RunDrawing ScreenPainter::drawingOf(const ScreenModel& screen,
         int same = column;  // the last cell of the stretch of this glyph
         while (same < run.last && screen.cell(same + 1, row).ch == cell.ch) ++same;
         if (erases && text == " ") {
-            // Blanks up to the end of the line in this look: erase the rest of the line.
+            // Blanks up to the end of the line in this look: erase the rest of the line,
+            // unless writing the few of them still to draw is as short.
             bool toEnd = true;
             for (int rest = same + 1; rest <= kColumns && toEnd; ++rest) {
                 const Cell& after = screen.cell(rest, row);
-                toEnd = glyph(after.ch) == " " && lookOfAttribute(after.attr, depth_) == run.look;
+                toEnd = glyph(after.ch) == " " && lookOf(after.attr) == run.look;
             }
-            if (abilities_.eraseToEndOfLine && toEnd && kColumns - column + 1 > 3) {
+            if (abilities_.eraseToEndOfLine && toEnd && run.last - column + 1 > 3) {
                 drawing.bytes += "\x1b[K";
                 drawing.shownTo = kColumns;
                 drawing.end = CellPosition{column, row};
                 return drawing;
             }
             const int count = same - column + 1;
-            if (abilities_.eraseCharacters) {
+            // Bold blanks inside a line are written: erasing them leaves the cursor
+            // elsewhere than writing does, and over the program's monochrome text pages
+            // that cost more in moves than it saved.
+            if (abilities_.eraseCharacters && !run.look.bold) {
                 const std::string erase = "\x1b[" + std::to_string(count) + "X";
                 const std::string past = same < run.last
                                              ? cursorMove(CellPosition{column, row},
@@ -367,7 +373,7 @@ std::vector<std::size_t> ScreenPainter::leastCostOrder(const ScreenModel& screen
         }
         if (cursor.visible) {
             const CellPosition at{cursor.column, cursor.row};
-            const CellLook look = lookOfAttribute(screen.cell(at.first, at.second).attr, depth_);
+            const CellLook look = lookOf(screen.cell(at.first, at.second).attr);
             finish[i] = moveOver(screen, drawings[i].end, runs[i].look, at).size() +
                         sgrTransition(runs[i].look, look, depth_).size();
         }
@@ -414,7 +420,7 @@ void ScreenPainter::placeCursor(std::string& out, const ScreenModel& screen,
         out += moveOver(screen, at_, look_, CellPosition{cursor.column, cursor.row});
         at_ = CellPosition{cursor.column, cursor.row};
         // What is typed next is written here: have its look ready.
-        setLook(out, lookOfAttribute(screen.cell(cursor.column, cursor.row).attr, depth_));
+        setLook(out, lookOf(screen.cell(cursor.column, cursor.row).attr));
         if (cursorVisible_ != true) out += cursorStrings_.show;
     } else if (cursorVisible_ != false) {
         out += cursorStrings_.hide;

@@ -77,6 +77,9 @@ class ScreenPainter {
     void drawRun(std::string& out, const ScreenModel& screen, const Run& run);
     void placeCursor(std::string& out, const ScreenModel& screen, const CursorState& cursor);
     bool erasable(const CellLook& look) const;
+    CellLook lookOf(std::uint8_t attribute) const {
+        return lookOfAttribute(attribute, depth_, abilities_.faint);
+    }
     void setLook(std::string& out, const CellLook& look);
     void shownAs(int column, int row, const Cell& cell);
     const std::string& glyph(std::uint8_t byte) const;
@@ -103,7 +106,7 @@ class ScreenPainter {
 const std::string& glyphUtf8(std::uint8_t byte);
 
 // The two cells show the same on the terminal: the same glyph in the same look (in
-// monochrome, for one, dark grey is plain).
-bool showsSame(const Cell& a, const Cell& b, ColourDepth depth);
+// monochrome, for one, dark grey is plain). faint: the terminal can dim text.
+bool showsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint = false);
 
 }  // namespace kestravon::console

@@ -14,6 +14,7 @@ struct TerminalAbilities {
     // bce: erased cells take the current background; without it they take the
     // terminal's default colours, so only plain cells can be erased.
     bool backColourErase = false;
+    bool faint = false;  // dim: SGR 2 shows text dimmed
 };
 
 }  // namespace kestravon::console

@@ -87,9 +87,13 @@ std::string TerminalBackend::restoreString() const {
     out += description_.showCursor;
     out += kAutoWrap;
     out += description_.pasteOff;
-    // Without an alternate screen (the Linux console) the shell gets a clean screen.
-    out += description_.leaveAlternateScreen.empty() ? std::string("\x1b[H\x1b[2J")
-                                                     : description_.leaveAlternateScreen;
+    out += metaOff_;
+    // Cleared in the terminal's own colours, the attributes reset above: where the main
+    // screen does not come back (no alternate screen, as on the Linux console, or one
+    // switched off, as GNU screen has it by default) the shell gets a clean screen, not the
+    // program's last one; elsewhere the clear falls on the alternate screen as it goes.
+    out += "\x1b[H\x1b[2J";
+    out += description_.leaveAlternateScreen;
     return out;
 }
 
@@ -106,6 +110,7 @@ void TerminalBackend::setUp() {
         probe();
         signals_->setRestore(restoreString());
         signals_->setRepliesOutstanding(repliesOutstanding_);
+        io_.write(metaOn_);  // once the restore string knows to switch it off
         size_ = io_.windowSize();
         redraw();
     } catch (...) {
@@ -116,7 +121,7 @@ void TerminalBackend::setUp() {
 
 std::string TerminalBackend::modesString() const {
     return description_.enterAlternateScreen + description_.hideCursor + kNoAutoWrap +
-           description_.pasteOn;
+           description_.pasteOn + metaOn_;
 }
 
 void TerminalBackend::probe() {
@@ -142,6 +147,13 @@ void TerminalBackend::probe() {
     io_.unread(replies.rest);
     repliesOutstanding_ = !replies.complete;
     protocol_ = pictureProtocolOf(environment_, replies);
+    // Alt+digit for the terminals that keep F-keys for themselves: xterm and mlterm send it
+    // as ESC and the digit only when asked (the eight-bit forms are decoded all the same,
+    // for tmux and screen inside them).
+    if (asksMetaSendsEscape(replies)) {
+        metaOn_ = kMetaSendsEscapeOn;
+        metaOff_ = kMetaSendsEscapeOff;
+    }
     if (replies.cellWidth > 0 && replies.cellHeight > 0) {
         cellWidth_ = replies.cellWidth;
         cellHeight_ = replies.cellHeight;

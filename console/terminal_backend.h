@@ -95,6 +95,9 @@ class TerminalBackend : public Backend {
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     bool repliesOutstanding_ = false;
+    // Meta-sends-escape on and off, where it is switched on; empty otherwise.
+    std::string metaOn_;
+    std::string metaOff_;
 
     KeyParser parser_;
     ScreenPainter painter_;

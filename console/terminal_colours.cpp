@@ -40,7 +40,7 @@ void appendColour(std::string& parameters, int dos, bool background, ColourDepth
 
 }  // namespace
 
-CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth) {
+CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth, bool faint) {
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 0x07;
     CellLook look;
@@ -53,9 +53,14 @@ CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth) {
             look.bold = (foreground & 8) != 0 && foreground != 8;
             break;
         case ColourDepth::kAnsi8:
-            look.foreground = foreground & 7;
             look.background = background;
-            look.bold = (foreground & 8) != 0;
+            if (foreground == 8 && background == 0) {
+                look.foreground = 7;
+                look.faint = faint;
+            } else {
+                look.foreground = foreground & 7;
+                look.bold = (foreground & 8) != 0;
+            }
             break;
         case ColourDepth::kAnsi16:
         case ColourDepth::kTrueColour:
@@ -71,12 +76,14 @@ std::string sgrTransition(const std::optional<CellLook>& from, const CellLook& t
     if (from && *from == to) return {};
     std::string parameters;
     // Switching a rendition off has no code every terminal knows: start again from 0.
-    const bool reset = !from || (from->bold && !to.bold) || (from->reverse && !to.reverse) ||
-                       (from->blink && !to.blink) || (from->foreground >= 0 && to.foreground < 0) ||
+    const bool reset = !from || (from->bold && !to.bold) || (from->faint && !to.faint) ||
+                       (from->reverse && !to.reverse) || (from->blink && !to.blink) ||
+                       (from->foreground >= 0 && to.foreground < 0) ||
                        (from->background >= 0 && to.background < 0);
     if (reset) parameters.push_back('0');
     const CellLook before = reset ? CellLook{} : *from;
     if (to.bold && !before.bold) appendParameter(parameters, 1);
+    if (to.faint && !before.faint) appendParameter(parameters, 2);
     if (to.blink && !before.blink) appendParameter(parameters, 5);
     if (to.reverse && !before.reverse) appendParameter(parameters, 7);
     if (to.foreground >= 0 && to.foreground != before.foreground) {

@@ -1,9 +1,11 @@
 #pragma once
 // DOS text attributes as terminal SGR sequences. The DOS colour numbers map onto the ANSI
 // indices (DOS 1 blue is ANSI 4, DOS 4 red is ANSI 1, DOS 3 cyan is ANSI 6, DOS 6 brown is
-// ANSI 3; the bright half adds 8). A true-colour terminal gets the exact VGA palette, so a
-// theme cannot turn the blue background unreadable; a terminal without colours gets
-// reverse video and bold.
+// ANSI 3; the bright half adds 8). With 8 colours the bright half is bold, but for dark
+// grey on black (the shadows), which is grey, dimmed where the terminal can: bold black
+// on black is black where bold is not brightened. A true-colour terminal gets the exact
+// VGA palette, so a theme cannot turn the blue background unreadable; a terminal without
+// colours gets reverse video and bold.
 
 #include <array>
 #include <cstdint>
@@ -41,12 +43,14 @@ struct CellLook {
     int foreground = -1;
     int background = -1;
     bool bold = false;
+    bool faint = false;
     bool reverse = false;
     bool blink = false;
     bool operator==(const CellLook&) const = default;
 };
 
-CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth);
+// faint: the terminal can show dimmed text (terminfo's dim).
+CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth, bool faint = false);
 
 // The SGR sequence that changes the terminal's rendition from `from` (unknown: nullopt)
 // to `to`; empty when nothing changes.

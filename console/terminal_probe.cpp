@@ -87,6 +87,14 @@ ProbeReplies parseProbeReplies(std::string_view bytes) {
                 at += end + 1;
                 continue;
             }
+            if (final == 'y' && startsWith(parameters, "?") && parameters.back() == '$') {
+                const auto values = parameterNumbers(parameters.substr(1, parameters.size() - 2));
+                if (values.size() == 2 && values[0] == 1036 && values[1] >= 0 && values[1] <= 4) {
+                    replies.metaSendsEscape = static_cast<ModeReport>(values[1] + 1);
+                }
+                at += end + 1;
+                continue;
+            }
             if (final == 't') {
                 const auto values = parameterNumbers(parameters);
                 if (values.size() == 3 && values[0] == 6 && values[1] > 0 && values[2] > 0) {
@@ -102,6 +110,11 @@ ProbeReplies parseProbeReplies(std::string_view bytes) {
     }
     if (at < bytes.size()) replies.rest.append(bytes.substr(at));
     return replies;
+}
+
+bool asksMetaSendsEscape(const ProbeReplies& replies) {
+    return replies.metaSendsEscape == ModeReport::kNoAnswer ||
+           replies.metaSendsEscape == ModeReport::kReset;
 }
 
 PictureProtocol pictureProtocolOf(const TerminalEnvironment& environment,

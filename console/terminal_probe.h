@@ -32,17 +32,28 @@ enum class PictureProtocol { kBlocks, kSixel, kKitty };
 // COLORTERM promises 24-bit colour; otherwise 8 or 16 ANSI colours.
 ColourDepth colourDepthOf(const TerminalEnvironment& environment, int terminfoColours);
 
-// Queries whose answers tell the picture protocols and the cell size. Device attributes
-// come last: every terminal answers them, and in order, so their answer closes the probe.
+// Queries whose answers tell the picture protocols, the cell size and whether Alt already
+// comes as ESC. Device attributes come last: every terminal answers them, and in order, so
+// their answer closes the probe.
 inline constexpr std::string_view kProbeQuery =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: answered only by those who
                                                   // speak it
     "\x1b[16t"                                    // cell size in pixels
+    "\x1b[?1036$p"                                // DECRQM: xterm's meta-sends-escape mode
     "\x1b[c";                                     // primary device attributes (4: sixel)
+
+// xterm's meta-sends-escape: Alt+key as ESC and the key, not the key with its eighth bit
+// set (which is how xterm and mlterm send it as they come).
+inline constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
+inline constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
 
 // Whether to send the query at all: the Linux console would print the kitty query, and
 // multiplexers draw pictures as blocks in any case.
 bool shouldProbe(const TerminalEnvironment& environment);
+
+// What a DECRQM answer says of a mode; after kNoAnswer, in the order of the answer's
+// values 0 to 4.
+enum class ModeReport { kNoAnswer, kUnknownMode, kSet, kReset, kAlwaysSet, kAlwaysReset };
 
 struct ProbeReplies {
     bool complete = false;  // the device attributes answer came
@@ -50,10 +61,16 @@ struct ProbeReplies {
     bool kitty = false;
     int cellWidth = 0;
     int cellHeight = 0;
+    ModeReport metaSendsEscape = ModeReport::kNoAnswer;
     std::string rest;  // bytes that were no answer (keys typed meanwhile)
 };
 
 ProbeReplies parseProbeReplies(std::string_view bytes);
+
+// Whether to switch meta-sends-escape on (and off again at the end): where it is off, or
+// where the terminal did not say (it may have the mode without DECRQM; the mode's default
+// is off); not where it is on already or the terminal does not know it.
+bool asksMetaSendsEscape(const ProbeReplies& replies);
 
 PictureProtocol pictureProtocolOf(const TerminalEnvironment& environment,
                                   const ProbeReplies& replies);

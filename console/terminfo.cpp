@@ -50,7 +50,24 @@ TerminalAbilities abilitiesOfEntry() {
     abilities.eraseCharacters = capabilityIs("ech", "\x1b[%p1%dX");
     abilities.repeatCharacter = capabilityIs("rep", "%p1%c\x1b[%p2%{1}%-%db");
     abilities.backColourErase = tigetflag("bce") > 0;
+    abilities.faint = capabilityIs("dim", "\x1b[2m");
     return abilities;
+}
+
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kPasteOff = "\x1b[?2004l";
+
+// Bracketed paste where the entry does not offer it (kitty's, screen's): terminals that
+// follow xterm ignore a private mode they do not know. Not the Linux console or the DEC
+// terminals (vt52, vt100, vt220, ...), which have no such mode.
+bool mayAskBracketedPaste(std::string_view name) {
+    if (name.starts_with("linux")) return false;
+    return !(name.size() > 2 && name.starts_with("vt") && name[2] >= '0' && name[2] <= '9');
+}
+
+void setPasteStrings(TerminalDescription& description) {
+    description.pasteOn = kPasteOn;
+    description.pasteOff = kPasteOff;
 }
 
 struct KeyCapability {
@@ -69,6 +86,7 @@ TerminalDescription assumedAnsiTerminal(const std::string& name) {
     description.abilities.eraseToEndOfLine = true;
     description.enterAlternateScreen = "\x1b[?1049h";
     description.leaveAlternateScreen = "\x1b[?1049l";
+    if (mayAskBracketedPaste(name)) setPasteStrings(description);
     return description;
 }
 
@@ -91,7 +109,9 @@ std::optional<TerminalDescription> loadTerminfo(const std::string& name) {
     if (auto show = stringCapability("cnorm")) description.showCursor = *show;
     if (auto on = stringCapability("BE"); on && !on->empty()) {
         description.pasteOn = *on;
-        description.pasteOff = stringCapability("BD").value_or("\x1b[?2004l");
+        description.pasteOff = stringCapability("BD").value_or(kPasteOff);
+    } else if (mayAskBracketedPaste(name)) {
+        setPasteStrings(description);
     }
     // Only the unmodified keys: what kf13 and above mean differs between entries, and
     // the parser knows the modified forms by their shape.

@@ -22,7 +22,8 @@ struct TerminalDescription {
     std::string leaveAlternateScreen;
     std::string hideCursor = "\x1b[?25l";
     std::string showCursor = "\x1b[?25h";
-    // Bracketed paste on and off, where the entry offers it (BE and BD); empty otherwise.
+    // Bracketed paste on and off: the entry's BE and BD, else xterm's where the terminal
+    // may have it; empty for the Linux console and the DEC terminals.
     std::string pasteOn;
     std::string pasteOff;
     KeyStrings keys;

@@ -67,7 +67,9 @@ std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& li
         ++shown;
         if (line.size() > kMaxScreenLineLength) {
             problems.push_back({n + 1, "the line is " + std::to_string(line.size()) +
-                                           " characters long; at most 73 fit on the screen"});
+                                           " characters long; at most " +
+                                           std::to_string(kMaxScreenLineLength) +
+                                           " fit on the screen"});
         }
         bool inRun = false;
         for (char ch : line) {
@@ -78,8 +80,8 @@ std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& li
         if (line.find(kFieldMark) != std::string::npos) lastFieldLine = n;
     }
     if (shown > kMaxScreenLines) {
-        problems.push_back(
-            {0, std::to_string(shown) + " lines are shown; at most 19 fit on the screen"});
+        problems.push_back({0, std::to_string(shown) + " lines are shown; at most " +
+                                   std::to_string(kMaxScreenLines) + " fit on the screen"});
     }
     if (runs > kMaxFormFields) {
         problems.push_back({0, std::to_string(runs) + " fields; the form holds at most 50"});

@@ -19,10 +19,11 @@ inline constexpr std::size_t kMaxFormLines = 50;
 inline constexpr std::size_t kMaxFormFields = 50;
 inline constexpr std::size_t kFieldTextCapacity = 80;
 // What fits on the screen: the panel at column 2, row 1 shows the screen lines from row 2,
-// then a separator, its information line, the bottom frame and the shadow, all within the
-// text window of rows 1-24 (row 25 holds the copyright line), and its right-hand frame and
-// shadow within 80 columns.
-inline constexpr std::size_t kMaxScreenLines = 19;
+// then a separator, its information line and the bottom frame, all within the text window
+// of rows 1-24 (row 25 holds the copyright line), and its right-hand frame and shadow
+// within 80 columns. With 20 lines the shadow below the box would fall on row 25 and is
+// left off there; the shadow beside it still stands on rows 2-24.
+inline constexpr std::size_t kMaxScreenLines = 20;
 inline constexpr std::size_t kMaxScreenLineLength = 73;
 inline constexpr std::size_t kZipCodeField = 10;  // the field that selects the sales contact
 inline constexpr char kPrintOnlyMark = '^';

@@ -38,16 +38,22 @@ bool isMechanicalLetter(int position, char letter) {
     return !mechanicalLetterMeaning(position, letter).empty();
 }
 
-bool isMechanicalCode(std::string_view code) {
-    if (code.size() != static_cast<std::size_t>(kMechanicalCodeLength)) return false;
-    for (std::size_t p = 0; p < code.size(); ++p) {
+std::vector<UnknownMechanicalLetter> unknownMechanicalLetters(std::string_view code) {
+    std::vector<UnknownMechanicalLetter> unknown;
+    const auto count = std::min(code.size(), static_cast<std::size_t>(kMechanicalCodeLength));
+    for (std::size_t p = 0; p < count; ++p) {
         const char letter = code[p];
-        if (letter != 'X' && letter != 'x' &&
-            !isMechanicalLetter(static_cast<int>(p + 1), letter)) {
-            return false;
+        const int position = static_cast<int>(p + 1);
+        if (letter != 'X' && letter != 'x' && !isMechanicalLetter(position, letter)) {
+            unknown.push_back({position, letter});
         }
     }
-    return true;
+    return unknown;
+}
+
+bool isMechanicalCode(std::string_view code) {
+    return code.size() == static_cast<std::size_t>(kMechanicalCodeLength) &&
+           unknownMechanicalLetters(code).empty();
 }
 
 bool hasUpperX(std::string_view code) { return code.find('X') != std::string_view::npos; }

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestravon::selection {
 
@@ -27,6 +28,17 @@ const MechanicalCharacteristic& mechanicalCharacteristic(int position);
 bool isMechanicalLetter(int position, char letter);
 // The meaning of a letter at a position ("commercial"); empty when it has none.
 std::string_view mechanicalLetterMeaning(int position, char letter);
+
+// A letter of a code that no table has for its position; X and x, which have their own
+// role anywhere, are not such letters.
+struct UnknownMechanicalLetter {
+    int position;  // 1..8
+    char letter;
+    bool operator==(const UnknownMechanicalLetter&) const = default;
+};
+// The unknown letters among the first eight of a code, in order. No pick of the mechanical
+// inquiry can lead to a series whose code has one.
+std::vector<UnknownMechanicalLetter> unknownMechanicalLetters(std::string_view code);
 
 // Eight letters, each one the table gives for its position or X or x: a code a damaged
 // ts.hdr record would not give, whose data file name can be shown.

@@ -45,6 +45,7 @@ void orderMechanicalCodes(std::vector<std::string>& codes) {
 
 std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState& state) {
     state.MechanicalCodes.clear();
+    state.LeftOut.clear();
     auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
     if (!file) return "not found or not readable";
     if (file->recordCount() == 0) return "holds no series";
@@ -53,16 +54,24 @@ std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState&
     for (std::size_t i = 0; i < count; ++i) {
         if (!file->read(bytes)) {
             state.MechanicalCodes.clear();
+            state.LeftOut.clear();
             return "could not be read";
         }
         std::string code = SeriesHeader::parse(bytes).MechanicalCode;
         code.resize(std::min<std::size_t>(code.size(), kMechanicalCodeLength));
+        if (auto letters = unknownMechanicalLetters(code); !letters.empty()) {
+            state.LeftOut.push_back({static_cast<int>(i + 1), std::move(code), std::move(letters)});
+            continue;
+        }
         state.MechanicalCodes.push_back(std::move(code));
     }
     orderMechanicalCodes(state.MechanicalCodes);
     // A screen where every pick is refused would look broken; say why instead.
-    if (state.MechanicalCodes.empty())
-        return "holds no series the inquiry offers (every code has an X)";
+    if (state.MechanicalCodes.empty()) {
+        return state.LeftOut.empty() ? "holds no series the inquiry offers (every code has an X)"
+                                     : "holds no series the inquiry offers (every code has an X "
+                                       "or a letter that no table has for its position)";
+    }
     return {};
 }
 

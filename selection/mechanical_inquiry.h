@@ -8,13 +8,23 @@
 #include <vector>
 
 #include "console/files.h"
+#include "selection/mechanical_code.h"
 
 namespace kestravon::selection {
+
+// A ts.hdr record left out of the table: a pick that led to its code would lead nowhere,
+// and its letter would make rows that offer no choice look open.
+struct LeftOutSeries {
+    int record = 0;  // in ts.hdr, from 1
+    std::string code;
+    std::vector<UnknownMechanicalLetter> letters;  // at least one
+};
 
 struct MechanicalState {
     std::vector<std::string> MechanicalCodes;  // [i - 1] is table position i
     std::string MechanicalSelection;           // letter r for row r
     int MechanicalRow = 1;                     // 1..8; 9 when complete or left
+    std::vector<LeftOutSeries> LeftOut;        // in record order
 
     int MechanicalCodeCount() const { return static_cast<int>(MechanicalCodes.size()); }
 };
@@ -24,8 +34,10 @@ struct MechanicalState {
 void orderMechanicalCodes(std::vector<std::string>& codes);
 
 // Fills MechanicalCodes from ts.hdr: the codes of its first 50 records, each cut to 8
-// characters, ordered. Returns what is wrong with ts.hdr when it is missing, unreadable
-// or holds no whole record (the table is then empty); an empty text when it is loaded.
+// characters, ordered; a code with a letter that no table has for its position is left
+// out, into LeftOut. Returns what is wrong with ts.hdr when it is missing, unreadable, or
+// holds no whole record or no series to offer (the table is then empty); an empty text
+// when it is loaded.
 std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState& state);
 
 // Fills the rows where every code matching the selection offers the same letter (X

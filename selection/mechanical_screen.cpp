@@ -4,6 +4,7 @@
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
 #include "shell/help.h"
+#include "shell/help_page.h"
 #include "shell/screen_services.h"
 
 namespace kestravon::selection {
@@ -20,6 +21,40 @@ void useMonochromeColours(const shell::Shell& shell, MechanicalPanel& panel) {
     panel.OptionColor = 0x07;
     panel.CurrentColor = 0x70;
     panel.FrameColor = 0x70;
+}
+
+// One line per record: its first unknown letter, the others counted.
+std::string leftOutLine(const LeftOutSeries& series) {
+    const auto& [position, letter] = series.letters.front();
+    std::string line = "record " + std::to_string(series.record) + ", " + series.code + ": \"" +
+                       letter + "\" at position " + std::to_string(position) + " (" +
+                       std::string(mechanicalCharacteristic(position).name) + ")";
+    if (const std::size_t more = series.letters.size() - 1; more > 0) {
+        line += ", and " + std::to_string(more) + (more == 1 ? " more letter" : " more letters");
+    }
+    return line;
+}
+
+// The records left out, in one message box: a heading, a line for each record and one
+// to close, each short enough for one line of the box. Where the records are more than
+// the box has lines for, the last line of the list counts the rest.
+void reportLeftOutSeries(shell::Shell& shell, const std::vector<LeftOutSeries>& leftOut,
+                         bool othersOffered) {
+    // The box's lines less the heading, the closing line, and the blank line and the
+    // "Press any key" that every message box ends with.
+    constexpr std::size_t kRecordLines = shell::kHelpLines - 4;
+    std::vector<std::string> lines{std::string(kSeriesIndexName) +
+                                   ": series left out, for a letter that no table has at its "
+                                   "position:"};
+    const std::size_t listed = leftOut.size() <= kRecordLines ? leftOut.size() : kRecordLines - 1;
+    for (std::size_t i = 0; i < listed; ++i) lines.push_back(leftOutLine(leftOut[i]));
+    if (listed < leftOut.size()) {
+        lines.push_back("and " + std::to_string(leftOut.size() - listed) + " more records");
+    }
+    lines.push_back(
+        std::string(othersOffered ? "The other series are offered" : "No other series is offered") +
+        "; kestravon-data check lists every problem.");
+    shell::showMessageLines(shell, "File problem", lines);
 }
 
 }  // namespace
@@ -140,8 +175,13 @@ std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
 
 std::string MechanicalInquiry(shell::Shell& shell, const std::string& previous) {
     MechanicalState state;
-    if (const std::string problem = LoadMechanicalCodes(shell.console.catalog(), state);
-        !problem.empty()) {
+    const std::string problem = LoadMechanicalCodes(shell.console.catalog(), state);
+    // Once per selection: reopened from the electrical form, the inquiry says it no more.
+    if (!state.LeftOut.empty() && previous.empty()) {
+        reportLeftOutSeries(shell, state.LeftOut, problem.empty());
+        if (!problem.empty()) return {};
+    }
+    if (!problem.empty()) {
         shell::showFileProblem(shell, kSeriesIndexName, problem);
         return {};
     }

@@ -44,7 +44,8 @@ void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const Mechan
 std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state);
 
 // Loads the table and runs the screen, reopened at the last real choice of previous.
-// A ts.hdr that cannot be used is reported and gives an empty result.
+// A ts.hdr that cannot be used is reported and gives an empty result. Records left out of
+// the table are reported in one message box when the selection starts (previous empty).
 std::string MechanicalInquiry(shell::Shell& shell, const std::string& previous);
 
 }  // namespace kestravon::selection

@@ -92,7 +92,9 @@ std::string fixedPointText(double value, int width, int decimals) {
         return d.digits[static_cast<std::size_t>(index)];
     };
     std::string text;
-    if (!d.digits.empty() && value < 0) text += '-';
+    // A negative value keeps its sign when it rounds to zero: -0.001 is not the zero that
+    // a stored 0 is. A value that is zero (-0.0 included) has none.
+    if (value < 0 && std::isfinite(value)) text += '-';
     for (int p = d.digits.empty() ? 0 : std::max(d.exponent, 0); p >= 0; --p) text += digitAt(p);
     if (places > 0) {
         text += '.';

@@ -23,8 +23,10 @@ void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
     }
 }
 
-// The box of a panel, drawn in the window as it stands.
-void drawBox(Shell& shell, PanelRecord& p, int sel) {
+// The box of a panel, drawn in the window as it stands. The shadow below the box is left
+// off where it would fall past lastRow: a form of full height would put it on the copyright
+// line.
+void drawBox(Shell& shell, PanelRecord& p, int sel, int lastRow) {
     const int w = PanelWidth(p);
     applyMonochromeOverride(shell, p, false);
     const int n = itemCount(p);
@@ -39,7 +41,9 @@ void drawBox(Shell& shell, PanelRecord& p, int sel) {
     DrawShadow(shell);
     writeAt(shell, left + w / 2 - static_cast<int>(p.Title.size()) / 2, top, p.FrameColor,
             " " + p.Title + " ");
-    writeAt(shell, left + 2, top + n + k + 3, 0x08, repeated('\xB1', w + 2));
+    if (top + n + k + 3 <= lastRow) {
+        writeAt(shell, left + 2, top + n + k + 3, 0x08, repeated('\xB1', w + 2));
+    }
     const std::string side = boxLine('\xBA', ' ', w, '\xBA');
     for (int i = 1; i <= k; ++i) {
         writeAt(shell, left, top + n + 1 + i, p.FrameColor, side);
@@ -76,7 +80,8 @@ int PanelWidth(const PanelRecord& panel) {
 
 void DrawPanel(Shell& shell, int m, int sel) {
     if (m == 1 || !shell.Menus.has(m)) return;
-    drawWithoutScrolling(shell, [&] { drawBox(shell, shell.Menus[m], sel); });
+    const int lastRow = shell.screen().window().bottom;
+    drawWithoutScrolling(shell, [&] { drawBox(shell, shell.Menus[m], sel, lastRow); });
 }
 
 void DrawPanelItems(Shell& shell, int m, int sel) {

@@ -12,7 +12,8 @@ namespace kestravon::shell {
 // Inner width: 2 + the longest of the title, the items and the information lines.
 int PanelWidth(const PanelRecord& panel);
 
-// The whole box of menu m (not for menu 1) with item sel highlighted (0: none).
+// The whole box of menu m (not for menu 1) with item sel highlighted (0: none). The shadow
+// below it is drawn only within the text window's rows.
 void DrawPanel(Shell& shell, int m, int sel);
 // The item lines of menu m with the selection and hotkey letters; the top bar for menu 1.
 void DrawPanelItems(Shell& shell, int m, int sel);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "console/screen_model.h"
 
 namespace kestravon::shell {
 
@@ -31,9 +32,11 @@ std::string shownText(std::string_view catalogBytes) {
     return text + "\"";
 }
 
-bool isScreenControlByte(unsigned char byte) {
-    return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+std::string counted(long long count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
+
+bool isScreenControlByte(unsigned char byte) { return console::isTeletypeControl(byte); }
 
 std::optional<std::string> controlByteProblem(std::string_view what, std::string_view text) {
     for (char c : text) {

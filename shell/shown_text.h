@@ -12,6 +12,8 @@ namespace kestravon::shell {
 std::string describeByte(unsigned char byte);
 // Text for a message: the UTF-8 of the bytes, in double quotes.
 std::string shownText(std::string_view catalogBytes);
+// A count with its noun, for messages: "1 field", "3 fields".
+std::string counted(long long count, std::string_view noun);
 // Bell, backspace, line feed and carriage return: the bytes teletype writing obeys
 // instead of showing.
 bool isScreenControlByte(unsigned char byte);

@@ -97,7 +97,7 @@ void checkAction(const StartupTables& t, const StartupNeeds& needs, const Report
         case ActionKind::kSubmenu:
             if (action.target > menus) {
                 d.error(place, "submenu " + std::to_string(action.target) + " does not exist (" +
-                                   std::to_string(menus) + " menus)");
+                                   counted(menus, "menu") + ")");
             }
             break;
         case ActionKind::kDocument:
@@ -110,7 +110,7 @@ void checkAction(const StartupTables& t, const StartupNeeds& needs, const Report
         case ActionKind::kHelp:
             if (action.target > pages) {
                 d.error(place, "help page " + std::to_string(action.target) + " does not exist (" +
-                                   std::to_string(pages) + " pages)");
+                                   counted(pages, "page") + ")");
             }
             break;
         case ActionKind::kLookup:
@@ -150,9 +150,8 @@ void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
     }
     if (box.bottom > kPanelLastRow) {
         d.error(place, "the box with its shadow reaches row " + std::to_string(box.bottom) +
-                           " (top " + std::to_string(menu.Top) + ", " + std::to_string(n) +
-                           " items, " + std::to_string(k) +
-                           " information lines); menus keep to rows 1-24");
+                           " (top " + std::to_string(menu.Top) + ", " + counted(n, "item") + ", " +
+                           counted(k, "information line") + "); menus keep to rows 1-24");
     }
 }
 
@@ -172,7 +171,7 @@ void checkMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter
     if (n == 0) d.warning(place, "the menu has no items");
     if (menu.HelpPageNo == 0 || menu.HelpPageNo > pages) {
         d.error(place, "its help page " + std::to_string(menu.HelpPageNo) +
-                           " (for F1) does not exist (" + std::to_string(pages) + " pages)");
+                           " (for F1) does not exist (" + counted(pages, "page") + ")");
     }
     d.warnControlBytes(place, "the title", menu.Title);
     for (int i = 1; i <= n; ++i) {

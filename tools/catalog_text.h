@@ -21,6 +21,7 @@ struct TextError {
 std::optional<std::string> toCatalogText(std::string_view utf8, TextError* error = nullptr);
 // The UTF-8 text of catalog bytes.
 std::string fromCatalogText(std::string_view bytes);
+using shell::counted;
 using shell::describeByte;
 using shell::shownText;
 

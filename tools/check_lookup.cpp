@@ -25,11 +25,14 @@ using lookup::ZipIndexRecord;
 // it is missing (an error when a menu or the form needs it).
 template <typename Record>
 std::optional<std::vector<Record>> loadIndex(CheckContext& c, std::string_view name, bool needed,
-                                             const char* neededBy) {
+                                             const char* neededBy, bool neededByTwo = false) {
     const LoadedFile& file = c.file(name);
     auto d = c.report(file);
     if (!file.bytes) {
-        if (needed) d.error("", std::string("missing: ") + neededBy + " needs it");
+        if (needed) {
+            d.error("", std::string("missing: ") + neededBy + (neededByTwo ? " need" : " needs") +
+                            " it");
+        }
         return std::nullopt;
     }
     const std::size_t count = file.bytes->size() / Record::kSize;
@@ -40,7 +43,8 @@ std::optional<std::vector<Record>> loadIndex(CheckContext& c, std::string_view n
         d.error("", std::to_string(count) + " records; the browser counts at most 32767");
     }
     if (count == 0 && needed)
-        d.warning("", std::string("holds no record: ") + neededBy + " finds nothing");
+        d.warning("", std::string("holds no record: ") + neededBy +
+                          (neededByTwo ? " find" : " finds") + " nothing");
     return parseRecords<Record>(*file.bytes);
 }
 
@@ -98,7 +102,7 @@ void checkSelfRef(CheckContext& c) {
         } else if (record.PartRecNo < 1 || record.PartRecNo > count->second) {
             d.error(place, "part family " + std::to_string(record.PartRecNo) +
                                " is past the end of " + shownText(dataFile) + " (" +
-                               std::to_string(count->second) + " records)");
+                               counted(count->second, "record") + ")");
         }
     }
 }
@@ -180,8 +184,8 @@ void checkOfficeShown(CheckContext& c, int n) {
 }
 
 void checkZipIndex(CheckContext& c, bool needed) {
-    const auto records = loadIndex<ZipIndexRecord>(c, binary::kZipIndex, needed,
-                                                   "the sales-office look-up and the printed form");
+    const auto records = loadIndex<ZipIndexRecord>(
+        c, binary::kZipIndex, needed, "the sales-office look-up and the printed form", true);
     if (!records) return;
     auto d = c.report(c.file(binary::kZipIndex));
     std::map<std::int32_t, std::size_t> seen;
@@ -215,7 +219,7 @@ void checkZipIndex(CheckContext& c, bool needed) {
                                " of zipdata.dat, which is missing");
         } else if (record.DataLine > lines) {
             d.error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
-                               " of zipdata.dat, which has " + std::to_string(lines) + " lines");
+                               " of zipdata.dat, which has " + counted(lines, "line"));
         } else if (officesSeen.insert(record.DataLine).second) {
             checkOfficeShown(c, record.DataLine);
         }

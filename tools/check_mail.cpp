@@ -35,8 +35,9 @@ void checkMailForm(CheckContext& c) {
     std::vector<std::string> scanned = lines;
     const std::size_t fields = mailform::ScanFormFields(scanned).size();
     if (fields < mailform::kZipCodeField) {
-        d.error("", "only " + std::to_string(fields) +
-                        " fields: the tenth field, the ZIP code of the sales contact, is missing");
+        d.error("", (fields == 0 ? "no field"
+                                 : "only " + counted(static_cast<long long>(fields), "field")) +
+                        ": the tenth field, the ZIP code of the sales contact, is missing");
     }
 }
 

@@ -29,20 +29,16 @@ std::string allowedLetters(int position) {
 
 void checkCode(FileDiagnostics& d, const std::string& place, const std::string& code) {
     if (code.size() != static_cast<std::size_t>(selection::kMechanicalCodeLength)) {
-        d.error(place, "the code " + shownText(code) + " has " + std::to_string(code.size()) +
-                           " characters; a mechanical code has 8");
+        d.error(place, "the code " + shownText(code) + " has " +
+                           counted(static_cast<long long>(code.size()), "character") +
+                           "; a mechanical code has 8");
     }
-    for (std::size_t p = 0; p < code.size() && p < 8; ++p) {
-        const int position = static_cast<int>(p + 1);
-        const char letter = code[p];
-        if (letter == 'X' || letter == 'x') continue;
-        if (!selection::isMechanicalLetter(position, letter)) {
-            d.error(place, "the code " + shownText(code) + " has " +
-                               shownText(std::string(1, letter)) + " at position " +
-                               std::to_string(position) + " (" +
-                               std::string(selection::mechanicalCharacteristic(position).name) +
-                               "), which must be " + allowedLetters(position));
-        }
+    for (const auto& [position, letter] : selection::unknownMechanicalLetters(code)) {
+        d.error(place, "the code " + shownText(code) + " has " + shownText(std::string(1, letter)) +
+                           " at position " + std::to_string(position) + " (" +
+                           std::string(selection::mechanicalCharacteristic(position).name) +
+                           "), which must be " + allowedLetters(position) +
+                           " (X and x are also taken, with a warning)");
     }
     if (selection::hasUpperX(code)) {
         d.warning(place, "the code " + shownText(code) +

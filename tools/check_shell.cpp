@@ -145,8 +145,8 @@ void checkPictures(CheckContext& c) {
         if (size < kPictureDisplayedBytes) {
             Diagnostics& d = c.diagnostics();
             d.error(name, "",
-                    "the picture file is " + std::to_string(size) + " bytes; the picture needs " +
-                        std::to_string(kPictureDisplayedBytes) +
+                    "the picture file is " + counted(static_cast<long long>(size), "byte") +
+                        "; the picture needs " + std::to_string(kPictureDisplayedBytes) +
                         " (7 header bytes and the displayed screen image)");
         }
     }

@@ -115,9 +115,9 @@ std::optional<CsvTable> readCsvTable(std::string_view text,
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         if (row.fields.size() != columns.size()) {
-            diagnostics.errorAtLine(row.line, std::to_string(row.fields.size()) +
-                                                  " fields where the header has " +
-                                                  std::to_string(columns.size()));
+            diagnostics.errorAtLine(row.line,
+                                    counted(static_cast<long long>(row.fields.size()), "field") +
+                                        " where the header has " + std::to_string(columns.size()));
             continue;
         }
         CsvRow ordered{row.line, {}};

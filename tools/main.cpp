@@ -1,8 +1,11 @@
 // kestravon-data: builds a catalog from its sources, dumps a catalog back into sources,
 // and checks a catalog for what would break the program's screens.
 
+#include <algorithm>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/build_catalog.h"
 #include "tools/check_catalog.h"
@@ -10,35 +13,120 @@
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: kestravon-data build SRC OUT   compile the sources in SRC into the catalog OUT\n"
-                 "       kestravon-data dump BIN OUT    write the catalog BIN back as sources into OUT\n"
-                 "       kestravon-data check DIR       report what is wrong with the catalog DIR\n";
+struct Command {
+    std::string_view name;
+    std::string_view arguments;  // as the usage names them
+    std::size_t argumentCount;
+    std::string_view summary;  // the line of the general help
+    std::string_view help;     // the rest of the command's own help
+};
+
+constexpr Command kCommands[] = {
+    {"build", "SRC OUT", 2, "compile the sources in SRC into the catalog OUT",
+     "Compiles the catalog sources in the folder SRC (TOML, CSV, text and PNG pictures, as\n"
+     "kestravon-catalog(5) describes them) into the catalog directory OUT. What the catalog\n"
+     "files cannot hold is reported with its file and line. Nothing is written unless every\n"
+     "source compiles, and an existing OUT is replaced only when it holds a catalog.\n"},
+    {"dump", "BIN OUT", 2, "write the catalog BIN back as sources into OUT",
+     "Writes the catalog directory BIN back as sources into the folder OUT; building them\n"
+     "gives the same bytes. OUT may not hold anything but catalog sources.\n"},
+    {"check", "DIR", 1, "report what is wrong with the catalog DIR",
+     "Reports what the program cannot show or would show wrongly in the catalog directory\n"
+     "DIR, one line each, as \"error: FILE: PLACE: ...\" or \"warning: ...\" (a warning is\n"
+     "something the program tolerates), then the number of errors and warnings. The exit\n"
+     "status is 1 when an error was found.\n"},
+};
+
+const Command* findCommand(std::string_view name) {
+    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                 [name](const Command& c) { return c.name == name; });
+    return it == std::end(kCommands) ? nullptr : it;
+}
+
+std::string usageLine(const Command& command) {
+    return "kestravon-data " + std::string(command.name) + " " + std::string(command.arguments);
+}
+
+std::string generalHelp() {
+    std::string text;
+    for (const Command& command : kCommands) {
+        std::string line = usageLine(command);
+        line.resize(std::max<std::size_t>(line.size() + 2, 32), ' ');
+        text += (text.empty() ? "usage: " : "       ") + line + std::string(command.summary) + "\n";
+    }
+    text +=
+        "       kestravon-data COMMAND --help   the command's own help (or: help COMMAND)\n"
+        "Exit status: 0 done, 1 a source did not compile, a folder could not be written or\n"
+        "check found an error, 2 a wrong command line. See kestravon-data(1).\n";
+    return text;
+}
+
+std::string commandHelp(const Command& command) {
+    return "usage: " + usageLine(command) + "\n" + std::string(command.help);
+}
+
+// A wrong command line: what is wrong, and the usage, on standard error.
+int wrongCommandLine(const std::string& problem) {
+    std::cerr << "kestravon-data: " << problem << "\n" << generalHelp();
     return 2;
+}
+
+int help(const std::string& text) {
+    std::cout << text;
+    return 0;
+}
+
+int runCommand(const Command& command, const std::vector<std::string_view>& arguments) {
+    using namespace kestravon::tools;
+    const std::string first(arguments[0]);
+    Diagnostics diagnostics;
+    if (command.name == "check") {
+        checkCatalog(first, diagnostics);
+        diagnostics.print(std::cout);
+        std::cout << first << ": " << diagnostics.errorCount() << " error(s), "
+                  << diagnostics.warningCount() << " warning(s)\n";
+        return diagnostics.hasErrors() ? 1 : 0;
+    }
+    const std::string second(arguments[1]);
+    const bool ok = command.name == "build" ? buildCatalog(first, second, diagnostics)
+                                            : dumpCatalog(first, second, diagnostics);
+    diagnostics.print(std::cerr);
+    return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace kestravon::tools;
-    if (argc < 3) return usage();
-    const std::string_view command = argv[1];
-    Diagnostics diagnostics;
-    bool ok = false;
-    if (command == "build" && argc == 4) {
-        ok = buildCatalog(argv[2], argv[3], diagnostics);
-    } else if (command == "dump" && argc == 4) {
-        ok = dumpCatalog(argv[2], argv[3], diagnostics);
-    } else if (command == "check" && argc == 3) {
-        checkCatalog(argv[2], diagnostics);
-        ok = !diagnostics.hasErrors();
-        diagnostics.print(std::cout);
-        std::cout << argv[2] << ": " << diagnostics.errorCount() << " error(s), "
-                  << diagnostics.warningCount() << " warning(s)\n";
-        return ok ? 0 : 1;
-    } else {
-        return usage();
+    // "--help" (or -h) anywhere asks for help: the command's own when one is named first.
+    std::vector<std::string_view> words;
+    bool helpAsked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            helpAsked = true;
+        } else {
+            words.push_back(argument);
+        }
     }
-    diagnostics.print(std::cerr);
-    return ok ? 0 : 1;
+    if (words.empty()) {
+        return helpAsked ? help(generalHelp()) : wrongCommandLine("no command given");
+    }
+    if (words[0] == "help") {
+        if (words.size() == 1) return help(generalHelp());
+        const Command* command = findCommand(words[1]);
+        if (words.size() > 2 || !command) {
+            return wrongCommandLine("help takes one command: build, dump or check");
+        }
+        return help(commandHelp(*command));
+    }
+    const Command* command = findCommand(words[0]);
+    if (!command) return wrongCommandLine("unknown command " + std::string(words[0]));
+    if (helpAsked) return help(commandHelp(*command));
+    words.erase(words.begin());
+    if (words.size() != command->argumentCount) {
+        return wrongCommandLine(std::string(command->name) + " takes " +
+                                std::string(command->arguments) + ", " +
+                                std::to_string(words.size()) + " given");
+    }
+    return runCommand(*command, words);
 }

@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lookup::ZipIndexRecord office;
     office.DataLine = static_cast<std::uint8_t>(picked);
     catalog.writeBytes("zipindex.dat", office.serialise());
-    const console::Printer printer;  // the job is never closed: nothing is printed
-    console::PrintJob job(printer);
+    console::Printer printer;  // the job is never closed: nothing is printed
+    console::PrinterTimeLimit wait(console::kDefaultPrinterTimeoutSeconds);
+    console::PrintJob job(printer, wait);
     mailform::PrintSalesContact(dir, job, "00012");
     return 0;
 }

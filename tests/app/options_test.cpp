@@ -34,7 +34,7 @@ TEST(Options, AValueOptionWithoutItsValueIsAnErrorSoTheNextWordIsNotTakenForIt) 
     EXPECT_EQ(split.programArguments, std::vector<std::string>{"Mycatalog"});
 }
 
-TEST(Options, ThePrinterIsAFileACommandOrTheSpoolerWithAnEncoding) {
+TEST(Options, ThePrinterIsAFileAnInboxACommandOrTheSpoolerWithAnEncoding) {
     using Kind = console::PrinterSettings::Kind;
     const Options spooler = parseOptions({});
     EXPECT_EQ(spooler.printer.kind, Kind::kSpooler);
@@ -53,6 +53,11 @@ TEST(Options, ThePrinterIsAFileACommandOrTheSpoolerWithAnEncoding) {
     EXPECT_EQ(command.printer.effectiveEncoding(), console::PrinterEncoding::kUtf8);
     EXPECT_FALSE(command.error);
 
+    const Options inbox = parseOptions({"--printer-dir=/var/spool/forms"});
+    EXPECT_EQ(inbox.printer.kind, Kind::kInbox);
+    EXPECT_EQ(inbox.printer.target, "/var/spool/forms");
+    EXPECT_EQ(inbox.printer.effectiveEncoding(), console::PrinterEncoding::kCp437);
+
     EXPECT_EQ(parseOptions({"--printer-encoding=cp437"}).printer.effectiveEncoding(),
               console::PrinterEncoding::kCp437);
     for (const auto& wrong :
@@ -60,9 +65,35 @@ TEST(Options, ThePrinterIsAFileACommandOrTheSpoolerWithAnEncoding) {
                                                     {"--printer-file=a", "--printer-command=b"},
                                                     {"--printer-command=b", "--printer-file=a"},
                                                     {"--printer-file"},
-                                                    {"--printer-command="}}) {
+                                                    {"--printer-command="},
+                                                    {"--printer-dir"}}) {
         EXPECT_TRUE(parseOptions(wrong).error) << wrong.front();
     }
+    // Only one place for the printouts; the message names the two given, in their order.
+    EXPECT_EQ(parseOptions({"--printer-dir=d", "--printer-file=f"}).error,
+              "--printer-dir and --printer-file cannot be given together");
+    EXPECT_EQ(parseOptions({"--printer-command=c", "--printer-dir=d"}).error,
+              "--printer-command and --printer-dir cannot be given together");
+}
+
+TEST(Options, ThePrinterTimeOutIsAWholeNumberOfSecondsUpToADay) {
+    EXPECT_EQ(parseOptions({}).printer.timeoutSeconds, 60);
+    const std::pair<std::string_view, int> good[] = {{"--printer-timeout=1", 1},
+                                                     {"--printer-timeout=300", 300},
+                                                     {"--printer-timeout=86400", 86400}};
+    for (const auto& [argument, seconds] : good) {
+        const Options options = parseOptions({argument, "--printer-dir=d"});
+        EXPECT_FALSE(options.error) << argument;
+        EXPECT_EQ(options.printer.timeoutSeconds, seconds) << argument;
+    }
+    for (const std::string_view wrong :
+         {"--printer-timeout=0", "--printer-timeout=86401", "--printer-timeout=-5",
+          "--printer-timeout=1.5", "--printer-timeout=10s",
+          "--printer-timeout=", "--printer-timeout=99999999999999999999"}) {
+        EXPECT_TRUE(parseOptions({wrong}).error) << wrong;
+    }
+    EXPECT_EQ(parseOptions({"--printer-timeout=soon"}).error,
+              "--printer-timeout is a number of seconds from 1 to 86400, not soon");
 }
 
 TEST(Options, KestravonCatalogNamesTheCatalogUnlessTheCommandLineDoes) {

@@ -211,7 +211,17 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"kitty Enter", "\x1b[13u", {key(13)}},
         ByteCase{"kitty Esc", "\x1b[27u", {key(27)}},
         ByteCase{"modifyOtherKeys Alt+0", "\x1b[27;3;48~", {ext(68)}},
-        ByteCase{"modifyOtherKeys Ctrl+a", "\x1b[27;5;97~", {key(1)}}));
+        ByteCase{"modifyOtherKeys Ctrl+a", "\x1b[27;5;97~", {key(1)}},
+        // xterm and mlterm without meta-sends-escape: the digit with its eighth bit set, in
+        // UTF-8 ("\u00b1" for Alt+1), or as the byte itself outside a UTF-8 locale.
+        ByteCase{"xterm eight-bit Alt+1", "\xc2\xb1", {ext(59)}},
+        ByteCase{"xterm eight-bit Alt+5", "\xc2\xb5", {ext(63)}},
+        ByteCase{"mlterm eight-bit Alt+7", "\xc2\xb7", {ext(65)}},
+        ByteCase{"xterm eight-bit Alt+9", "\xc2\xb9", {ext(67)}},
+        ByteCase{"xterm eight-bit Alt+0", "\xc2\xb0", {ext(68)}},
+        ByteCase{"Latin-1 eight-bit Alt+1", "\xb1", {ext(59)}},
+        ByteCase{"Latin-1 eight-bit Alt+0 then text", "\xb0q", {ext(68), key('q')}},
+        ByteCase{"a neighbour of the eight-bit digits is a character", "\xc2\xba", {key(0xA7)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     PlainBytes, RawBytes,
@@ -232,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ByteCase{"e acute", "\xc3\xa9", {key(0x82)}},
                       ByteCase{"u umlaut", "\xc3\xbc", {key(0x81)}},
                       ByteCase{"one half", "\xc2\xbd", {key(0xAB)}},
-                      ByteCase{"micro sign", "\xc2\xb5", {key(0xE6)}},
+                      ByteCase{"pound sign", "\xc2\xa3", {key(0x9C)}},
                       ByteCase{"light shade", "\xe2\x96\x91", {key(0xB0)}},
                       ByteCase{"euro sign is not in code page 437", "\xe2\x82\xac", {}},
                       ByteCase{"euro sign then text", "\xe2\x82\xacx", {key('x')}},
@@ -377,9 +387,9 @@ TEST(KeyParserPaste, PastedTextIsTypedAndNeverACommand) {
         {"controls dropped, tab kept",
          "\x1b[200~a\x03\x08\x7f\tb\x1b[201~",
          {key('a'), key(9), key('b')}},
-        {"code page 437 text",
-         "\x1b[200~\xc3\xa9\xe2\x82\xac\xc2\xb5\x1b[201~",
-         {key(0x82), key(0xE6)}},
+        {"code page 437 text, the signs that typed are Alt+digit included",
+         "\x1b[200~\xc3\xa9\xe2\x82\xac\xc2\xb5\xc2\xb1\xc2\xb0\x1b[201~",
+         {key(0x82), key(0xE6), key(0xF1), key(0xF8)}},
         {"keys again after the paste", "\x1b[200~q\x1b[201~\x1b[B", {key('q'), ext(80)}},
     };
     for (const auto& c : cases) {

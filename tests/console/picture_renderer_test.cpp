@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "tests/console/painted_terminal.h"
 
 namespace kestravon::console {
 namespace {
@@ -132,6 +137,51 @@ TEST(BlockPicture, AnAsciiTerminalGetsColouredSpacesInThePicturesColours) {
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
               0);
     EXPECT_NE(out.find("48;2;85;255;255m "), std::string::npos);  // cyan as a background
+}
+
+// The sample catalog's manufacturer picture in coloured spaces on an 8-colour terminal, as
+// libvterm shows it: the background index of each cell.
+class VorlanInSpaces : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::filesystem::path path =
+            std::filesystem::path(KESTRAVON_BINARY_DIR) / "catalog" / "Vorlan.pic";
+        std::ifstream file(path, std::ios::binary);
+        ASSERT_TRUE(file) << path;
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+        ASSERT_EQ(bytes.size(), 7 + kCgaMemoryBytes);
+        std::copy(bytes.begin() + 7, bytes.end(), image.memory.begin());
+    }
+    std::string row(const PaintedTerminal& terminal, int rowNumber) const {
+        std::string shown;
+        for (int column = 1; column <= kColumns; ++column) {
+            shown += static_cast<char>('0' + terminal.background(column, rowNumber));
+        }
+        return shown;
+    }
+    CgaImage image;
+};
+
+TEST_F(VorlanInSpaces, GreysStayGreyWithEightColours) {
+    PictureTarget target;
+    target.depth = ColourDepth::kAnsi8;
+    target.colourCount = 8;
+    target.asciiOnly = true;
+    const std::string out = renderPicture(image, target);
+    PaintedTerminal terminal;
+    terminal.feed(out);
+    std::string all;
+    for (int r = 1; r <= kRows; ++r) all += row(terminal, r) + "\n";
+    // Black, cyan, magenta and white: nothing yellow (3) or blue (4), no bright background.
+    EXPECT_EQ(all.find_first_not_of("0567\n"), std::string::npos) << all;
+    // The bottom line "VORLAN, INCORPORATED ..." (row 24) and the trimmers' legs (rows 19
+    // and 20, thin white lines) in grey.
+    EXPECT_GE(std::count(all.begin() + 23 * 81, all.begin() + 24 * 81, '7'), 30)
+        << row(terminal, 24);
+    for (const int legs : {19, 20}) {
+        EXPECT_GE(std::count(all.begin() + (legs - 1) * 81, all.begin() + legs * 81, '7'), 6)
+            << row(terminal, legs);
+    }
 }
 
 TEST(PixelPicture, SixelAtTheTerminalsResolution) {

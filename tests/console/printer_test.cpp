@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/print_helpers.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::console {
@@ -16,28 +17,15 @@ namespace {
 
 using Kind = PrinterSettings::Kind;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A shell script in the test's folder that the printer runs.
-std::filesystem::path writeScript(const std::filesystem::path& dir, std::string_view name,
-                                  std::string_view body) {
-    const auto path = dir / name;
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    ::chmod(path.c_str(), 0755);
-    return path;
-}
+using testing::readFile;
+using testing::writeScript;
 
 const std::string kJob = "\r\nA line \xC4\xC4 of the form\r\n\x0C\r\n";
 
 TEST(PrinterFile, AFolderThatIsMissingIsNotReadyAndNothingIsCreatedUntilItExists) {
     testing::TempDir dir;
     const auto folder = dir.path() / "spool";
-    const Printer printer(PrinterSettings{Kind::kFile, (folder / "out.prn").string(), {}});
+    Printer printer(PrinterSettings{Kind::kFile, (folder / "out.prn").string(), {}});
     EXPECT_FALSE(printer.print(kJob));
     EXPECT_FALSE(std::filesystem::exists(folder));
 
@@ -59,21 +47,12 @@ TEST(PrinterFile, AFileThatCannotBeWrittenIsNotReady) {
 TEST(PrinterFile, AJobThatFailsPartWayLeavesNothingOfItInTheFile) {
     testing::TempDir dir;
     const auto path = dir.path() / "out.prn";
-    const Printer printer(PrinterSettings{Kind::kFile, path.string(), {}});
+    Printer printer(PrinterSettings{Kind::kFile, path.string(), {}});
     ASSERT_TRUE(printer.print(kJob));
     const std::string bigJob(4096, 'x');
     {
-        // The file size limit stands for the full disk; its signal would end the test.
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = kJob.size() + 1000;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        const bool printed = printer.print(bigJob);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-        EXPECT_FALSE(printed);
+        const testing::FileSizeLimit fullDisk(kJob.size() + 1000);
+        EXPECT_FALSE(printer.print(bigJob));
     }
     EXPECT_EQ(readFile(path), kJob);
     ASSERT_TRUE(printer.print(bigJob));
@@ -99,7 +78,7 @@ TEST(PrinterCommand, TheJobGoesWholeToStandardInputAndOnlySuccessCountsAsPrinted
     for (const auto& c : cases) {
         std::filesystem::remove(out);
         const auto script = writeScript(dir.path(), "print.sh", c.body);
-        const Printer printer(PrinterSettings{Kind::kCommand, script.string(), {}});
+        Printer printer(PrinterSettings{Kind::kCommand, script.string(), {}});
         // Big enough that a command which stops reading makes the writes fail.
         const std::string job = c.name == "succeeds" ? kJob : std::string(1 << 20, 'x') + kJob;
         EXPECT_EQ(printer.print(job), c.printed) << c.name;
@@ -115,8 +94,7 @@ TEST(PrinterCommand, PrintedTextNeverReachesTheShellAsWords) {
     const auto marker = dir.path() / "marker";
     const std::string job = "$(touch '" + marker.string() + "') `touch '" + marker.string() +
                             "'` ; touch '" + marker.string() + "'\r\n";
-    const Printer printer(
-        PrinterSettings{Kind::kCommand, "cat > '" + out.string() + "'", std::nullopt});
+    Printer printer(PrinterSettings{Kind::kCommand, "cat > '" + out.string() + "'", std::nullopt});
     EXPECT_TRUE(printer.print(job));
     EXPECT_EQ(readFile(out), job);
     EXPECT_FALSE(std::filesystem::exists(marker));

@@ -95,6 +95,19 @@ TEST(ScreenModelWriting, TeletypeControlsAndWrap) {
     }
 }
 
+TEST(ScreenModelWriting, TheControlBytesNamedAreExactlyThoseWritingObeys) {
+    // A byte is a control when writing it in a new attribute leaves every cell as it was.
+    for (int byte = 0; byte < 256; ++byte) {
+        ScreenModel screen;
+        screen.write("ab");
+        screen.setAttribute(0x1E);
+        const ScreenBlock before = screen.readBlock();
+        screen.write(static_cast<std::uint8_t>(byte));
+        EXPECT_EQ(screen.readBlock() == before, isTeletypeControl(static_cast<std::uint8_t>(byte)))
+            << "byte " << byte;
+    }
+}
+
 TEST(ScreenModelWriting, BellIsCountedForTheBackEnd) {
     ScreenModel screen;
     screen.write("\a\a");

@@ -123,7 +123,7 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
     const std::vector<AbilityCase> cases{
         {"placement only", {}},
         {"relative moves", {true, false, false, false, false}},
-        {"everything", {true, true, true, true, true}},
+        {"everything", {true, true, true, true, true, true}},
         {"everything but back-colour erase", {true, true, true, true, false}},
         {"erasing without relative moves", {false, true, true, false, true}},
     };
@@ -206,6 +206,20 @@ TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
     }
 }
 
+// What a monochrome painter sends to go from `before` (drawn whole, the cursor as given)
+// to `after` with the cursor hidden; the terminal must show `after` then.
+std::string monochromeChange(const TerminalAbilities& abilities, const ScreenModel& before,
+                             const CursorState& cursorBefore, const ScreenModel& after) {
+    ScreenPainter painter(ColourDepth::kMonochrome, CursorStrings{}, true, GlyphSet::kUnicode,
+                          abilities);
+    PaintedTerminal terminal;
+    terminal.feed(painter.paint(before, cursorBefore));
+    const std::string bytes = painter.paint(after, CursorState{false, 1, 1});
+    terminal.feed(bytes);
+    EXPECT_TRUE(showsModel(terminal, after, ColourDepth::kMonochrome));
+    return bytes;
+}
+
 TEST(ScreenPainterMoves, SmallChangesTakeTheCheapestOrder) {
     // Monochrome over a blank screen, the cursor at 1,1 in the plain look. Bold at 3,1 and
     // 3,2, reverse at 10,1. Nearest first would take bold (two blanks written over, then
@@ -213,20 +227,36 @@ TEST(ScreenPainterMoves, SmallChangesTakeTheCheapestOrder) {
     // 13): 22. Reverse first (ESC[9C ESC[7m: 8), back along the row to bold (ESC[3G
     // ESC[0;1m: 10), then below (3) is 21. With the six cells and hiding the cursor: 33.
     const TerminalAbilities relative{true, false, false, false, false};
-    ScreenPainter painter(ColourDepth::kMonochrome, CursorStrings{}, true, GlyphSet::kUnicode,
-                          relative);
-    PaintedTerminal terminal;
+    const ScreenModel blank;
     ScreenModel model;
-    terminal.feed(painter.paint(model, CursorState{true, 1, 1}));
     for (int column : {3, 4}) {
         model.setCell(column, 1, Cell{'b', 0x0F});
         model.setCell(column, 2, Cell{'B', 0x0F});
     }
     for (int column : {10, 11}) model.setCell(column, 1, Cell{'r', 0x70});
-    const std::string bytes = painter.paint(model, CursorState{false, 1, 1});
-    terminal.feed(bytes);
-    EXPECT_TRUE(showsModel(terminal, model, ColourDepth::kMonochrome));
-    EXPECT_EQ(bytes, "\x1b[9C\x1b[7mrr\x1b[3G\x1b[0;1mbb\n\b\bBB\x1b[?25l");
+    EXPECT_EQ(monochromeChange(relative, blank, CursorState{true, 1, 1}, model),
+              "\x1b[9C\x1b[7mrr\x1b[3G\x1b[0;1mbb\n\b\bBB\x1b[?25l");
+}
+
+// Blanks to the end of a row in bold are erased, as a blank shows no foreground, even
+// where erasing takes the terminal's default colours (monochrome, no back-colour erase);
+// blanks in reverse video are written.
+TEST(ScreenPainterMoves, BoldBlanksAreErasedReversedOnesWritten) {
+    const TerminalAbilities noBackColourErase{true, true, true, false, false};
+    ScreenModel lines;
+    for (int column = 1; column <= kColumns; ++column) {
+        lines.setCell(column, 3, Cell{'b', 0x0F});
+        lines.setCell(column, 5, Cell{'r', 0x70});
+    }
+    ScreenModel blanked = lines;
+    for (int column = 11; column <= kColumns; ++column) {
+        blanked.setCell(column, 3, Cell{' ', 0x0F});
+        blanked.setCell(column, 5, Cell{' ', 0x70});
+    }
+    const std::string bytes =
+        monochromeChange(noBackColourErase, lines, CursorState{false, 1, 1}, blanked);
+    EXPECT_NE(bytes.find("\x1b[0;1m\x1b[K"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(std::string(70, ' ')), std::string::npos) << bytes;
 }
 
 TEST(ScreenPainterMoves, MovesAreTheShortestTheTerminalOffers) {

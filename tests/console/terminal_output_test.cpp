@@ -13,6 +13,7 @@ struct SgrCase {
     std::uint8_t attribute;
     ColourDepth depth;
     std::string sgr;
+    bool faint = false;  // the terminal can dim text
 };
 
 TEST(TerminalColours, AttributesBecomeTheStandardMapping) {
@@ -26,9 +27,16 @@ TEST(TerminalColours, AttributesBecomeTheStandardMapping) {
         {0x08, ColourDepth::kAnsi16, "\x1b[0;90;40m"},
         {0x07, ColourDepth::kAnsi16, "\x1b[0;37;40m"},
         {0x19, ColourDepth::kAnsi16, "\x1b[0;94;44m"},
-        // Eight colours: the bright half through bold.
+        // Eight colours: the bright half through bold, but the shadow's dark grey on black,
+        // which bold black would blacken where bold is not brightened: grey, dimmed where
+        // the terminal can.
         {0x4E, ColourDepth::kAnsi8, "\x1b[0;1;33;41m"},
         {0x17, ColourDepth::kAnsi8, "\x1b[0;37;44m"},
+        {0x08, ColourDepth::kAnsi8, "\x1b[0;37;40m"},
+        {0x08, ColourDepth::kAnsi8, "\x1b[0;2;37;40m", true},
+        {0x07, ColourDepth::kAnsi8, "\x1b[0;37;40m", true},
+        {0x78, ColourDepth::kAnsi8, "\x1b[0;1;30;47m", true},
+        {0x08, ColourDepth::kAnsi16, "\x1b[0;90;40m", true},
         // True colour: the VGA palette itself.
         {0x1E, ColourDepth::kTrueColour, "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
         {0x06, ColourDepth::kTrueColour, "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},
@@ -42,8 +50,9 @@ TEST(TerminalColours, AttributesBecomeTheStandardMapping) {
         {0x87, ColourDepth::kAnsi16, "\x1b[0;5;37;40m"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sgrTransition(std::nullopt, lookOfAttribute(c.attribute, c.depth), c.depth),
-                  c.sgr)
+        EXPECT_EQ(
+            sgrTransition(std::nullopt, lookOfAttribute(c.attribute, c.depth, c.faint), c.depth),
+            c.sgr)
             << std::hex << int{c.attribute} << " depth " << static_cast<int>(c.depth);
     }
 }
@@ -59,6 +68,11 @@ TEST(TerminalColours, TransitionsSendOnlyWhatChanges) {
     const auto d8 = ColourDepth::kAnsi8;
     EXPECT_EQ(sgrTransition(look(0x1F, d8), look(0x17, d8), d8), "\x1b[0;37;44m");
     EXPECT_EQ(sgrTransition(look(0x17, d8), look(0x1F, d8), d8), "\x1b[1m");
+    const auto dimmed = [](std::uint8_t a) {
+        return lookOfAttribute(a, ColourDepth::kAnsi8, true);
+    };
+    EXPECT_EQ(sgrTransition(dimmed(0x07), dimmed(0x08), d8), "\x1b[2m");
+    EXPECT_EQ(sgrTransition(dimmed(0x08), dimmed(0x07), d8), "\x1b[0;37;40m");
     const auto mono = ColourDepth::kMonochrome;
     EXPECT_EQ(sgrTransition(look(0x70, mono), look(0x07, mono), mono), "\x1b[0m");
     EXPECT_EQ(sgrTransition(look(0x07, mono), look(0x70, mono), mono), "\x1b[7m");

@@ -41,6 +41,35 @@ TEST(ProbeReplies, AnswersAreReadAndEverythingElseKept) {
     }
 }
 
+TEST(ProbeReplies, TheMetaModesAnswerSaysWhetherToSwitchItOn) {
+    struct Case {
+        std::string bytes;
+        ModeReport report;
+        bool asks;
+    };
+    const std::vector<Case> cases{
+        // xterm as it comes: the mode is off, Alt+digit comes with the eighth bit set.
+        {"\x1b[?1036;2$y\x1b[?64;4c", ModeReport::kReset, true},
+        // Set by the user already: left alone, and so not switched off at the end.
+        {"\x1b[?1036;1$y\x1b[?64;4c", ModeReport::kSet, false},
+        {"\x1b[?1036;3$y\x1b[?1;2c", ModeReport::kAlwaysSet, false},
+        // A terminal without the mode (kitty, which sends ESC and the digit anyway).
+        {"\x1b[?1036;0$y\x1b[?62;c", ModeReport::kUnknownMode, false},
+        {"\x1b[?1036;4$y\x1b[?62;c", ModeReport::kAlwaysReset, false},
+        // No DECRQM: the mode may be there; it is off unless someone set it.
+        {"\x1b[?62;c", ModeReport::kNoAnswer, true},
+        // Another mode's answer is not this one's.
+        {"\x1b[?2004;1$y\x1b[?62;c", ModeReport::kNoAnswer, true},
+    };
+    for (const auto& c : cases) {
+        const ProbeReplies replies = parseProbeReplies(c.bytes);
+        EXPECT_TRUE(replies.complete) << c.bytes;
+        EXPECT_EQ(replies.metaSendsEscape, c.report) << c.bytes;
+        EXPECT_EQ(asksMetaSendsEscape(replies), c.asks) << c.bytes;
+        EXPECT_EQ(replies.rest, "") << c.bytes;
+    }
+}
+
 TEST(TerminalEnvironment, ColourDepthFromColoursNoColorAndColorterm) {
     struct Case {
         TerminalEnvironment environment;
@@ -128,8 +157,6 @@ TEST(Terminfo, EntriesOfTheTerminalsWeMeet) {
     ASSERT_TRUE(screen);
     EXPECT_TRUE(hasKey(*screen, "\x1b[18~", extendedKey(65)));
 
-    EXPECT_TRUE(screen->pasteOn.empty());  // not offered: not switched on
-
     const auto vt100 = loadTerminfo("vt100");
     ASSERT_TRUE(vt100);
     EXPECT_TRUE(vt100->addressable);
@@ -141,6 +168,46 @@ TEST(Terminfo, EntriesOfTheTerminalsWeMeet) {
 
     EXPECT_FALSE(loadTerminfo("no-such-terminal-here"));
     EXPECT_FALSE(loadTerminfo(""));
+}
+
+TEST(Terminfo, BracketedPasteIsAskedOfEveryTerminalThatMayHaveIt) {
+    struct Case {
+        const char* term;
+        bool paste;
+    };
+    const std::vector<Case> cases{
+        {"xterm-256color", true},  // offered by the entry
+        {"mlterm", true},
+        {"tmux-256color", true},
+        // Not offered by the entry, and had all the same.
+        {"xterm-kitty", true},
+        {"screen", true},
+        {"screen.xterm-256color", true},
+        {"rxvt-unicode", true},
+        // Not had.
+        {"linux", false},
+        {"vt100", false},
+        {"vt220", false},
+    };
+    for (const auto& c : cases) {
+        const auto entry = loadTerminfo(c.term);
+        ASSERT_TRUE(entry) << c.term << ": not in terminfo";
+        EXPECT_EQ(entry->pasteOn, c.paste ? "\x1b[?2004h" : "") << c.term;
+        EXPECT_EQ(entry->pasteOff, c.paste ? "\x1b[?2004l" : "") << c.term;
+    }
+    // A terminal terminfo does not know is taken for one like xterm.
+    EXPECT_EQ(assumedAnsiTerminal("kestravon-ansi").pasteOn, "\x1b[?2004h");
+}
+
+TEST(Terminfo, DimmedTextWhereTheEntryHasIt) {
+    for (const char* term : {"xterm", "screen", "linux", "xterm-kitty"}) {
+        const auto entry = loadTerminfo(term);
+        ASSERT_TRUE(entry) << term;
+        EXPECT_TRUE(entry->abilities.faint) << term;
+    }
+    const auto mlterm = loadTerminfo("mlterm");
+    ASSERT_TRUE(mlterm);
+    EXPECT_FALSE(mlterm->abilities.faint);
 }
 
 }  // namespace

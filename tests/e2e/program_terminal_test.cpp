@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,10 +22,12 @@ namespace {
 
 const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
 
-std::unique_ptr<VtermPty> startProgram(const std::filesystem::path& catalog) {
+std::unique_ptr<VtermPty> startProgram(const std::filesystem::path& catalog,
+                                       const std::string& term = "xterm-256color",
+                                       EmulatedTerminal emulated = {}) {
     return std::make_unique<VtermPty>(
         std::vector<std::string>{(kBinary / "kestravon").string(), "--catalog=" + catalog.string()},
-        terminalEnvironment("xterm-256color"));
+        terminalEnvironment(term), 80, 25, emulated);
 }
 
 bool showing(const VtermPty& terminal, const std::string& text) {
@@ -135,6 +139,57 @@ TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {
     EXPECT_TRUE(terminal->waitFor([&] { return !showing(*terminal, "Fill in the Form"); }));
     EXPECT_TRUE(showing(*terminal, "Spring 1990"));
 }
+
+// Alt+7 for F7 where the terminal keeps its F-keys: here tmux inside an xterm as it comes,
+// which passes the eight-bit form on.
+TEST(ProgramTerminal, AltSevenAcceptsTheTermsInsideTmuxInsideXterm) {
+    auto terminal = startProgram(kBinary / "catalog", "tmux-256color");
+    passPictureAndNotice(*terminal);
+    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Press [F7]"); }));
+    terminal->character('7', VTERM_MOD_ALT);
+    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Spring 1990"); }));
+    EXPECT_NE(terminal->written().find("\xe2\x94"), std::string::npos);
+}
+
+// What a user pastes into a field arrives as text in every terminal that brackets a paste
+// when asked, whether or not its terminfo entry says so.
+class PasteIntoAField : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PasteIntoAField, NothingInItActsAsAKey) {
+    auto terminal = startProgram(kBinary / "catalog", GetParam(), {.eightBitAlt = false});
+    passPictureAndNotice(*terminal);
+    openMailFaxMenu(*terminal);
+    terminal->key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Mail/Fax Information Form"); }));
+    // The date fills its field, which moves on to the name.
+    for (char ch : std::string("12/22/26")) terminal->character(static_cast<unsigned char>(ch));
+    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Name: _"); })) << [&] {
+        std::string t;
+        for (int r = 1; r <= 25; ++r) t += terminal->rowText(r) + "\n";
+        return t;
+    }();
+    terminal->paste(
+        "AB\x1b"
+        "CD\x7f"
+        "E");
+    // The text, and the field's drawn cursor after it.
+    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Name: ABCDE\u2584_"); }));
+    EXPECT_FALSE(showing(*terminal, "Print the Form"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PasteIntoAField,
+                         ::testing::Values("xterm-256color", "xterm-kitty", "screen",
+                                           "screen.xterm-256color", "tmux-256color"),
+                         [](const auto& param) {
+                             std::string name = param.param;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char ch) {
+                                     return !std::isalnum(static_cast<unsigned char>(ch));
+                                 },
+                                 '_');
+                             return name;
+                         });
 
 TEST(ProgramTerminal, APasteIntoTheFormIsTypedIntoItsFields) {
     auto terminal = startProgram(kBinary / "catalog");

@@ -37,6 +37,7 @@ struct EnvironmentCase {
     bool ascii = false;             // the locale is not UTF-8: ASCII look-alikes only
     bool alternateScreen = true;    // the terminal has one (not the Linux console, not vt100)
     const char* refusal = nullptr;  // the program refuses the terminal with this
+    EmulatedTerminal emulated = {};
 };
 
 void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
@@ -105,7 +106,8 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
     const EnvironmentCase& c = GetParam();
     ASSERT_TRUE(std::filesystem::exists(kBinary / "catalog" / "ts.mnu"));
     VtermPty terminal(
-        {(kBinary / "kestravon").string(), "--catalog=" + (kBinary / "catalog").string()}, c.env);
+        {(kBinary / "kestravon").string(), "--catalog=" + (kBinary / "catalog").string()}, c.env,
+        80, 25, c.emulated);
     if (c.refusal) {
         const auto status = terminal.waitForExit(kWaitMs);
         ASSERT_TRUE(status);
@@ -172,9 +174,11 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     EXPECT_TRUE(terminalLeftAsFound(terminal));
     EXPECT_EQ(strayControls(terminal.written()), "");
-    // The shell's screen again (or, without an alternate screen, a cleared one).
+    // The shell's screen again (or, without an alternate screen, a cleared one), in the
+    // terminal's own colours.
     EXPECT_FALSE(showing(terminal, "KESTRAVON Catalog"));
     EXPECT_FALSE(showing(terminal, "Thank you"));
+    EXPECT_EQ(colouredCells(terminal), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,6 +189,24 @@ INSTANTIATE_TEST_SUITE_P(
                         ColourDepth::kTrueColour},
         EnvironmentCase{"xterm8", terminalEnvironment("xterm"), ColourDepth::kAnsi8},
         EnvironmentCase{"screen", terminalEnvironment("screen"), ColourDepth::kAnsi8},
+        // GNU screen as it comes ("altscreen off"): the switches to the alternate screen
+        // and back do nothing, and the program's last screen must not stay.
+        EnvironmentCase{"screenAltScreenOff",
+                        terminalEnvironment("screen"),
+                        ColourDepth::kAnsi8,
+                        false,
+                        false,
+                        nullptr,
+                        {.alternateScreen = false}},
+        // 8 colours, bold not brightened.
+        EnvironmentCase{"mlterm", terminalEnvironment("mlterm"), ColourDepth::kAnsi8},
+        EnvironmentCase{"kitty",
+                        terminalEnvironment("xterm-kitty"),
+                        ColourDepth::kAnsi16,
+                        false,
+                        true,
+                        nullptr,
+                        {.eightBitAlt = false}},
         EnvironmentCase{"tmux", terminalEnvironment("tmux-256color")},
         EnvironmentCase{"linux", terminalEnvironment("linux"), ColourDepth::kAnsi8, false, false},
         EnvironmentCase{"vt100", terminalEnvironment("vt100"), ColourDepth::kMonochrome, false,

@@ -42,11 +42,16 @@ using console::ColourDepth;
                  indexed(cell.bg, console::kDosToAnsi[static_cast<std::size_t>(bg)]) &&
                  !cell.attrs.bold;
             break;
-        case ColourDepth::kAnsi8:
-            ok = indexed(cell.fg, console::kDosToAnsi[static_cast<std::size_t>(fg & 7)]) &&
+        case ColourDepth::kAnsi8: {
+            // The bright half is bold, but dark grey on black (the shadows) is grey, which
+            // stays grey where bold is not brightened (libvterm shows no dimming).
+            const bool greyOnBlack = fg == 8 && bg == 0;
+            ok = indexed(cell.fg,
+                         greyOnBlack ? 7 : console::kDosToAnsi[static_cast<std::size_t>(fg & 7)]) &&
                  indexed(cell.bg, console::kDosToAnsi[static_cast<std::size_t>(bg)]) &&
-                 static_cast<bool>(cell.attrs.bold) == ((fg & 8) != 0);
+                 static_cast<bool>(cell.attrs.bold) == ((fg & 8) != 0 && !greyOnBlack);
             break;
+        }
         case ColourDepth::kTrueColour: {
             const auto rgb = [](console::Rgb c) {
                 return static_cast<std::uint32_t>(c.r) << 16 |
@@ -99,6 +104,9 @@ bool terminalSettingsRestored(int masterFd) {
     if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
     if (!terminalSettingsRestored(terminal.masterFd())) {
         return ::testing::AssertionFailure() << "terminal still in raw mode";
+    }
+    if (terminal.metaSendsEscape() != terminal.emulated().metaSendsEscape) {
+        return ::testing::AssertionFailure() << "meta-sends-escape not put back";
     }
     const std::string& written = terminal.written();
     if (written.rfind("\x1b[?2004h") != std::string::npos &&

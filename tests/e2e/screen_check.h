@@ -24,7 +24,7 @@ namespace kestravon::e2e {
 bool terminalSettingsRestored(int masterFd);
 
 // The terminal as the program found it: main screen, cursor shown, line editing and echo
-// on, bracketed paste off again.
+// on, bracketed paste off again, meta-sends-escape as it was.
 ::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal);
 
 }  // namespace kestravon::e2e

@@ -39,9 +39,9 @@ void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 class ProbeRun {
   public:
     explicit ProbeRun(const std::map<std::string, std::string>& env, int columns = 80,
-                      int rows = 25)
+                      int rows = 25, EmulatedTerminal emulated = {})
         : logPath_(makeLogPath()),
-          terminal_({KESTRAVON_TERMINAL_PROBE, logPath_}, env, columns, rows) {}
+          terminal_({KESTRAVON_TERMINAL_PROBE, logPath_}, env, columns, rows, emulated) {}
     // The probe run by a shell command; {probe} and {log} stand for the probe and its log.
     ProbeRun(const std::map<std::string, std::string>& env, const std::string& shellCommand)
         : logPath_(makeLogPath()),
@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{"truecolour", terminalEnvironment("xterm-256color", "truecolor"),
                      ColourDepth::kTrueColour},
         TerminalCase{"xterm8", terminalEnvironment("xterm"), ColourDepth::kAnsi8},
+        // 8 colours, and bold not brightened: the shadows must stay grey.
+        TerminalCase{"mlterm", terminalEnvironment("mlterm"), ColourDepth::kAnsi8},
         TerminalCase{"screen", terminalEnvironment("screen"), ColourDepth::kAnsi8},
         TerminalCase{"tmux", terminalEnvironment("tmux-256color"), ColourDepth::kAnsi16},
         TerminalCase{"linux", terminalEnvironment("linux"), ColourDepth::kAnsi8},
@@ -200,6 +202,54 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
         }
     }
     EXPECT_EQ(kill(terminal.pid(), 0), 0);  // still running after Ctrl-C and Ctrl-Z
+}
+
+// Alt+digit for F1..F10 as each terminal sends it. xterm and mlterm as they come send the
+// digit with its eighth bit set, which the program decodes, and asks for ESC and the digit
+// where the terminal answers for the mode; tmux and screen inside them pass the eight-bit
+// form on; kitty sends ESC and the digit of itself.
+TEST(TerminalKeys, AltDigitsAreFunctionKeysAsEachTerminalSendsThem) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        EmulatedTerminal emulated;
+        bool asked;  // meta-sends-escape switched on by the program
+    };
+    const std::vector<Case> cases{
+        {"xterm as it comes", terminalEnvironment("xterm-256color"), {}, true},
+        {"xterm with meta-sends-escape set already",
+         terminalEnvironment("xterm-256color"),
+         {.metaSendsEscape = true},
+         false},
+        {"kitty", terminalEnvironment("xterm-kitty"), {.eightBitAlt = false}, false},
+        {"tmux inside xterm", terminalEnvironment("tmux-256color"), {}, false},
+        {"screen inside xterm", terminalEnvironment("screen"), {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeRun run(c.env, 80, 25, c.emulated);
+        ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+        VtermPty& terminal = run.terminal();
+        EXPECT_EQ(terminal.written().find("\x1b[?1036h") != std::string::npos, c.asked);
+        terminal.character('1', VTERM_MOD_ALT);
+        terminal.character('0', VTERM_MOD_ALT);
+        ASSERT_TRUE(terminal.waitFor([&] { return run.keys().size() >= 2; })) << run.log();
+        EXPECT_EQ(run.keys(), (std::vector<std::string>{"key 0 59", "key 0 68"}));
+        terminal.type("q");
+        ASSERT_TRUE(terminal.waitForExit());
+        EXPECT_TRUE(terminalLeftAsFound(terminal));
+        EXPECT_EQ(terminal.written().find("\x1b[?1036l") != std::string::npos, c.asked);
+    }
+    // The bytes themselves: mlterm's and xterm's eight-bit Alt+7 in UTF-8, xterm's Alt+9 in
+    // a Latin-1 locale, kitty's Alt+5. The same signs pasted are text.
+    ProbeRun run(terminalEnvironment("mlterm"));
+    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    run.terminal().type(
+        "\xc2\xb7\xb9\x1b"
+        "5\x1b[200~\xc2\xb1\xc2\xb0\x1b[201~");
+    ASSERT_TRUE(run.terminal().waitFor([&] { return run.keys().size() >= 5; })) << run.log();
+    EXPECT_EQ(run.keys(),
+              (std::vector<std::string>{"key 0 65", "key 0 67", "key 0 63", "key 241", "key 248"}));
 }
 
 TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
@@ -584,6 +634,12 @@ TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
                screenMatches(run.terminal(), model, ColourDepth::kAnsi16);
     }));
     EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));  // raw again
+    // Meta-sends-escape put back for whoever has the terminal meanwhile, and asked again.
+    const std::string& written = run.terminal().written();
+    const std::size_t metaOff = written.find("\x1b[?1036l", before);
+    ASSERT_NE(metaOff, std::string::npos);
+    EXPECT_NE(written.find("\x1b[?1036h", metaOff), std::string::npos);
+    EXPECT_TRUE(run.terminal().metaSendsEscape());
     run.terminal().type("k");
     EXPECT_TRUE(run.waitForLog("key 107"));
 }

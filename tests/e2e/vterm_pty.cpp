@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "console/cp437.h"
 
@@ -48,8 +50,14 @@ std::map<std::string, std::string> terminalEnvironment(const std::string& term,
             {"STY", ""},    {"LANG", lang},           {"LC_ALL", ""},        {"LC_CTYPE", ""}};
 }
 
+constexpr std::string_view kMetaOn = "\x1b[?1036h";
+constexpr std::string_view kMetaOff = "\x1b[?1036l";
+constexpr std::string_view kMetaUnknown = "\x1b[?1036;0$y";  // libvterm's DECRQM answer
+
 VtermPty::VtermPty(const std::vector<std::string>& argv,
-                   const std::map<std::string, std::string>& env, int columns, int rows) {
+                   const std::map<std::string, std::string>& env, int columns, int rows,
+                   EmulatedTerminal emulated)
+    : emulated_(emulated), metaSendsEscape_(emulated.metaSendsEscape) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -71,11 +79,11 @@ VtermPty::VtermPty(const std::vector<std::string>& argv,
     }
     vterm_ = vterm_new(rows, columns);
     vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, &VtermPty::output, this);
+    vterm_output_set_callback(vterm_, &VtermPty::answer, this);
     screen_ = vterm_obtain_screen(vterm_);
     callbacks_.settermprop = &VtermPty::setTermProp;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_enable_altscreen(screen_, emulated_.alternateScreen ? 1 : 0);
     vterm_screen_reset(screen_, 1);
 }
 
@@ -99,6 +107,34 @@ void VtermPty::output(const char* bytes, size_t length, void* user) {
     }
 }
 
+// What libvterm sends: its answers to queries and the keys typed into it.
+void VtermPty::answer(const char* bytes, size_t length, void* user) {
+    auto* self = static_cast<VtermPty*>(user);
+    if (self->emulated_.eightBitAlt && std::string_view(bytes, length) == kMetaUnknown) {
+        const std::string state =
+            std::string("\x1b[?1036;") + (self->metaSendsEscape_ ? "1" : "2") + "$y";
+        output(state.data(), state.size(), user);
+        return;
+    }
+    output(bytes, length, user);
+}
+
+// The program's switches of mode 1036 in what it has written, read in order; a switch
+// still cut off at the end is read once the rest of it has come.
+void VtermPty::followMetaMode() {
+    if (!emulated_.eightBitAlt) return;
+    for (;;) {
+        const std::size_t on = written_.find(kMetaOn, metaScanned_);
+        const std::size_t off = written_.find(kMetaOff, metaScanned_);
+        if (on == std::string::npos && off == std::string::npos) break;
+        metaSendsEscape_ = on < off;
+        metaScanned_ = std::min(on, off) + kMetaOn.size();
+    }
+    if (written_.size() >= kMetaOn.size()) {
+        metaScanned_ = std::max(metaScanned_, written_.size() - kMetaOn.size() + 1);
+    }
+}
+
 int VtermPty::setTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* self = static_cast<VtermPty*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean;
@@ -118,6 +154,7 @@ void VtermPty::pump(int ms) {
         if (got <= 0) return;  // EIO: the slave side is closed
         std::string chunk(bytes, static_cast<std::size_t>(got));
         written_ += chunk;
+        followMetaMode();
         if (interceptor_) type(interceptor_(chunk));
         // libvterm 0.1.4 turns a character split between two writes into U+FFFD (a real
         // terminal does not): hold an unfinished character back for the next read.
@@ -146,10 +183,22 @@ void VtermPty::functionKey(int number, VTermModifier modifier) {
 }
 
 void VtermPty::character(char32_t ch, VTermModifier modifier) {
+    if ((modifier & VTERM_MOD_ALT) && emulated_.eightBitAlt && !metaSendsEscape_ && ch < 0x80) {
+        std::string eightBit;
+        console::appendUtf8(eightBit, ch | 0x80);
+        type(eightBit);
+        return;
+    }
     vterm_keyboard_unichar(vterm_, static_cast<uint32_t>(ch), modifier);
 }
 
 void VtermPty::type(const std::string& bytes) { output(bytes.data(), bytes.size(), this); }
+
+void VtermPty::paste(const std::string& text) {
+    vterm_keyboard_start_paste(vterm_);
+    type(text);
+    vterm_keyboard_end_paste(vterm_);
+}
 
 void VtermPty::resize(int columns, int rows) {
     vterm_set_size(vterm_, rows, columns);

@@ -22,11 +22,24 @@ std::map<std::string, std::string> terminalEnvironment(const std::string& term,
                                                        const std::string& noColor = "",
                                                        const std::string& lang = "C.UTF-8");
 
+// What the emulated terminal is like where terminals differ and libvterm has one way.
+struct EmulatedTerminal {
+    // Alt+character as xterm and mlterm send it as they come: the character with its eighth
+    // bit set (in UTF-8), until the program switches on xterm's meta-sends-escape (mode
+    // 1036, which libvterm lacks: it is played here, its DECRQM answered); otherwise ESC
+    // first, as kitty and libvterm send it (and libvterm says it does not know the mode).
+    bool eightBitAlt = true;
+    bool metaSendsEscape = false;  // the mode as the program finds it
+    // Without an alternate screen (GNU screen's default "altscreen off", xterm's
+    // titeInhibit) the program's switches to it and back do nothing.
+    bool alternateScreen = true;
+};
+
 class VtermPty {
   public:
     // Starts argv[0] with the environment changes given (an empty value unsets).
     VtermPty(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             int columns = 80, int rows = 25);
+             int columns = 80, int rows = 25, EmulatedTerminal emulated = {});
     ~VtermPty();
     VtermPty(const VtermPty&) = delete;
     VtermPty& operator=(const VtermPty&) = delete;
@@ -49,6 +62,8 @@ class VtermPty {
     void character(char32_t ch, VTermModifier modifier = VTERM_MOD_NONE);
     // Raw bytes, as another terminal would send them.
     void type(const std::string& bytes);
+    // Text pasted: in the bracketed-paste markers where the program asked for them.
+    void paste(const std::string& text);
     void resize(int columns, int rows);
     // Closes the terminal under the program, as closing its window does: the kernel hangs
     // the line up. Nothing can be read or typed afterwards.
@@ -57,6 +72,8 @@ class VtermPty {
     VTermScreenCell cell(int column, int row) const;  // from 1
     std::string rowText(int row) const;               // UTF-8, trailing blanks kept
     bool altScreen() const { return altScreen_; }
+    bool metaSendsEscape() const { return metaSendsEscape_; }
+    const EmulatedTerminal& emulated() const { return emulated_; }
     bool cursorVisible() const { return cursorVisible_; }
     VTermPos cursor() const;
     std::uint32_t rgbOf(VTermColor colour) const;
@@ -68,7 +85,9 @@ class VtermPty {
 
   private:
     static void output(const char* bytes, size_t length, void* user);
+    static void answer(const char* bytes, size_t length, void* user);
     static int setTermProp(VTermProp prop, VTermValue* value, void* user);
+    void followMetaMode();
 
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;
@@ -78,6 +97,9 @@ class VtermPty {
     bool exited_ = false;
     bool altScreen_ = false;
     bool cursorVisible_ = true;
+    EmulatedTerminal emulated_;
+    bool metaSendsEscape_ = false;
+    std::size_t metaScanned_ = 0;  // what the program wrote is read for mode 1036 up to here
     Interceptor interceptor_;
     std::string written_;
     std::string unfinished_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -152,9 +153,24 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked
     const CommandRun contents = runCommand("dpkg-deb -c " + quoted(deb));
     for (const char* file :
          {"./usr/bin/kestravon", "./usr/bin/kestravon-data", "./usr/bin/kestravon-query",
-          "./usr/share/kestravon/catalog/ts.mnu", "./usr/share/man/man5/kestravon-catalog.5.gz"}) {
+          "./usr/share/kestravon/catalog/ts.mnu", "./usr/share/man/man5/kestravon-catalog.5.gz",
+          "./usr/share/doc/kestravon/copyright", "./usr/share/doc/kestravon/changelog.gz"}) {
         EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
     }
+    // The changelog's latest entry is the package's version.
+    const CommandRun changelog =
+        runCommand("dpkg-deb --fsys-tarfile " + quoted(deb) +
+                   " | tar -xOf - ./usr/share/doc/kestravon/changelog.gz | gzip -dc | head -n 1");
+    EXPECT_EQ(changelog.out, "kestravon (" KESTRAVON_VERSION ") unstable; urgency=medium\n");
+
+    // Debian's package checker finds no error; its warnings are shown.
+    const CommandRun lintian = runCommand("lintian " + quoted(deb));
+    std::istringstream lines(lintian.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(line.starts_with("E: ")) << line;
+    }
+    EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+    if (!lintian.out.empty()) std::cout << "lintian:\n" << lintian.out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/screen_services.h"
 #include "tests/mailform/form_harness.h"
 
 namespace kestravon::mailform {
@@ -169,23 +170,86 @@ TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
     }
 }
 
-TEST(LoadForm, AFormOfFullSizeFitsTheTextWindowWithoutScrollingIt) {
-    FormHarness h;
+// lines screen lines as wide as the form shows them (73), each ending in a field of 3 at
+// columns 74-76, then a print-only line.
+std::string fullWidthTemplate(int lines) {
     std::string text;
-    for (int i = 1; i <= 19; ++i) text += "Line " + std::string(64, '.') + " ___\r\n";  // 73 wide
-    text += "^ printed only\r\n";
-    h.catalog.writeText("mail.Doc", text);
-    h.console.screen().setWindow(1, 1, console::kColumns, 24);  // as after the notice
-    MailForm form;
-    ASSERT_TRUE(LoadForm(h.shell, form));
-    EXPECT_EQ(h.ch(2, 1), 0xC9);  // the title row stays where it was drawn
-    EXPECT_EQ(h.row(2).substr(3, 5), "Line ");
-    EXPECT_EQ(h.ch(2, 21), 0xCC);  // separator
-    EXPECT_EQ(h.ch(2, 23), 0xC8);  // bottom frame
-    EXPECT_EQ(h.ch(78, 23), 0xBC);
-    EXPECT_EQ(h.ch(80, 24), 0xB1);                    // the shadow's last cell
-    EXPECT_EQ(h.attr(76, 20), kFieldUnderscoreAttr);  // field 19 on row 20
-    EXPECT_EQ(h.console.screen().window(), (console::Window{1, 1, console::kColumns, 24}));
+    for (int i = 1; i <= lines; ++i) text += "Line " + std::string(64, '.') + " ___\r\n";
+    return text + "^ printed only\r\n";
+}
+
+constexpr std::string_view kCopyright = "(c) copyright line";
+
+// The screen as the form finds it after the notice: the copyright line on row 25 and the
+// text window rows 1-24.
+void asAfterTheNotice(FormHarness& h) {
+    shell::writeAt(h.shell, 1, 25, 0x1F, kCopyright);
+    h.console.screen().setWindow(1, 1, console::kColumns, 24);
+}
+
+bool rowShowsCopyright(const console::Frame& frame) {
+    return frame.rowText(25) ==
+               std::string(kCopyright) + std::string(80 - kCopyright.size(), ' ') &&
+           frame.attrAt(1, 25) == 0x1F;
+}
+
+TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
+    for (const int lines : {19, 20, 21}) {
+        SCOPED_TRACE(lines);
+        FormHarness h;
+        h.catalog.writeText("mail.Doc", fullWidthTemplate(lines));
+        asAfterTheNotice(h);
+        const auto row25 = h.console.screen().readBlock();
+        h.backend.type("x");  // closes the message of a refused template
+        MailForm form;
+        const bool opened = LoadForm(h.shell, form);
+        EXPECT_EQ(h.row(25).substr(0, kCopyright.size()), kCopyright);
+        for (int column = 1; column <= console::kColumns; ++column) {
+            const std::size_t at = static_cast<std::size_t>((24 * 80 + column - 1) * 2);
+            ASSERT_EQ(h.ch(column, 25), row25[at]) << column;
+            ASSERT_EQ(h.attr(column, 25), row25[at + 1]) << column;
+        }
+        EXPECT_EQ(h.console.screen().window(), (console::Window{1, 1, console::kColumns, 24}));
+        if (lines > 20) {
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(h.shown("21 lines are shown; at most 20 fit on the screen"));
+            continue;
+        }
+        ASSERT_TRUE(opened);
+        const int bottom = lines + 4;  // title row 1, lines, separator, information line
+        EXPECT_EQ(h.ch(2, 1), 0xC9);   // the title row stays where it was drawn
+        EXPECT_EQ(h.row(2).substr(3, 5), "Line ");
+        EXPECT_EQ(h.ch(2, bottom - 2), 0xCC);  // separator
+        EXPECT_EQ(h.ch(2, bottom), 0xC8);      // bottom frame
+        EXPECT_EQ(h.ch(78, bottom), 0xBC);
+        for (int row = 2; row <= bottom; ++row) {  // the shadow beside the box, every row
+            EXPECT_EQ(h.ch(79, row), 0xB1) << row;
+            EXPECT_EQ(h.ch(80, row), 0xB1) << row;
+        }
+        if (bottom < 24) {
+            EXPECT_EQ(h.row(24).substr(3, 77), std::string(77, '\xB1'));  // the shadow below
+        }
+        EXPECT_EQ(h.attr(76, lines + 1), kFieldUnderscoreAttr);  // the last field
+        EXPECT_EQ(form.FormFieldCount(), static_cast<std::size_t>(lines));
+    }
+}
+
+TEST(RunMailForm, AFormOfTwentyLinesIsTypedIntoAndPrinted) {
+    FormHarness h;
+    h.catalog.writeText("mail.Doc", fullWidthTemplate(20));
+    asAfterTheNotice(h);
+    // End: the last field, on row 21; filled, it ends editing. Print, then leave.
+    ASSERT_TRUE(h.runForm("<End>abc<Enter><End><Enter>"));
+    bool typed = false;
+    for (const auto& frame : h.backend.frames()) {
+        EXPECT_TRUE(rowShowsCopyright(frame));
+        typed = typed || frame.rowText(21).substr(73, 3) == "abc";
+    }
+    EXPECT_TRUE(typed);
+    const std::string printed = h.printout();
+    EXPECT_NE(printed.find("Line " + std::string(64, '.') + " abc\r\n^ printed only\r\n"),
+              std::string::npos)
+        << printed;
 }
 
 }  // namespace

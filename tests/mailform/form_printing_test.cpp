@@ -1,11 +1,15 @@
 #include "mailform/form_printing.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "lookup/lookup_records.h"
 #include "mailform/sales_contact.h"
 #include "tests/mailform/form_harness.h"
+#include "tests/support/print_helpers.h"
+#include "tests/support/process_table.h"
 
 namespace kestravon::mailform {
 namespace {
@@ -215,18 +219,102 @@ TEST(PrintForm, ACommandThatFailsOnceIsRetriedWithTheWholeJobAndEditingResumes) 
     EXPECT_EQ(h.appearances("Printer Not Ready"), 1);
 }
 
+// The virtual time from the printing notice to the first frame that shows text.
+long long msFromNoticeTo(const FormHarness& h, std::string_view text) {
+    std::optional<long long> notice;
+    for (const auto& frame : h.backend.frames()) {
+        if (!notice && FormHarness::frameShows(frame, "Help 15")) notice = frame.timeMs;
+        if (notice && FormHarness::frameShows(frame, text)) return frame.timeMs - *notice;
+    }
+    return -1;
+}
+
+// A printer that does not take the job is given up by Esc typed while it waits, or by the
+// time-out on the back-end's clock; either is "printer not ready", and the retry menu's
+// Cancel leads back to the form menu.
+TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
+    enum class Stuck { kCommand, kLockedFile, kUnreadFifo };
+    for (const Stuck stuck : {Stuck::kCommand, Stuck::kLockedFile, Stuck::kUnreadFifo}) {
+        for (const bool esc : {true, false}) {
+            const std::string name = std::to_string(static_cast<int>(stuck)) + (esc ? " esc" : "");
+            testing::TempDir dir;
+            const auto pids = dir.path() / "pids";
+            const auto out = dir.path() / "out.prn";
+            console::PrinterSettings settings = testing::printerFile(out);
+            int holder = -1;
+            if (stuck == Stuck::kCommand) {
+                settings = {console::PrinterSettings::Kind::kCommand,
+                            testing::stuckCommand(pids, false)};
+            } else if (stuck == Stuck::kLockedFile) {
+                std::ofstream(out) << "before";
+                holder = ::open(out.c_str(), O_WRONLY);
+                struct flock whole {};
+                whole.l_type = F_WRLCK;
+                whole.l_whence = SEEK_SET;
+                ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0);
+            } else {
+                ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+            }
+            FormHarness h(false, settings);
+            // Time passes as the printer is waited for: each look at the clock is 5 s on.
+            if (!esc) h.backend.setClockStepMs(5000);
+            // Print (Esc typed right behind it), Cancel Printing on menu 8, leave.
+            const std::string print = esc ? "{<Enter><Esc>}" : "<Enter>";
+            ASSERT_TRUE(withTemplate(h).runForm("<Esc>" + print + "<End><Enter><End><Enter>"))
+                << name;
+            EXPECT_EQ(h.appearances("Printer Not Ready"), 1) << name;
+            const long long waited = msFromNoticeTo(h, "Printer Not Ready");
+            if (esc) {
+                EXPECT_LT(waited, 1000) << name;
+            } else {
+                EXPECT_GE(waited, console::kDefaultPrinterTimeoutSeconds * 1000) << name;
+            }
+            if (stuck == Stuck::kLockedFile) {
+                EXPECT_EQ(testing::readFile(out), "before") << name;
+                ::close(holder);
+            }
+            for (const pid_t pid : testing::pidsIn(pids)) EXPECT_FALSE(testing::processRuns(pid));
+        }
+    }
+}
+
+// Keys typed while the printer is waited for are kept, in order, for the retry menu; only
+// the Esc that gives the job up is taken.
+TEST(PrintForm, KeysTypedWhileWaitingAreKeptInOrder) {
+    // T and C pick Try Again and Cancel Printing on menu 8: the last one typed wins. After a
+    // print that was tried again editing resumes (Esc leaves it); after Cancel, menu 7.
+    const std::pair<std::string, std::string> cases[] = {{"ct", "<Esc>"}, {"tc", ""}};
+    for (const auto& [typed, after] : cases) {
+        testing::TempDir dir;
+        const auto marker = dir.path() / "stuck-once";
+        const auto out = dir.path() / "out.prn";
+        // Never ends the first time; then prints.
+        const auto script = testing::writeScript(
+            dir.path(), "print.sh",
+            "if [ -e '" + marker.string() + "' ]; then cat > '" + out.string() + "'; else touch '" +
+                marker.string() + "'; exec sleep 3600; fi");
+        FormHarness h(false, console::PrinterSettings{console::PrinterSettings::Kind::kCommand,
+                                                      script.string()});
+        ASSERT_TRUE(withTemplate(h).runForm("<Esc>{<Enter>" + typed + "<Esc>}<Enter>" + after +
+                                            "<End><Enter>"))
+            << typed;
+        EXPECT_EQ(h.appearances("Printer Not Ready"), 1) << typed;
+        EXPECT_EQ(std::filesystem::exists(out), typed == "ct") << typed;
+    }
+}
+
 TEST(RunMailForm, TemplatesTheFormCannotShowAreRefusedWithAMessage) {
     std::string manyLines;
     for (int i = 0; i < 51; ++i) manyLines += "^\r\n";
     std::string shownLines;
-    for (int i = 0; i < 20; ++i) shownLines += "line\r\n";
+    for (int i = 0; i < 21; ++i) shownLines += "line\r\n";
     std::string manyFields;
     for (int i = 0; i < 17; ++i) manyFields += "_ _ _\r\n";
     const std::pair<std::string, std::string> cases[] = {
         {"", "not found or not readable"},
         {"\x1A", "holds no form: it has no line"},  // the text ends at once
         {manyLines, "51 lines; the form holds at most 50"},
-        {shownLines, "20 lines are shown; at most 19 fit"},
+        {shownLines, "21 lines are shown; at most 20 fit"},
         {std::string(74, '-') + "\r\n", "the line is 74 characters long"},
         {manyFields, "51 fields; the form holds at most 50"},
         {"^ print only\r\nName: __\r\n", "a print-only line"},

@@ -112,9 +112,14 @@ TEST(MechanicalPicks, BackingUpOverShortCodesStaysInsideThem) {
 TEST(LoadMechanicalCodes, HoldsTheFirstFiftySeriesOrdered) {
     testing::FixtureCatalog catalog;
     std::vector<std::string> codes;
-    for (int i = 0; i < 60; ++i) {
-        codes.push_back(std::string(i % 2 ? "M" : "C") + "CLSSL" + static_cast<char>('0' + i / 10) +
-                        static_cast<char>('0' + i % 10));
+    for (int i = 0; i < 60; ++i) {  // 60 codes of the letters each position has
+        std::string code;
+        for (int p = 1; p <= kMechanicalCodeLength; ++p) {
+            code += mechanicalCharacteristic(p)
+                        .letters[static_cast<std::size_t>((i >> (p - 1)) & 1)]
+                        .letter;
+        }
+        codes.push_back(code);
     }
     testing::writeSeriesIndex(catalog, testing::headersFor(codes));
     MechanicalState state;
@@ -136,6 +141,33 @@ TEST(LoadMechanicalCodes, AMissingOrEmptyIndexIsAProblem) {
     testing::writeSeriesIndex(catalog, testing::headersFor({"CXLOSGBT", "MCSSMLXT"}));
     EXPECT_EQ(LoadMechanicalCodes(dir, state),
               "holds no series the inquiry offers (every code has an X)");
+}
+
+TEST(LoadMechanicalCodes, LeavesOutCodesWithALetterNoTableHasForItsPosition) {
+    testing::FixtureCatalog catalog;
+    const console::CatalogDir dir(catalog.dir());
+    // X and x have their role anywhere; "Q" is no element, "W" no sealing, "Z" no turns.
+    testing::writeSeriesIndex(
+        catalog, testing::headersFor({"MCSSMLTT", "CQLSSLBT", "CCLxSLBT", "CCLWZLBT", "CCLSSLBT"}));
+    MechanicalState state;
+    EXPECT_EQ(LoadMechanicalCodes(dir, state), "");
+    EXPECT_EQ(state.MechanicalCodes, (Codes{"CCLSSLBT", "MCSSMLTT", "CCLxSLBT"}));
+    ASSERT_EQ(state.LeftOut.size(), 2u);
+    EXPECT_EQ(state.LeftOut[0].record, 2);
+    EXPECT_EQ(state.LeftOut[0].code, "CQLSSLBT");
+    EXPECT_EQ(state.LeftOut[0].letters, (std::vector<UnknownMechanicalLetter>{{2, 'Q'}}));
+    EXPECT_EQ(state.LeftOut[1].record, 4);
+    EXPECT_EQ(state.LeftOut[1].letters, (std::vector<UnknownMechanicalLetter>{{4, 'W'}, {5, 'Z'}}));
+    // Without them the pick of C fills every row: no Q makes row 2 look open.
+    state.MechanicalCodes = {"CCLSSLBT", "MCSSMLTT"};
+    ASSERT_TRUE(pickMechanicalLetter(state, 'C'));
+    EXPECT_EQ(state.MechanicalSelection, "CCLSSLBT");
+
+    testing::writeSeriesIndex(catalog, testing::headersFor({"CQLSSLBT", "CXLSSLBT"}));
+    EXPECT_EQ(LoadMechanicalCodes(dir, state),
+              "holds no series the inquiry offers (every code has an X or a letter that no "
+              "table has for its position)");
+    EXPECT_EQ(state.LeftOut.size(), 1u);
 }
 
 }  // namespace

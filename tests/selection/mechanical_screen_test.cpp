@@ -135,6 +135,69 @@ TEST_F(MechanicalScreen, AMissingIndexIsReportedByName) {
     EXPECT_EQ(run("x"), "");  // the key closes the message
 }
 
+// The text of a message box on the screen: each row's text between its borders, trimmed.
+std::string boxText(ShellHarness& h) {
+    std::string text;
+    for (int r = 1; r <= 24; ++r) {
+        std::string row = h.row(r);
+        const auto left = row.find('\xB3');
+        const auto right = row.rfind('\xB3');
+        if (left == std::string::npos || right == left) continue;
+        row = row.substr(left + 1, right - left - 1);
+        row.erase(0, row.find_first_not_of(' '));
+        row.erase(row.find_last_not_of(' ') + 1);
+        text += row + "\n";
+    }
+    return text;
+}
+
+TEST_F(MechanicalScreen, RecordsWithAnUnknownLetterAreReportedOnceAndLeftOut) {
+    testing::writeSeriesIndex(
+        h.catalog, testing::headersFor({"CWLSSLBS", "CQLSSLBT", "CCLSSLTS", "CCLSSLBS"}));
+    runOpen("");
+    EXPECT_EQ(boxText(h),
+              "ts.hdr: series left out, for a letter that no table has at its position:\n"
+              "record 2, CQLSSLBT: \"Q\" at position 2 (element)\n"
+              "The other series are offered; kestravon-data check lists every problem.\n"
+              "\n"
+              "Press any key to go back.\n");
+    EXPECT_EQ(h.attr(40, 13), 0x4F);
+    // A key closes the box; the three other series are offered, and picks lead to them.
+    EXPECT_EQ(run("x<Left><Right>"), "CWLSSLBS");
+    EXPECT_EQ(run("x<Left><Left><Right>"), "CCLSSLTS");
+    // Reopened from the electrical form, the inquiry does not say it again.
+    runOpen("", "CCLSSLTS");
+    EXPECT_EQ(h.row(13).find("left out"), std::string::npos);
+    EXPECT_EQ(indicator(h, 7), kOpen);
+}
+
+TEST_F(MechanicalScreen, ManyRecordsLeftOutAreCountedBeyondWhatTheBoxHolds) {
+    // Ten left out: three more than the box lists. The first has four unknown letters.
+    std::vector<std::string> codes{"CCLSSLBS", "QQLSSAYS"};
+    for (const char c : std::string("ABDEFHIJK")) codes.push_back(std::string("CCLSS") + c + "BS");
+    testing::writeSeriesIndex(h.catalog, testing::headersFor(codes));
+    runOpen("");
+    EXPECT_EQ(boxText(h),
+              "ts.hdr: series left out, for a letter that no table has at its position:\n"
+              "record 2, QQLSSAYS: \"Q\" at position 1 (grade), and 3 more letters\n"
+              "record 3, CCLSSABS: \"A\" at position 6 (size)\n"
+              "record 4, CCLSSBBS: \"B\" at position 6 (size)\n"
+              "record 5, CCLSSDBS: \"D\" at position 6 (size)\n"
+              "record 6, CCLSSEBS: \"E\" at position 6 (size)\n"
+              "record 7, CCLSSFBS: \"F\" at position 6 (size)\n"
+              "record 8, CCLSSHBS: \"H\" at position 6 (size)\n"
+              "and 3 more records\n"
+              "The other series are offered; kestravon-data check lists every problem.\n"
+              "\n"
+              "Press any key to go back.\n");
+    EXPECT_EQ(run("x<Left>"), "CCLSSLBS");  // the one left fills itself in
+
+    testing::writeSeriesIndex(h.catalog, testing::headersFor({"CQLSSLBT", "MCLSSLBZ"}));
+    runOpen("");
+    EXPECT_NE(boxText(h).find("No other series is offered"), std::string::npos) << boxText(h);
+    EXPECT_EQ(run("x"), "");  // nothing left to offer: the box said so, and that is all
+}
+
 struct MonochromeMechanicalScreen : MechanicalScreen {
     MonochromeMechanicalScreen() : MechanicalScreen(true) {}
 };

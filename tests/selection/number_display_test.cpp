@@ -26,7 +26,12 @@ TEST(NumberDisplay, FixedPointRoundedHalfAwayFromZeroToElevenDigits) {
         {99.996, 0, 2, "100.00"},
         {0.006, 0, 2, "0.01"},
         {0.004, 0, 2, "0.00"},
-        {-0.004, 0, 2, "0.00"},  // a zero shows no minus sign
+        {-0.004, 0, 2, "-0.00"},  // negative, though it rounds to zero
+        {-0.001, 7, 2, "  -0.00"},
+        {-0.4, 0, 0, "-0"},
+        {-0.5, 3, 0, " -1"},
+        {-0.0, 3, 0, "  0"},  // a zero has no sign, whichever its bit
+        {-0.0, 0, 2, "0.00"},
         {0, 5, 0, "    0"},
         {0, 0, 3, "0.000"},
         {1.0 / 3.0, 0, 11, "0.33333333333"},
@@ -69,6 +74,12 @@ TEST(NumberDisplay, CatalogValuesShowAsTyped) {
         EXPECT_EQ(fixedPointText(Real6::parseDecimal(f.text)->toDouble(), 0, f.decimals), f.shown)
             << f.text;
     }
+    // A Real6 with exponent 0 is zero whatever its sign bit and fraction say.
+    for (const auto& bytes : {std::array<std::uint8_t, Real6::kSize>{0, 0, 0, 0, 0, 0x80},
+                              std::array<std::uint8_t, Real6::kSize>{0, 1, 2, 3, 4, 0xFF}}) {
+        EXPECT_EQ(fixedPointText(Real6(bytes).toDouble(), 5, 2), " 0.00");
+    }
+    EXPECT_EQ(fixedPointText(Real6::parseDecimal("-0.001")->toDouble(), 0, 2), "-0.00");
     const Real6 largest = Real6::fromDouble(1e300);
     EXPECT_EQ(fixedPointText(largest.toDouble(), 0, 0).size(), 39u);
 }

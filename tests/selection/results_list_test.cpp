@@ -164,8 +164,8 @@ TEST(ResultsList, ZeroShowsAsDashesAndNegativeValuesAsNumbers) {
     ResultsHarness h;
     h.setParts({part("Z1", {0, -1.25, 0, -0.004, 7})});
     h.browseUntilOut("");
-    // Only a stored zero shows dashes; -0.004 at two decimals is a rounded 0.00.
-    EXPECT_EQ(cells(h, 5, 2, 58), "Z1       ----         -1.3    ----        0.00         7  ");
+    // Only a stored zero shows dashes; -0.004 at two decimals is negative, a rounded -0.00.
+    EXPECT_EQ(cells(h, 5, 2, 58), "Z1       ----         -1.3    ----       -0.00         7  ");
     // The band of the dashes' field runs on to its end.
     EXPECT_EQ(h.attr(17, 5), 0x1B);
 }

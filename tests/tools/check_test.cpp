@@ -96,6 +96,17 @@ const BrokenCase kBrokenCases[] = {
     {"broken submenu target",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 1, [](auto& m) { m.Actions[0] = 12; }); },
      Severity::kError, "error: ts.mnu: record 1: item 1: submenu 12 does not exist (8 menus)"},
+    {"one menu left", [](FileTree& f) { f.at("ts.mnu").resize(PanelRecord::kSize); },
+     Severity::kError, "error: ts.mnu: record 1: item 1: submenu 2 does not exist (1 menu)"},
+    {"menu of one item and one information line below the working area",
+     [](FileTree& f) {
+         edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) {
+             m.ItemCount = 1;
+             m.InfoCount = 1;
+             m.Top = 22;
+         });
+     },
+     Severity::kError, "(top 22, 1 item, 1 information line); menus keep to rows 1-24"},
     {"missing document target",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[4] = 25 + 2; }); },
      Severity::kError,
@@ -136,6 +147,16 @@ const BrokenCase kBrokenCases[] = {
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Items[0] = "back"; }); },
      Severity::kWarning,
      "warning: ts.mnu: record 3: item 1: the item begins with a lower-case letter"},
+    {"line feed in a menu title",
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Title = "Th\nree"; }); },
+     Severity::kWarning,
+     "warning: ts.mnu: record 3: the title holds byte 0x0A (◙), which the screen takes as a line "
+     "feed"},
+    {"backspace in a help line",
+     [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 3, [](auto& p) { p.Lines[0] += "\b"; }); },
+     Severity::kWarning,
+     "warning: ts.hlp: record 3: line 1 holds byte 0x08 (◘), which the screen takes as a "
+     "backspace"},
     {"carriage return in a menu item",
      [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Items[0] = "Ba\rck"; }); },
      Severity::kWarning,
@@ -175,7 +196,13 @@ const BrokenCase kBrokenCases[] = {
      },
      Severity::kError,
      "error: ts.hdr: record 2: the code \"MWLQMGBS\" has \"Q\" at position 4 (sealing), which must "
-     "be S or O"},
+     "be S or O (X and x are also taken, with a warning)"},
+    {"code of one letter",
+     [](FileTree& f) {
+         edit<selection::SeriesHeader>(f, "ts.hdr", 2, [](auto& h) { h.MechanicalCode = "M"; });
+     },
+     Severity::kError,
+     "error: ts.hdr: record 2: the code \"M\" has 1 character; a mechanical code has 8"},
     {"code of seven letters",
      [](FileTree& f) {
          edit<selection::SeriesHeader>(f, "ts.hdr", 2,
@@ -217,6 +244,13 @@ const BrokenCase kBrokenCases[] = {
      },
      Severity::kError,
      "error: self.ref: record 1: part family 9 is past the end of \"CCLSSLBT.dat\" (3 records)"},
+    {"self.ref pointing past a series file of one record",
+     [](FileTree& f) {
+         f.at("CCLSSLBT.dat").resize(selection::PartRecord::kSize);
+         edit<lookup::PartRefRecord>(f, "self.ref", 1, [](auto& r) { r.PartRecNo = 2; });
+     },
+     Severity::kError,
+     "error: self.ref: record 1: part family 2 is past the end of \"CCLSSLBT.dat\" (1 record)"},
     {"self.ref naming no series",
      [](FileTree& f) {
          edit<lookup::PartRefRecord>(f, "self.ref", 2, [](auto& r) { r.SeriesRecNo = 3; });
@@ -249,6 +283,18 @@ const BrokenCase kBrokenCases[] = {
      },
      Severity::kError,
      "error: zipindex.dat: record 1: prefix 000 names line 3 of zipdata.dat, which has 2 lines"},
+    {"zipindex naming a line past the end of one line",
+     [](FileTree& f) {
+         f.at("zipdata.dat").resize(f.at("zipdata.dat").find('\n') + 1);
+         edit<lookup::ZipIndexRecord>(f, "zipindex.dat", 1, [](auto& r) { r.DataLine = 2; });
+     },
+     Severity::kError,
+     "error: zipindex.dat: record 1: prefix 000 names line 2 of zipdata.dat, which has 1 line"},
+    {"missing zipindex", [](FileTree& f) { f.erase("zipindex.dat"); }, Severity::kError,
+     "error: zipindex.dat: missing: the sales-office look-up and the printed form need it"},
+    {"empty zipindex", [](FileTree& f) { f.at("zipindex.dat").clear(); }, Severity::kWarning,
+     "warning: zipindex.dat: holds no record: the sales-office look-up and the printed form find "
+     "nothing"},
     {"unsorted zipindex",
      [](FileTree& f) { swapRecords(f, "zipindex.dat", lookup::ZipIndexRecord::kSize, 1, 2); },
      Severity::kError, "error: zipindex.dat: record 2: prefix 000 sorts before 001"},
@@ -258,6 +304,9 @@ const BrokenCase kBrokenCases[] = {
          mail.replace(mail.find("Phone: ___ ___ ____"), 19, "Phone: ___ ___     ");
      },
      Severity::kError, "error: mail.Doc: only 9 fields: the tenth field, the ZIP code"},
+    {"mail.Doc with 1 field",
+     [](FileTree& f) { f.at("mail.Doc") = "Information request\r\nName: ________\r\n"; },
+     Severity::kError, "error: mail.Doc: only 1 field: the tenth field, the ZIP code"},
     {"print-only line before a field line",
      [](FileTree& f) { f.at("mail.Doc") = "^ office use\r\n" + f.at("mail.Doc"); },
      Severity::kError, "error: mail.Doc: line 1: a print-only line (with \"^\") before line 6"},
@@ -267,12 +316,14 @@ const BrokenCase kBrokenCases[] = {
     {"mail.Doc with too many screen lines",
      [](FileTree& f) {
          std::string lines;
-         for (int i = 0; i < 14; ++i) lines += "more\r\n";
+         for (int i = 0; i < 15; ++i) lines += "more\r\n";
          f.at("mail.Doc") = lines + f.at("mail.Doc");
      },
-     Severity::kError, "error: mail.Doc: 20 lines are shown; at most 19 fit on the screen"},
+     Severity::kError, "error: mail.Doc: 21 lines are shown; at most 20 fit on the screen"},
     {"short picture", [](FileTree& f) { f.at("Vorlan.pic").resize(10000); }, Severity::kError,
      "error: Vorlan.pic: the picture file is 10000 bytes; the picture needs 16199"},
+    {"picture of one byte", [](FileTree& f) { f.at("Vorlan.pic").resize(1); }, Severity::kError,
+     "error: Vorlan.pic: the picture file is 1 byte; the picture needs 16199"},
     {"missing manufacturer picture", [](FileTree& f) { f.erase("Vorlan.pic"); }, Severity::kWarning,
      "warning: Vorlan.pic: missing: the start-up shows no manufacturer picture"},
     {"prefix given twice",

@@ -124,8 +124,41 @@ TEST(CommandLineTest, CheckFailsOnABrokenCatalog) {
     EXPECT_NE(checked.output.find("error: ts.hlp: page 13 is missing"), std::string::npos)
         << checked.output;
     EXPECT_NE(run("check " + kestravon::testing::quoted(scratch.path() / "nowhere")).status, 0);
-    EXPECT_EQ(run("frobnicate x").status, 2);
-    EXPECT_EQ(run("").status, 2);
+}
+
+TEST(CommandLineTest, HelpGoesToStandardOutputAndAWrongCommandLineToStandardError) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* out;  // the start of standard output
+        const char* err;  // the start of standard error
+    };
+    const std::string general = "usage: kestravon-data build SRC OUT    compile the sources";
+    const Case cases[] = {
+        {"--help", 0, general.c_str(), ""},
+        {"-h", 0, general.c_str(), ""},
+        {"help", 0, general.c_str(), ""},
+        {"build --help", 0, "usage: kestravon-data build SRC OUT\nCompiles the catalog sources", ""},
+        {"--help dump", 0, "usage: kestravon-data dump BIN OUT\nWrites the catalog directory", ""},
+        {"help check", 0, "usage: kestravon-data check DIR\nReports what the program", ""},
+        {"check x --help", 0, "usage: kestravon-data check DIR\n", ""},
+        {"", 2, "", "kestravon-data: no command given\nusage: kestravon-data build SRC OUT"},
+        {"frobnicate x", 2, "", "kestravon-data: unknown command frobnicate\nusage:"},
+        {"frobnicate --help", 2, "", "kestravon-data: unknown command frobnicate\nusage:"},
+        {"help frobnicate", 2, "", "kestravon-data: help takes one command: build, dump or check\n"},
+        {"build only-one", 2, "", "kestravon-data: build takes SRC OUT, 1 given\nusage:"},
+        {"check a b", 2, "", "kestravon-data: check takes DIR, 2 given\nusage:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto run = kestravon::testing::runCommand("'" + kTool + "' " + c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        // Nothing at all on the other stream.
+        EXPECT_EQ(run.out.empty(), std::string_view(c.out).empty()) << run.out;
+        EXPECT_EQ(run.err.empty(), std::string_view(c.err).empty()) << run.err;
+    }
 }
 
 struct BadSource {

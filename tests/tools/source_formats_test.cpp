@@ -52,7 +52,7 @@ TEST(CsvTest, TableByHeader) {
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rows.size(), 1u);
     EXPECT_EQ(table->rows[0].fields, (std::vector<std::string>{"1", "2"}));
-    EXPECT_TRUE(all.mentions("line 3: 1 fields where the header has 2"));
+    EXPECT_TRUE(all.mentions("line 3: 1 field where the header has 2"));
     Diagnostics wrong;
     FileDiagnostics w(wrong, "t.csv");
     EXPECT_FALSE(readCsvTable("a,c\n", {"a", "b"}, w));

@@ -1,0 +1,99 @@
+#include "console/colour_match.h"
+
+#include <cmath>
+
+namespace kestravon::console {
+
+namespace {
+
+// sRGB transfer function, both ways (IEC 61966-2-1).
+double toLinear(std::uint8_t value) {
+    const double v = value / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+std::uint8_t fromLinear(double linear) {
+    const double v =
+        linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255));
+}
+
+const std::array<double, 256>& linearTable() {
+    static const std::array<double, 256> kTable = [] {
+        std::array<double, 256> table{};
+        for (int i = 0; i < 256; ++i)
+            table[static_cast<std::size_t>(i)] = toLinear(static_cast<std::uint8_t>(i));
+        return table;
+    }();
+    return kTable;
+}
+
+struct Lab {
+    double l, a, b;
+};
+
+// CIELAB of an sRGB colour, D65 white.
+Lab labOf(Rgb colour) {
+    const auto& linear = linearTable();
+    const double r = linear[colour.r];
+    const double g = linear[colour.g];
+    const double b = linear[colour.b];
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return Lab{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double distance(const Lab& p, const Lab& q) {
+    return (p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b);
+}
+
+}  // namespace
+
+Rgb extendedColour(int index) {
+    if (index >= 232) {
+        const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+        return Rgb{grey, grey, grey};
+    }
+    const int cube = index - 16;
+    const auto level = [](int step) {
+        return static_cast<std::uint8_t>(step == 0 ? 0 : 55 + 40 * step);
+    };
+    return Rgb{level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+}
+
+int nearestColour(Rgb colour, int colours) {
+    const Lab target = labOf(colour);
+    const bool extended = colours >= 256;
+    const int first = extended ? 16 : 0;
+    const int last = extended ? 255 : (colours >= 16 ? 15 : 7);
+    int best = first;
+    double bestDistance = INFINITY;
+    for (int index = first; index <= last; ++index) {
+        const Rgb candidate =
+            extended ? extendedColour(index) : kTypicalAnsiPalette[static_cast<std::size_t>(index)];
+        const double d = distance(target, labOf(candidate));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = index;
+        }
+    }
+    return best;
+}
+
+void ColourMean::add(Rgb colour, int count) {
+    const auto& linear = linearTable();
+    sum_[0] += linear[colour.r] * count;
+    sum_[1] += linear[colour.g] * count;
+    sum_[2] += linear[colour.b] * count;
+    count_ += count;
+}
+
+Rgb ColourMean::mean() const {
+    if (count_ == 0) return Rgb{0, 0, 0};
+    return Rgb{fromLinear(sum_[0] / count_), fromLinear(sum_[1] / count_),
+               fromLinear(sum_[2] / count_)};
+}
+
+}  // namespace kestravon::console

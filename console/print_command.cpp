@@ -1,0 +1,179 @@
+#include "console/print_command.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/monotonic_clock.h"
+
+extern char** environ;
+
+namespace kestravon::console {
+
+namespace {
+
+class SpawnSetup {
+  public:
+    explicit SpawnSetup(int inputFd) {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_adddup2(&actions_, inputFd, STDIN_FILENO);
+        posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_init(&attributes_);
+        // The child starts with the signals a program expects, whatever the terminal
+        // back-end has blocked or ignored.
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGQUIT);
+        sigaddset(&defaults, SIGTSTP);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        // A group of its own, led by the child: one signal reaches all it starts.
+        posix_spawnattr_setpgroup(&attributes_, 0);
+        posix_spawnattr_setflags(
+            &attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+  private:
+    posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attributes_{};
+};
+
+// A descriptor that becomes readable when the process ends, or -1 where the kernel has
+// none. Called by its number: glibc's own declaration cannot be included from C++ everywhere.
+int processFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+class CommandHandover final : public PrintHandover {
+  public:
+    CommandHandover(pid_t pid, int input, std::string job)
+        : job_(std::move(job)), rest_(job_), pid_(pid), input_(input) {
+        // Without it, the command's end is looked for now and then.
+        exitFd_ = processFd(pid_);
+    }
+    ~CommandHandover() override {
+        end();
+        closeFd(input_);
+        closeFd(exitFd_);
+    }
+    CommandHandover(const CommandHandover&) = delete;
+    CommandHandover& operator=(const CommandHandover&) = delete;
+
+  protected:
+    State advance(Wake& wake) override {
+        if (input_ >= 0) {
+            const WriteResult wrote = writeWhatFits(input_, rest_);
+            // It stopped reading: the job cannot be taken whole, so there is nothing to wait for.
+            if (wrote == WriteResult::kFailed) return State::kFailed;
+            if (wrote == WriteResult::kAll) closeFd(input_);  // the end of the job
+        }
+        int status = 0;
+        const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+        if (ended == pid_) {
+            pid_ = -1;
+            return rest_.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? State::kPrinted
+                                                                                  : State::kFailed;
+        }
+        if (ended < 0 && errno != EINTR) {
+            pid_ = -1;  // not ours to wait for any more
+            return State::kFailed;
+        }
+        wake[0] = pollfd{input_, POLLOUT, 0};
+        wake[1] = pollfd{exitFd_, POLLIN, 0};
+        return State::kPending;
+    }
+
+  private:
+    // True once the command has ended; it stays unreaped, so its process group id cannot
+    // be handed to another process while the group is still signalled.
+    bool endedUnreaped() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
+    }
+
+    void end() {
+        if (pid_ < 0) return;
+        closeFd(input_);
+        ::kill(-pid_, SIGTERM);
+        ::kill(-pid_, SIGCONT);  // a stopped member could not act on SIGTERM
+        const long long deadline = monotonicMs() + kCommandGraceMs;
+        for (;;) {
+            if (endedUnreaped()) break;
+            const long long left = deadline - monotonicMs();
+            if (left <= 0) break;
+            pollfd exit{exitFd_, POLLIN, 0};
+            ::poll(&exit, 1, static_cast<int>(exitFd_ >= 0 ? left : std::min(left, 5LL)));
+        }
+        // What the command started may outlive it: whatever of the group is left goes now.
+        ::kill(-pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+
+    std::string job_;
+    std::string_view rest_;
+    pid_t pid_;
+    int input_;
+    int exitFd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintHandover> startCommand(const std::vector<std::string>& argv, std::string job) {
+    if (argv.empty()) return std::make_unique<SettledHandover>(false);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::make_unique<SettledHandover>(false);
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = 0;
+    {
+        const SpawnSetup setup(fds[0]);
+        spawned = posix_spawn(&pid, argv[0].c_str(), setup.actions(), setup.attributes(),
+                              args.data(), environ);
+    }
+    ::close(fds[0]);
+    if (spawned != 0) {
+        ::close(fds[1]);
+        return std::make_unique<SettledHandover>(false);
+    }
+    // Written as far as the pipe takes it, so a command that reads nothing cannot hold us.
+    ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+    return std::make_unique<CommandHandover>(pid, fds[1], std::move(job));
+}
+
+}  // namespace kestravon::console

@@ -1,0 +1,99 @@
+#include "console/print_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kestravon::console {
+
+namespace {
+
+bool isFifo(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+class AppendHandover final : public PrintHandover {
+  public:
+    AppendHandover(std::string path, std::string job)
+        : path_(std::move(path)), job_(std::move(job)), rest_(job_) {}
+    ~AppendHandover() override {
+        if (fd_ < 0) return;
+        if (!finished_) takeBack();
+        ::close(fd_);  // lets the lock go
+    }
+    AppendHandover(const AppendHandover&) = delete;
+    AppendHandover& operator=(const AppendHandover&) = delete;
+
+  protected:
+    State advance(Wake& wake) override {
+        if (fd_ < 0) {
+            fd_ = ::open(path_.c_str(),
+                         O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+            if (fd_ < 0) {
+                // A FIFO that nobody reads yet: its reader may still come.
+                return errno == ENXIO && isFifo(path_) ? State::kPending : State::kFailed;
+            }
+        }
+        if (!locked_) {
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (::fcntl(fd_, F_OFD_SETLK, &whole) != 0) {
+                return errno == EAGAIN || errno == EACCES || errno == EINTR ? State::kPending
+                                                                            : State::kFailed;
+            }
+            locked_ = true;
+            struct stat info {};
+            if (::fstat(fd_, &info) != 0) return State::kFailed;
+            regular_ = S_ISREG(info.st_mode);
+            start_ = info.st_size;
+        }
+        switch (writeWhatFits(fd_, rest_)) {
+            case WriteResult::kFailed:
+                return State::kFailed;
+            case WriteResult::kWouldBlock:
+                wake[0] = pollfd{fd_, POLLOUT, 0};
+                return State::kPending;
+            case WriteResult::kAll:
+                break;
+        }
+        // On the disk before the lock goes, so a write the file system only reports now
+        // (NFS, a quota) can still be taken back.
+        if (regular_ && ::fdatasync(fd_) != 0) return State::kFailed;
+        finished_ = true;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed ? State::kPrinted : State::kFailed;
+    }
+
+  private:
+    void takeBack() {
+        if (!regular_ || !locked_) return;
+        const auto written = static_cast<off_t>(job_.size() - rest_.size());
+        struct stat info {};
+        if (::fstat(fd_, &info) == 0 && info.st_size == start_ + written) {
+            // A failed write may have left a piece: the file keeps what it had.
+            (void)::ftruncate(fd_, start_);
+        }
+    }
+
+    std::string path_;
+    std::string job_;
+    std::string_view rest_;
+    int fd_ = -1;
+    bool locked_ = false;
+    bool regular_ = false;
+    bool finished_ = false;
+    off_t start_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintHandover> startAppend(std::string path, std::string job) {
+    return std::make_unique<AppendHandover>(std::move(path), std::move(job));
+}
+
+}  // namespace kestravon::console

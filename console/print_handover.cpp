@@ -1,0 +1,83 @@
+#include "console/print_handover.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/monotonic_clock.h"
+
+namespace kestravon::console {
+
+namespace {
+
+// Between tries of something no descriptor announces (a lock, a FIFO's reader, a command's
+// end where the kernel has no process descriptor).
+constexpr int kRetryPauseMs = 5;
+
+// A large job goes in pieces, as a pipe takes it anyway: on a file, only the lock keeps
+// other programs' writes from landing between them.
+constexpr std::size_t kWritePiece = 64 * 1024;
+
+// A reader that went away must not end the program with SIGPIPE: the signal is blocked
+// while writing, and one that came is taken back before unblocking.
+class SigpipeBlock {
+  public:
+    SigpipeBlock() {
+        sigemptyset(&pipeSet_);
+        sigaddset(&pipeSet_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipeSet_, &previous_);
+    }
+    ~SigpipeBlock() {
+        if (!alreadyPending_) {
+            const timespec none{0, 0};
+            while (sigtimedwait(&pipeSet_, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeBlock(const SigpipeBlock&) = delete;
+    SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+
+  private:
+    sigset_t pipeSet_{};
+    sigset_t previous_{};
+    bool alreadyPending_ = false;
+};
+
+}  // namespace
+
+PrintHandover::State PrintHandover::step(int waitMs) {
+    const long long deadline = monotonicMs() + waitMs;
+    for (;;) {
+        Wake wake{{{-1, 0, 0}, {-1, 0, 0}}};
+        const State state = advance(wake);
+        if (state != State::kPending) return state;
+        const long long left = deadline - monotonicMs();
+        if (left <= 0) return State::kPending;
+        const bool anything = wake[0].fd >= 0 || wake[1].fd >= 0;
+        const int timeout =
+            static_cast<int>(anything ? left : std::min<long long>(left, kRetryPauseMs));
+        ::poll(wake.data(), wake.size(), timeout);
+    }
+}
+
+WriteResult writeWhatFits(int fd, std::string_view& rest) {
+    const SigpipeBlock block;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), std::min(rest.size(), kWritePiece));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? WriteResult::kWouldBlock
+                                                           : WriteResult::kFailed;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return WriteResult::kAll;
+}
+
+}  // namespace kestravon::console

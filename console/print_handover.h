@@ -1,0 +1,52 @@
+#pragma once
+// A print job on its way to the printer, handed over in steps: whoever waits for it can
+// watch the keyboard and the clock between the steps and give the job up. A hand-over that
+// is destroyed before it finished gives the job up: nothing of it is left running, and
+// nothing it wrote that can be taken back stays behind.
+
+#include <poll.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kestravon::console {
+
+class PrintHandover {
+  public:
+    enum class State { kPending, kPrinted, kFailed };
+
+    virtual ~PrintHandover() = default;
+
+    // Takes the job as far as it goes within about waitMs of real time; kPending when the
+    // printer has not taken all of it yet.
+    State step(int waitMs);
+
+  protected:
+    // What is worth waiting on before the next advance: up to two descriptors (fd -1 for
+    // none); with none, the next advance comes after a short pause.
+    using Wake = std::array<pollfd, 2>;
+    // One move forward that never blocks.
+    virtual State advance(Wake& wake) = 0;
+};
+
+// A hand-over decided at once: a printer that is not there, or a job written in one go.
+class SettledHandover final : public PrintHandover {
+  public:
+    explicit SettledHandover(bool printed) : printed_(printed) {}
+
+  protected:
+    State advance(Wake&) override { return printed_ ? State::kPrinted : State::kFailed; }
+
+  private:
+    bool printed_;
+};
+
+enum class WriteResult { kAll, kWouldBlock, kFailed };
+
+// Writes from the front of rest what fd takes now and drops it from rest; a descriptor
+// that would block ends the call early. A reader that has gone (EPIPE) is a failure, never
+// a SIGPIPE that ends the program.
+WriteResult writeWhatFits(int fd, std::string_view& rest);
+
+}  // namespace kestravon::console

@@ -1,0 +1,104 @@
+#include "console/print_inbox.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "console/printer.h"
+#include "tests/support/ordinary_file_access.h"
+#include "tests/support/print_helpers.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::console {
+namespace {
+
+using testing::readFile;
+
+constexpr std::time_t kChristmasEvening = 1798234865;  // 2026-12-25 21:41:05 UTC
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PrinterInbox, NamesSortByTimeAndTheTemporaryNameIsHidden) {
+    EXPECT_EQ(inboxFileName(kChristmasEvening, "catalog1", 12345, 1),
+              "20261225T214105Z-catalog1-12345-0001.prn");
+    EXPECT_EQ(inboxTemporaryName("20261225T214105Z-catalog1-12345-0001.prn"),
+              ".20261225T214105Z-catalog1-12345-0001.prn.tmp");
+    EXPECT_LT(inboxFileName(kChristmasEvening, "b", 9, 2),
+              inboxFileName(kChristmasEvening + 1, "a", 1, 1));
+}
+
+TEST(PrinterInbox, EachPrintoutIsAFileOfItsOwnAndATakenNameIsNeverWrittenOver) {
+    testing::TempDir dir;
+    std::uint32_t sequence = 0;
+    ASSERT_TRUE(printIntoInbox(dir.path().string(), "one", kChristmasEvening, sequence));
+    ASSERT_TRUE(printIntoInbox(dir.path().string(), "two", kChristmasEvening, sequence));
+    // Another run of a program with our process id, in the same second, starts again at 1.
+    std::uint32_t again = 0;
+    ASSERT_TRUE(printIntoInbox(dir.path().string(), "three", kChristmasEvening, again));
+    EXPECT_EQ(again, 3u);
+
+    const auto names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 3u);
+    const std::string pid = std::to_string(::getpid());
+    std::vector<std::string> texts;
+    for (const auto& name : names) {
+        EXPECT_TRUE(name.starts_with("20261225T214105Z-")) << name;
+        EXPECT_NE(name.find("-" + pid + "-000"), std::string::npos) << name;
+        texts.push_back(readFile(dir.path() / name));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST(PrinterInbox, AFullDiskOrADirectoryThatCannotBeWrittenIsNotReadyAndLeavesNothing) {
+    const std::string job(4096, 'x');
+    struct Case {
+        std::string name;
+        std::function<std::filesystem::path(const std::filesystem::path&)> prepare;
+        bool fullDisk = false;
+        bool asAUser = false;
+    };
+    const Case cases[] = {
+        {"a full disk", [](const auto& root) { return root; }, true},
+        {"a directory we may not write into",
+         [](const auto& root) {
+             ::chmod(root.c_str(), 0555);
+             return root;
+         },
+         false, true},
+        {"no such directory: it is not made", [](const auto& root) { return root / "inbox"; }},
+        {"a file, not a directory",
+         [](const auto& root) {
+             std::ofstream(root / "inbox") << "x";
+             return root / "inbox";
+         }},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        const auto inbox = c.prepare(dir.path());
+        const auto before = namesIn(dir.path());
+        Printer printer(PrinterSettings{PrinterSettings::Kind::kInbox, inbox.string()});
+        bool printed = false;
+        {
+            std::optional<testing::FileSizeLimit> fullDisk;
+            if (c.fullDisk) fullDisk.emplace(1000);
+            std::optional<testing::OrdinaryFileAccess> user;
+            if (c.asAUser) user.emplace();
+            printed = printer.print(job);
+        }
+        EXPECT_FALSE(printed) << c.name;
+        EXPECT_EQ(namesIn(dir.path()), before) << c.name;
+        ::chmod(dir.path().c_str(), 0755);
+    }
+}
+
+}  // namespace
+}  // namespace kestravon::console

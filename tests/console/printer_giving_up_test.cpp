@@ -1,0 +1,123 @@
+// A printer that does not take the job: a command that never ends, a FIFO nobody reads, a
+// file another program keeps locked. The wait gives the job up; nothing stays running.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "console/monotonic_clock.h"
+#include "console/print_command.h"
+#include "console/printer.h"
+#include "tests/support/print_helpers.h"
+#include "tests/support/process_table.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::console {
+namespace {
+
+using Kind = PrinterSettings::Kind;
+using testing::GiveUpWhen;
+using testing::readFile;
+
+const std::string kJob = "\r\nThe form\r\n\x0C\r\n";
+
+TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
+    for (const bool ignoresTerm : {false, true}) {
+        testing::TempDir dir;
+        const auto pids = dir.path() / "pids";
+        Printer printer(PrinterSettings{Kind::kCommand, testing::stuckCommand(pids, ignoresTerm)});
+        // Given up once the command and its child are both there.
+        GiveUpWhen wait([&] { return testing::pidsIn(pids).size() == 2; });
+        EXPECT_FALSE(printer.print(kJob, wait)) << ignoresTerm;
+        const long long endingMs = monotonicMs() - wait.givenUpAtMs;
+        const auto started = testing::pidsIn(pids);
+        ASSERT_EQ(started.size(), 2u) << ignoresTerm;
+        EXPECT_GT(wait.asks, 0);
+        // The command was reaped by the printer; its child, killed, is init's to reap.
+        EXPECT_FALSE(testing::processState(started[0])) << ignoresTerm;
+        bool childGone = false;
+        for (int i = 0; i < 200 && !childGone; ++i) {
+            childGone = !testing::processRuns(started[1]);
+            if (!childGone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(childGone) << ignoresTerm;
+        EXPECT_TRUE(testing::runningInGroup(started[0]).empty()) << ignoresTerm;
+        // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
+        if (ignoresTerm) {
+            EXPECT_GE(endingMs, kCommandGraceMs);
+        } else {
+            EXPECT_LT(endingMs, kCommandGraceMs);
+        }
+    }
+}
+
+TEST(PrinterGivingUp, TheTimeOutEndsAJobOnTheSteadyClockWithoutAKeyboard) {
+    testing::TempDir dir;
+    PrinterSettings settings{Kind::kCommand, testing::stuckCommand(dir.path() / "pids", false)};
+    settings.timeoutSeconds = 1;
+    Printer printer(settings);
+    const long long start = monotonicMs();
+    EXPECT_FALSE(printer.print(kJob));
+    const long long tookMs = monotonicMs() - start;
+    EXPECT_GE(tookMs, 1000);
+    EXPECT_LT(tookMs, 3000);  // the time-out and the end of the command, with room for load
+}
+
+TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGetsTheJob) {
+    testing::TempDir dir;
+    const auto fifo = dir.path() / "printer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Printer printer(PrinterSettings{Kind::kFile, fifo.string()});
+    {
+        // Nobody opens it for reading.
+        GiveUpWhen wait([&] { return true; });
+        EXPECT_FALSE(printer.print(kJob, wait));
+    }
+    {
+        // A reader that never reads: a job larger than the pipe holds cannot go.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        GiveUpWhen wait([&] { return true; });
+        EXPECT_FALSE(printer.print(std::string(1 << 20, 'x'), wait));
+        ::close(reader);
+    }
+    {
+        // A reader that comes a little later gets the whole job.
+        std::string received;
+        std::thread reader([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            received = readFile(fifo);
+        });
+        GiveUpWhen wait([] { return false; });
+        EXPECT_TRUE(printer.print(kJob, wait));
+        reader.join();
+        EXPECT_EQ(received, kJob);
+        EXPECT_GT(wait.asks, 0);  // it had to wait for the reader
+    }
+}
+
+TEST(PrinterGivingUp, AFileLockedByAnotherIsWaitedForOnlyAsLongAsTheWaitSays) {
+    testing::TempDir dir;
+    const auto path = dir.path() / "out.prn";
+    std::ofstream(path) << "before";
+    Printer printer(PrinterSettings{Kind::kFile, path.string()});
+    // Another program holds the file: an open file's lock shuts out every other open.
+    const int holder = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(holder, 0);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0);
+    GiveUpWhen wait([&] { return wait.asks >= 5; });
+    EXPECT_FALSE(printer.print(kJob, wait));
+    EXPECT_EQ(readFile(path), "before");
+    ::close(holder);  // the lock goes with it
+    EXPECT_TRUE(printer.print(kJob));
+    EXPECT_EQ(readFile(path), "before" + kJob);
+}
+
+}  // namespace
+}  // namespace kestravon::console

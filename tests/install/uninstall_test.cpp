@@ -1,0 +1,184 @@
+// `make uninstall` after a staged `make install`: only what that installation wrote goes,
+// from where it wrote it. PREFIX names a "live" folder of the test's own that holds a
+// sentinel file at every path the installation writes, as a system with the package
+// installed would; DESTDIR is a separate stage.
+//
+// The tests run make's `install-built`, which is `make install` without its `build`
+// step: configuring and building the tree here would race the tests running from it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "tests/support/command_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuild = KESTRAVON_BINARY_DIR;
+
+// Every regular file below a folder, as paths relative to it.
+std::set<std::string> filesBelow(const fs::path& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
+    }
+    return files;
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class StagedInstallation : public ::testing::Test {
+  protected:
+    fs::path prefix() const { return scratch_.path() / "live/usr"; }
+    fs::path stage() const { return scratch_.path() / "stage"; }
+    fs::path staged() const { return stage().string() + prefix().string(); }
+    fs::path record() const { return scratch_.path() / "installed-files.txt"; }
+    fs::path scratch() const { return scratch_.path(); }
+
+    CommandRun make(const std::string& target, const fs::path& destdir, const fs::path& prefix) {
+        return runCommand("make --no-print-directory -C " + quoted(KESTRAVON_SOURCE_DIR) + " " +
+                          target + " BUILD=" + quoted(kBuild) + " DESTDIR=" + quoted(destdir) +
+                          " PREFIX=" + quoted(prefix) + " INSTALL_RECORD=" + quoted(record()));
+    }
+
+    // What an installation writes below PREFIX.
+    static std::set<std::string> installedFiles() {
+        std::set<std::string> files = {"bin/kestravon",
+                                       "bin/kestravon-data",
+                                       "bin/kestravon-query",
+                                       "share/man/man1/kestravon.1.gz",
+                                       "share/man/man1/kestravon-data.1.gz",
+                                       "share/man/man1/kestravon-query.1.gz",
+                                       "share/man/man5/kestravon-catalog.5.gz",
+                                       "share/doc/kestravon/README.md",
+                                       "share/doc/kestravon/copyright",
+                                       "share/doc/kestravon/changelog.gz"};
+        for (const auto& entry : fs::directory_iterator(kBuild / "catalog")) {
+            files.insert("share/kestravon/catalog/" + entry.path().filename().string());
+        }
+        return files;
+    }
+
+    void plantSentinels() {
+        for (const auto& file : installedFiles()) writeText(prefix() / file, sentinel(file));
+    }
+
+    void expectSentinelsUntouched() {
+        EXPECT_EQ(filesBelow(prefix()), installedFiles());
+        for (const auto& file : installedFiles()) {
+            EXPECT_EQ(readFileText(prefix() / file), sentinel(file)) << file;
+        }
+    }
+
+  private:
+    static std::string sentinel(const std::string& file) { return "not ours: " + file + "\n"; }
+
+    TempDir scratch_;
+};
+
+TEST_F(StagedInstallation, UninstallRemovesEveryStagedFileAndNoLiveOne) {
+    plantSentinels();
+    const CommandRun install = make("install-built", stage(), prefix());
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    // The sentinels stand at every path the installation wrote.
+    ASSERT_EQ(filesBelow(staged()), installedFiles());
+    expectSentinelsUntouched();
+
+    // Another DESTDIR or PREFIX than the installation's: refused, naming both, and nothing
+    // removed, neither staged nor live.
+    const std::string recorded = "the last make install went to DESTDIR=" + stage().string() +
+                                 " PREFIX=" + prefix().string();
+    const CommandRun live = make("uninstall", "", prefix());
+    EXPECT_NE(live.status, 0);
+    EXPECT_NE(live.err.find(recorded + ", not to DESTDIR= PREFIX=" + prefix().string() +
+                            ": nothing removed"),
+              std::string::npos)
+        << live.err;
+    const CommandRun elsewhere = make("uninstall", stage(), scratch() / "other");
+    EXPECT_NE(elsewhere.status, 0);
+    EXPECT_NE(elsewhere.err.find(recorded + ", not to DESTDIR=" + stage().string() +
+                                 " PREFIX=" + (scratch() / "other").string()),
+              std::string::npos)
+        << elsewhere.err;
+    EXPECT_EQ(filesBelow(staged()), installedFiles());
+    expectSentinelsUntouched();
+
+    // The same DESTDIR and PREFIX, here with a trailing slash: every staged file goes, the
+    // last of the record's list too, and the folders of ours with them; the folders shared
+    // with other packages stay.
+    const CommandRun uninstall = make("uninstall", stage(), prefix().string() + "/");
+    EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
+    EXPECT_EQ(filesBelow(staged()), std::set<std::string>{}) << uninstall.out;
+    EXPECT_FALSE(fs::exists(staged() / "share/kestravon"));
+    EXPECT_FALSE(fs::exists(staged() / "share/doc/kestravon"));
+    EXPECT_TRUE(fs::is_directory(staged() / "share/man/man5"));
+    EXPECT_TRUE(fs::is_directory(staged() / "bin"));
+    expectSentinelsUntouched();
+    EXPECT_FALSE(fs::exists(record()));
+
+    const CommandRun again = make("uninstall", stage(), prefix());
+    EXPECT_NE(again.status, 0);
+    EXPECT_NE(again.err.find("nothing to uninstall"), std::string::npos) << again.err;
+}
+
+TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefix) {
+    const CommandRun install = make("install-built", stage(), prefix());
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+
+    // A record that names a file outside PREFIX, plainly or through "..", is refused whole.
+    const fs::path outside = scratch() / "outside";
+    writeText(outside / "README.md", "not ours either\n");
+    const std::string list = readFileText(record());
+    const std::string sum(64, '0');
+    writeText(record(), list + sum + "  " + (outside / "README.md").string() + "\n" + sum + "  " +
+                            prefix().string() + "/../../outside/README.md\n");
+    const CommandRun damaged = make("uninstall", stage(), prefix());
+    EXPECT_NE(damaged.status, 0);
+    EXPECT_NE(damaged.err.find("holds lines that are not a file below " + prefix().string() +
+                               ":\n" + sum + "  " + (outside / "README.md").string() + "\n" + sum +
+                               "  " + prefix().string() + "/../../outside/README.md\n"),
+              std::string::npos)
+        << damaged.err;
+    EXPECT_EQ(filesBelow(staged()), installedFiles());
+    writeText(record(), list);
+
+    // A file changed since the installation stays, and so does its folder. A folder of
+    // ours that became a link to another place is not followed, though the files there
+    // are the very ones installed.
+    writeText(staged() / "share/kestravon/catalog/ts.scr", "Edited.Doc\r\n");
+    const fs::path doc = staged() / "share/doc/kestravon";
+    for (const auto& entry : fs::directory_iterator(doc)) {
+        fs::copy_file(entry.path(), outside / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    }
+    fs::remove_all(doc);
+    fs::create_directory_symlink(outside, doc);
+    const std::set<std::string> outsideFiles = filesBelow(outside);
+
+    const CommandRun uninstall = make("uninstall", stage(), prefix());
+    EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
+    EXPECT_NE(uninstall.out.find("kept " + (staged() / "share/kestravon/catalog/ts.scr").string() +
+                                 ": changed since the installation"),
+              std::string::npos)
+        << uninstall.out;
+    EXPECT_NE(uninstall.out.find("kept " + (staged() / "share/doc/kestravon/README.md").string() +
+                                 ": its folder leads out of " + staged().string()),
+              std::string::npos)
+        << uninstall.out;
+    EXPECT_EQ(filesBelow(staged() / "share/kestravon"), std::set<std::string>{"catalog/ts.scr"});
+    EXPECT_EQ(filesBelow(outside), outsideFiles);
+    EXPECT_EQ(filesBelow(staged() / "bin"), std::set<std::string>{});
+}
+
+}  // namespace
+}  // namespace kestravon::testing
