@@ -101,6 +101,11 @@ void checkInbox(const std::filesystem::path& inbox, const RoundSettings& setting
     for (const auto& entry : std::filesystem::directory_iterator(inbox)) {
         const std::string text = readText(entry.path());
         const std::string file = entry.path().filename().string();
+        // Readers of the inbox pass over dot-names; a printout left under one is a fault.
+        if (file.starts_with(".") || !file.ends_with(".prn")) {
+            result.printoutProblems.push_back(file + ": not a printout's name");
+            continue;
+        }
         if (!result.firstPrintout) result.firstPrintout = text;
         const auto at = text.find("Name: Visitor ");
         const std::string name = at == std::string::npos ? "" : text.substr(at + 6, 12);

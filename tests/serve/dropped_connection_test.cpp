@@ -105,5 +105,29 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
     }
 }
 
+TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
+    // The loss as the program meets it, here without sshd: the terminal hung up under it.
+    // A print command (lp too) runs in a process group of its own, which the hang-up of the
+    // terminal does not reach.
+    testing::TempDir dir;
+    const auto started = dir.path() / "command";
+    testing::CatalogTerminal catalog(
+        {kProgram.string(), "--catalog=" + kCatalog.string(),
+         "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
+        e2e::terminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(catalog.toTheMenuBar());
+    ASSERT_TRUE(catalog.toThePrintItem("Ann Example"));
+    catalog.terminal().key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(catalog.terminal().waitFor([&] { return !readFile(started).empty(); }));
+    const pid_t command = std::stoi(readFile(started));
+    ASSERT_FALSE(daemons::hasEnded(command));
+    catalog.terminal().hangUp();
+    const auto programEnded = millisecondsUntilEnded(catalog.terminal().pid(), 5000);
+    ASSERT_TRUE(programEnded);
+    EXPECT_LE(*programEnded, 1000);
+    EXPECT_TRUE(millisecondsUntilEnded(command, 1000)) << "the print command runs on";
+    if (!daemons::hasEnded(command)) kill(command, SIGKILL);
+}
+
 }  // namespace
 }  // namespace kestravon::serve

@@ -39,8 +39,7 @@ TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOf
     }
     EXPECT_TRUE(hasLine(visitor, "forcecommand exec " + kProgram.string() +
                                      " --catalog=" + kCatalog.string() +
-                                     " --printer-command='cat > " +
-                                     server.inboxDir.path().string() + "/job-$$'"))
+                                     " --printer-dir=" + server.inboxDir.path().string()))
         << visitor;
     // Exactly the locale is accepted from the client.
     std::vector<std::string> accepted;
