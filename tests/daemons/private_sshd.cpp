@@ -90,7 +90,7 @@ std::string currentUser() {
 }
 
 std::filesystem::path shippedSnippet() {
-    return std::filesystem::path(KESTRAVON_SOURCE_DIR) / "examples" / "kestravon-sshd.conf.in";
+    return std::filesystem::path(KESTRAVON_SOURCE_DIR) / "packaging" / "kestravon-sshd.conf.in";
 }
 
 std::string fillInSnippet(std::string text, const SnippetPlaces& places) {
