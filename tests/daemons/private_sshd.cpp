@@ -110,7 +110,9 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(makeTempDir()), user_(currentUs
     try {
         makeKey(dir_ / "host_key");
         makeKey(dir_ / "visitor_key");
-        std::filesystem::copy_file(dir_ / "visitor_key.pub", dir_ / "authorized_keys");
+        writeText(dir_ / "authorized_keys",
+                  (setup.keyOptions.empty() ? "" : setup.keyOptions + " ") +
+                      readText(dir_ / "visitor_key.pub"));
         std::filesystem::create_directories(dir_ / "sshd_config.d");
         writeText(dir_ / "sshd_config.d" / "kestravon.conf",
                   fillInSnippet(readText(shippedSnippet()),

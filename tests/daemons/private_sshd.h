@@ -48,6 +48,8 @@ struct SshdSetup {
     std::filesystem::path inbox;
     // Global lines of the main configuration besides those it always has.
     std::string mainLines;
+    // Options in front of the visitor's key in the key file (restrict,pty).
+    std::string keyOptions;
     // A drop-in file read before the snippet: a Match block there wins over the snippet's
     // own values (sshd keeps the first value it finds).
     std::string beforeSnippet;

@@ -156,7 +156,7 @@ RoundResult runRound(const RoundSettings& settings) {
     // The listener's connections outlive it when it is restarted; their ends come to us.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     daemons::PrivateSshd sshd(daemons::SshdSetup{settings.program, settings.catalog, inbox.path(),
-                                                 "MaxStartups 400\n", {}});
+                                                 "MaxStartups 400\n", {}, {}});
     static int roundNumber = 0;
     const std::string prefix = std::to_string(getpid()) + "-" + std::to_string(++roundNumber) + "-";
     ProgramFinder finder(std::filesystem::canonical(settings.program).string(), prefix);

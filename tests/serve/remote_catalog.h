@@ -32,9 +32,10 @@ inline const std::filesystem::path kCatalog = kBinary / "catalog";
 
 // An sshd serving the sample catalog, printouts into a fresh inbox.
 struct CatalogServer {
-    explicit CatalogServer(std::string mainLines = {}, std::string beforeSnippet = {})
+    explicit CatalogServer(std::string mainLines = {}, std::string beforeSnippet = {},
+                           std::string keyOptions = {})
         : sshd(daemons::SshdSetup{kProgram, kCatalog, inboxDir.path(), std::move(mainLines),
-                                  std::move(beforeSnippet)}) {}
+                                  std::move(keyOptions), std::move(beforeSnippet)}) {}
 
     std::vector<std::filesystem::path> printouts() const {
         std::vector<std::filesystem::path> out;

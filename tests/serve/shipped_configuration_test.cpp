@@ -58,5 +58,11 @@ TEST(ShippedConfiguration, EveryoneElseKeepsTheMainFilesSettings) {
     EXPECT_TRUE(hasLine(other, "maxsessions 10")) << other;
 }
 
+TEST(ShippedConfiguration, AKeyRestrictedAsTheReadmeSaysStillGetsTheCatalog) {
+    CatalogServer server({}, {}, "restrict,pty");
+    RemoteCatalog visitor(server.sshd);
+    EXPECT_TRUE(visitor.toTheMenuBar());
+}
+
 }  // namespace
 }  // namespace kestravon::serve
