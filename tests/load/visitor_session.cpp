@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "tests/daemons/proc_status.h"
+#include "tests/support/catalog_picture.h"
 
 namespace kestravon::load {
 
@@ -13,18 +14,6 @@ constexpr int kConnectTimeoutMs = 30000;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// The picture stands once many cells have a colour (block characters or coloured spaces).
-bool pictureShown(const e2e::VtermPty& terminal) {
-    int coloured = 0;
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            const auto cell = terminal.cell(column, row);
-            coloured += VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 0 : 1;
-        }
-    }
-    return coloured > 1000;
 }
 
 }  // namespace
@@ -87,12 +76,10 @@ void VisitorSession::send(const TourKey& key) {
 void VisitorSession::readAndAdvance(Clock::time_point now) {
     if (!terminal_ || finished()) return;
     terminal_->pump(0);
-    if (state_ == State::kConnecting && pictureShown(*terminal_)) {
+    if (state_ == State::kConnecting && testing::pictureShown(*terminal_)) {
         connectMs_ = millisecondsBetween(connectedAt_, now);
         state_ = State::kThinking;
-        // The picture settles before the first key: a key typed while the program still
-        // asks the terminal what it can do is taken for part of the answer.
-        nextKeyAt_ = now + std::chrono::milliseconds(300);
+        nextKeyAt_ = now + std::chrono::milliseconds(300);  // a look at the picture
         return;
     }
     if (state_ == State::kAwaitingChange && tour_[step_].pacedByTheProgram && !firstOutputTimed_ &&

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/serve/remote_catalog.h"
+#include "tests/support/catalog_picture.h"
 
 namespace kestravon::serve {
 namespace {
@@ -39,25 +40,12 @@ bool showing(const e2e::VtermPty& terminal, int rows, const std::string& text) {
     return false;
 }
 
-int colouredCells(const e2e::VtermPty& terminal) {
-    int count = 0;
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            const auto cell = terminal.cell(column, row);
-            count += VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 0 : 1;
-        }
-    }
-    return count;
-}
-
-// The same keys through the opening screens. The first waits for the picture (block
-// characters or coloured spaces): a key typed while the program still asks the terminal
-// what it can do is taken for part of the answer.
+// The same keys through the opening screens, the first once the picture stands.
 bool toTheMenuBar(e2e::VtermPty& terminal) {
     auto wait = [&](const char* text) {
         return terminal.waitFor([&] { return showing(terminal, 25, text); }, 10000);
     };
-    if (!terminal.waitFor([&] { return colouredCells(terminal) > 1000; }, 10000)) return false;
+    if (!terminal.waitFor([&] { return testing::pictureShown(terminal); }, 10000)) return false;
     settle(terminal);
     terminal.character('x');
     if (!wait("NOTICE")) return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/vterm_pty.h"
+#include "tests/support/catalog_picture.h"
 
 namespace kestravon::testing {
 
@@ -48,11 +49,12 @@ class CatalogTerminal {
         for (char ch : text) terminal_.character(static_cast<unsigned char>(ch));
     }
 
-    // The picture (block characters in a UTF-8 locale), the notice and the terms, to the
-    // menu bar. The picture is waited for: a key typed while the program still asks the
-    // terminal what it can do is taken for part of the answer.
-    bool toTheMenuBar(const std::string& pictureMark = "\xe2\x96") {
-        if (!waitShowing(pictureMark)) return false;
+    // The picture, the notice and the terms, to the menu bar.
+    bool toTheMenuBar() {
+        if (!terminal_.waitFor([&] { return pictureShown(terminal_); }, 10000)) {
+            ADD_FAILURE() << "no picture:\n" << screen();
+            return false;
+        }
         terminal_.character('x');
         if (!waitShowing("NOTICE")) return false;
         terminal_.character(' ');
