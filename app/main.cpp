@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/installed_catalog.h"
 #include "app/options.h"
 #include "app/program.h"
 #include "console/terminal_session.h"
+#include "shell/catalog_location.h"
 #include "shell/startup_files.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     }
     // Without a catalog there is nothing to show: say so before the terminal is taken
     // over, and where the installed sample catalog is.
-    const std::string hint = app::installedCatalogHint(app::runningExecutable(), "kestravon");
+    const std::string hint =
+        shell::installedCatalogHint(shell::runningExecutable(), "kestravon", "start it with");
     if (const auto problem = app::catalogDirectoryProblem(options.catalogDir)) {
         std::fprintf(stderr, "kestravon: %s%s\n", problem->c_str(), hint.c_str());
         return 1;

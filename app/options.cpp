@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <filesystem>
 
 namespace kestravon::app {
 
@@ -136,13 +135,6 @@ std::string usageText() {
            "                         and no pictures\n"
            "  --help                 show this text\n"
            "  --version              show the version\n";
-}
-
-std::optional<std::string> catalogDirectoryProblem(const std::string& dir) {
-    std::error_code error;
-    if (std::filesystem::is_directory(dir, error)) return std::nullopt;
-    const bool exists = std::filesystem::exists(dir, error);
-    return "the catalog directory " + dir + (exists ? " is not a directory" : " does not exist");
 }
 
 }  // namespace kestravon::app

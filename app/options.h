@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/printer.h"
+#include "shell/catalog_location.h"
 
 namespace kestravon::app {
 
@@ -29,12 +30,11 @@ struct Options {
 Options parseOptions(const std::vector<std::string_view>& arguments,
                      std::optional<std::string_view> catalogVariable = std::nullopt);
 std::string usageText();
-// What keeps `dir` from being read as the catalog directory, or nothing when it can be.
-std::optional<std::string> catalogDirectoryProblem(const std::string& dir);
+using shell::catalogDirectoryProblem;
 
 inline constexpr std::string_view kVersion = KESTRAVON_VERSION;
+using shell::kCatalogVariable;
 // A day: longer than any printer takes, short enough that a stuck one is noticed.
 inline constexpr int kMaxPrinterTimeoutSeconds = 86400;
-inline constexpr const char* kCatalogVariable = "KESTRAVON_CATALOG";
 
 }  // namespace kestravon::app

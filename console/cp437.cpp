@@ -70,20 +70,39 @@ void appendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-std::string cp437ToUtf8(std::string_view bytes) {
+namespace {
+
+bool isPrintableAscii(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return b >= 0x20 && b < 0x7F;
+}
+
+std::string toUtf8(std::string_view bytes, bool keepTextControls) {
     std::string out;
     out.reserve(bytes.size());
-    for (char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        // In text, keep the ordinary controls as they are (line ends, tabs).
-        if (b == '\r' || b == '\n' || b == '\t') {
-            out.push_back(byte);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Printable ASCII is itself, and most text is nothing else: taken a run at a time.
+        std::size_t end = at;
+        while (end < bytes.size() && isPrintableAscii(bytes[end])) ++end;
+        out.append(bytes.substr(at, end - at));
+        if (end == bytes.size()) break;
+        const auto b = static_cast<unsigned char>(bytes[end]);
+        if (keepTextControls && (b == '\r' || b == '\n' || b == '\t')) {
+            out.push_back(bytes[end]);
         } else {
             appendUtf8(out, cp437ToUnicode(b));
         }
+        at = end + 1;
     }
     return out;
 }
+
+}  // namespace
+
+std::string cp437ToUtf8(std::string_view bytes) { return toUtf8(bytes, true); }
+
+std::string cp437GlyphsToUtf8(std::string_view bytes) { return toUtf8(bytes, false); }
 
 std::string utf8ToCp437(std::string_view text) {
     std::string out;

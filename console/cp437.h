@@ -51,8 +51,12 @@ inline char32_t cp437ToUnicode(std::uint8_t byte) { return kCp437ToUnicode[byte]
 // ASCII maps to itself, and the control range is reached only through its glyphs.
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch);
 
-// UTF-8 <-> code page 437 text. Characters that code page 437 lacks become '?'.
+// UTF-8 <-> code page 437 text. Characters that code page 437 lacks become '?'. Line
+// ends and tabs stay as they are, as text files use them.
 std::string cp437ToUtf8(std::string_view bytes);
+// Every byte as the glyph the screens draw for it, the control bytes included (a tab is
+// a circle, byte 0 a blank): for text from a record field, which is drawn, never obeyed.
+std::string cp437GlyphsToUtf8(std::string_view bytes);
 std::string utf8ToCp437(std::string_view text);
 // Decodes one UTF-8 character from the front of text; nullopt when malformed. The number
 // of bytes used goes to length.

@@ -1,8 +1,10 @@
 #include "query/command_line.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "query/mechanical_options.h"
+#include "selection/mechanical_code.h"
 
 namespace kestravon::query {
 
@@ -46,10 +48,21 @@ std::vector<std::string> splitAtCommas(std::string_view text) {
     return parts;
 }
 
-// Options only select takes; every other command refuses them.
+// Options only select takes, besides the characteristics; every other command refuses
+// them.
+constexpr std::array<std::string_view, 5> kSelectOptions{"code", "resistance", "tolerance",
+                                                         "tempco", "sort"};
+constexpr std::array<std::string_view, 2> kGeneralOptions{"catalog", "format"};
+
 bool isSelectOption(std::string_view name) {
-    return name == "code" || name == "resistance" || name == "tolerance" || name == "tempco" ||
-           name == "sort" || mechanicalPosition(name).has_value();
+    return std::find(kSelectOptions.begin(), kSelectOptions.end(), name) != kSelectOptions.end() ||
+           mechanicalPosition(name).has_value();
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
 // Stores one --name=value option of select; the error text when it is wrong.
@@ -83,22 +96,55 @@ std::string storeSelectOption(Request& request, std::string_view name, std::stri
 
 }  // namespace
 
-std::optional<RangeText> parseRange(std::string_view text) {
+std::optional<RangeText> parseRange(std::string_view original) {
+    const std::string_view text = trimmed(original);
     const std::size_t dots = text.find("..");
     if (dots == std::string_view::npos) {
         if (text.empty()) return std::nullopt;
         return RangeText{std::string(text), std::string(text)};
     }
-    RangeText range{std::string(text.substr(0, dots)), std::string(text.substr(dots + 2))};
+    RangeText range{std::string(trimmed(text.substr(0, dots))),
+                    std::string(trimmed(text.substr(dots + 2)))};
     if (range.min.empty() && range.max.empty()) return std::nullopt;
     if (range.max.find("..") != std::string::npos) return std::nullopt;
     return range;
+}
+
+std::vector<std::string_view> commandNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : kCommands) names.push_back(entry.name);
+    names.emplace_back("help");
+    return names;
+}
+
+std::optional<Command> commandNamed(std::string_view name) {
+    if (const CommandName* entry = findCommand(name)) return entry->command;
+    return std::nullopt;
+}
+
+std::vector<std::string> optionsOf(std::optional<Command> command) {
+    std::vector<std::string> options;
+    for (auto name : kGeneralOptions) options.push_back("--" + std::string(name) + "=");
+    if (command == Command::kSelect) {
+        for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
+            options.push_back(
+                "--" + std::string(selection::mechanicalCharacteristic(position).name) + "=");
+        }
+        for (auto name : kSelectOptions) options.push_back("--" + std::string(name) + "=");
+    }
+    options.emplace_back("--help");
+    return options;
 }
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
                              std::optional<std::string_view> catalogVariable) {
     Request request;
     if (catalogVariable && !catalogVariable->empty()) request.catalogDir = *catalogVariable;
+    if (!arguments.empty() && arguments.front() == "__complete") {
+        request.command = Command::kComplete;
+        request.words.assign(arguments.begin() + 1, arguments.end());
+        return CommandLine{std::move(request), {}, {}};
+    }
     const CommandName* command = nullptr;
     std::vector<std::string_view> words;
     std::vector<std::pair<std::string_view, std::string_view>> selectOptions;
@@ -185,8 +231,10 @@ std::string generalHelp() {
            "\n"
            "Commands:\n"
            "  series                 every series: its code, construction and limits\n"
-           "  select [OPTIONS]       the parts of one series within ranges\n"
-           "  part TEXT              catalog part numbers: TEXT exactly, else beginning with it\n"
+           "  select [OPTIONS]       the parts within ranges, of every series that has the\n"
+           "                         characteristics given, or of one by --code\n"
+           "  part TEXT              a catalog part or family: TEXT exactly (K10P-103-L or\n"
+           "                         K10P-@-L), else every family beginning with it\n"
            "  cross TEXT             competitors' part numbers and their catalog equivalents\n"
            "  zip DIGITS             the sales office for a ZIP code\n"
            "\n"
@@ -195,7 +243,8 @@ std::string generalHelp() {
            "                         current directory)\n"
            "  --format=FORMAT        table (the default on a terminal), csv (the default\n"
            "                         elsewhere) or json\n"
-           "  --help                 this text; COMMAND --help or help COMMAND: the command's\n"
+           "  --help                 this text; COMMAND --help or help COMMAND: the options\n"
+           "                         of that command\n"
            "\n"
            "Exit status: 0 with results, 1 when nothing is found or the catalog cannot be\n"
            "read, 2 for a wrong command line.\n";
@@ -213,9 +262,15 @@ std::string commandHelp(Command command) {
                 "Usage: kestravon-query select [CHARACTERISTICS | --code=CODE] [RANGES]\n"
                 "                              [--sort=FIRST[,SECOND]] [--format=FORMAT]\n"
                 "\n"
-                "The parts of one series that the parametric search finds, as the results\n"
-                "list shows them. When no part family lies within the tolerance and\n"
-                "temperature coefficient ranges, the search widens them, and says so.\n"
+                "The parts that the parametric search finds, as the results list shows them.\n"
+                "With --code, the parts of that series and its columns. Otherwise every\n"
+                "series that has the characteristics given (all of them when none is given)\n"
+                "is searched, and the parts of all come in one list, each with its series,\n"
+                "under the columns of every series searched. A series whose code has an X\n"
+                "(kept for replacement) is searched only when its X is asked for\n"
+                "(--element=carbon) or by --code. When no part family of a series lies\n"
+                "within the tolerance and temperature coefficient ranges, its search widens\n"
+                "them, and says so.\n"
                 "\n"
                 "Characteristics (each may be shortened to its first three letters; a value\n"
                 "is its letter, its meaning or the start of a word of it):\n";
@@ -226,23 +281,28 @@ std::string commandHelp(Command command) {
                 "  --code=CODE            the series' mechanical code, such as CCLSSLBT\n"
                 "\n"
                 "Ranges (MIN..MAX, ..MAX, MIN.. or one value; an end left out is the series'\n"
-                "own limit):\n"
-                "  --resistance=RANGE     total resistance in ohms: 10K..100K, 4.7K, ..1M\n"
+                "own limit; with --code a value outside it is refused, otherwise each range is\n"
+                "cut to each series' limits). Values are written as engineers write them:\n"
+                "4700, 4.7k, 4k7, 4K7, 4.7e3, 2M2, 4R7, R47, with the unit or without\n"
+                "(4.7k\u03a9, 47 ohm, 10%, 100ppm/K):\n"
+                "  --resistance=RANGE     total resistance in ohms: 10K..100K, 4k7, ..1M\n"
                 "  --tolerance=RANGE      tolerance in %: ..10%\n"
                 "  --tempco=RANGE         temperature coefficient in ppm/\u00b0C: ..100\n"
                 "\n"
                 "  --sort=FIRST[,SECOND]  sort as the screen's F5 does, by a numeric column\n"
-                "                         (its number or the start of its heading), ties by\n"
-                "                         SECOND, another column; NONE or no SECOND sorts by\n"
-                "                         FIRST alone\n";
+                "                         (its number or the start of its heading; over several\n"
+                "                         series a heading they all have), ties by SECOND,\n"
+                "                         another column; NONE or no SECOND sorts by FIRST alone\n";
             return text;
         }
         case Command::kPart:
             return "Usage: kestravon-query part TEXT [--format=FORMAT]\n"
                    "\n"
-                   "The catalog part number TEXT (\"@\" where the resistance code goes), or\n"
-                   "when there is none, every part number that begins with TEXT; with the\n"
-                   "details of the part.\n";
+                   "The part family TEXT (\"@\" where the resistance code goes: K10P-@-L), the\n"
+                   "part TEXT as select lists it (K10P-103-L: the family and its resistance),\n"
+                   "or when there is neither, every family whose number begins with TEXT; with\n"
+                   "the details of the part. A number that none begins with is answered with\n"
+                   "the families that begin as it does.\n";
         case Command::kCross:
             return "Usage: kestravon-query cross TEXT [--format=FORMAT]\n"
                    "\n"
@@ -253,6 +313,8 @@ std::string commandHelp(Command command) {
                    "\n"
                    "The sales office for a ZIP code: DIGITS are its first three digits (or a\n"
                    "whole ZIP code); fewer digits give every prefix beginning with them.\n";
+        case Command::kComplete:
+            break;
     }
     return {};
 }

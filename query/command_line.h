@@ -10,7 +10,9 @@
 
 namespace kestravon::query {
 
-enum class Command { kSeries, kSelect, kPart, kCross, kZip };
+// kComplete is the shell completion's question (__complete WORDS...): what may stand
+// where the last word is being typed.
+enum class Command { kSeries, kSelect, kPart, kCross, kZip, kComplete };
 enum class Format { kTable, kCsv, kJson };
 
 // A range as written: "10K..100K", "..10%", "50..", or one value "47K" (both ends).
@@ -33,6 +35,7 @@ struct Request {
     std::optional<RangeText> tolerance;
     std::optional<RangeText> tempco;
     std::vector<std::string> sort;  // FIRST[,SECOND] as given
+    std::vector<std::string> words;  // __complete: the words typed, the last one unfinished
 };
 
 struct CommandLine {
@@ -45,7 +48,14 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
                              std::optional<std::string_view> catalogVariable);
 
+// "10K..100K", " 4k7 .. 20k ", "..10%", "50..", or one value; the ends are not read here.
 std::optional<RangeText> parseRange(std::string_view text);
+
+// The commands by name, help among them, and the options each takes ("--format=",
+// "--help"), for the help texts and the shell completion.
+std::vector<std::string_view> commandNames();
+std::vector<std::string> optionsOf(std::optional<Command> command);
+std::optional<Command> commandNamed(std::string_view name);
 
 std::string generalHelp();
 std::string commandHelp(Command command);

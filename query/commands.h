@@ -1,12 +1,13 @@
 #pragma once
 // The commands of kestravon-query, each reading the catalog through the screens' own code
-// and giving back what it found as a table.
+// and handing what it finds, record by record, to a writer.
 
 #include <string>
+#include <string_view>
 
 #include "console/files.h"
 #include "query/command_line.h"
-#include "query/result_table.h"
+#include "query/result_writer.h"
 
 namespace kestravon::query {
 
@@ -16,20 +17,34 @@ inline constexpr int kExitUsage = 2;
 
 struct CommandResult {
     int status = kExitFound;
-    ResultTable table;
     std::string error;  // the message for standard error when status is not kExitFound
+    // A file the catalog must hold is not there: the message may add where the installed
+    // sample catalog is.
+    bool catalogMissing = false;
 };
 
-CommandResult runSeries(const console::CatalogDir& catalog);
-CommandResult runSelect(const console::CatalogDir& catalog, const Request& request);
+CommandResult runSeries(const console::CatalogDir& catalog, ResultWriter& writer);
+CommandResult runSelect(const console::CatalogDir& catalog, const Request& request,
+                        ResultWriter& writer);
+CommandResult runPart(const console::CatalogDir& catalog, const std::string& key,
+                      ResultWriter& writer);
 // part, cross and zip.
-CommandResult runLookup(const console::CatalogDir& catalog, Command command,
-                        const std::string& key);
+CommandResult runLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
+                        ResultWriter& writer);
 
-CommandResult runCommand(const console::CatalogDir& catalog, const Request& request);
+CommandResult runCommand(const console::CatalogDir& catalog, const Request& request,
+                         ResultWriter& writer);
 
 // A catalog file the command cannot do without is missing or damaged.
 CommandResult catalogFailure(const console::CatalogDir& catalog, std::string_view fileName,
                              std::string_view problem);
+CommandResult usageFailure(std::string message);
+CommandResult nothingFound(std::string message);
+
+// Text of the catalog (code page 437) as every format shows it: each byte as the glyph
+// the screens draw, so that a tab or another control byte never reaches the output.
+std::string shownText(std::string_view cp437);
+// Keys are compared without regard to the case of their ASCII letters.
+std::string upperCase(std::string text);
 
 }  // namespace kestravon::query

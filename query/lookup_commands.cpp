@@ -1,3 +1,7 @@
+// cross and zip: the look-up files searched by key, each record given as data (the
+// competitor's number and its equivalent; the office's heading and contact lines) and, in
+// the table, as the result panel shows it.
+
 #include <algorithm>
 #include <variant>
 
@@ -9,7 +13,8 @@
 #include "lookup/result_panels.h"
 #include "lookup/zip_data.h"
 #include "query/commands.h"
-#include "selection/series_files.h"
+#include "query/panel_text.h"
+#include "shell/catalog_files.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::query {
@@ -18,13 +23,6 @@ namespace {
 
 using lookup::LookupIndex;
 using lookup::LookupKind;
-
-std::string upperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 // The numbers of the records whose searched key is the text (letter case aside), or when
 // there is none, of those whose key begins with it.
@@ -44,14 +42,108 @@ std::vector<int> matchingRecords(LookupIndex& index, const std::string& key) {
     return exact.empty() ? prefixed : exact;
 }
 
-// A panel's lines as one text of several lines, without the padding of the box and the
-// blank lines that only place the text in it.
+std::variant<std::pair<LookupIndex, std::vector<int>>, CommandResult> lookUp(
+    const console::CatalogDir& catalog, LookupKind kind, const std::string& key,
+    std::string_view what, std::string_view shownKey) {
+    auto index = LookupIndex::OpenLookup(catalog, kind);
+    if (!index) {
+        return catalogFailure(catalog, lookup::lookupFile(kind).name, shell::kNotFoundProblem);
+    }
+    auto found = matchingRecords(*index, key);
+    if (found.empty()) {
+        return nothingFound("no " + std::string(what) + " " + std::string(shownKey));
+    }
+    return std::pair{std::move(*index), std::move(found)};
+}
+
+CommandResult runCross(const console::CatalogDir& catalog, const std::string& key,
+                       ResultWriter& writer) {
+    // A leading micro sign is searched as "U", as the stored keys are.
+    lookup::CrossRefRecord asTyped;
+    asTyped.CompetitorPartNumber = console::utf8ToCp437(key);
+    auto found = lookUp(catalog, LookupKind::kCrossReference, lookup::searchKeyText(asTyped),
+                        "competitor's part number", key);
+    if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
+    auto& [index, records] = std::get<0>(found);
+    writer.setColumns({"competitor_part", "competitor", "equivalent"});
+    for (int n : records) {
+        index.ReadLookupRecord(n);
+        const auto& record = index.crossRef();
+        const std::vector<std::string> texts{shownText(record.CompetitorPartNumber),
+                                             shownText(record.CompetitorName),
+                                             shownText(record.EquivalentPartNumber)};
+        writer.writeRecord({textField("competitor_part", texts[0]),
+                            textField("competitor", texts[1]), textField("equivalent", texts[2])},
+                           texts);
+    }
+    return {};
+}
+
+// The office of a ZIP index record as data: its heading (field 2 of its line) and every
+// contact line after it; no office where the prefix has none or its line is not there.
+Record officeRecord(const console::CatalogDir& catalog, const lookup::ZipIndexRecord& record,
+                    const std::string& prefix) {
+    std::optional<std::string> line;
+    if (record.DataLine != 0) {
+        line = lookup::ReadZipDataLine(catalog, record.DataLine, lookup::kPanelLineLength);
+    }
+    const auto fields = line ? lookup::officeFields(*line) : std::vector<std::string>{};
+    std::vector<std::string> contact;
+    for (std::size_t i = 2; i < fields.size(); ++i) contact.push_back(shownText(fields[i]));
+    return {textField("prefix", prefix),
+            fields.size() >= 2 ? textField("office", shownText(fields[1])) : nullField("office"),
+            textListField("contact", std::move(contact))};
+}
+
+CommandResult runZip(const console::CatalogDir& catalog, const std::string& key,
+                     ResultWriter& writer) {
+    if (key.empty() ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return usageFailure("zip takes digits, not " + key);
+    }
+    // A whole ZIP code is looked up by its prefix, the first three digits.
+    auto found =
+        lookUp(catalog, LookupKind::kZipCode, key.substr(0, std::min<std::size_t>(key.size(), 3)),
+               "ZIP code prefix", key);
+    if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
+    auto& [index, records] = std::get<0>(found);
+    writer.setColumns({"prefix", "office", "contact"});
+    PanelPages pages(catalog, writer);
+    for (int n : records) {
+        index.ReadLookupRecord(n);
+        const std::string prefix = shownText(index.listedText());
+        const auto panel =
+            lookup::salesOfficeFor(catalog, index.zipIndex(), "", index.fileName(), n);
+        std::vector<std::string> row{prefix, "", ""};
+        if (const auto* page = pages.pageOf(panel)) {
+            row[1] = shownText(page->Title);
+            row[2] = panelText(*page);
+        }
+        writer.writeRecord(officeRecord(catalog, index.zipIndex(), prefix), std::move(row));
+    }
+    return {};
+}
+
+}  // namespace
+
+const shell::HelpPage* PanelPages::pageOf(const lookup::PanelResult& panel) {
+    if (const auto* page = std::get_if<shell::HelpPage>(&panel)) return page;
+    const auto& problem = std::get<lookup::PanelProblem>(panel);
+    const std::string notice =
+        shell::fileProblemText(catalog_.root(), problem.fileName, problem.problem);
+    if (std::find(told_.begin(), told_.end(), notice) == told_.end()) {
+        writer_.notice(notice);
+        told_.push_back(notice);
+    }
+    return nullptr;
+}
+
 std::string panelText(const shell::HelpPage& page) {
     std::vector<std::string> lines;
     for (int i = 1; i <= page.LineCount; ++i) {
         std::string line = page.Lines[static_cast<std::size_t>(i - 1)];
         line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(console::cp437ToUtf8(line));
+        lines.push_back(shownText(line));
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     const auto first =
@@ -62,116 +154,17 @@ std::string panelText(const shell::HelpPage& page) {
     return text;
 }
 
-// The panel's text; a record that points nowhere leaves it empty and says why.
-std::string panelOrNotice(lookup::PanelResult panel, ResultTable& table,
-                          const console::CatalogDir& catalog) {
-    if (auto* page = std::get_if<shell::HelpPage>(&panel)) return panelText(*page);
-    const auto& problem = std::get<lookup::PanelProblem>(panel);
-    const std::string notice =
-        shell::fileProblemText(catalog.root(), problem.fileName, problem.problem);
-    if (std::find(table.notices.begin(), table.notices.end(), notice) == table.notices.end()) {
-        table.notices.push_back(notice);
-    }
-    return {};
-}
-
-CommandResult lookUp(const console::CatalogDir& catalog, LookupKind kind, const std::string& key,
-                     std::string_view what, std::string_view shownKey) {
-    auto index = LookupIndex::OpenLookup(catalog, kind);
-    if (!index)
-        return catalogFailure(catalog, lookup::lookupFile(kind).name, shell::kNotFoundProblem);
-    const auto found = matchingRecords(*index, key);
-    if (found.empty()) {
-        return CommandResult{
-            kExitNothing,
-            {},
-            "kestravon-query: no " + std::string(what) + " " + std::string(shownKey)};
-    }
-    CommandResult result;
-    auto& table = result.table;
-    for (int n : found) {
-        index->ReadLookupRecord(n);
-        switch (kind) {
-            case LookupKind::kPartNumber: {
-                const auto& record = index->partRef();
-                const auto header = selection::readSeriesHeader(catalog, record.SeriesRecNo);
-                table.rows.push_back(
-                    {console::cp437ToUtf8(index->listedText()),
-                     header ? console::cp437ToUtf8(header->MechanicalCode) : "",
-                     panelOrNotice(lookup::partDetailsFor(catalog, record, index->fileName(), n),
-                                   table, catalog)});
-                break;
-            }
-            case LookupKind::kCrossReference: {
-                const auto& record = index->crossRef();
-                table.rows.push_back({console::cp437ToUtf8(record.CompetitorPartNumber),
-                                      console::cp437ToUtf8(record.CompetitorName),
-                                      console::cp437ToUtf8(record.EquivalentPartNumber)});
-                break;
-            }
-            case LookupKind::kZipCode: {
-                auto panel =
-                    lookup::salesOfficeFor(catalog, index->zipIndex(), "", index->fileName(), n);
-                const std::string office =
-                    std::holds_alternative<shell::HelpPage>(panel)
-                        ? console::cp437ToUtf8(std::get<shell::HelpPage>(panel).Title)
-                        : "";
-                table.rows.push_back({console::cp437ToUtf8(index->listedText()), office,
-                                      panelOrNotice(std::move(panel), table, catalog)});
-                break;
-            }
-        }
-    }
-    switch (kind) {
-        case LookupKind::kPartNumber:
-            table.columns = {"part_number", "series", "details"};
-            break;
-        case LookupKind::kCrossReference:
-            table.columns = {"competitor_part", "competitor", "equivalent"};
-            break;
-        case LookupKind::kZipCode:
-            table.columns = {"prefix", "office", "contact"};
-            break;
-    }
-    return result;
-}
-
-}  // namespace
-
-CommandResult runLookup(const console::CatalogDir& catalog, Command command,
-                        const std::string& key) {
-    const std::string typed = console::utf8ToCp437(key);
+CommandResult runLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
+                        ResultWriter& writer) {
     switch (command) {
         case Command::kPart:
-            return lookUp(catalog, LookupKind::kPartNumber, typed, "part number", key);
-        case Command::kCross: {
-            // A leading micro sign is searched as "U", as the stored keys are.
-            lookup::CrossRefRecord asTyped;
-            asTyped.CompetitorPartNumber = typed;
-            return lookUp(catalog, LookupKind::kCrossReference, lookup::searchKeyText(asTyped),
-                          "competitor's part number", key);
-        }
+            return runPart(catalog, key, writer);
+        case Command::kCross:
+            return runCross(catalog, key, writer);
         default:
             break;
     }
-    if (key.empty() ||
-        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return CommandResult{kExitUsage, {}, "kestravon-query: zip takes digits, not " + key};
-    }
-    // A whole ZIP code is looked up by its prefix, the first three digits.
-    return lookUp(catalog, LookupKind::kZipCode,
-                  key.substr(0, std::min<std::size_t>(key.size(), 3)), "ZIP code prefix", key);
-}
-
-CommandResult runCommand(const console::CatalogDir& catalog, const Request& request) {
-    switch (request.command) {
-        case Command::kSeries:
-            return runSeries(catalog);
-        case Command::kSelect:
-            return runSelect(catalog, request);
-        default:
-            return runLookup(catalog, request.command, request.key);
-    }
+    return runZip(catalog, key, writer);
 }
 
 }  // namespace kestravon::query

@@ -2,22 +2,24 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "app/options.h"
 #include "query/command_line.h"
 #include "query/commands.h"
+#include "query/completion.h"
+#include "query/result_writer.h"
+#include "shell/catalog_location.h"
 
 int main(int argc, char** argv) {
+    using namespace kestravon;
     using namespace kestravon::query;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::optional<std::string_view> catalogVariable;
-    if (const char* value = std::getenv(kestravon::app::kCatalogVariable)) catalogVariable = value;
+    if (const char* value = std::getenv(shell::kCatalogVariable)) catalogVariable = value;
     const CommandLine commandLine = parseCommandLine(arguments, catalogVariable);
     if (!commandLine.error.empty()) {
         std::cerr << "kestravon-query: " << commandLine.error << "\n"
@@ -29,15 +31,30 @@ int main(int argc, char** argv) {
         return kExitFound;
     }
     const Request& request = *commandLine.request;
-    const CommandResult result =
-        runCommand(kestravon::console::CatalogDir(request.catalogDir), request);
-    if (result.status != kExitFound) {
-        std::cerr << result.error << "\n";
-        return result.status;
+    if (request.command == Command::kComplete) {
+        for (const auto& word : completions(request.words, catalogVariable))
+            std::cout << word << '\n';
+        return kExitFound;
+    }
+    // Where there is no catalog, the line says where the installed sample one is.
+    const auto hint = [] {
+        return shell::installedCatalogHint(shell::runningExecutable(), "kestravon-query",
+                                           "read it with");
+    };
+    if (const auto problem = shell::catalogDirectoryProblem(request.catalogDir)) {
+        std::cerr << "kestravon-query: " << *problem << hint() << "\n";
+        return kExitNothing;
     }
     const Format format =
         request.format.value_or(::isatty(STDOUT_FILENO) ? Format::kTable : Format::kCsv);
-    writeResults(std::cout, std::cerr, result.table, format);
+    ResultWriter writer(std::cout, std::cerr, format);
+    const CommandResult result =
+        runCommand(console::CatalogDir(request.catalogDir), request, writer);
+    writer.finish();
     std::cout.flush();
+    if (result.status != kExitFound) {
+        std::cerr << result.error << (result.catalogMissing ? hint() : std::string()) << "\n";
+        return result.status;
+    }
     return std::cout ? kExitFound : kExitNothing;
 }

@@ -2,23 +2,11 @@
 
 #include <algorithm>
 
-#include "tools/csv.h"
-#include "tools/toml_source.h"
-
 namespace kestravon::query {
 
 namespace {
 
-std::vector<std::string> cellLines(const std::string& cell) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = cell.find('\n', start);
-        lines.push_back(cell.substr(start, end - start));
-        if (end == std::string::npos) return lines;
-        start = end + 1;
-    }
-}
+std::vector<std::string> cellLines(const std::string& cell) { return splitText(cell, '\n'); }
 
 // Columns on a terminal: every character of the catalog's code page is one column wide,
 // so UTF-8 continuation bytes take none.
@@ -32,11 +20,18 @@ void writePadded(std::ostream& out, const std::string& text, std::size_t width) 
     out << text << std::string(width - std::min(width, displayWidth(text)), ' ');
 }
 
-// A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
-// characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
-std::string jsonString(const std::string& text) { return tools::tomlString(text); }
-
 }  // namespace
+
+std::vector<std::string> splitText(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return pieces;
+        start = end + 1;
+    }
+}
 
 void writeTable(std::ostream& out, const ResultTable& table) {
     std::vector<std::size_t> widths;
@@ -48,7 +43,6 @@ void writeTable(std::ostream& out, const ResultTable& table) {
         }
     }
     auto writeLine = [&](auto&& textOf) {
-        std::string line;
         for (std::size_t c = 0; c < widths.size(); ++c) {
             if (c > 0) out << "  ";
             if (c + 1 == widths.size()) {
@@ -72,43 +66,6 @@ void writeTable(std::ostream& out, const ResultTable& table) {
             writeLine(
                 [&](std::size_t c) { return k < lines[c].size() ? lines[c][k] : std::string(); });
         }
-    }
-}
-
-void writeCsv(std::ostream& out, const ResultTable& table) {
-    // RFC 4180: CR LF after every record, the header first.
-    out << tools::csvLine(table.columns) << "\r\n";
-    for (const auto& row : table.rows) out << tools::csvLine(row) << "\r\n";
-}
-
-void writeJson(std::ostream& out, const ResultTable& table) {
-    out << "{\n  \"results\": [";
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        out << (r == 0 ? "\n    {" : ",\n    {");
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            out << (c == 0 ? "" : ", ") << jsonString(table.columns[c]) << ": "
-                << jsonString(c < table.rows[r].size() ? table.rows[r][c] : std::string());
-        }
-        out << "}";
-    }
-    out << (table.rows.empty() ? "],\n" : "\n  ],\n") << "  \"notices\": [";
-    for (std::size_t k = 0; k < table.notices.size(); ++k) {
-        out << (k == 0 ? "" : ", ") << jsonString(table.notices[k]);
-    }
-    out << "]\n}\n";
-}
-
-void writeResults(std::ostream& out, std::ostream& notices, const ResultTable& table,
-                  Format format) {
-    if (format == Format::kJson) {
-        writeJson(out, table);
-        return;
-    }
-    for (const auto& notice : table.notices) notices << "kestravon-query: " << notice << '\n';
-    if (format == Format::kCsv) {
-        writeCsv(out, table);
-    } else {
-        writeTable(out, table);
     }
 }
 

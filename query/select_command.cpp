@@ -1,266 +1,377 @@
-// select: the series picked from the mechanical inquiry's own table of codes, the ranges
-// put into the electrical form as the user types them, and the screens' search and sort.
+// select: the ranges put into the electrical form of each series searched as the user
+// types them, and the screens' search and sort. With --code, the one series and its
+// columns; with characteristics (some or none), every series that fits them in one list.
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/heap_budget.h"
+#include "query/cell_texts.h"
 #include "query/commands.h"
+#include "query/inquiry_ranges.h"
+#include "query/series_choice.h"
+#include "query/sort_parameters.h"
 #include "selection/found_parts.h"
 #include "selection/inquiry_form.h"
 #include "selection/mechanical_code.h"
-#include "selection/mechanical_inquiry.h"
 #include "selection/parametric_search.h"
 #include "selection/result_sorting.h"
 #include "selection/results_list.h"
 #include "selection/series_files.h"
-#include "shell/startup_files.h"
-#include "tools/quantity.h"
+#include "shell/catalog_files.h"
 
 namespace kestravon::query {
 
 namespace {
 
 using selection::InquiryForm;
-using selection::kMechanicalCodeLength;
 using selection::SeriesHeader;
 
-// The form's rows and the result columns they stand for.
-struct FormRow {
-    int row;
-    int column;
-    std::string_view option;
-    std::optional<RangeText> Request::*range;
-};
-constexpr std::array kFormRows{
-    FormRow{1, 4, "resistance", &Request::resistance},
-    FormRow{2, 5, "tolerance", &Request::tolerance},
-    FormRow{3, 3, "tempco", &Request::tempco},
-};
+constexpr int kToleranceRow = 2;
+constexpr int kResistanceColumn = selection::PartRecord::kAvailabilityColumn;
+constexpr int kTempcoRow = 3;
 
-CommandResult usage(std::string message) {
-    return CommandResult{kExitUsage, {}, "kestravon-query: " + std::move(message)};
-}
-CommandResult nothing(std::string message) {
-    return CommandResult{kExitNothing, {}, "kestravon-query: " + std::move(message)};
-}
-
-std::string utf8(std::string_view cp437) { return console::cp437ToUtf8(cp437); }
-
-std::string givenText(const Request& request) {
-    std::string text;
-    for (int position = 1; position <= kMechanicalCodeLength; ++position) {
-        const char letter = request.mechanical[static_cast<std::size_t>(position - 1)];
-        if (letter == 0) continue;
-        text += (text.empty() ? "" : ", ") +
-                std::string(selection::mechanicalCharacteristic(position).name) + " " +
-                utf8(selection::mechanicalLetterMeaning(position, letter));
-    }
-    return text;
-}
-
-bool agrees(std::string_view code, const Request& request) {
-    for (std::size_t i = 0; i < request.mechanical.size(); ++i) {
-        const char letter = request.mechanical[i];
-        if (letter != 0 && (i >= code.size() || code[i] != letter)) return false;
-    }
-    return true;
-}
-
-// The series the characteristics leave among those the mechanical inquiry offers; the
-// whole --code is taken as given, as the form opens any code.
-std::variant<std::string, CommandResult> chooseSeries(const console::CatalogDir& catalog,
-                                                      const Request& request) {
-    if (!request.code.empty()) return request.code;
-    selection::MechanicalState state;
-    if (const std::string problem = selection::LoadMechanicalCodes(catalog, state);
-        !problem.empty()) {
-        return catalogFailure(catalog, selection::kSeriesIndexName, problem);
-    }
-    std::vector<std::string> fitting;
-    for (const auto& code : state.MechanicalCodes) {
-        // A code with an upper-case X is never the inquiry's result.
-        if (!selection::hasUpperX(code) && agrees(code, request)) fitting.push_back(code);
-    }
-    const std::string given = givenText(request);
-    if (fitting.empty()) return nothing("no series is " + given);
-    if (fitting.size() == 1) return fitting.front();
-    std::string list;
-    for (const auto& code : fitting) list += (list.empty() ? "" : " ") + utf8(code);
-    return usage((given.empty() ? "every series" : given) + " fits " +
-                 std::to_string(fitting.size()) + " series (" + list +
-                 "): give more characteristics or --code");
-}
-
-std::string limitsText(const InquiryForm& form, int row, bool ohms, const std::string& unit) {
-    return tools::formatQuantity(form.catalogMin(row), ohms) + ".." +
-           tools::formatQuantity(form.catalogMax(row), ohms) +
-           (ohms || unit.empty() ? "" : " " + unit);
-}
-
-// One row of the form from a range as written, as the form takes typed values: an end
-// left out keeps the series' limit, a value outside the limits is refused (with the
-// limits, where the form drops it silently), a minimum above the maximum is exchanged.
-std::string fillRow(InquiryForm& form, const SeriesHeader& header, const FormRow& row,
-                    const RangeText& range) {
-    const bool ohms = row.column == 4;
-    const std::string unit = utf8(header.heading2(row.column));
-    std::array<selection::Real6, 2> ends{form.catalogMin(row.row), form.catalogMax(row.row)};
-    const std::array<const std::string*, 2> texts{&range.min, &range.max};
-    for (std::size_t e = 0; e < 2; ++e) {
-        if (texts[e]->empty()) continue;
-        const auto value = tools::parseQuantity(*texts[e], ohms ? "ohms" : unit);
-        const std::string option = "--" + std::string(row.option) + "=" + *texts[e];
-        if (!value.value) return option + ": " + value.error;
-        if (*value.value < form.catalogMin(row.row) || *value.value > form.catalogMax(row.row)) {
-            return option + " is outside the series' " + limitsText(form, row.row, ohms, unit);
-        }
-        ends[e] = *value.value;
-    }
-    if (ends[0] > ends[1]) std::swap(ends[0], ends[1]);
-    form.inquiryMin(row.row) = ends[0];
-    form.inquiryMax(row.row) = ends[1];
-    return {};
-}
-
-// A sort parameter: one of the five numeric columns, by number or by the start of its
-// heading.
-std::optional<int> sortColumn(const SeriesHeader& header, std::string_view name) {
-    if (name.size() == 1 && name[0] >= '1' && name[0] <= '5') return name[0] - '0';
-    std::optional<int> found;
-    for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        std::string heading = utf8(header.heading1(c));
-        if (heading.size() < name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i) {
-            same = std::tolower(static_cast<unsigned char>(heading[i])) ==
-                   std::tolower(static_cast<unsigned char>(name[i]));
-        }
-        if (!same) continue;
-        if (heading.size() == name.size()) return c;
-        if (found) return std::nullopt;
-        found = c;
-    }
-    return found;
-}
-
-std::string numericHeadings(const SeriesHeader& header) {
-    std::string text;
-    for (int c = 1; c <= selection::kNumericColumns; ++c)
-        text += (c == 1 ? "" : ", ") + std::to_string(c) + " " + utf8(header.heading1(c));
-    return text;
-}
-
-bool isNone(std::string_view name) {
-    constexpr std::string_view kNone = "none";
-    return std::equal(name.begin(), name.end(), kNone.begin(), kNone.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
-
-// --sort as the two menus take it: the first parameter, then one of the others or NONE
-// (left out, or named), which sorts by the first alone. {0, 0}: no sort.
-std::variant<std::array<int, 2>, CommandResult> sortKeys(const SeriesHeader& header,
-                                                         const std::string& code,
-                                                         const std::vector<std::string>& sort) {
-    std::array<int, 2> keys{0, 0};
-    if (sort.empty()) return keys;
-    const auto column = [&](const std::string& name) -> std::variant<int, CommandResult> {
-        if (const auto c = sortColumn(header, name)) return *c;
-        return usage("--sort=" + name + " does not name one numeric column of " + code + " (" +
-                     numericHeadings(header) + ")");
-    };
-    auto first = column(sort[0]);
-    if (auto* failure = std::get_if<CommandResult>(&first)) return std::move(*failure);
-    keys[0] = std::get<int>(first);
-    if (sort.size() < 2 || isNone(sort[1])) {
-        keys[1] = selection::secondSortKey(keys[0], selection::kSortNonePosition);
-        return keys;
-    }
-    auto second = column(sort[1]);
-    if (auto* failure = std::get_if<CommandResult>(&second)) return std::move(*failure);
-    keys[1] = std::get<int>(second);
-    if (keys[1] == keys[0]) {
-        return usage("--sort=" + sort[0] + "," + sort[1] +
-                     ": the second parameter is another column, or NONE");
-    }
-    return keys;
-}
-
-std::string widenedText(const InquiryForm& form, const SeriesHeader& header) {
-    std::string text = "nothing lay within the ranges: widened to";
-    for (const auto& row : {kFormRows[1], kFormRows[2]}) {
-        text += " " + std::string(row.option) + " " + form.inquiryMin(row.row).toDecimalText() +
-                ".." + form.inquiryMax(row.row).toDecimalText();
-        const std::string unit = utf8(header.heading2(row.column));
-        if (!unit.empty()) text += " " + unit;
-        if (row.row == 2) text += ",";
-    }
-    return text;
-}
-
-}  // namespace
-
-CommandResult runSelect(const console::CatalogDir& catalog, const Request& request) {
-    auto choice = chooseSeries(catalog, request);
-    if (auto* failure = std::get_if<CommandResult>(&choice)) return std::move(*failure);
-    const std::string code = std::get<std::string>(choice);
-
-    const auto header = selection::findSeriesHeader(catalog, code);
-    if (!header) return catalogFailure(catalog, selection::kSeriesIndexName, "holds no series");
-    if (header->MechanicalCode != code) return nothing("no series " + code);
-    InquiryForm form = selection::openInquiryForm(*header);
-    for (const auto& row : kFormRows) {
-        if (const auto& range = request.*row.range) {
-            if (std::string error = fillRow(form, *header, row, *range); !error.empty())
-                return usage(error);
-        }
-    }
-    auto sorting = sortKeys(*header, code, request.sort);
-    if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
-    const auto sortBy = std::get<std::array<int, 2>>(sorting);
-
-    auto file = selection::SeriesDataFile::open(catalog, code);
-    const std::string fileName = selection::seriesDataFileName(code);
-    if (!file) return catalogFailure(catalog, fileName, shell::kNotFoundProblem);
+// One series' search as the screens run it, its parts held until released.
+struct SeriesSearch {
+    SeriesHeader header;
+    InquiryForm form;
+    InquiryForm widened;  // the form as the search left it
+    bool wasWidened = false;
+    bool lowMemory = false;
     console::HeapBudget heap;
     selection::InquiryState state;
-    InquiryForm widened = form;
-    bool wasWidened = false;
-    const auto outcome = selection::searchParts(*file, form, heap, state, [&](double d) {
-        selection::WidenLimits(widened, d);
-        wasWidened = true;
+
+    ~SeriesSearch() { selection::releaseFoundParts(heap, state); }
+};
+
+// The series' data file; the failure when it is not there.
+std::variant<selection::SeriesDataFile, CommandResult> openData(const console::CatalogDir& catalog,
+                                                                const std::string& code) {
+    auto file = selection::SeriesDataFile::open(catalog, code);
+    if (!file) {
+        return catalogFailure(catalog, selection::seriesDataFileName(code),
+                              shell::kNotFoundProblem);
+    }
+    return std::move(*file);
+}
+
+// Runs the search of the series with the form; the failure when its data file cannot be
+// read.
+std::optional<CommandResult> search(const console::CatalogDir& catalog,
+                                    selection::SeriesDataFile& file, SeriesSearch& run) {
+    const std::string fileName = selection::seriesDataFileName(run.header.MechanicalCode);
+    run.widened = run.form;
+    const auto outcome = selection::searchParts(file, run.form, run.heap, run.state, [&](double d) {
+        selection::WidenLimits(run.widened, d);
+        run.wasWidened = true;
     });
     if (outcome.problem != selection::SearchProblem::kNone) {
         return catalogFailure(catalog, fileName, selection::searchProblemText(outcome.problem));
     }
-    // F5 on the list: the screen's own order, ties and all.
-    if (sortBy[0] != 0) selection::sortFoundParts(state, sortBy[0], sortBy[1]);
+    run.lowMemory = outcome.lowMemory;
+    return std::nullopt;
+}
 
-    CommandResult result;
-    auto& table = result.table;
-    table.columns = {"part_number"};
-    for (int c = 1; c <= selection::kTextColumns; ++c) {
-        const std::string unit = utf8(header->heading2(c));
-        table.columns.push_back(utf8(header->heading1(c)) +
-                                (unit.empty() ? "" : " (" + unit + ")"));
+std::string widenedText(const SeriesSearch& run) {
+    std::string text = "nothing lay within the ranges: widened to";
+    for (const auto& row : {kFormRows[1], kFormRows[2]}) {
+        text += " " + std::string(row.option) + " " +
+                run.widened.inquiryMin(row.row).toDecimalText() + ".." +
+                run.widened.inquiryMax(row.row).toDecimalText();
+        const std::string unit = shownText(run.header.heading2(row.column));
+        if (!unit.empty()) text += " " + unit;
+        if (row.row == kToleranceRow) text += ",";
     }
-    if (wasWidened) table.notices.push_back(widenedText(widened, *header));
-    if (outcome.lowMemory) table.notices.push_back("memory ran short: not every part is listed");
-    for (const auto& part : state.FoundParts) {
-        std::vector<std::string> row{utf8(part.ModelNumber)};
-        for (int c = 1; c <= selection::kTextColumns; ++c)
-            row.push_back(utf8(selection::resultCellText(*header, part, c)));
-        table.rows.push_back(std::move(row));
+    return text;
+}
+constexpr std::string_view kLowMemoryText = "memory ran short: not every part is listed";
+
+// A column's name in the list: its heading, and its unit in brackets.
+std::string columnName(const SeriesHeader& header, int c) {
+    const std::string unit = shownText(header.heading2(c));
+    return shownText(header.heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
+}
+
+// The part differs from the one before only in its number and resistance: the next
+// member of the same family.
+bool sameFamily(const selection::PartRecord* before, const selection::PartRecord& part) {
+    if (before == nullptr || before->ColumnText != part.ColumnText) return false;
+    for (int c = 1; c <= selection::kNumericColumns; ++c) {
+        if (c != kResistanceColumn && !before->value(c).sameBytes(part.value(c))) {
+            return false;
+        }
     }
-    selection::releaseFoundParts(heap, state);
-    if (table.rows.empty()) return nothing("no part of " + code + " lies within the ranges");
-    return result;
+    return true;
+}
+
+// The one series of --code, as the results list shows it.
+CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request& request,
+                              const InquiryRanges& ranges, ResultWriter& writer) {
+    const std::string& code = request.code;
+    const auto header = selection::findSeriesHeader(catalog, code);
+    if (!header) {
+        return catalogFailure(catalog, selection::kSeriesIndexName,
+                              catalog.find(selection::kSeriesIndexName) ? "holds no series"
+                                                                        : shell::kNotFoundProblem);
+    }
+    if (header->MechanicalCode != code) return nothingFound("no series " + shownText(code));
+    SeriesSearch run;
+    run.header = *header;
+    run.form = selection::openInquiryForm(*header);
+    if (std::string error = fillForm(run.form, *header, ranges); !error.empty()) {
+        return usageFailure(error);
+    }
+    const auto headings = numericHeadings(*header);
+    auto sorting = sortParameters(headings, request.sort, [&](const std::string& name) {
+        std::string list;
+        for (int c = 1; c <= selection::kNumericColumns; ++c) {
+            list += (c == 1 ? "" : ", ") + std::to_string(c) + " " +
+                    *headings[static_cast<std::size_t>(c - 1)];
+        }
+        return "--sort=" + name + " does not name one numeric column of " + shownText(code) + " (" +
+               list + ")";
+    });
+    if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
+    const auto sortBy = std::get<std::array<int, 2>>(sorting);
+
+    auto file = openData(catalog, code);
+    if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
+    if (auto failure = search(catalog, std::get<selection::SeriesDataFile>(file), run)) {
+        return std::move(*failure);
+    }
+    // F5 on the list: the screen's own order, ties and all.
+    if (sortBy[0] != 0) selection::sortFoundParts(run.state, sortBy[0], sortBy[1]);
+    if (run.state.FoundParts.empty()) {
+        return nothingFound("no part of " + shownText(code) + " lies within the ranges");
+    }
+
+    std::vector<std::string> columns{"part_number"};
+    for (int c = 1; c <= selection::kTextColumns; ++c) columns.push_back(columnName(*header, c));
+    writer.setColumns(std::move(columns));
+    if (run.wasWidened) writer.notice(widenedText(run));
+    if (run.lowMemory) writer.notice(std::string(kLowMemoryText));
+    CellViews cells(1 + selection::kTextColumns);
+    CellTexts texts;
+    ResultWriter::ChangedCells member(2);
+    const selection::PartRecord* before = nullptr;
+    for (const auto& part : run.state.FoundParts) {
+        texts.startRow();
+        const std::string model = shownText(part.ModelNumber);
+        if (sameFamily(before, part)) {
+            member[0] = {0, model};
+            member[1] = {kResistanceColumn, texts.text(*header, part, kResistanceColumn)};
+            writer.writeChangedCells(member);
+        } else {
+            cells[0] = model;
+            for (int c = 1; c <= selection::kTextColumns; ++c) {
+                cells[static_cast<std::size_t>(c)] = texts.text(*header, part, c);
+            }
+            writer.writeCells(cells);
+        }
+        before = &part;
+    }
+    return {};
+}
+
+// The series of a search over several, each with its own form and its columns' places in
+// the merged list.
+struct SearchedSeries {
+    SeriesHeader header;
+    InquiryForm form;
+    std::array<std::size_t, selection::kTextColumns> place{};  // [c - 1]: cell of column c
+    std::string code;                                          // as shown
+    std::array<int, 2> sortColumns{0, 0};
+    std::optional<selection::SeriesDataFile> file;  // opened before any part is written
+    long long parts = 0;
+    std::optional<InquiryForm> widened;
+};
+
+// The headings of the numeric columns that every series has, in the first one's order.
+SortHeadings sharedHeadings(const std::vector<SearchedSeries>& series) {
+    auto shared = numericHeadings(series.front().header);
+    for (auto& heading : shared) {
+        for (const auto& other : series) {
+            const auto theirs = numericHeadings(other.header);
+            if (std::find(theirs.begin(), theirs.end(), heading) == theirs.end()) heading.reset();
+        }
+    }
+    return shared;
+}
+
+// The first numeric column of a series with the heading.
+int columnWithHeading(const SeriesHeader& header, const std::optional<std::string>& heading) {
+    const auto headings = numericHeadings(header);
+    const auto at = std::find(headings.begin(), headings.end(), heading);
+    return static_cast<int>(at - headings.begin()) + 1;
+}
+
+Record seriesRecord(const SearchedSeries& series) {
+    Record record{textField("code", shownText(series.header.MechanicalCode)),
+                  countField("parts", series.parts)};
+    if (series.widened) {
+        for (const auto& row : {kFormRows[1], kFormRows[2]}) {
+            const std::string name = "widened." + std::string(row.option);
+            record.push_back(numberField(name + ".min", series.widened->inquiryMin(row.row)));
+            record.push_back(numberField(name + ".max", series.widened->inquiryMax(row.row)));
+        }
+    }
+    return record;
+}
+
+// Every series that fits the characteristics, as one list with each part's series.
+CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Request& request,
+                                 const InquiryRanges& ranges, ResultWriter& writer) {
+    auto fitting = fittingSeries(catalog, request.mechanical);
+    if (auto* failure = std::get_if<CommandResult>(&fitting)) return std::move(*failure);
+
+    // The series whose limits meet the ranges, and the union of their columns.
+    std::vector<SearchedSeries> searched;
+    std::vector<std::string> columns{"part_number", "series"};
+    for (auto& header : std::get<std::vector<SeriesHeader>>(fitting)) {
+        SearchedSeries series;
+        series.header = header;
+        series.code = shownText(header.MechanicalCode);
+        series.form = selection::openInquiryForm(header);
+        if (!fitForm(series.form, ranges)) continue;
+        for (int c = 1; c <= selection::kTextColumns; ++c) {
+            // The first column of the name that this series does not fill yet: the same
+            // heading twice in one series stays two columns.
+            const std::string name = columnName(header, c);
+            const auto taken = series.place.begin() + (c - 1);
+            std::size_t at = 2;
+            while (at < columns.size() &&
+                   (columns[at] != name || std::find(series.place.begin(), taken, at) != taken)) {
+                ++at;
+            }
+            if (at == columns.size()) columns.push_back(name);
+            series.place[static_cast<std::size_t>(c - 1)] = at;
+        }
+        searched.push_back(std::move(series));
+    }
+    const std::string given = characteristicsText(request.mechanical);
+    if (searched.empty()) {
+        return nothingFound("the ranges lie outside the limits of every series" +
+                            (given.empty() ? std::string() : " that is " + given));
+    }
+
+    // A sort by a heading every series searched has, whichever column it is there.
+    const auto shared = sharedHeadings(searched);
+    auto sorting = sortParameters(shared, request.sort, [&](const std::string& name) {
+        std::string list;
+        for (const auto& heading : shared) {
+            if (heading) list += (list.empty() ? "" : ", ") + *heading;
+        }
+        return "--sort=" + name + " is not a heading that every series searched has (" +
+               (list.empty() ? std::string("they share none") : list) + ")";
+    });
+    if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
+    const auto sortBy = std::get<std::array<int, 2>>(sorting);
+    for (auto& series : searched) {
+        for (std::size_t k = 0; k < 2 && sortBy[0] != 0; ++k) {
+            series.sortColumns[k] =
+                columnWithHeading(series.header, shared[static_cast<std::size_t>(sortBy[k] - 1)]);
+        }
+    }
+    // A file that is not there or holds nothing is reported before any part is written.
+    for (auto& series : searched) {
+        const std::string& code = series.header.MechanicalCode;
+        auto file = openData(catalog, code);
+        if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
+        series.file = std::move(std::get<selection::SeriesDataFile>(file));
+        if (series.file->recordCount() == 0) {
+            return catalogFailure(
+                catalog, selection::seriesDataFileName(code),
+                selection::searchProblemText(selection::SearchProblem::kNoRecord));
+        }
+    }
+
+    writer.setColumns(columns);
+    CellViews cells(columns.size());
+    CellTexts texts;
+    ResultWriter::ChangedCells member(2);
+    const selection::PartRecord* before = nullptr;
+    const SearchedSeries* beforeSeries = nullptr;
+    const auto writePart = [&](const SearchedSeries& series, const selection::PartRecord& part) {
+        texts.startRow();
+        const std::string model = shownText(part.ModelNumber);
+        if (beforeSeries == &series && sameFamily(before, part)) {
+            member[0] = {0, model};
+            member[1] = {series.place[kResistanceColumn - 1],
+                         texts.text(series.header, part, kResistanceColumn)};
+            writer.writeChangedCells(member);
+        } else {
+            std::fill(cells.begin(), cells.end(), std::nullopt);
+            cells[0] = model;
+            cells[1] = series.code;
+            for (int c = 1; c <= selection::kTextColumns; ++c) {
+                cells[series.place[static_cast<std::size_t>(c - 1)]] =
+                    texts.text(series.header, part, c);
+            }
+            writer.writeCells(cells);
+        }
+        before = &part;
+        beforeSeries = &series;
+    };
+    // Without a sort, each series' parts are written as its search gives them, and let go.
+    // A sort needs every part at once.
+    std::vector<std::pair<std::size_t, selection::PartRecord>> held;
+    for (std::size_t s = 0; s < searched.size(); ++s) {
+        SearchedSeries& series = searched[s];
+        SeriesSearch run;
+        run.header = series.header;
+        run.form = series.form;
+        if (auto failure = search(catalog, *series.file, run)) return std::move(*failure);
+        series.file.reset();
+        const std::string code = shownText(series.header.MechanicalCode);
+        if (run.wasWidened) {
+            series.widened = run.widened;
+            if (writer.format() != Format::kJson) writer.notice(code + ": " + widenedText(run));
+        }
+        if (run.lowMemory) writer.notice(code + ": " + std::string(kLowMemoryText));
+        series.parts = static_cast<long long>(run.state.FoundParts.size());
+        for (auto& part : run.state.FoundParts) {
+            if (sortBy[0] == 0) {
+                writePart(series, part);
+            } else {
+                held.emplace_back(s, std::move(part));
+            }
+        }
+    }
+    if (sortBy[0] != 0) {
+        std::vector<selection::SortKey> keys;
+        keys.reserve(held.size());
+        for (std::size_t n = 0; n < held.size(); ++n) {
+            const auto& [s, part] = held[n];
+            const auto& columnsOf = searched[s].sortColumns;
+            keys.push_back({part.value(columnsOf[0]).toDouble(),
+                            part.value(columnsOf[1]).toDouble(), static_cast<int>(n)});
+        }
+        selection::sortKeysInListOrder(keys);
+        for (const auto& key : keys) {
+            const auto& [s, part] = held[static_cast<std::size_t>(key.part)];
+            writePart(searched[s], part);
+        }
+    }
+    std::vector<Record> seriesRecords;
+    for (const auto& series : searched) seriesRecords.push_back(seriesRecord(series));
+    writer.addSection("series", std::move(seriesRecords));
+    if (writer.recordCount() == 0) return nothingFound("no part lies within the ranges");
+    return {};
+}
+
+}  // namespace
+
+CommandResult runSelect(const console::CatalogDir& catalog, const Request& request,
+                        ResultWriter& writer) {
+    auto ranges = readRanges(request);
+    if (auto* error = std::get_if<std::string>(&ranges)) return usageFailure(std::move(*error));
+    const auto& read = std::get<InquiryRanges>(ranges);
+    if (!request.code.empty()) return selectOneSeries(catalog, request, read, writer);
+    return selectAcrossSeries(catalog, request, read, writer);
 }
 
 }  // namespace kestravon::query

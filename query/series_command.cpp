@@ -1,10 +1,11 @@
-#include "console/cp437.h"
 #include "lookup/describe_code.h"
 #include "query/commands.h"
+#include "query/inquiry_ranges.h"
+#include "query/series_choice.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
+#include "shell/catalog_files.h"
 #include "shell/startup_files.h"
-#include "tools/quantity.h"
 
 namespace kestravon::query {
 
@@ -17,55 +18,43 @@ constexpr int kResistanceColumn = 4;
 constexpr int kToleranceColumn = 5;
 
 // "10..2M" in the way the ranges of select are written; the unit after it.
-std::string limitsText(const SeriesHeader& header, int column) {
-    const bool ohms = column == kResistanceColumn;
-    std::string text = tools::formatQuantity(header.min(column), ohms) + ".." +
-                       tools::formatQuantity(header.max(column), ohms);
-    const std::string unit = console::cp437ToUtf8(header.heading2(column));
-    if (!unit.empty() && !ohms) text += " " + unit;
-    return text;
+std::string limitsOf(const SeriesHeader& header, int column) {
+    return limitsText(header.min(column), header.max(column), column == kResistanceColumn,
+                      shownText(header.heading2(column)));
 }
 
 }  // namespace
 
-CommandResult catalogFailure(const console::CatalogDir& catalog, std::string_view fileName,
-                             std::string_view problem) {
-    return CommandResult{
-        kExitNothing,
-        {},
-        "kestravon-query: " + shell::fileProblemText(catalog.root(), fileName, problem)};
-}
-
-CommandResult runSeries(const console::CatalogDir& catalog) {
+CommandResult runSeries(const console::CatalogDir& catalog, ResultWriter& writer) {
     const auto headers = selection::readSeriesHeaders(catalog);
     if (headers.empty()) {
         return catalogFailure(catalog, selection::kSeriesIndexName,
                               catalog.find(selection::kSeriesIndexName) ? "holds no series"
                                                                         : shell::kNotFoundProblem);
     }
-    CommandResult result;
-    auto& table = result.table;
-    table.columns = {"code"};
+    std::vector<std::string> columns{"code"};
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
-        table.columns.emplace_back(selection::mechanicalCharacteristic(position).name);
+        columns.emplace_back(selection::mechanicalCharacteristic(position).name);
     }
-    table.columns.insert(table.columns.end(),
-                         {"resistance", "tolerance", "tempco", "column1", "column2"});
+    columns.insert(columns.end(),
+                   {"resistance", "tolerance", "tempco", "column1", "column2", "offered"});
+    writer.setColumns(std::move(columns));
     for (const auto& header : headers) {
-        std::vector<std::string> row{console::cp437ToUtf8(header.MechanicalCode)};
+        Cells row{shownText(header.MechanicalCode)};
         for (const auto& text : lookup::constructionTexts(header.MechanicalCode)) {
-            row.push_back(console::cp437ToUtf8(text));
+            row.push_back(shownText(text));
         }
-        row.push_back(limitsText(header, kResistanceColumn));
-        row.push_back(limitsText(header, kToleranceColumn));
-        row.push_back(limitsText(header, kTempcoColumn));
+        row.push_back(limitsOf(header, kResistanceColumn));
+        row.push_back(limitsOf(header, kToleranceColumn));
+        row.push_back(limitsOf(header, kTempcoColumn));
         for (int column : {1, 2}) {
-            row.push_back(console::cp437ToUtf8(header.heading1(column)) + " " +
-                          limitsText(header, column));
+            row.push_back(shownText(header.heading1(column)) + " " + limitsOf(header, column));
         }
-        table.rows.push_back(std::move(row));
+        // Whether select finds it by its characteristics alone.
+        row.push_back(offeredByCharacteristics(header.MechanicalCode) ? "yes" : "no");
+        writer.writeCells(row);
     }
-    return result;
+    return {};
 }
 
 }  // namespace kestravon::query

@@ -84,14 +84,7 @@ void showProgress(shell::Shell& shell, double percent) {
     shell.console.presentIfDue();
 }
 
-// A part's two sort keys (Real6 decodes exactly, so the doubles order as the values do)
-// and its place in the list before the sort.
-struct SortKey {
-    double first;
-    double second;
-    int part;
-};
-
+// Real6 decodes exactly, so the doubles order as the values do.
 bool sortsBefore(const SortKey& a, const SortKey& b) {
     return a.first < b.first || (a.first == b.first && a.second < b.second);
 }
@@ -154,15 +147,9 @@ void SortResults(shell::Shell& shell, InquiryState& state, int first, int second
 // keep the order the search found them in. The figures give the share of the merging
 // done, at most kProgressSteps times and not more often than half the parts (so two
 // parts show 100 % once, four show 50 % and 100 %).
-void sortFoundParts(InquiryState& state, int first, int second,
-                    const std::function<void(double percent)>& progress) {
-    const int count = state.FoundCount();
-    std::vector<SortKey> keys;
-    keys.reserve(state.FoundParts.size());
-    for (int n = 1; n <= count; ++n) {
-        const PartRecord& part = state.foundPart(n);
-        keys.push_back({part.value(first).toDouble(), part.value(second).toDouble(), n - 1});
-    }
+void sortKeysInListOrder(std::vector<SortKey>& keys,
+                         const std::function<void(double percent)>& progress) {
+    const int count = static_cast<int>(keys.size());
     std::vector<SortKey> merged(keys.size());
     int levels = 0;
     for (int width = 1; width < count; width *= 2) ++levels;
@@ -184,6 +171,17 @@ void sortFoundParts(InquiryState& state, int first, int second,
         }
         keys.swap(merged);
     }
+}
+
+void sortFoundParts(InquiryState& state, int first, int second,
+                    const std::function<void(double percent)>& progress) {
+    std::vector<SortKey> keys;
+    keys.reserve(state.FoundParts.size());
+    for (int n = 1; n <= state.FoundCount(); ++n) {
+        const PartRecord& part = state.foundPart(n);
+        keys.push_back({part.value(first).toDouble(), part.value(second).toDouble(), n - 1});
+    }
+    sortKeysInListOrder(keys, progress);
     applyOrder(state.FoundParts, keys);
 }
 

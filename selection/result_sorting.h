@@ -3,6 +3,7 @@
 // two small menus, with a wait notice that shows how far the sort has come.
 
 #include <functional>
+#include <vector>
 
 #include "selection/inquiry_state.h"
 #include "shell/shell.h"
@@ -30,6 +31,18 @@ void SortResults(shell::Shell& shell, InquiryState& state, int first, int second
 // sort has come as it goes. Whoever must match the screen's order sorts here.
 void sortFoundParts(InquiryState& state, int first, int second,
                     const std::function<void(double percent)>& progress = nullptr);
+
+// A part's two sort keys and its place (from 0) in the list before the sort.
+struct SortKey {
+    double first;
+    double second;
+    int part;
+};
+// Puts keys in the order sortFoundParts makes: ascending by first, ties by second, keys
+// equal in both keeping their order; progress as for sortFoundParts. For lists that are
+// not one series' FoundParts (the parts of several series at once).
+void sortKeysInListOrder(std::vector<SortKey>& keys,
+                         const std::function<void(double percent)>& progress = nullptr);
 
 // The sort parameter for position p of the second menu, whose items are the parameters
 // other than first, then NONE; 0 for Esc.

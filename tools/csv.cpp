@@ -127,25 +127,39 @@ std::optional<CsvTable> readCsvTable(std::string_view text,
     return table;
 }
 
-std::string csvField(std::string_view field) {
-    if (field.empty()) return {};
+void appendCsvField(std::string& line, std::string_view field) {
+    if (field.empty()) return;
     // Line ends are quoted too, so that a reader of RFC 4180 keeps them in the field.
-    const bool plain = field.find_first_of(",\"\r\n") == std::string_view::npos &&
-                       !isBlank(field.front()) && !isBlank(field.back()) && field.front() != '#';
-    if (plain) return std::string(field);
-    std::string text = "\"";
-    for (char c : field) {
-        if (c == '"') text.push_back('"');
-        text.push_back(c);
+    bool plain = !isBlank(field.front()) && !isBlank(field.back()) && field.front() != '#';
+    if (plain) {
+        // Long lists of short fields: one pass, no search per character.
+        unsigned special = 0;
+        for (char c : field) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
+        plain = special == 0;
     }
-    return text + "\"";
+    if (plain) {
+        line.append(field);
+        return;
+    }
+    line.push_back('"');
+    for (char c : field) {
+        if (c == '"') line.push_back('"');
+        line.push_back(c);
+    }
+    line.push_back('"');
+}
+
+std::string csvField(std::string_view field) {
+    std::string text;
+    appendCsvField(text, field);
+    return text;
 }
 
 std::string csvLine(const std::vector<std::string>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line.push_back(',');
-        line += csvField(fields[i]);
+        appendCsvField(line, fields[i]);
     }
     // A record of one empty field would read as a blank line.
     if (line.empty()) line = "\"\"";

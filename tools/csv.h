@@ -35,5 +35,6 @@ std::optional<CsvTable> readCsvTable(std::string_view text,
 // One record line (without its line end), quoting the fields that need it.
 std::string csvLine(const std::vector<std::string>& fields);
 std::string csvField(std::string_view field);
+void appendCsvField(std::string& line, std::string_view field);
 
 }  // namespace kestravon::tools

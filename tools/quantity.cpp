@@ -22,60 +22,162 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+constexpr std::string_view kOmega = "\xCE\xA9";        // Greek capital omega
+constexpr std::string_view kOhmSign = "\xE2\x84\xA6";  // the ohm sign
+constexpr std::string_view kMicro = "\xC2\xB5";        // the micro sign
+constexpr std::string_view kMu = "\xCE\xBC";           // Greek small mu
+
+// What a column's unit allows in front of it.
+enum class UnitKind {
+    kOhms,   // k, K, M, and R as the decimal point of a letter code
+    kRatio,  // % and ppm: no prefix at all
+    kSi,     // watts, volts, amperes: k, K, M, m, u, micro
+    kOther,  // any other unit, or none (counts, degrees): k, K, M
+};
+
+UnitKind unitKind(std::string_view columnUnit) {
+    const std::string unit = lower(trim(columnUnit));
+    if (unit.starts_with("ohm") || unit == kOmega || unit == kOhmSign) return UnitKind::kOhms;
+    if (unit == "%" || unit.starts_with("ppm")) return UnitKind::kRatio;
+    for (std::string_view si :
+         {"w", "watt", "watts", "v", "volt", "volts", "a", "amp", "amps", "ampere", "amperes"}) {
+        if (unit == si) return UnitKind::kSi;
+    }
+    return UnitKind::kOther;
+}
+
 bool unitMatches(std::string_view unit, std::string_view columnUnit) {
     const std::string u = lower(unit);
     const std::string column = lower(trim(columnUnit));
-    const bool ohmsColumn = column.rfind("ohm", 0) == 0 || column == "\xCE\xA9";  // "Ω"
-    if (ohmsColumn && (u == "\xCE\xA9" || u == "ohm" || u == "ohms")) return true;
+    if (unitKind(columnUnit) == UnitKind::kOhms &&
+        (u == kOmega || u == kOhmSign || u == "ohm" || u == "ohms")) {
+        return true;
+    }
+    // ppm per degree Celsius is ppm per kelvin.
+    if (column.starts_with("ppm/") && (u == "ppm/k" || u == "ppm/c")) return true;
     return !column.empty() && column.rfind(u, 0) == 0;
 }
 
-// Moves the decimal point of a plain number text by `places` to the right, as text.
-std::string scaled(std::string_view number, int places) {
-    return std::string(number) + "e" + std::to_string(places);
+// The power of ten of the SI prefix that text begins with, and its length in bytes, if
+// the unit allows it.
+struct Prefix {
+    int power = 0;
+    std::size_t length = 0;
+};
+std::optional<Prefix> prefixAt(std::string_view text, UnitKind kind) {
+    if (text.empty() || kind == UnitKind::kRatio) return std::nullopt;
+    if (text[0] == 'k' || text[0] == 'K') return Prefix{3, 1};
+    if (text[0] == 'M') return Prefix{6, 1};
+    if (kind != UnitKind::kSi) return std::nullopt;
+    if (text[0] == 'm') return Prefix{-3, 1};
+    if (text[0] == 'u') return Prefix{-6, 1};
+    for (std::string_view micro : {kMicro, kMu}) {
+        if (text.starts_with(micro)) return Prefix{-6, micro.size()};
+    }
+    return std::nullopt;
+}
+
+std::size_t digitsAt(std::string_view text, std::size_t i) {
+    const std::size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - start;
+}
+
+// What a number of the column is written like, for the message about one that is not.
+std::string expected(UnitKind kind, std::string_view columnUnit) {
+    const std::string unit(trim(columnUnit));
+    switch (kind) {
+        case UnitKind::kOhms:
+            return "a resistance such as 4700, 4.7k, 4k7, 4.7e3, 4R7 or 4.7k" + std::string(kOmega);
+        case UnitKind::kRatio:
+            return "a number such as 10, 0.5 or 1e2, with or without \"" + unit + "\"";
+        case UnitKind::kSi:
+            return "a number such as 0.25, 250m or 2.5e-1, with or without \"" + unit + "\"";
+        case UnitKind::kOther:
+            break;
+    }
+    return "a number such as 10, 0.5, 1e2 or 4.7K" +
+           (unit.empty() ? std::string() : ", with or without \"" + unit + "\"");
 }
 
 }  // namespace
 
 QuantityResult parseQuantity(std::string_view original, std::string_view columnUnit) {
     const std::string_view text = trim(original);
+    const UnitKind kind = unitKind(columnUnit);
+    const std::string quotedText = "\"" + std::string(text) + "\"";
+    const auto notANumber = [&] {
+        return QuantityResult{std::nullopt, quotedText + " is not " + expected(kind, columnUnit)};
+    };
+
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    bool digits = false;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        ++i;
-        digits = true;
-    }
+    std::string mantissa;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) mantissa.push_back(text[i++]);
+    const std::size_t whole = digitsAt(text, i);
+    mantissa.append(text.substr(i, whole));
+    i += whole;
+    std::size_t fraction = 0;
+    int power = 0;
+    bool letterCode = false;
     if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            digits = true;
+        fraction = digitsAt(text, i + 1);
+        mantissa.append(text.substr(i, fraction + 1));
+        i += fraction + 1;
+    } else if (i < text.size()) {
+        // A letter code: the prefix (or R, for ohms) in place of the decimal point.
+        std::optional<Prefix> letter = prefixAt(text.substr(i), kind);
+        if (!letter && kind == UnitKind::kOhms && (text[i] == 'R' || text[i] == 'r')) {
+            letter = Prefix{0, 1};
+        }
+        if (letter && (letter->power == 0 || digitsAt(text, i + letter->length) > 0)) {
+            fraction = digitsAt(text, i + letter->length);
+            if (fraction > 0)
+                mantissa += "." + std::string(text.substr(i + letter->length, fraction));
+            i += letter->length + fraction;
+            power = letter->power;
+            letterCode = true;
         }
     }
-    if (!digits) return {std::nullopt, "\"" + std::string(text) + "\" is not a number"};
-    const std::string_view number = text.substr(0, i);
-    int places = 0;
-    if (i < text.size() && (text[i] == 'K' || text[i] == 'k')) {
-        places = 3;
-        ++i;
-    } else if (i < text.size() && text[i] == 'M') {
-        places = 6;
-        ++i;
+    if (whole + fraction == 0) return notANumber();
+    if (!letterCode && i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t at = i + 1;
+        if (text[at] == '+' || text[at] == '-') ++at;
+        const std::size_t exponent = digitsAt(text, at);
+        if (exponent > 0) {
+            // Far beyond the Real6 range either way; the number is refused below.
+            power = exponent > 6 ? 999999 : std::stoi(std::string(text.substr(at, exponent)));
+            if (text[i + 1] == '-') power = -power;
+            i = at + exponent;
+        }
     }
-    const std::string_view unit = trim(text.substr(i));
-    if (!unit.empty()) {
+
+    std::string_view rest = trim(text.substr(i));
+    const auto isUnit = [&](std::string_view unit) {
+        return unit.empty() || (!trim(columnUnit).empty() && unitMatches(unit, columnUnit));
+    };
+    if (!letterCode && !isUnit(rest)) {
+        const auto prefix = prefixAt(rest, kind);
+        if (prefix && isUnit(trim(rest.substr(prefix->length)))) {
+            power += prefix->power;
+            rest = trim(rest.substr(prefix->length));
+        }
+    }
+    if (!isUnit(rest)) {
+        if (kind == UnitKind::kOhms && rest.starts_with('m')) {
+            return {std::nullopt, quotedText + ": m (milli) is not taken for ohms; mega is M"};
+        }
+        // No unit holds a digit or a point: this is a number written wrongly.
+        if (rest.find_first_of("0123456789.") != std::string_view::npos) return notANumber();
         if (trim(columnUnit).empty()) {
-            return {std::nullopt, "\"" + std::string(text) + "\": the column has no unit"};
+            return {std::nullopt, quotedText + ": the column has no unit"};
         }
-        if (!unitMatches(unit, columnUnit)) {
-            return {std::nullopt, "\"" + std::string(text) + "\": unit \"" + std::string(unit) +
-                                      "\" is not the column's unit \"" +
-                                      std::string(trim(columnUnit)) + "\""};
-        }
+        return {std::nullopt, quotedText + ": unit \"" + std::string(rest) +
+                                  "\" is not the column's unit \"" + std::string(trim(columnUnit)) +
+                                  "\""};
     }
-    const auto value = Real6::parseDecimal(places ? scaled(number, places) : std::string(number));
-    if (!value) return {std::nullopt, "\"" + std::string(text) + "\" is too large for the catalog"};
+    const auto value =
+        Real6::parseDecimal(power == 0 ? mantissa : mantissa + "e" + std::to_string(power));
+    if (!value) return {std::nullopt, quotedText + " is too large for the catalog"};
     return {value, {}};
 }
 

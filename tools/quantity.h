@@ -1,8 +1,13 @@
 #pragma once
-// Numbers as a person writes them in the catalog sources: 47K, 4.7K, 1M, 2.2M, 500, 10%,
-// 0.5%, 100ppm. K and M multiply by 1000 and 1000000 (exactly: 4.7K is the number 4700);
-// a unit after the number is optional and, when given, must be the column's unit or the
-// start of it ("ppm" for "ppm/°C", "W" for "Watts"; "Ω" or "ohm" for an ohms column).
+// Numbers as engineers write them, in the catalog sources and on kestravon-query's command
+// line alike: plain (47, 4.7, .5) and scientific (4.7e3), with an SI prefix where the
+// column's unit takes one (k or K kilo, M mega; m milli and u or µ micro for watts,
+// volts and amperes), in the letter codes of resistor markings (4k7, 2M2, 4R7, R47, 1k0:
+// the letter stands for the decimal point) and with the column's unit after the number,
+// with or without a space. The unit may be shortened to its start ("ppm" for "ppm/°C",
+// "W" for "Watts"); an ohms column also takes "Ω" and "ohm", a ppm/°C column "ppm/K".
+// K and M multiply exactly: 4.7K is the number 4700. A percentage or ppm takes no prefix,
+// and ohms take no milli, so that 1m is never taken for 1M.
 
 #include <optional>
 #include <string>

@@ -63,7 +63,11 @@ class StagedInstallation : public ::testing::Test {
                                        "share/doc/kestravon/README.md",
                                        "share/doc/kestravon/copyright",
                                        "share/doc/kestravon/changelog.gz",
-                                       "share/doc/kestravon/examples/sshd_config.d/kestravon.conf"};
+                                       "share/doc/kestravon/examples/sshd_config.d/kestravon.conf",
+                                       "share/kestravon/kestravon-query.schema.json",
+                                       "share/bash-completion/completions/kestravon",
+                                       "share/bash-completion/completions/kestravon-data",
+                                       "share/bash-completion/completions/kestravon-query"};
         for (const auto& entry : fs::directory_iterator(kBuild / "catalog")) {
             files.insert("share/kestravon/catalog/" + entry.path().filename().string());
         }

@@ -47,6 +47,18 @@ TEST(QueryCommandLine, SelectTakesCharacteristicsRangesAndSort) {
     ASSERT_TRUE(single);
     EXPECT_EQ(single->min, "47K");
     EXPECT_EQ(single->max, "47K");
+    // Spaces around the ends and the dots are the writer's.
+    const auto spaced = parseRange(" 4k7 .. 20 k ");
+    ASSERT_TRUE(spaced);
+    EXPECT_EQ(spaced->min, "4k7");
+    EXPECT_EQ(spaced->max, "20 k");
+    EXPECT_FALSE(parseRange(" .. "));
+
+    // The shell completion's question takes every word as it is.
+    const auto complete = parse({"__complete", "select", "--grade=", ""});
+    ASSERT_TRUE(complete.request);
+    EXPECT_EQ(complete.request->command, Command::kComplete);
+    EXPECT_EQ(complete.request->words, (std::vector<std::string>{"select", "--grade=", ""}));
 }
 
 TEST(QueryCommandLine, WrongCommandLinesAreRefusedWithAReason) {
@@ -100,6 +112,11 @@ TEST(QueryCommandLine, HelpForEachCommandAndInGeneral) {
     EXPECT_NE(
         commandHelp(Command::kSelect).find("--size: L less than or equal to \xc2\xbc inch square"),
         std::string::npos);
+    // The sentence about a command's own help is finished.
+    EXPECT_NE(generalHelp().find("COMMAND --help or help COMMAND: the options\n"
+                                 "                         of that command\n"),
+              std::string::npos)
+        << generalHelp();
 }
 
 TEST(MechanicalOptions, NamesAndValuesAsPeopleWriteThem) {

@@ -1,5 +1,6 @@
-// The commands against a small catalog: what each finds, what it says when nothing is
-// found or a file is missing, and the program's exit status and output read back.
+// The commands against a small catalog: what each finds, as the table shows it and as
+// data, what it says when nothing is found or a file is missing, and the program's exit
+// status and output read back.
 
 #include "query/commands.h"
 
@@ -15,66 +16,77 @@ namespace kestravon::query {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
+using nlohmann::json;
 
-CommandResult lookUp(const QueryFixture& fixture, Command command, const std::string& key) {
-    return runLookup(console::CatalogDir(fixture.catalog.dir()), command, key);
-}
+class Commands : public ::testing::Test {
+  protected:
+    QueryOutput run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
+        return runQuery(catalog(), requestFor(std::move(arguments)), format);
+    }
+    json document(std::vector<std::string_view> arguments) const {
+        const auto output = run(std::move(arguments), Format::kJson);
+        EXPECT_EQ(output.result.status, kExitFound) << output.result.error;
+        return json::parse(output.out);
+    }
+    console::CatalogDir catalog() const { return console::CatalogDir(fixture_.catalog.dir()); }
+    const QueryFixture fixture_;
+};
 
-TEST(SeriesCommand, EverySeriesWithTheConstructionOfThePartDetailsAndItsLimits) {
-    const QueryFixture fixture;
-    const auto result = runSeries(console::CatalogDir(fixture.catalog.dir()));
-    ASSERT_EQ(result.status, kExitFound) << result.error;
-    EXPECT_EQ(result.table.columns,
+TEST_F(Commands, SeriesGivesTheConstructionOfThePartDetailsItsLimitsAndWhetherItIsOffered) {
+    const auto output = run({"series"});
+    ASSERT_EQ(output.result.status, kExitFound) << output.result.error;
+    EXPECT_EQ(output.table.columns,
               (std::vector<std::string>{"code", "grade", "element", "mounting", "sealing", "turns",
                                         "size", "packaging", "adjustment", "resistance",
-                                        "tolerance", "tempco", "column1", "column2"}));
-    ASSERT_EQ(result.table.rows.size(), 2u);
-    EXPECT_EQ(result.table.rows[1],
+                                        "tolerance", "tempco", "column1", "column2", "offered"}));
+    ASSERT_EQ(output.table.rows.size(), 4u);
+    EXPECT_EQ(output.table.rows[1],
               (std::vector<std::string>{"MCSSMLTT", "Military Grade", "Cermet", "Surface Mount",
                                         "Sealed", "Multiturn", "Less or = to \xc2\xbc\" Sq.",
                                         "Tape and Reel Pack", "Top Adjust", "10..1M", "10..20 %",
                                         "50..250 ppm/\xc2\xb0"
                                         "C",
-                                        "Power 0.25..0.5 Watts", "Turns 1..25"}));
+                                        "Power 0.25..0.5 Watts", "Turns 1..25", "yes"}));
+    // The carbon series is there, and says that select reaches it only when asked for.
+    EXPECT_EQ(output.table.rows[3][0], "CXLOSGBT");
+    EXPECT_EQ(output.table.rows[3][2], "Carbon");
+    EXPECT_EQ(output.table.rows[3].back(), "no");
 }
 
-TEST(LookupCommands, AnExactKeyElseEveryKeyThatBeginsWithIt) {
-    const QueryFixture fixture;
+TEST_F(Commands, LookupsTakeAnExactKeyElseEveryKeyThatBeginsWithIt) {
     const std::string office = "Vorlan Metro, \"NY\"";
     struct Case {
-        Command command;
-        std::string key;
-        std::vector<std::vector<std::string>> keys;  // the first two columns
+        std::vector<std::string_view> arguments;
+        Rows keys;  // the first two columns
     };
     const Case cases[] = {
-        {Command::kPart, "K10P-@", {{"K10P-(RC)", "CCLSSLBT"}}},
-        {Command::kPart, "k10p", {{"K10P-(RC)", "CCLSSLBT"}, {"K10P-(RC)-L", "CCLSSLBT"}}},
+        {{"part", "K10P-@"}, {{"K10P-(RC)", "CCLSSLBT"}}},
+        {{"part", "k10p"}, {{"K10P-(RC)", "CCLSSLBT"}, {"K10P-(RC)-L", "CCLSSLBT"}}},
         // The micro sign is searched as U, typed either way.
-        {Command::kCross, "uT204", {{"\xc2\xb5T204", "Teverin"}}},
-        {Command::kCross,
-         "\xc2\xb5T20",
-         {{"\xc2\xb5T204", "Teverin"}, {"\xc2\xb5T2041", "Teverin"}}},
-        {Command::kCross, "NW", {{"NW64P101", "Nordwell"}}},
-        {Command::kZip, "10115", {{"101", office}}},  // a whole ZIP code: its prefix
-        {Command::kZip, "10", {{"100", office}, {"101", office}}},
-        {Command::kZip, "005", {{"005", "Vorlan East"}}},
+        {{"cross", "uT204"}, {{"\xc2\xb5T204", "Teverin"}}},
+        {{"cross", "\xc2\xb5T20"}, {{"\xc2\xb5T204", "Teverin"}, {"\xc2\xb5T2041", "Teverin"}}},
+        {{"cross", "NW"}, {{"NW64P101", "Nordwell"}}},
+        {{"zip", "10115"}, {{"101", office}}},  // a whole ZIP code: its prefix
+        {{"zip", "10"}, {{"100", office}, {"101", office}}},
+        {{"zip", "005"}, {{"005", "Vorlan East"}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        const auto result = lookUp(fixture, c.command, c.key);
-        ASSERT_EQ(result.status, kExitFound) << result.error;
+        SCOPED_TRACE(std::string(c.arguments[1]));
+        const auto output = run(c.arguments);
+        ASSERT_EQ(output.result.status, kExitFound) << output.result.error;
         Rows keys;
-        for (const auto& row : result.table.rows) keys.push_back({row[0], row[1]});
+        for (const auto& row : output.table.rows) keys.push_back({row[0], row[1]});
         EXPECT_EQ(keys, c.keys);
     }
 }
 
-TEST(LookupCommands, TheDetailsAreTheTextsOfTheResultPanels) {
-    const QueryFixture fixture;
-    const auto part = lookUp(fixture, Command::kPart, "K10P-@-L");
+TEST_F(Commands, TheTableShowsTheResultPanels) {
+    const auto part = run({"part", "K10P-@-L"});
     ASSERT_EQ(part.table.rows.size(), 1u);
+    EXPECT_EQ(part.table.columns,
+              (std::vector<std::string>{"part_number", "series", "resistance", "details"}));
     const std::string bar = "\xe2\x94\x82";
-    EXPECT_EQ(part.table.rows[0][2], " Construction:     " + bar +
+    EXPECT_EQ(part.table.rows[0][3], " Construction:     " + bar +
                                          "  Electrical:\n"
                                          "Commercial Grade   " +
                                          bar +
@@ -100,40 +112,149 @@ TEST(LookupCommands, TheDetailsAreTheTextsOfTheResultPanels) {
                                          "\n"
                                          "Top Adjust         " +
                                          bar);
-    EXPECT_EQ(lookUp(fixture, Command::kCross, "NW64P101").table.rows,
-              (Rows{{"NW64P101", "Nordwell", "K10P-101"}}));
-    EXPECT_EQ(lookUp(fixture, Command::kZip, "005").table.rows,
+    EXPECT_EQ(run({"cross", "NW64P101"}).table.rows, (Rows{{"NW64P101", "Nordwell", "K10P-101"}}));
+    EXPECT_EQ(run({"zip", "005"}).table.rows,
               (Rows{{"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
     // The office line whose panel leaves its first line blank, and a prefix without one.
-    EXPECT_EQ(lookUp(fixture, Command::kZip, "100").table.rows,
+    EXPECT_EQ(run({"zip", "100"}).table.rows,
               (Rows{{"100", "Vorlan Metro, \"NY\"", "Tel (201) 555-0117"}}));
-    EXPECT_EQ(lookUp(fixture, Command::kZip, "200").table.rows,
+    EXPECT_EQ(run({"zip", "200"}).table.rows,
               (Rows{{"200", "", "No sales office is listed for ZIP code prefix 200."}}));
 }
 
-TEST(LookupCommands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
-    const QueryFixture fixture;
-    const std::string dir = fixture.catalog.dir().string();
-    EXPECT_EQ(lookUp(fixture, Command::kPart, "Q").error, "kestravon-query: no part number Q");
-    EXPECT_EQ(lookUp(fixture, Command::kPart, "Q").status, kExitNothing);
-    EXPECT_EQ(lookUp(fixture, Command::kZip, "9").status, kExitNothing);
-    EXPECT_EQ(lookUp(fixture, Command::kZip, "1O1").status, kExitUsage);
+TEST_F(Commands, APartNumberAsSelectListsItIsThatPartOfItsFamily) {
+    // Letter case aside, suffix and all; the resistance is the one its code stands for.
+    const auto part = run({"part", "k10p-203-l"});
+    ASSERT_EQ(part.result.status, kExitFound) << part.result.error;
+    ASSERT_EQ(part.table.rows.size(), 1u);
+    EXPECT_EQ(part.table.rows[0][0], "K10P-203-L");
+    EXPECT_EQ(part.table.rows[0][1], "CCLSSLBT");
+    EXPECT_EQ(part.table.rows[0][2], "20000 Ohms");
+    const auto record = document({"part", "K10P-203-L"})["results"][0];
+    EXPECT_EQ(record["family"], "K10P-@-L");
+    EXPECT_EQ(record["column4"], json::parse(R"({"heading": "Resistance", "value": 20000,
+                                                  "unit": "Ohms"})"));
+    // The carbon series, which select does not offer, is found by its part numbers.
+    EXPECT_EQ(run({"part", "C70H-102"}).table.rows[0][1], "CXLOSGBT");
+
+    struct Refused {
+        std::string_view number;
+        std::string error;
+    };
+    const Refused refused[] = {
+        // The family exists, but not in that value.
+        {"K10P-104-L", "K10P-104-L is not made: K10P-@-L comes in 10K, 20K"},
+        // Neither: the families whose numbers begin as it does.
+        {"K10P-999",
+         "no part number K10P-999; the part numbers that begin as it does (K10P-): "
+         "K10P-@, K10P-@-L"},
+        {"M45", "no part number M45; the part numbers that begin as it does (M4): M44-@, M44-@-Z"},
+        {"Q", "no part number Q"},
+    };
+    for (const auto& r : refused) {
+        const auto output = run({"part", r.number});
+        EXPECT_EQ(output.result.status, kExitNothing) << r.number;
+        EXPECT_EQ(output.result.error, "kestravon-query: " + r.error);
+        EXPECT_EQ(output.out, "");
+    }
+}
+
+TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
+    const auto family = document({"part", "K10P-@"})["results"][0];
+    EXPECT_EQ(family, json::parse(R"json({
+        "part_number": "K10P-(RC)", "family": "K10P-@", "series": "CCLSSLBT",
+        "grade": "Commercial Grade", "element": "Cermet", "mounting": "Leaded",
+        "sealing": "Sealed", "turns": "Single Turn", "size": "Less or = to \u00bc\" Sq.",
+        "packaging": "Tube or Bulk Pack", "adjustment": "Top Adjust",
+        "column1": {"heading": "Power", "value": 0.5, "unit": "Watts"},
+        "column2": {"heading": "Turns", "value": 270, "unit": ""},
+        "column3": {"heading": "Temp Coef", "value": 100, "unit": "ppm/\u00b0C"},
+        "column4": {"heading": "Resistance", "unit": "Ohms"},
+        "column5": {"heading": "Tolerance", "value": 10, "unit": "%"},
+        "column6": {"heading": "Pin Style", "text": "In-line", "unit": ""},
+        "column7": {"heading": "Adjuster", "text": "Top", "unit": ""},
+        "made_in": [1000, 10000, 100000]})json"));
+
+    EXPECT_EQ(document({"cross", "NW64P101"})["results"],
+              json::parse(R"([{"competitor_part": "NW64P101", "competitor": "Nordwell",
+                               "equivalent": "K10P-101"}])"));
+    EXPECT_EQ(document({"zip", "0"})["results"],
+              json::parse(R"([{"prefix": "005", "office": "Vorlan East",
+                               "contact": ["Dana Pellegrew", "88 Tidewater Plaza"]}])"));
+    EXPECT_EQ(document({"zip", "200"})["results"],
+              json::parse(R"([{"prefix": "200", "office": null, "contact": []}])"));
+
+    // CSV: one column per field, nested names joined by "_", lists in one cell.
+    const auto csv = run({"part", "K10P-103-L"}, Format::kCsv);
+    const auto records = readRfc4180(csv.out);
+    ASSERT_TRUE(records) << csv.out;
+    ASSERT_EQ(records->size(), 2u);
+    const auto& header = (*records)[0];
+    const auto& row = (*records)[1];
+    ASSERT_EQ(header.size(), row.size());
+    std::map<std::string, std::string> cell;
+    for (std::size_t i = 0; i < header.size(); ++i) cell[header[i]] = row[i];
+    EXPECT_EQ(cell.size(), 33u);
+    EXPECT_EQ(cell["part_number"], "K10P-103-L");
+    EXPECT_EQ(cell["column4_value"], "10000");
+    EXPECT_EQ(cell["column6_text"], "In-line");
+    EXPECT_EQ(cell["column3_unit"],
+              "ppm/\xc2\xb0"
+              "C");
+    EXPECT_EQ(cell["made_in"], "10000 20000");
+    const auto zip = readRfc4180(run({"zip", "005"}, Format::kCsv).out);
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(*zip, (Rows{{"prefix", "office", "contact"},
+                          {"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
+}
+
+TEST_F(Commands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
+    const std::string dir = fixture_.catalog.dir().string();
+    EXPECT_EQ(run({"zip", "9"}).result.status, kExitNothing);
+    EXPECT_EQ(run({"zip", "1O1"}).result.status, kExitUsage);
     // A reference that points at no part family: listed, with what the screen would say.
-    const auto dangling = lookUp(fixture, Command::kPart, "M44-@-Z");
-    EXPECT_EQ(dangling.status, kExitFound);
-    EXPECT_EQ(dangling.table.rows, (Rows{{"M44-(RC)-Z", "MCSSMLTT", ""}}));
-    EXPECT_EQ(dangling.table.notices,
-              std::vector<std::string>{
-                  "self.ref in " + dir +
-                  ": record 4 names part family 9, which MCSSMLTT.dat does not hold"});
-    fixture.catalog.remove("cross.ref");
-    const auto missing = lookUp(fixture, Command::kCross, "NW");
-    EXPECT_EQ(missing.status, kExitNothing);
-    EXPECT_EQ(missing.error,
+    const auto dangling = run({"part", "M44-@-Z"});
+    EXPECT_EQ(dangling.result.status, kExitFound);
+    EXPECT_EQ(dangling.table.rows, (Rows{{"M44-(RC)-Z", "MCSSMLTT", "", ""}}));
+    EXPECT_EQ(dangling.err, "kestravon-query: self.ref in " + dir +
+                                ": record 5 names part family 9, which MCSSMLTT.dat does not "
+                                "hold\n");
+    fixture_.catalog.remove("cross.ref");
+    const auto missing = run({"cross", "NW"});
+    EXPECT_EQ(missing.result.status, kExitNothing);
+    EXPECT_EQ(missing.result.error,
               "kestravon-query: cross.ref in " + dir + ": not found or not readable");
-    fixture.catalog.writeBytes("ts.hdr", {});
-    EXPECT_EQ(runSeries(console::CatalogDir(fixture.catalog.dir())).error,
-              "kestravon-query: ts.hdr in " + dir + ": holds no series");
+    EXPECT_TRUE(missing.result.catalogMissing);
+    fixture_.catalog.writeBytes("ts.hdr", {});
+    const auto empty = run({"series"});
+    EXPECT_EQ(empty.result.error, "kestravon-query: ts.hdr in " + dir + ": holds no series");
+    EXPECT_FALSE(empty.result.catalogMissing);
+}
+
+// Bytes that move the cursor, from a text column or a series code, are drawn as the
+// screens draw them, in every format: the table keeps its columns.
+TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
+    auto family = testing::family("M44-@", "10", "50", {4}, "In\tline\x01");
+    family.ColumnText[1] = "Top\r\nX";
+    testing::writeSeriesData(fixture_.catalog, "MCSSMLTT", {family});
+    const std::string tab = "\xe2\x97\x8b", face = "\xe2\x98\xba", cr = "\xe2\x99\xaa",
+                      lf = "\xe2\x97\x99";
+    const auto table = run({"select", "--code=MCSSMLTT"});
+    ASSERT_EQ(table.result.status, kExitFound) << table.result.error;
+    std::ostringstream written;
+    writeTable(written, table.table);
+    const std::string out = written.str();
+    EXPECT_EQ(out.find_first_of("\t\r\x01"), std::string::npos);
+    EXPECT_EQ(table.table.rows[0][6], "In" + tab + "line" + face);
+    EXPECT_EQ(table.table.rows[0][7], "Top" + cr + lf + "X");
+    // One line a part: the header, the rule and one part.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3);
+
+    const auto csv = readRfc4180(run({"select", "--code=MCSSMLTT"}, Format::kCsv).out);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ((*csv)[1][6], "In" + tab + "line" + face);
+    const auto parts = document({"select", "--code=MCSSMLTT"})["results"];
+    EXPECT_EQ(parts[0]["Adjuster"], "Top" + cr + lf + "X");
 }
 
 // The program itself: exit status, and its CSV and JSON read back by real parsers.
@@ -159,6 +280,13 @@ TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
     const auto help = query("zip --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: kestravon-query zip DIGITS")) << help.out;
+    // A catalog directory that is not there is named as such.
+    const auto nowhere = testing::runCommand("'" KESTRAVON_BINARY_DIR
+                                             "/kestravon-query' --catalog=/nonexistent series");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_TRUE(nowhere.err.starts_with(
+        "kestravon-query: the catalog directory /nonexistent does not exist"))
+        << nowhere.err;
 }
 
 TEST_F(QueryProgram, CsvByDefaultOffATerminalAndJsonOnRequest) {
@@ -169,15 +297,15 @@ TEST_F(QueryProgram, CsvByDefaultOffATerminalAndJsonOnRequest) {
     EXPECT_EQ(*records, (Rows{{"prefix", "office", "contact"},
                               {"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
 
-    const auto json = query("cross --format=json u");
-    ASSERT_EQ(json.status, 0) << json.err;
-    const auto document = nlohmann::json::parse(json.out);
-    ASSERT_EQ(document.at("results").size(), 2u);
-    EXPECT_EQ(document["results"][0].at("competitor_part"), "\xc2\xb5T204");
-    EXPECT_EQ(document["results"][1].at("equivalent"), "M44-503");
+    const auto output = query("cross --format=json u");
+    ASSERT_EQ(output.status, 0) << output.err;
+    const auto parsed = json::parse(output.out);
+    ASSERT_EQ(parsed.at("results").size(), 2u);
+    EXPECT_EQ(parsed["results"][0].at("competitor_part"), "\xc2\xb5T204");
+    EXPECT_EQ(parsed["results"][1].at("equivalent"), "M44-503");
 
     const auto table = query("series --format=table");
-    EXPECT_TRUE(table.out.starts_with("code      grade             element  mounting"))
+    EXPECT_TRUE(table.out.starts_with("code      grade             element    mounting"))
         << table.out;
 }
 

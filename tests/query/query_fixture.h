@@ -1,11 +1,16 @@
 #pragma once
-// A small catalog for the query commands, written with the program's record writers: two
-// series with their part families, and the three look-up files.
+// A small catalog for the query commands, written with the program's record writers: four
+// series with their part families (two cermet ones alike in their columns, a wirewound one
+// with other columns, and a carbon one, whose code has an X), and the three look-up files.
 
+#include <gtest/gtest.h>
+
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lookup/lookup_records.h"
+#include "query/commands.h"
 #include "tests/selection/selection_fixture.h"
 #include "tests/support/fixture_catalog.h"
 
@@ -41,18 +46,59 @@ inline lookup::ZipIndexRecord zipIndex(int prefix, int line) {
     return lookup::ZipIndexRecord{prefix, static_cast<std::uint8_t>(line)};
 }
 
+// Other columns: the turns first and the power second, and a count of pieces last.
+inline selection::SeriesHeader wirewoundHeader() {
+    auto header = seriesHeader(
+        "CWLSMGBS", {.resistanceMax = "50000", .toleranceMax = "10", .tcMin = "20", .tcMax = "50"});
+    header.ColumnHeading1 = {"Nominal Turns", "Power",     "Temp Coef", "Resistance",
+                             "Tolerance",     "Pin Style", "Per Reel"};
+    header.ColumnHeading2 = {"",
+                             "Watts",
+                             "ppm/\xF8"
+                             "C",
+                             "Ohms",
+                             "%",
+                             "",
+                             "pieces"};
+    header.ColumnDecimals = {0, 2, 0, 0, 0};
+    header.ColumnMin[0] = testing::real("22");
+    header.ColumnMax[0] = testing::real("22");
+    header.ColumnMin[1] = testing::real("1");
+    header.ColumnMax[1] = testing::real("1");
+    return header;
+}
+
 // Standard values (index j): 4 is 100, 7 is 1K, 10 is 10K, 11 is 20K, 14 is 100K.
 inline void writeQueryCatalog(const testing::FixtureCatalog& catalog) {
     testing::writeSeriesIndex(
         catalog, {seriesHeader("CCLSSLBT", {.resistanceMax = "2000000"}),
-                  seriesHeader("MCSSMLTT", {.resistanceMax = "1000000", .toleranceMin = "10"})});
+                  seriesHeader("MCSSMLTT", {.resistanceMax = "1000000", .toleranceMin = "10"}),
+                  wirewoundHeader(),
+                  seriesHeader("CXLOSGBT", {.resistanceMin = "100",
+                                            .resistanceMax = "2000000",
+                                            .toleranceMin = "20",
+                                            .toleranceMax = "30",
+                                            .tcMin = "500",
+                                            .tcMax = "1000"})});
     testing::writeSeriesData(catalog, "CCLSSLBT",
                              {testing::family("K10P-@", "10", "100", {7, 10, 14}, "In-line"),
                               testing::family("K10P-@-L", "10", "50", {10, 11}, "In-line"),
                               testing::family("K10P-@-E", "20", "250", {7, 10}, "Staggered")});
     testing::writeSeriesData(catalog, "MCSSMLTT", {testing::family("M44-@", "10", "50", {4, 7})});
-    catalog.writeRecords("self.ref", std::vector{partRef("K10P-@", 1, 1), partRef("K10P-@-L", 1, 2),
-                                                 partRef("M44-@", 2, 1), partRef("M44-@-Z", 2, 9)});
+    auto w22 = testing::family("W22-@", "5", "20", {7, 10});
+    w22.ColumnValue[0] = testing::real("22");
+    w22.ColumnValue[1] = testing::real("1");
+    w22.ColumnText = {"PC Pins", "50"};
+    auto w22s = testing::family("W22-@-S", "10", "50", {4});
+    w22s.ColumnValue[0] = testing::real("22");
+    w22s.ColumnValue[1] = testing::real("1");
+    w22s.ColumnText = {"PC Pins", "25"};
+    testing::writeSeriesData(catalog, "CWLSMGBS", {w22, w22s});
+    testing::writeSeriesData(catalog, "CXLOSGBT",
+                             {testing::family("C70H-@", "30", "1000", {4, 7}, "Horizontal")});
+    catalog.writeRecords("self.ref", std::vector{partRef("C70H-@", 4, 1), partRef("K10P-@", 1, 1),
+                                                 partRef("K10P-@-L", 1, 2), partRef("M44-@", 2, 1),
+                                                 partRef("M44-@-Z", 2, 9)});
     catalog.writeRecords("cross.ref",
                          std::vector{lookup::CrossRefRecord{"K10P-101", "NW64P101", "Nordwell"},
                                      lookup::CrossRefRecord{"M44-502", "\xE6T204", "Teverin"},
@@ -62,6 +108,34 @@ inline void writeQueryCatalog(const testing::FixtureCatalog& catalog) {
     catalog.writeText("zipdata.dat",
                       "east|Vorlan East|Dana Pellegrew|88 Tidewater Plaza\r\n"
                       "metro|Vorlan Metro, \"NY\"|Tel (201) 555-0117\r\n");
+}
+
+// A command run through a writer of the format, with what it wrote.
+struct QueryOutput {
+    CommandResult result;
+    std::string out;
+    std::string err;
+    ResultTable table;  // the rows, in the table format
+};
+
+inline QueryOutput runQuery(const console::CatalogDir& catalog, const Request& request,
+                            Format format = Format::kTable) {
+    std::ostringstream out, err;
+    ResultWriter writer(out, err, format);
+    QueryOutput output;
+    output.result = runCommand(catalog, request, writer);
+    output.table = writer.table();
+    writer.finish();
+    output.out = out.str();
+    output.err = err.str();
+    return output;
+}
+
+// The command line's request, which must be a right one.
+inline Request requestFor(std::vector<std::string_view> arguments) {
+    const auto line = parseCommandLine(arguments, std::nullopt);
+    EXPECT_TRUE(line.request) << line.error;
+    return line.request.value_or(Request{});
 }
 
 struct QueryFixture {

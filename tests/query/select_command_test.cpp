@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "query/commands.h"
+#include "query/inquiry_ranges.h"
 #include "selection/electrical_inquiry.h"
 #include "selection/inquiry_form.h"
 #include "selection/parametric_search.h"
@@ -24,19 +27,40 @@ class SelectCommand : public ::testing::Test {
   protected:
     SelectCommand() { writeQueryCatalog(h.catalog); }
 
-    CommandResult select(std::vector<std::string_view> arguments) const {
+    QueryOutput run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
         arguments.insert(arguments.begin(), "select");
-        const auto line = parseCommandLine(arguments, std::nullopt);
-        EXPECT_TRUE(line.request) << line.error;
-        if (!line.request) return {};
-        return runSelect(catalog(), *line.request);
+        return runQuery(catalog(), requestFor(std::move(arguments)), format);
+    }
+    // The parts, as the table has them; status and message as the command gives them.
+    struct Selected {
+        int status = kExitFound;
+        std::string error;
+        ResultTable table;
+        std::vector<std::string> notices;
+    };
+    Selected select(std::vector<std::string_view> arguments) const {
+        const auto output = run(std::move(arguments));
+        std::vector<std::string> notices;
+        std::istringstream lines(output.err);
+        for (std::string line; std::getline(lines, line);) {
+            notices.push_back(line.substr(std::string("kestravon-query: ").size()));
+        }
+        return {output.result.status, output.result.error, output.table, notices};
     }
     console::CatalogDir catalog() const { return console::CatalogDir(h.catalog.dir()); }
 
-    static std::vector<std::string> partNumbers(const CommandResult& result) {
+    static std::vector<std::string> partNumbers(const Selected& result) {
         std::vector<std::string> numbers;
         for (const auto& row : result.table.rows) numbers.push_back(row.front());
         return numbers;
+    }
+    static std::vector<std::string> column(const Selected& result, const std::string& name) {
+        const auto& columns = result.table.columns;
+        const auto at = std::find(columns.begin(), columns.end(), name) - columns.begin();
+        std::vector<std::string> cells;
+        for (const auto& row : result.table.rows)
+            cells.push_back(row.at(static_cast<std::size_t>(at)));
+        return cells;
     }
 
     // The part numbers the results list shows after the electrical inquiry of the series
@@ -69,30 +93,142 @@ class SelectCommand : public ::testing::Test {
     testing::ShellHarness h;
 };
 
-TEST_F(SelectCommand, TheCharacteristicsMustLeaveOneSeries) {
-    const auto military = select({"--grade=military"});
-    ASSERT_EQ(military.status, kExitFound) << military.error;
-    EXPECT_EQ(partNumbers(military), (std::vector<std::string>{"M44-101", "M44-102"}));
+const std::vector<std::string> kCermetColumns{"part_number",
+                                              "series",
+                                              "Power (Watts)",
+                                              "Turns",
+                                              "Temp Coef (ppm/\xc2\xb0"
+                                              "C)",
+                                              "Resistance (Ohms)",
+                                              "Tolerance (%)",
+                                              "Pin Style",
+                                              "Adjuster"};
 
-    const auto both = select({"--element=cermet"});
-    EXPECT_EQ(both.status, kExitUsage);
-    EXPECT_EQ(both.error,
-              "kestravon-query: element cermet fits 2 series (CCLSSLBT MCSSMLTT): give more "
-              "characteristics or --code");
+TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
+    const auto cermet = select({"--element=cermet"});
+    ASSERT_EQ(cermet.status, kExitFound) << cermet.error;
+    EXPECT_EQ(cermet.table.columns, kCermetColumns);
+    EXPECT_EQ(
+        partNumbers(cermet),
+        (std::vector<std::string>{"K10P-102", "K10P-103", "K10P-104", "K10P-103-L", "K10P-203-L",
+                                  "K10P-102-E", "K10P-103-E", "M44-101", "M44-102"}));
+    EXPECT_EQ(column(cermet, "series"),
+              (std::vector<std::string>{"CCLSSLBT", "CCLSSLBT", "CCLSSLBT", "CCLSSLBT", "CCLSSLBT",
+                                        "CCLSSLBT", "CCLSSLBT", "MCSSMLTT", "MCSSMLTT"}));
+
+    // None given: every series offered, under the columns of all of them; a cell is empty
+    // where a series has no such column.
+    const auto every = select({});
+    ASSERT_EQ(every.status, kExitFound) << every.error;
+    auto columns = kCermetColumns;
+    columns.insert(columns.end(), {"Nominal Turns", "Per Reel (pieces)"});
+    EXPECT_EQ(every.table.columns, columns);
+    ASSERT_EQ(every.table.rows.size(), 12u);
+    EXPECT_EQ(every.table.rows[9],
+              (std::vector<std::string>{"W22-102", "CWLSMGBS", "1.00", "", "20", "1000", "5",
+                                        "PC Pins", "", "22", "50"}));
+    EXPECT_EQ(every.table.rows[0].back(), "");
+    // In JSON a field the series has not is left out.
+    const auto document = nlohmann::json::parse(run({}, Format::kJson).out);
+    EXPECT_FALSE(document["results"][0].contains("Per Reel (pieces)"));
+    EXPECT_EQ(document["results"][9].value("Per Reel (pieces)", ""), "50");
+    EXPECT_FALSE(document["results"][9].contains("Adjuster"));
+
+    // The carbon series only when its X is asked for.
+    const auto carbon = select({"--element=carbon"});
+    ASSERT_EQ(carbon.status, kExitFound) << carbon.error;
+    EXPECT_EQ(partNumbers(carbon), (std::vector<std::string>{"C70H-101", "C70H-102"}));
+    const auto series = column(every, "series");
+    EXPECT_EQ(std::count(series.begin(), series.end(), "CXLOSGBT"), 0);
+
     const auto none = select({"--grade=military", "--mount=leaded"});
     EXPECT_EQ(none.status, kExitNothing);
     EXPECT_EQ(none.error, "kestravon-query: no series is grade military, mounting leaded");
     EXPECT_EQ(select({"--code=CCLSSLBX"}).error, "kestravon-query: no series CCLSSLBX");
 }
 
+TEST_F(SelectCommand, OverSeveralSeriesEachRangeIsCutToEachSeriesLimits) {
+    // The wirewound series ends at 50K: it holds nothing from 200K on, where --code of it
+    // is refused as the form refuses the value.
+    const auto high = select({"--resistance=200K.."});
+    ASSERT_EQ(high.status, kExitFound) << high.error;
+    EXPECT_EQ(partNumbers(high), (std::vector<std::string>{"K10P-104", "M44-102"}));
+    EXPECT_EQ(select({"--code=CWLSMGBS", "--resistance=200K.."}).error,
+              "kestravon-query: --resistance=200K is outside the series' 10..50K");
+    EXPECT_EQ(select({"--resistance=3M.."}).error,
+              "kestravon-query: the ranges lie outside the limits of every series");
+    EXPECT_EQ(select({"--resistance=3M..", "--grade=mil"}).status, kExitNothing);
+}
+
+TEST_F(SelectCommand, OverSeveralSeriesTheWideningIsToldForEachSeries) {
+    // The wirewound series' tolerance ends at 10 %: not searched.
+    const auto widened = select({"--tolerance=15%..15%", "--tempco=200..200"});
+    ASSERT_EQ(widened.status, kExitFound) << widened.error;
+    EXPECT_EQ(partNumbers(widened),
+              (std::vector<std::string>{"K10P-102-E", "K10P-103-E", "M44-101", "M44-102"}));
+    ASSERT_EQ(widened.notices.size(), 2u);
+    EXPECT_TRUE(widened.notices[0].starts_with(
+        "CCLSSLBT: nothing lay within the ranges: widened to tolerance "))
+        << widened.notices[0];
+    EXPECT_TRUE(widened.notices[1].starts_with("MCSSMLTT: nothing lay within"))
+        << widened.notices[1];
+
+    const auto output = run({"--tolerance=15%..15%", "--tempco=200..200"}, Format::kJson);
+    EXPECT_EQ(output.err, "");
+    const auto document = nlohmann::json::parse(output.out);
+    EXPECT_EQ(document["notices"], nlohmann::json::array());
+    ASSERT_EQ(document["series"].size(), 2u);
+    const auto& first = document["series"][0];
+    EXPECT_EQ(first["code"], "CCLSSLBT");
+    EXPECT_EQ(first["parts"], 2);
+    // Widened until the nearest family, 20 % and 250 ppm/°C, lies within.
+    EXPECT_LT(first["widened"]["tolerance"]["min"].get<double>(), 15);
+    EXPECT_GE(first["widened"]["tolerance"]["max"].get<double>(), 20);
+    EXPECT_GE(first["widened"]["tempco"]["max"].get<double>(), 250);
+    // A series found within the ranges says nothing of widening.
+    const auto plain = nlohmann::json::parse(run({"--grade=mil"}, Format::kJson).out);
+    EXPECT_EQ(plain["series"], nlohmann::json::parse(R"([{"code": "MCSSMLTT", "parts": 2}])"));
+}
+
+TEST_F(SelectCommand, OverSeveralSeriesTheSortTakesAHeadingTheyShareWhereverItStands) {
+    const auto unsorted = select({});
+    ASSERT_EQ(unsorted.status, kExitFound) << unsorted.error;
+    // Power is column 1 of the cermet series and column 2 of the wirewound one; ties in
+    // both keys keep the list's order, as the results list's sort keeps them.
+    auto expected = unsorted.table.rows;
+    const auto power = std::find(kCermetColumns.begin(), kCermetColumns.end(), "Power (Watts)") -
+                       kCermetColumns.begin();
+    const auto ohms = std::find(kCermetColumns.begin(), kCermetColumns.end(), "Resistance (Ohms)") -
+                      kCermetColumns.begin();
+    std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+        const auto key = [&](const auto& row) {
+            return std::pair{std::stod(row[power]), std::stod(row[ohms])};
+        };
+        return key(a) < key(b);
+    });
+    const auto sorted = select({"--sort=pow,res"});
+    ASSERT_EQ(sorted.status, kExitFound) << sorted.error;
+    EXPECT_EQ(sorted.table.rows, expected);
+    EXPECT_EQ(partNumbers(sorted).back(), "W22-103");
+
+    const auto turns = select({"--sort=Turns"});
+    EXPECT_EQ(turns.status, kExitUsage);
+    EXPECT_EQ(turns.error,
+              "kestravon-query: --sort=Turns is not a heading that every series searched has "
+              "(Power, Temp Coef, Resistance, Tolerance)");
+    EXPECT_TRUE(turns.table.rows.empty());
+    // Among the cermet series alone it is one.
+    EXPECT_EQ(select({"--element=cermet", "--sort=Turns"}).status, kExitFound);
+}
+
 TEST_F(SelectCommand, WhenNothingLiesWithinTheSearchWidensAndSaysSo) {
     const auto result = select({"--code=CCLSSLBT", "--tolerance=15%..15%", "--tempco=200..200"});
     ASSERT_EQ(result.status, kExitFound) << result.error;
     EXPECT_EQ(partNumbers(result), (std::vector<std::string>{"K10P-102-E", "K10P-103-E"}));
-    ASSERT_EQ(result.table.notices.size(), 1u);
+    ASSERT_EQ(result.notices.size(), 1u);
     EXPECT_TRUE(
-        result.table.notices[0].starts_with("nothing lay within the ranges: widened to tolerance "))
-        << result.table.notices[0];
+        result.notices[0].starts_with("nothing lay within the ranges: widened to tolerance "))
+        << result.notices[0];
 }
 
 TEST_F(SelectCommand, ValuesOutsideTheSeriesOrNotNumbersAreRefused) {
@@ -113,6 +249,76 @@ TEST_F(SelectCommand, ValuesOutsideTheSeriesOrNotNumbersAreRefused) {
     // A minimum above the maximum is exchanged, as the form does.
     EXPECT_EQ(partNumbers(select({"--code=CCLSSLBT", "--resistance=20K..10K"})),
               partNumbers(select({"--code=CCLSSLBT", "--resistance=10K..20K"})));
+}
+
+TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
+    // Each end read alone: numbers, prefixes, letter codes and units.
+    struct End {
+        std::string_view option;
+        const char* min;  // as a decimal number; nullptr: left to the series
+        const char* max;
+    };
+    const End ends[] = {
+        {"--resistance=4k7..2M2", "4700", "2200000"},
+        {"--resistance=R47..4R7", "0.47", "4.7"},
+        {"--resistance= 1k0 .. 4.7e3 ", "1000", "4700"},
+        {"--resistance=4.7k\xce\xa9..20 kohm", "4700", "20000"},
+        {"--resistance=47R", "47", "47"},
+        {"--tolerance=..10 %", nullptr, "10"},
+        {"--tempco=-25..100ppm/K", "-25", "100"},
+        {"--tempco=1e2ppm/\xc2\xb0"
+         "C..",
+         "100", nullptr},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(std::string(e.option));
+        const auto read = readRanges(requestFor({"select", e.option}));
+        ASSERT_TRUE(std::holds_alternative<InquiryRanges>(read)) << std::get<std::string>(read);
+        const auto& ranges = std::get<InquiryRanges>(read);
+        const std::size_t row = e.option.starts_with("--resistance")  ? 0
+                                : e.option.starts_with("--tolerance") ? 1
+                                                                      : 2;
+        const auto expect = [](const std::optional<RangeEnd>& end, const char* decimal) {
+            ASSERT_EQ(end.has_value(), decimal != nullptr);
+            if (decimal) {
+                EXPECT_EQ(end->value, testing::real(decimal)) << end->text;
+            }
+        };
+        expect(ranges.min[row], e.min);
+        expect(ranges.max[row], e.max);
+    }
+    // Written either way, the same parts.
+    const auto plain = select(
+        {"--code=CCLSSLBT", "--resistance=1000..20000", "--tolerance=..10", "--tempco=..100"});
+    ASSERT_EQ(plain.status, kExitFound) << plain.error;
+    EXPECT_EQ(select({"--code=CCLSSLBT", "--resistance=1k0..20K", "--tolerance=..10%",
+                      "--tempco=..100 ppm/K"})
+                  .table.rows,
+              plain.table.rows);
+
+    // What is not understood is refused, with the text and what was expected.
+    struct Refused {
+        std::string_view option;
+        std::string error;
+    };
+    const Refused refused[] = {
+        {"--resistance=4x7",
+         "--resistance=4x7: \"4x7\" is not a resistance such as 4700, 4.7k, 4k7, 4.7e3, 4R7 or "
+         "4.7k\xce\xa9"},
+        {"--resistance=1m..",
+         "--resistance=1m: \"1m\": m (milli) is not taken for ohms; mega is M"},
+        {"--tolerance=10K", "--tolerance=10K: \"10K\": unit \"K\" is not the column's unit \"%\""},
+        {"--tolerance=4R7",
+         "--tolerance=4R7: \"4R7\" is not a number such as 10, 0.5 or 1e2, with or without \"%\""},
+        {"--tempco=..100ppm/F",
+         "--tempco=100ppm/F: \"100ppm/F\": unit \"ppm/F\" is not the column's unit \"ppm/\xc2\xb0"
+         "C\""},
+    };
+    for (const auto& r : refused) {
+        const auto result = select({r.option});
+        EXPECT_EQ(result.status, kExitUsage) << r.option;
+        EXPECT_EQ(result.error, "kestravon-query: " + r.error);
+    }
 }
 
 TEST_F(SelectCommand, AMissingOrEmptyDataFileGetsTheScreensMessage) {
@@ -137,7 +343,7 @@ TEST_F(SelectCommand, SortsByOneOrTwoNumericColumns) {
     ASSERT_EQ(partNumbers(unsorted), kUnsorted);
     std::map<std::string, std::vector<std::string>> rowOf;
     for (const auto& row : unsorted.table.rows) rowOf[row.front()] = row;
-    const auto rowsMovedWhole = [&](const CommandResult& sorted) {
+    const auto rowsMovedWhole = [&](const Selected& sorted) {
         for (const auto& row : sorted.table.rows) EXPECT_EQ(row, rowOf[row.front()]);
     };
 

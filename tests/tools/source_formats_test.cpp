@@ -98,6 +98,32 @@ TEST(QuantityTest, AsAPersonWritesThem) {
         {"1m", "Ohms", nullptr},
         {"1e400", "", nullptr},
         {"1.2.3", "", nullptr},
+        // Scientific, and the letter codes of resistor markings.
+        {"4.7e3", "Ohms", "4700"},
+        {"2.5E-1 W", "Watts", "0.25"},
+        {"4k7", "Ohms", "4700"},
+        {"4K7", "Ohms", "4700"},
+        {"2M2", "Ohms", "2200000"},
+        {"1k0", "Ohms", "1000"},
+        {"4R7", "Ohms", "4.7"},
+        {"R47", "Ohms", "0.47"},
+        {"47R", "Ohms", "47"},
+        {"-4k7", "", "-4700"},
+        {"4k7Ω", "Ohms", "4700"},
+        {"4.7 kΩ", "Ohms", "4700"},
+        {"4R7", "%", nullptr},       // R is the point of a resistance only
+        {"4.7k7", "Ohms", nullptr},  // a point and a letter for it
+        {"4x7", "Ohms", nullptr},
+        // Prefixes where the unit has them: milli and micro for watts, none for ratios.
+        {"250mW", "Watts", "0.25"},
+        {"250 m", "Watts", "0.25"},
+        {"500µW", "Watts", "0.0005"},
+        {"500uW", "Watts", "0.0005"},
+        {"10K", "%", nullptr},
+        {"100ppm/K", "ppm/°C", "100"},
+        {"100 ppm/C", "ppm/°C", "100"},
+        {"1K", "pieces", "1000"},
+        {"5mm", "mm", "5"},  // the unit itself comes before the prefix
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -111,6 +137,11 @@ TEST(QuantityTest, AsAPersonWritesThem) {
     }
     EXPECT_EQ(parseQuantity("10x", "%").error,
               "\"10x\": unit \"x\" is not the column's unit \"%\"");
+    // A number written wrongly says what one looks like; 1m is no megohm.
+    EXPECT_EQ(parseQuantity("4x7", "Ohms").error,
+              "\"4x7\" is not a resistance such as 4700, 4.7k, 4k7, 4.7e3, 4R7 or 4.7k\u03a9");
+    EXPECT_EQ(parseQuantity("1m", "Ohms").error,
+              "\"1m\": m (milli) is not taken for ohms; mega is M");
 }
 
 TEST(QuantityTest, FormattedBackExactly) {

@@ -1,4 +1,4 @@
-#include "app/installed_catalog.h"
+#include "shell/catalog_location.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace kestravon::app {
+namespace kestravon::shell {
 namespace {
 
 TEST(InstalledCatalog, FoundBesideTheProgramsWhateverThePrefix) {
@@ -18,11 +18,11 @@ TEST(InstalledCatalog, FoundBesideTheProgramsWhateverThePrefix) {
 
     // A folder without the menus is no catalog to start.
     EXPECT_FALSE(installedCatalogDir(programs / "kestravon"));
-    EXPECT_EQ(installedCatalogHint(programs / "kestravon", "kestravon"), "");
+    EXPECT_EQ(installedCatalogHint(programs / "kestravon", "kestravon", "start it with"), "");
 
     std::ofstream(catalog / "TS.MNU") << "menus";  // names match whatever their case
     ASSERT_EQ(installedCatalogDir(programs / "kestravon"), catalog);
-    EXPECT_EQ(installedCatalogHint(programs / "kestravon", "kestravon"),
+    EXPECT_EQ(installedCatalogHint(programs / "kestravon", "kestravon", "start it with"),
               "; the sample catalog is in " + catalog.string() +
                   ": start it with kestravon --catalog=" + catalog.string());
     EXPECT_FALSE(installedCatalogDir({}));
@@ -30,9 +30,9 @@ TEST(InstalledCatalog, FoundBesideTheProgramsWhateverThePrefix) {
 
 TEST(InstalledCatalog, TheRunningProgramIsKnown) {
     const auto executable = runningExecutable();
-    EXPECT_EQ(executable.filename(), "app_tests");
+    EXPECT_EQ(executable.filename(), "shell_tests");
     EXPECT_TRUE(std::filesystem::exists(executable));
 }
 
 }  // namespace
-}  // namespace kestravon::app
+}  // namespace kestravon::shell

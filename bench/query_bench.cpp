@@ -1,0 +1,200 @@
+// kestravon-query's select over every series at once, at the formats' limits: its time
+// against the screens' own search of every series, each series file read once and its
+// parts made; and the peak memory of the program writing the whole list, against the
+// same program answering `series`, which holds no part at all.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "bench/figure_report.h"
+#include "bench/limit_catalog.h"
+#include "query/commands.h"
+#include "query/inquiry_ranges.h"
+#include "query/series_choice.h"
+#include "selection/found_parts.h"
+#include "selection/inquiry_form.h"
+#include "selection/mechanical_code.h"
+#include "selection/parametric_search.h"
+#include "selection/series_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::bench {
+namespace {
+
+// Output thrown away, counted.
+class CountingBuffer : public std::streambuf {
+  public:
+    std::size_t bytes = 0;
+
+  protected:
+    int overflow(int c) override {
+        ++bytes;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        bytes += static_cast<std::size_t>(n);
+        return n;
+    }
+};
+
+struct Selected {
+    int status = 0;
+    std::size_t parts = 0;
+    std::size_t bytes = 0;
+};
+
+Selected select(const console::CatalogDir& catalog, const query::Request& request) {
+    CountingBuffer counted;
+    std::ostream out(&counted);
+    query::ResultWriter writer(out, out, query::Format::kCsv);
+    const auto result = query::runSelect(catalog, request, writer);
+    writer.finish();
+    return {result.status, writer.recordCount(), counted.bytes};
+}
+
+// What the screens do for the same question, series by series: each series' search with
+// the ranges, its data file read once, its parts made and let go; nothing written.
+std::size_t searchEverySeries(const console::CatalogDir& catalog, const query::Request& request) {
+    const auto ranges = std::get<query::InquiryRanges>(query::readRanges(request));
+    auto fitting = query::fittingSeries(catalog, request.mechanical);
+    std::size_t parts = 0;
+    for (const auto& header : std::get<std::vector<selection::SeriesHeader>>(fitting)) {
+        auto form = selection::openInquiryForm(header);
+        if (!query::fitForm(form, ranges)) continue;
+        auto file = selection::SeriesDataFile::open(catalog, header.MechanicalCode);
+        console::HeapBudget heap;
+        selection::InquiryState state;
+        selection::searchParts(*file, form, heap, state, nullptr);
+        parts += state.FoundParts.size();
+        selection::releaseFoundParts(heap, state);
+    }
+    return parts;
+}
+
+// A bare sequential read of every series data file, for comparison.
+std::size_t readEverySeriesFile(const std::vector<std::filesystem::path>& files) {
+    std::vector<unsigned char> buffer(65527);
+    std::size_t sum = 0;
+    for (const auto& file : files) {
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        if (!in) continue;
+        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in)) {
+            sum += got + buffer[got - 1];
+        }
+        std::fclose(in);
+    }
+    return sum;
+}
+
+void selectAcrossSeriesAtTheLimits(benchmark::State& state,
+                                   const std::vector<std::string_view>& arguments) {
+    testing::TempDir dir;
+    writeLimitCatalog(dir.path());
+    const console::CatalogDir catalog(dir.path());
+    const auto line = query::parseCommandLine(arguments, std::nullopt);
+    Selected selected = select(catalog, *line.request);
+    if (selected.status != query::kExitFound ||
+        searchEverySeries(catalog, *line.request) != selected.parts) {
+        state.SkipWithError("the select and the searches differ");
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& header : selection::readSeriesHeaders(catalog)) {
+        files.push_back(dir.path() / selection::seriesDataFileName(header.MechanicalCode));
+    }
+    SideBySide timing;
+    std::vector<double> bareReads;
+    for (auto _ : state) {
+        timing.round([&] { selected = select(catalog, *line.request); },
+                     [&] { benchmark::DoNotOptimize(searchEverySeries(catalog, *line.request)); });
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(readEverySeriesFile(files));
+        bareReads.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    timing.report(state, 2.0);
+    state.counters["parts"] = static_cast<double>(selected.parts);
+    state.counters["CSV MiB"] = static_cast<double>(selected.bytes) / (1 << 20);
+    // Beside the figure: a bare read of the files, the median in seconds.
+    std::nth_element(bareReads.begin(), bareReads.begin() + bareReads.size() / 2, bareReads.end());
+    state.counters["bare read"] = bareReads[bareReads.size() / 2];
+}
+
+// Every part of every series offered, over its whole ranges: 49 series of 5,100 parts.
+void acrossSeriesSelectOfEveryPart(benchmark::State& state) {
+    selectAcrossSeriesAtTheLimits(state, {"select"});
+}
+BENCHMARK(acrossSeriesSelectOfEveryPart)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The question of an engineer: multiturn trimmers from 4.7K to 20K, at most 10 %.
+void acrossSeriesSelectOfAQuestion(benchmark::State& state) {
+    selectAcrossSeriesAtTheLimits(
+        state, {"select", "--turns=multi", "--resistance=4k7..20k", "--tolerance=..10%"});
+}
+BENCHMARK(acrossSeriesSelectOfAQuestion)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The program's peak resident memory (KiB), its output thrown away.
+long peakKibOf(const std::vector<std::string>& argv) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        std::vector<char*> args;
+        for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+// The whole list streamed (249,900 parts, about 15 MiB of CSV or 40 of JSON) against
+// the program that lists the 50 series.
+void peakMemoryOfEveryPartStreamed(benchmark::State& state, const std::string& format) {
+    testing::TempDir dir;
+    writeLimitCatalog(dir.path());
+    const std::string program = KESTRAVON_BINARY_DIR "/kestravon-query";
+    const std::string catalog = "--catalog=" + dir.path().string();
+    long streamed = 0, series = 0;
+    for (auto _ : state) {
+        streamed = peakKibOf({program, catalog, "--format=" + format, "select"});
+        series = peakKibOf({program, catalog, "--format=" + format, "series"});
+    }
+    if (streamed <= 0 || series <= 0) {
+        state.SkipWithError("kestravon-query did not finish");
+        return;
+    }
+    reportFigure(state, static_cast<double>(streamed), static_cast<double>(series), 1.5);
+    state.counters["peak KiB"] = static_cast<double>(streamed);
+}
+
+void peakMemoryOfEveryPartAsCsv(benchmark::State& state) {
+    peakMemoryOfEveryPartStreamed(state, "csv");
+}
+BENCHMARK(peakMemoryOfEveryPartAsCsv)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void peakMemoryOfEveryPartAsJson(benchmark::State& state) {
+    peakMemoryOfEveryPartStreamed(state, "json");
+}
+BENCHMARK(peakMemoryOfEveryPartAsJson)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kestravon::bench

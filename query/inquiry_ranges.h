@@ -1,0 +1,60 @@
+#pragma once
+// The ranges of select as the electrical form's three rows take them: each end read once
+// as engineers write it, then put into one series' form, either as the form takes a typed
+// value (refused outside the series' limits) or, searching several series, cut to the
+// limits of each (a series whose limits the range misses holds no part within it).
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "query/command_line.h"
+#include "selection/inquiry_state.h"
+#include "selection/real6.h"
+
+namespace kestravon::query {
+
+// A row of the form and the result column it tests.
+struct FormRow {
+    int row;
+    int column;
+    std::string_view option;  // resistance, tolerance, tempco
+    std::string_view unit;    // as the form writes it beside the row
+    std::optional<RangeText> Request::*range;
+};
+inline constexpr std::array kFormRows{
+    FormRow{1, 4, "resistance", "ohms", &Request::resistance},
+    FormRow{2, 5, "tolerance", "%", &Request::tolerance},
+    FormRow{3, 3, "tempco", "ppm/\u00b0C", &Request::tempco},
+};
+
+struct RangeEnd {
+    std::string text;  // as given
+    selection::Real6 value;
+};
+// The ends given for each row; an end left out is nullopt (the series' own limit).
+struct InquiryRanges {
+    std::array<std::optional<RangeEnd>, 3> min;  // [row - 1]
+    std::array<std::optional<RangeEnd>, 3> max;
+};
+
+// Every end read; the message names the option, the text and what was expected.
+std::variant<InquiryRanges, std::string> readRanges(const Request& request);
+
+// Into the form of one series as the form takes typed values: an end left out keeps the
+// series' limit, a value outside the limits is refused (with the limits, where the form
+// drops it silently), a minimum above the maximum is exchanged. The message when refused.
+std::string fillForm(selection::InquiryForm& form, const selection::SeriesHeader& header,
+                     const InquiryRanges& ranges);
+
+// The same, each row cut to the series' limits; false when a row's range and the
+// series' limits have no value in common.
+bool fitForm(selection::InquiryForm& form, const InquiryRanges& ranges);
+
+// "10..2M" (ohms), "5..20 %": a row's limits as the ranges are written.
+std::string limitsText(const selection::Real6& min, const selection::Real6& max, bool ohms,
+                       const std::string& unit);
+
+}  // namespace kestravon::query

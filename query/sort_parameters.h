@@ -1,0 +1,34 @@
+#pragma once
+// --sort=FIRST[,SECOND] as the results list's two sort menus take it: a numeric column by
+// its number or by the start of its heading, then another one or NONE.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "query/commands.h"
+#include "selection/series_header.h"
+
+namespace kestravon::query {
+
+// The headings of the five numeric columns a sort may name; nullopt for one it may not
+// (over several series, one that not every series has).
+using SortHeadings = std::array<std::optional<std::string>, selection::kNumericColumns>;
+
+SortHeadings numericHeadings(const selection::SeriesHeader& header);
+
+// A sort parameter: a number 1..5 where that column may be named, else the heading itself
+// or the one heading it is the start of (letter case aside).
+std::optional<int> namedColumn(const SortHeadings& headings, std::string_view name);
+
+// The first parameter, then another or NONE (left out, or named), which sorts by the
+// first alone; {0, 0} for no sort. refused says why a name is not a column.
+std::variant<std::array<int, 2>, CommandResult> sortParameters(
+    const SortHeadings& headings, const std::vector<std::string>& sort,
+    const std::function<std::string(const std::string&)>& refused);
+
+}  // namespace kestravon::query

@@ -1,0 +1,179 @@
+// The installation's shell completions as a user meets them: an interactive bash in tmux
+// with Debian's bash-completion, which loads each program's file from the staged
+// PREFIX/share/bash-completion/completions the first time Tab is pressed after its name;
+// and kestravon-query run from the installation without a catalog.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/support/command_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace kestravon::testing {
+namespace {
+
+constexpr const char* kBashCompletion = "/usr/share/bash-completion/bash_completion";
+constexpr const char* kPrompt = "ready> ";
+
+class InstalledQuery : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const CommandRun install =
+            runCommand("DESTDIR=" + quoted(stage_.path()) + " " + quoted(KESTRAVON_CMAKE_COMMAND) +
+                       " --install " + quoted(KESTRAVON_BINARY_DIR) + " --prefix /usr");
+        ASSERT_EQ(install.status, 0) << install.out << install.err;
+    }
+    std::filesystem::path usr() const { return stage_.path() / "usr"; }
+    std::filesystem::path catalog() const { return usr() / "share/kestravon/catalog"; }
+
+    TempDir stage_;
+};
+
+TEST_F(InstalledQuery, WithoutACatalogItSaysWhereTheInstalledOneIsAndHowToReadIt) {
+    const TempDir elsewhere;
+    const std::string program = quoted(usr() / "bin/kestravon-query");
+    const std::string hint = "; the sample catalog is in " + catalog().string() +
+                             ": read it with kestravon-query --catalog=" + catalog().string();
+    const CommandRun here = runCommand("cd " + quoted(elsewhere.path()) +
+                                       " && env -u KESTRAVON_CATALOG " + program + " series");
+    EXPECT_EQ(here.status, 1);
+    EXPECT_EQ(here.err, "kestravon-query: ts.hdr in .: not found or not readable" + hint + "\n");
+    EXPECT_EQ(here.out, "");
+    const CommandRun missing =
+        runCommand("KESTRAVON_CATALOG=/nonexistent " + program + " part K10P");
+    EXPECT_EQ(missing.err,
+              "kestravon-query: the catalog directory /nonexistent does not exist" + hint + "\n");
+    // A damaged file is no missing catalog: no hint.
+    const TempDir damaged;
+    std::ofstream(damaged.path() / "ts.hdr") << "short";
+    const CommandRun broken =
+        runCommand(program + " --catalog=" + quoted(damaged.path()) + " series");
+    EXPECT_EQ(broken.err,
+              "kestravon-query: ts.hdr in " + damaged.path().string() + ": holds no series\n");
+    // What the documents are checked against is installed beside the catalog.
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(usr() / "share/kestravon/kestravon-query.schema.json"));
+}
+
+// The words the completion of a program offers for a command line, from its file in the
+// sources, through bash.
+std::set<std::string> offered(const std::string& program, const std::string& line) {
+    const CommandRun run = runCommand(
+        "bash -c 'source \"$0\"; COMP_LINE=\"$1\"; COMP_POINT=${#COMP_LINE}; $2; "
+        "printf \"%s\\n\" \"${COMPREPLY[@]}\"' " +
+        testing::quoted(std::filesystem::path(KESTRAVON_SOURCE_DIR) / "completion" / program) +
+        " '" + line +
+        "' _" + (program == "kestravon" ? std::string("kestravon") : "kestravon_data"));
+    std::set<std::string> words;
+    std::istringstream lines(run.out);
+    for (std::string word; std::getline(lines, word);) {
+        if (!word.empty()) words.insert(word);
+    }
+    return words;
+}
+
+// What the programs' help names: each word behind the text lead, of lowercase letters and
+// hyphens, with the "=" after it when there is one ("--catalog=", "--help"; "check").
+std::set<std::string> named(const std::string& help, const std::string& lead) {
+    std::set<std::string> words;
+    for (std::size_t at = help.find(lead); at != std::string::npos; at = help.find(lead, at + 1)) {
+        std::size_t end = at + lead.size();
+        while (end < help.size() && (std::islower(static_cast<unsigned char>(help[end])) ||
+                                     help[end] == '-')) {
+            ++end;
+        }
+        if (end < help.size() && help[end] == '=') ++end;
+        if (end > at + lead.size()) words.insert(help.substr(at, end - at));
+    }
+    return words;
+}
+
+TEST(Completions, OfferWhatTheProgramsHelpNames) {
+    const std::filesystem::path bin = KESTRAVON_BINARY_DIR;
+    const std::string help = runCommand(testing::quoted(bin / "kestravon") + " --help").out;
+    const auto options = named(help, "--");
+    EXPECT_TRUE(options.contains("--printer-encoding=")) << help;
+    EXPECT_EQ(offered("kestravon", "kestravon --"), options);
+    EXPECT_EQ(offered("kestravon", "kestravon --printer-encoding="),
+              (std::set<std::string>{"cp437", "utf-8"}));
+    std::set<std::string> commands;
+    for (const auto& command :
+         named(runCommand(testing::quoted(bin / "kestravon-data") + " --help").out,
+               "kestravon-data ")) {
+        commands.insert(command.substr(std::string("kestravon-data ").size()));
+    }
+    EXPECT_EQ(commands, (std::set<std::string>{"build", "check", "dump"}));
+    commands.insert({"help", "--help"});
+    EXPECT_EQ(offered("kestravon-data", "kestravon-data "), commands);
+}
+
+class InstalledCompletion : public InstalledQuery {
+  protected:
+    void SetUp() override {
+        InstalledQuery::SetUp();
+        if (HasFatalFailure()) return;
+        if (!TmuxSession::available() || !std::filesystem::exists(kBashCompletion)) {
+            GTEST_SKIP() << "tmux or bash-completion is not installed";
+        }
+        const auto rc = stage_.path() / "bashrc";
+        std::ofstream(rc) << "BASH_COMPLETION_USER_DIR=/nonexistent\n"
+                          << "XDG_DATA_DIRS=" << (usr() / "share").string() << "\n"
+                          << ". " << kBashCompletion << "\n"
+                          << "PATH=" << (usr() / "bin").string() << ":$PATH\n"
+                          << "export KESTRAVON_CATALOG=" << catalog().string() << "\n"
+                          << "PS1='" << kPrompt << "'\n";
+        tmux_.start(
+            "env -i HOME=" + stage_.path().string() +
+            " TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin bash --noprofile --rcfile " +
+            rc.string() + " -i");
+        ASSERT_TRUE(tmux_.waitFor("ready>")) << tmux_.screen();
+    }
+
+    // Types text on an empty command line and presses Tab as often as asked.
+    void type(const std::string& text, int tabs) {
+        tmux_.keys("C-u");
+        tmux_.keys("-l '" + text + "'");
+        for (int i = 0; i < tabs; ++i) tmux_.keys("Tab");
+    }
+    // The screen shows the command line as completed, or the candidates listed.
+    void expectShown(const std::string& text) {
+        EXPECT_TRUE(tmux_.waitFor(text)) << "waiting for \"" << text << "\":\n" << tmux_.screen();
+    }
+
+    TmuxSession tmux_;
+};
+
+TEST_F(InstalledCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplete) {
+    type("kestravon-query se", 2);
+    expectShown("select  series");
+    type("kestravon-query select --ele", 1);
+    expectShown(std::string(kPrompt) + "kestravon-query select --element=");
+    tmux_.keys("-l ca");
+    tmux_.keys("Tab");
+    expectShown(std::string(kPrompt) + "kestravon-query select --element=carbon");
+    // A sort column of the catalog in use, with the space in its heading quoted.
+    type("kestravon-query select --sort=Te", 1);
+    expectShown(std::string(kPrompt) + "kestravon-query select --sort=Temp\\ Coef");
+    type("kestravon-query --format=", 2);
+    expectShown("csv    json   table");
+    type("kestravon --printer-encoding=", 2);
+    expectShown("cp437  utf-8");
+    type("kestravon-data ch", 1);
+    expectShown(std::string(kPrompt) + "kestravon-data check");
+
+    // A line completed so is one the program takes.
+    type("kestravon-query select --element=car", 1);
+    tmux_.keys("-l ' --format=csv | wc -l'");
+    tmux_.keys("Enter");
+    expectShown("\n117\n");
+}
+
+}  // namespace
+}  // namespace kestravon::testing

@@ -1,0 +1,60 @@
+// What the shell completion is offered for a word being typed: the program's commands,
+// options and values, and the codes and sort columns of the catalog the line names.
+
+#include "query/completion.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/query/query_fixture.h"
+
+namespace kestravon::query {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(Completion, CommandsOptionsAndValuesForTheWordBeingTyped) {
+    const QueryFixture fixture;
+    const std::string catalog = fixture.catalog.dir().string();
+    struct Case {
+        Words words;  // after the program's name; the last one is being typed
+        Words offered;
+    };
+    const Case cases[] = {
+        {{""}, {"series", "select", "part", "cross", "zip", "help"}},
+        {{"se"}, {"series", "select"}},
+        {{"help", ""}, {"series", "select", "part", "cross", "zip"}},
+        {{"--f"}, {"--format="}},
+        {{"--format=json", "z"}, {"zip"}},
+        {{"series", "--format="}, {"--format=table", "--format=csv", "--format=json"}},
+        {{"series", ""}, {"--catalog=", "--format=", "--help"}},
+        {{"select", "--gr"}, {"--grade="}},
+        {{"select", "--t"}, {"--turns=", "--tolerance=", "--tempco="}},
+        {{"select", "--grade="}, {"--grade=commercial", "--grade=military"}},
+        // A characteristic by the start of its name, a value by the start of its word.
+        {{"select", "--elem=C"}, {"--elem=cermet", "--elem=carbon"}},
+        {{"select", "--mount=s"}, {"--mount=surface"}},
+        // The catalog's own codes and numeric headings, each heading once.
+        {{"select", "--code=C"}, {"--code=CCLSSLBT", "--code=CWLSMGBS", "--code=CXLOSGBT"}},
+        {{"select", "--sort="},
+         {"--sort=Power", "--sort=Turns", "--sort=Temp Coef", "--sort=Resistance",
+          "--sort=Tolerance", "--sort=Nominal Turns"}},
+        {{"select", "--sort=Resistance,T"},
+         {"--sort=Resistance,Turns", "--sort=Resistance,Temp Coef", "--sort=Resistance,Tolerance"}},
+        {{"select", "--sort=Power,N"}, {"--sort=Power,Nominal Turns", "--sort=Power,NONE"}},
+        // Texts to look up are the user's.
+        {{"part", ""}, {}},
+        {{"select", "--resistance="}, {}},
+    };
+    for (const auto& c : cases) {
+        Words words{"--catalog=" + catalog};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        SCOPED_TRACE(words.back());
+        EXPECT_EQ(completions(words, std::nullopt), c.offered);
+    }
+    // The catalog from the variable, where the line names none.
+    EXPECT_EQ(completions({"select", "--code=M"}, catalog), Words{"--code=MCSSMLTT"});
+    EXPECT_EQ(completions({"select", "--code=M"}, "/nonexistent"), Words{});
+}
+
+}  // namespace
+}  // namespace kestravon::query

@@ -1,0 +1,98 @@
+// Every command's --format=json document, as the program writes it, checked against the
+// JSON Schema installed with it by a real validator (Debian's python3-jsonschema).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/query/query_fixture.h"
+#include "tests/support/command_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::query {
+namespace {
+
+const std::string kSchema = KESTRAVON_SOURCE_DIR "/query/kestravon-query.schema.json";
+
+// Validates each file against one definition of the schema, and against the schema as
+// a whole; the schema itself is checked first. Prints every error.
+constexpr const char* kValidator = R"(
+import json, sys
+import jsonschema
+schema = json.load(open(sys.argv[1]))
+jsonschema.Draft202012Validator.check_schema(schema)
+whole = jsonschema.Draft202012Validator(schema)
+one = jsonschema.Draft202012Validator({"$ref": "#/$defs/" + sys.argv[2], "$defs": schema["$defs"]})
+failed = False
+for path in sys.argv[3:]:
+    document = json.load(open(path))
+    for validator in (one, whole):
+        for error in validator.iter_errors(document):
+            print(path, list(error.path), error.message)
+            failed = True
+sys.exit(1 if failed else 0)
+)";
+
+class JsonSchema : public ::testing::Test {
+  protected:
+    JsonSchema() { std::ofstream(dir_.path() / "validate.py") << kValidator; }
+
+    // The document of the command line, written to a file of its own.
+    std::filesystem::path document(const std::string& arguments) {
+        const auto run = testing::runCommand(
+            "env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR "/kestravon-query' --catalog=" +
+            testing::quoted(fixture_.catalog.dir()) + " --format=json " + arguments);
+        EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
+        const auto file = dir_.path() / ("document" + std::to_string(++documents_) + ".json");
+        std::ofstream(file) << run.out;
+        return file;
+    }
+
+    testing::CommandRun validate(const std::string& definition,
+                                 const std::vector<std::filesystem::path>& files) const {
+        std::string command = "/usr/bin/python3 " + testing::quoted(dir_.path() / "validate.py") +
+                              " " + testing::quoted(kSchema) + " " + definition;
+        for (const auto& file : files) command += " " + testing::quoted(file);
+        return testing::runCommand(command);
+    }
+
+    QueryFixture fixture_;
+    testing::TempDir dir_;
+    int documents_ = 0;
+};
+
+TEST_F(JsonSchema, EveryCommandsDocumentIsValid) {
+    const std::pair<std::string, std::vector<std::string>> commands[] = {
+        {"series", {"series"}},
+        {"select_code",
+         {"select --code=CCLSSLBT", "select --code=CCLSSLBT --tolerance=15..15 --tempco=200..200"}},
+        {"select",
+         {"select", "select --element=carbon", "select --tolerance=15..15 --tempco=200..200",
+          "select --sort=Power,Resistance"}},
+        {"part", {"part K10P", "part K10P-103-L", "part M44-@-Z"}},
+        {"cross", {"cross u"}},
+        {"zip", {"zip 0", "zip 1", "zip 200"}},
+    };
+    for (const auto& [definition, lines] : commands) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& line : lines) files.push_back(document(line));
+        const auto result = validate(definition, files);
+        EXPECT_EQ(result.status, 0) << definition << ":\n" << result.out << result.err;
+    }
+}
+
+TEST_F(JsonSchema, TheValidatorRefusesADocumentThatBreaksIt) {
+    const auto file = document("part K10P-103-L");
+    auto broken = nlohmann::json::parse(testing::readFileText(file));
+    broken["results"][0]["column1"]["value"] = "0.5";  // a number as text
+    broken["results"][0].erase("family");
+    std::ofstream(file) << broken.dump();
+    const auto result = validate("part", {file});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.out.find("'family' is a required property"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("'0.5' is not of type 'number'"), std::string::npos) << result.out;
+}
+
+}  // namespace
+}  // namespace kestravon::query

@@ -1,0 +1,145 @@
+// The three output formats read back: CSV by a strict RFC 4180 reader, JSON by a JSON
+// parser, the table by its columns; records of cells and records of typed fields.
+
+#include "query/result_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/query/rfc4180_reader.h"
+
+namespace kestravon::query {
+namespace {
+
+using nlohmann::json;
+
+const std::vector<std::string> kColumns{"part_number", "competitor", "contact"};
+
+// Cells that need quoting or escaping in one format or another.
+const std::vector<std::vector<std::string>> kAwkwardRows{
+    {"\xc2\xb5T204", "Nordwell, Inc.", "Dana \"D\" Pellegrew\n88 Tidewater Plaza"},
+    {"", " padded ", "back\\slash\ttab"},
+    {"#hash", "\x01control",
+     "ppm/\xc2\xb0"
+     "C"},
+};
+
+struct Written {
+    std::string out;
+    std::string notices;
+};
+
+Written writeAwkward(Format format) {
+    std::ostringstream out, notices;
+    ResultWriter writer(out, notices, format);
+    writer.setColumns(kColumns);
+    writer.notice("tolerance widened to 0..22 %");
+    for (const auto& row : kAwkwardRows) writer.writeCells(Cells(row.begin(), row.end()));
+    writer.finish();
+    return {out.str(), notices.str()};
+}
+
+TEST(ResultWriter, CsvIsStrictRfc4180AndReadsBackToTheSameTexts) {
+    const auto written = writeAwkward(Format::kCsv);
+    const auto records = readRfc4180(written.out);
+    ASSERT_TRUE(records) << written.out;
+    ASSERT_EQ(records->size(), kAwkwardRows.size() + 1);
+    EXPECT_EQ(records->front(), kColumns);
+    for (std::size_t r = 0; r < kAwkwardRows.size(); ++r)
+        EXPECT_EQ((*records)[r + 1], kAwkwardRows[r]);
+}
+
+TEST(ResultWriter, JsonIsOneDocumentWithAnObjectPerRowAndTheNotices) {
+    const auto written = writeAwkward(Format::kJson);
+    const auto document = json::parse(written.out);  // throws on anything invalid
+    ASSERT_EQ(document.at("results").size(), kAwkwardRows.size());
+    for (std::size_t r = 0; r < kAwkwardRows.size(); ++r) {
+        const auto& object = document["results"][r];
+        ASSERT_EQ(object.size(), kColumns.size());
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            EXPECT_EQ(object.at(kColumns[c]).get<std::string>(), kAwkwardRows[r][c]);
+        }
+    }
+    EXPECT_EQ(document.at("notices"), json::array({"tolerance widened to 0..22 %"}));
+}
+
+TEST(ResultWriter, TableColumnsLineUpByCharactersAndCellLinesStack) {
+    std::ostringstream out, notices;
+    ResultWriter writer(out, notices, Format::kTable);
+    writer.setColumns({"competitor_part", "office", "contact"});
+    writer.writeCells(Cells{"\xc2\xb5T204", "East", "one\ntwo"});
+    writer.writeCells(Cells{"NW64P101", std::nullopt, "three"});
+    EXPECT_EQ(out.str(), "");  // held until every width is known
+    writer.finish();
+    EXPECT_EQ(out.str(),
+              "competitor_part  office  contact\n"
+              "---------------  ------  -------\n"
+              "\xc2\xb5T204            East    one\n"
+              "                         two\n"
+              "NW64P101                 three\n");
+}
+
+TEST(ResultWriter, NoticesGoBesideATableOrCsvAndIntoJson) {
+    for (Format format : {Format::kTable, Format::kCsv, Format::kJson}) {
+        const auto written = writeAwkward(format);
+        const bool inDocument = format == Format::kJson;
+        EXPECT_EQ(written.notices,
+                  inDocument ? "" : "kestravon-query: tolerance widened to 0..22 %\n");
+        EXPECT_EQ(written.out.find("widened") != std::string::npos, inDocument);
+    }
+}
+
+// Typed fields: a dot nests in JSON and is an underscore in CSV; a field left out is an
+// empty cell; lists are one cell.
+TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
+    const Record record{textField("part_number", "K10P-103"),
+                        textField("column1.heading", "Power"),
+                        numberField("column1.value", *selection::Real6::parseDecimal("0.5")),
+                        textField("column1.unit", "Watts"),
+                        nullField("office"),
+                        textListField("contact", {"Dana Pellegrew", "88 Tidewater Plaza"}),
+                        numberListField("made_in", {*selection::Real6::parseDecimal("10"),
+                                                    *selection::Real6::parseDecimal("2000000")}),
+                        countField("series.parts", 7),
+                        numberField("series.widened.min", *selection::Real6::parseDecimal("-4.5"))};
+    const std::vector<std::string> columns{"part_number",   "column1.heading", "column1.value",
+                                           "column2.value", "contact",         "made_in"};
+    std::ostringstream jsonOut, csv, notices;
+    for (auto [out, format] : {std::pair{&jsonOut, Format::kJson}, std::pair{&csv, Format::kCsv}}) {
+        ResultWriter writer(*out, notices, format);
+        writer.setColumns(columns);
+        writer.writeRecord(record, {});
+        writer.addSection("series", {{textField("code", "CCLSSLBT"), countField("parts", 7)}});
+        writer.finish();
+    }
+    EXPECT_EQ(json::parse(jsonOut.str()), json::parse(R"({
+        "results": [{"part_number": "K10P-103",
+                     "column1": {"heading": "Power", "value": 0.5, "unit": "Watts"},
+                     "office": null,
+                     "contact": ["Dana Pellegrew", "88 Tidewater Plaza"],
+                     "made_in": [10, 2000000],
+                     "series": {"parts": 7, "widened": {"min": -4.5}}}],
+        "series": [{"code": "CCLSSLBT", "parts": 7}],
+        "notices": []})"));
+    const auto rows = readRfc4180(csv.str());
+    ASSERT_TRUE(rows) << csv.str();
+    EXPECT_EQ(*rows, (CsvRecords{{"part_number", "column1_heading", "column1_value",
+                                  "column2_value", "contact", "made_in"},
+                                 {"K10P-103", "Power", "0.5", "",
+                                  "Dana Pellegrew\n88 Tidewater Plaza", "10 2000000"}}));
+}
+
+TEST(ResultWriter, NothingIsWrittenWithoutARecord) {
+    for (Format format : {Format::kTable, Format::kCsv, Format::kJson}) {
+        std::ostringstream out, notices;
+        ResultWriter writer(out, notices, format);
+        writer.setColumns(kColumns);
+        writer.finish();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+}  // namespace
+}  // namespace kestravon::query
