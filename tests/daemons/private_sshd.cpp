@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -301,6 +302,26 @@ void PrivateSshd::endConnections() {
         }
     }
     connections_.clear();
+}
+
+std::vector<pid_t> PrivateSshd::connectionsRunning() {
+    std::vector<pid_t> out;
+    for (pid_t child : childrenOf(listener_->pid())) {
+        if (!hasEnded(child)) out.push_back(child);
+    }
+    for (const auto& [pid, started] : connections_) {
+        if (started != 0 && startTimeOf(pid) == started && !hasEnded(pid)) out.push_back(pid);
+    }
+    return out;
+}
+
+void PrivateSshd::reapFormerConnections() {
+    for (const auto& [pid, started] : connections_) {
+        const auto stat = readProcStat(pid);
+        if (stat && stat->startTime == started && stat->parent == getpid() && stat->state == 'Z') {
+            waitpid(pid, nullptr, WNOHANG);
+        }
+    }
 }
 
 std::vector<pid_t> childrenOf(pid_t pid) {

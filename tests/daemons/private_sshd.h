@@ -96,6 +96,11 @@ class PrivateSshd {
     void restartListener();
     // Ends every connection's processes that this daemon started and that still run.
     void endConnections();
+    // Those processes: of the listener now, and of the listeners before it.
+    std::vector<pid_t> connectionsRunning();
+    // Reaps the connections of listeners before this one that have ended, where they came
+    // to this process (a child subreaper); no other process is waited for.
+    void reapFormerConnections();
 
   private:
     std::vector<std::string> sshdCommand(const std::vector<std::string>& arguments) const;

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,12 +78,12 @@ class ProgramFinder {
     std::set<pid_t> seen_;
 };
 
-// Processes that the listener left to us (the driver takes them in, so that their ends are
-// reaped) and that are not our clients.
-void reapAdopted(const std::set<pid_t>& clients) {
+// Programs whose sshd ended first come to us (the subreaper) when they end: reaped here.
+// Only programs: the driver's own children (clients, daemons) are waited for by their owners.
+void reapOrphanedPrograms() {
     for (pid_t pid : daemons::allProcesses()) {
         const auto stat = daemons::readProcStat(pid);
-        if (stat && stat->parent == getpid() && stat->state == 'Z' && !clients.count(pid)) {
+        if (stat && stat->parent == getpid() && stat->state == 'Z' && stat->name == "kestravon") {
             waitpid(pid, nullptr, WNOHANG);
         }
     }
@@ -153,7 +154,8 @@ RoundResult runRound(const RoundSettings& settings) {
     RoundResult result;
     result.sessions = settings.sessions;
     testing::TempDir inbox;
-    // The listener's connections outlive it when it is restarted; their ends come to us.
+    // The listener's connections outlive it when it is restarted; they come to us, to be
+    // reaped when they end, rather than to an init that may leave them waiting.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     daemons::PrivateSshd sshd(daemons::SshdSetup{settings.program, settings.catalog, inbox.path(),
                                                  "MaxStartups 400\n", {}, {}});
@@ -194,10 +196,10 @@ RoundResult runRound(const RoundSettings& settings) {
     bool restartDue = false;  // half have started: the restart waits for them to connect
     bool restarted = false;
     std::thread restarter;
+    std::string restartFailure;  // written by the restarting thread before it clears `restarting`
     std::set<int> startedBeforeRestart;
     std::map<int, std::pair<pid_t, Clock::time_point>> dying;  // killed visitor -> its program
     auto lastScan = start - std::chrono::seconds(1);
-    std::set<pid_t> clients;
 
     for (;;) {
         const auto now = Clock::now();
@@ -206,7 +208,6 @@ RoundResult runRound(const RoundSettings& settings) {
             auto& visitor = *visitors[static_cast<std::size_t>(launched)];
             visitor.connect(sshd, now);
             visitor.setListener(sshd.listenerPid());
-            clients.insert(visitor.clientPid());
             ++launched;
             nextLaunch += gap;
             restartDue = settings.restartListener && !restarted &&
@@ -224,7 +225,11 @@ RoundResult runRound(const RoundSettings& settings) {
             restarting = true;
             restarted = true;
             restarter = std::thread([&] {
-                sshd.restartListener();
+                try {
+                    sshd.restartListener();
+                } catch (const std::exception& error) {
+                    restartFailure = error.what();
+                }
                 restarting = false;
             });
         }
@@ -277,7 +282,8 @@ RoundResult runRound(const RoundSettings& settings) {
                     }
                 }
             }
-            reapAdopted(clients);
+            if (!restarting) sshd.reapFormerConnections();
+            reapOrphanedPrograms();
         }
         // Killed visitors: their programs must end.
         for (auto it = dying.begin(); it != dying.end();) {
@@ -308,6 +314,7 @@ RoundResult runRound(const RoundSettings& settings) {
         }
     }
     if (restarter.joinable()) restarter.join();
+    if (!restartFailure.empty()) result.failures.push_back("the listener's restart: " + restartFailure);
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.driverCpuSeconds = cpuSeconds(RUSAGE_SELF) - driverCpuBefore;
     result.clientsCpuSeconds = cpuSeconds(RUSAGE_CHILDREN) - clientsCpuBefore;
@@ -345,11 +352,12 @@ RoundResult runRound(const RoundSettings& settings) {
     for (pid_t pid : finder.running()) {
         result.leftovers.push_back("program " + std::to_string(pid));
     }
-    for (pid_t pid : daemons::childrenOf(sshd.listenerPid())) {
+    for (pid_t pid : sshd.connectionsRunning()) {
         result.leftovers.push_back("sshd connection " + std::to_string(pid));
     }
     checkInbox(inbox.path(), settings, visitors, result);
-    reapAdopted(clients);
+    sshd.reapFormerConnections();
+    reapOrphanedPrograms();
     return result;
 }
 
