@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "query/commands.h"
-#include "tools/quantity.h"
+#include "sources/quantity.h"
 
 namespace kestravon::query {
 
@@ -23,7 +23,7 @@ bool given(const InquiryRanges& ranges, const FormRow& row) {
 }  // namespace
 
 std::string limitsText(const Real6& min, const Real6& max, bool ohms, const std::string& unit) {
-    return tools::formatQuantity(min, ohms) + ".." + tools::formatQuantity(max, ohms) +
+    return sources::formatQuantity(min, ohms) + ".." + sources::formatQuantity(max, ohms) +
            (ohms || unit.empty() ? "" : " " + unit);
 }
 
@@ -35,7 +35,7 @@ std::variant<InquiryRanges, std::string> readRanges(const Request& request) {
         const std::array<const std::string*, 2> texts{&range->min, &range->max};
         for (std::size_t e : {kMinEnd, kMaxEnd}) {
             if (texts[e]->empty()) continue;
-            const auto value = tools::parseQuantity(*texts[e], row.unit);
+            const auto value = sources::parseQuantity(*texts[e], row.unit);
             if (!value.value) {
                 return "--" + std::string(row.option) + "=" + *texts[e] + ": " + value.error;
             }

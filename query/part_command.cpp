@@ -23,7 +23,7 @@
 #include "selection/standard_values.h"
 #include "shell/catalog_files.h"
 #include "shell/startup_files.h"
-#include "tools/quantity.h"
+#include "sources/quantity.h"
 
 namespace kestravon::query {
 
@@ -180,7 +180,7 @@ std::string resistanceText(const SeriesHeader& header, int j) {
 std::string madeText(const PartRecord& family) {
     std::string text;
     for (int j : madeValues(family))
-        text += (text.empty() ? "" : ", ") + tools::standardValueText(j);
+        text += (text.empty() ? "" : ", ") + sources::standardValueText(j);
     return text.empty() ? "no value" : text;
 }
 

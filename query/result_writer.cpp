@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tools/csv.h"
-#include "tools/toml_source.h"
+#include "sources/csv.h"
+#include "sources/quoted_string.h"
 
 namespace kestravon::query {
 
@@ -11,7 +11,7 @@ namespace {
 
 // A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
 // characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
-std::string jsonString(const std::string& text) { return tools::tomlString(text); }
+std::string jsonString(const std::string& text) { return sources::tomlString(text); }
 
 std::string csvName(std::string name) {
     std::replace(name.begin(), name.end(), '.', '_');
@@ -121,7 +121,7 @@ void ResultWriter::startRecord(bool fieldNames) {
         // RFC 4180: CR LF after every record, the header first.
         std::vector<std::string> header;
         for (const auto& column : columns_) header.push_back(fieldNames ? csvName(column) : column);
-        put(tools::csvLine(header));
+        put(sources::csvLine(header));
         put("\r\n");
     } else if (format_ == Format::kJson) {
         put("{\n  \"results\": [\n    ");
@@ -175,7 +175,7 @@ void ResultWriter::writeCsvCells(const CellViews& cells) {
     cellEnds_.resize(cells.size());
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (c > 0) line_.push_back(',');
-        if (cells[c]) tools::appendCsvField(line_, *cells[c]);
+        if (cells[c]) sources::appendCsvField(line_, *cells[c]);
         cellEnds_[c] = line_.size();
     }
     if (line_.empty()) {
@@ -221,7 +221,7 @@ void ResultWriter::writeChangedCells(const ChangedCells& changed) {
     for (const auto& [c, text] : changed) {
         const std::size_t start = c == 0 ? 0 : before[c - 1] + 1;
         line.append(line_, from, start - from);
-        tools::appendCsvField(line, text);
+        sources::appendCsvField(line, text);
         for (; next < c; ++next) cellEnds_[next] = moved(before[next]);
         cellEnds_[c] = line.size();
         shift = static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(before[c]);
@@ -247,7 +247,7 @@ void ResultWriter::writeRecord(const Record& record, std::vector<std::string> ta
                                                 [&](const Field& f) { return f.name == column; });
                 line.push_back(field == record.end() ? std::string() : cellText(field->value));
             }
-            put(tools::csvLine(line));
+            put(sources::csvLine(line));
             put("\r\n");
             return;
         }

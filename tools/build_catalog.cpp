@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "sources/catalog_text.h"
+#include "sources/document_markup.h"
 #include "tools/build_parts.h"
-#include "tools/catalog_text.h"
-#include "tools/document_markup.h"
 
 namespace kestravon::tools {
+
+using namespace sources;
 
 namespace fs = std::filesystem;
 

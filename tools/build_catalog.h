@@ -3,18 +3,18 @@
 
 #include <filesystem>
 
-#include "tools/diagnostics.h"
+#include "sources/diagnostics.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools {
 
 // The binary files of the sources in folder src. Every problem is reported; the tree is
 // only to be written when no error was reported.
-FileTree compileCatalog(const std::filesystem::path& src, Diagnostics& diagnostics);
+FileTree compileCatalog(const std::filesystem::path& src, sources::Diagnostics& diagnostics);
 
 // Compiles src and writes the catalog folder out (replacing a previous build); false,
 // with out untouched, on any error.
 bool buildCatalog(const std::filesystem::path& src, const std::filesystem::path& out,
-                  Diagnostics& diagnostics);
+                  sources::Diagnostics& diagnostics);
 
 }  // namespace kestravon::tools

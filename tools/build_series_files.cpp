@@ -4,13 +4,15 @@
 #include "lookup/key_text.h"
 #include "lookup/lookup_records.h"
 #include "selection/standard_values.h"
+#include "sources/catalog_text.h"
+#include "sources/csv.h"
+#include "sources/quantity.h"
+#include "sources/toml_source.h"
 #include "tools/build_parts.h"
-#include "tools/catalog_text.h"
-#include "tools/csv.h"
-#include "tools/quantity.h"
-#include "tools/toml_source.h"
 
 namespace kestravon::tools::build {
+
+using namespace sources;
 
 using selection::PartRecord;
 using selection::Real6;

@@ -4,13 +4,15 @@
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
 #include "shell/shell.h"
+#include "sources/catalog_text.h"
+#include "sources/png_picture.h"
+#include "sources/toml_source.h"
 #include "tools/action_codes.h"
 #include "tools/build_parts.h"
-#include "tools/catalog_text.h"
-#include "tools/png_picture.h"
-#include "tools/toml_source.h"
 
 namespace kestravon::tools::build {
+
+using namespace sources;
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "tools/diagnostics.h"
+#include "sources/diagnostics.h"
 
 namespace kestravon::tools {
 
-void checkCatalog(const std::filesystem::path& dir, Diagnostics& diagnostics);
+void checkCatalog(const std::filesystem::path& dir, sources::Diagnostics& diagnostics);
 
 }  // namespace kestravon::tools

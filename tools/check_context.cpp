@@ -1,13 +1,13 @@
 #include "tools/check_context.h"
 
 #include "shell/shown_text.h"
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 #include "tools/check_catalog.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools::check {
 
-CheckContext::CheckContext(const std::filesystem::path& dir, Diagnostics& diagnostics)
+CheckContext::CheckContext(const std::filesystem::path& dir, sources::Diagnostics& diagnostics)
     : dir_(dir), diagnostics_(diagnostics) {}
 
 const LoadedFile& CheckContext::file(std::string_view name) {
@@ -28,7 +28,7 @@ std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t s
     return records;
 }
 
-void warnControlBytes(FileDiagnostics& d, const std::string& place, std::string_view what,
+void warnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
                       std::string_view text) {
     if (auto problem = shell::controlByteProblem(what, text)) d.warning(place, std::move(*problem));
 }
@@ -37,7 +37,7 @@ void warnControlBytes(FileDiagnostics& d, const std::string& place, std::string_
 
 namespace kestravon::tools {
 
-void checkCatalog(const std::filesystem::path& dir, Diagnostics& diagnostics) {
+void checkCatalog(const std::filesystem::path& dir, sources::Diagnostics& diagnostics) {
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
         diagnostics.error(dir.string(), "", "is not a catalog folder");

@@ -17,8 +17,8 @@
 #include "selection/series_header.h"
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
+#include "sources/diagnostics.h"
 #include "tools/action_codes.h"
-#include "tools/diagnostics.h"
 
 namespace kestravon::tools::check {
 
@@ -28,14 +28,14 @@ struct LoadedFile {
 };
 
 class CheckContext {
-public:
-    CheckContext(const std::filesystem::path& dir, Diagnostics& diagnostics);
+  public:
+    CheckContext(const std::filesystem::path& dir, sources::Diagnostics& diagnostics);
 
     const console::CatalogDir& dir() const { return dir_; }
-    Diagnostics& diagnostics() { return diagnostics_; }
+    sources::Diagnostics& diagnostics() { return diagnostics_; }
     // The file of that name (letter case ignored), loaded once.
     const LoadedFile& file(std::string_view name);
-    FileDiagnostics report(const LoadedFile& file) { return {diagnostics_, file.name}; }
+    sources::FileDiagnostics report(const LoadedFile& file) { return {diagnostics_, file.name}; }
 
     // Facts, filled by the checks in order.
     std::vector<shell::PanelRecord> menus;
@@ -49,9 +49,9 @@ public:
 
     bool uses(ActionKind kind) const { return actionsUsed.contains(kind); }
 
-private:
+  private:
     console::CatalogDir dir_;
-    Diagnostics& diagnostics_;
+    sources::Diagnostics& diagnostics_;
     std::map<std::string, LoadedFile, std::less<>> files_;
 };
 
@@ -73,7 +73,7 @@ std::vector<Record> parseRecords(std::string_view bytes) {
 
 // Warns about the bytes that the screen takes as control codes (bell, backspace, line
 // feed, carriage return) in a text that is written to the screen.
-void warnControlBytes(FileDiagnostics& d, const std::string& place, std::string_view what,
+void warnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
                       std::string_view text);
 
 void checkShellFiles(CheckContext& context);

@@ -11,11 +11,13 @@
 #include "lookup/result_panels.h"
 #include "lookup/zip_data.h"
 #include "selection/mechanical_code.h"
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools::check {
+
+using namespace sources;
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include <algorithm>
 
 #include "mailform/form_template.h"
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools::check {
+
+using namespace sources;
 
 void checkMailForm(CheckContext& c) {
     const LoadedFile& file = c.file(binary::kMailForm);

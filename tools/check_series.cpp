@@ -5,11 +5,13 @@
 #include "selection/part_record.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools::check {
+
+using namespace sources;
 
 namespace {
 

@@ -14,11 +14,13 @@
 #include "shell/picture_file.h"
 #include "shell/shell.h"
 #include "shell/startup_rules.h"
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools::check {
+
+using namespace sources;
 
 namespace {
 

@@ -12,15 +12,17 @@
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
 #include "shell/shell.h"
+#include "sources/catalog_text.h"
+#include "sources/csv.h"
+#include "sources/document_markup.h"
+#include "sources/png_picture.h"
+#include "sources/quantity.h"
+#include "sources/quoted_string.h"
 #include "tools/action_codes.h"
-#include "tools/catalog_text.h"
-#include "tools/csv.h"
-#include "tools/document_markup.h"
-#include "tools/png_picture.h"
-#include "tools/quantity.h"
-#include "tools/toml_source.h"
 
 namespace kestravon::tools {
+
+using namespace sources;
 
 namespace fs = std::filesystem;
 

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "tools/diagnostics.h"
+#include "sources/diagnostics.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools {
 
-FileTree decompileCatalog(const std::filesystem::path& bin, Diagnostics& diagnostics);
+FileTree decompileCatalog(const std::filesystem::path& bin, sources::Diagnostics& diagnostics);
 bool dumpCatalog(const std::filesystem::path& bin, const std::filesystem::path& out,
-                 Diagnostics& diagnostics);
+                 sources::Diagnostics& diagnostics);
 
 }  // namespace kestravon::tools

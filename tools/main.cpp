@@ -79,7 +79,7 @@ int help(const std::string& text) {
 int runCommand(const Command& command, const std::vector<std::string_view>& arguments) {
     using namespace kestravon::tools;
     const std::string first(arguments[0]);
-    Diagnostics diagnostics;
+    kestravon::sources::Diagnostics diagnostics;
     if (command.name == "check") {
         checkCatalog(first, diagnostics);
         diagnostics.print(std::cout);

@@ -79,7 +79,7 @@ fs::path siblingName(const fs::path& out, std::string_view tag) {
 }  // namespace
 
 bool writeTreeInPlaceOf(const fs::path& outArgument, const FileTree& files, ReplacePolicy policy,
-                        Diagnostics& diagnostics) {
+                        sources::Diagnostics& diagnostics) {
     const fs::path out = outArgument.has_filename() ? outArgument : outArgument.parent_path();
     const std::string shown = outArgument.string();
     std::error_code error;

@@ -12,7 +12,7 @@
 #include "mailform/form_template.h"
 #include "selection/series_files.h"
 #include "shell/catalog_files.h"
-#include "tools/diagnostics.h"
+#include "sources/diagnostics.h"
 
 namespace kestravon::tools {
 
@@ -65,6 +65,6 @@ enum class ReplacePolicy {
 // file was written, so a failed run leaves no half-written folder behind. An existing out
 // is replaced only when it is empty or looks like what the policy allows.
 bool writeTreeInPlaceOf(const std::filesystem::path& out, const FileTree& files,
-                        ReplacePolicy policy, Diagnostics& diagnostics);
+                        ReplacePolicy policy, sources::Diagnostics& diagnostics);
 
 }  // namespace kestravon::tools

@@ -33,7 +33,7 @@ void compileSources(const std::array<std::pair<std::string_view, std::string_vie
         std::filesystem::create_directories(path.parent_path());
         folder.writeText(relative, bytes);
     }
-    tools::Diagnostics diagnostics;
+    sources::Diagnostics diagnostics;
     tools::compileCatalog(folder.dir(), diagnostics);
 }
 

@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, bytes] : input.files) {
         if (fuzz::plainFileName(name)) catalog.writeText(name, bytes);
     }
-    tools::Diagnostics checked;
+    sources::Diagnostics checked;
     tools::checkCatalog(catalog.dir(), checked);
-    tools::Diagnostics dumped;
+    sources::Diagnostics dumped;
     tools::decompileCatalog(catalog.dir(), dumped);
     return 0;
 }

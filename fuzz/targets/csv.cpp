@@ -3,7 +3,7 @@
 // form. The first input byte picks the file; the series index is the sample's first series.
 // Every CSV row that reads is also written back as `dump` writes it and must read the same.
 
-#include "tools/csv.h"
+#include "sources/csv.h"
 
 #include "fuzz/support/fuzz_checks.h"
 #include "fuzz/support/source_tree.h"
@@ -13,12 +13,12 @@ using namespace kestravon;
 namespace {
 
 void checkRowsReadBack(std::string_view text) {
-    tools::Diagnostics ignored;
-    tools::FileDiagnostics d(ignored, "fuzz.csv");
-    for (const auto& row : tools::parseCsv(text, d)) {
-        tools::Diagnostics diagnostics;
-        tools::FileDiagnostics back(diagnostics, "fuzz.csv");
-        const auto again = tools::parseCsv(tools::csvLine(row.fields), back);
+    sources::Diagnostics ignored;
+    sources::FileDiagnostics d(ignored, "fuzz.csv");
+    for (const auto& row : sources::parseCsv(text, d)) {
+        sources::Diagnostics diagnostics;
+        sources::FileDiagnostics back(diagnostics, "fuzz.csv");
+        const auto again = sources::parseCsv(sources::csvLine(row.fields), back);
         fuzz::require(again.size() == 1 && again[0].fields == row.fields,
                       "a written CSV record reads back as the same fields");
     }

@@ -3,7 +3,7 @@
 
 #include "fuzz/support/fuzz_shell.h"
 #include "shell/document_viewer.h"
-#include "tools/document_markup.h"
+#include "sources/document_markup.h"
 
 using namespace kestravon;
 
@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             monochrome);
         fuzz::untilProgramEnds([&] { shell::ShowDocument(rig.shell, "notice.doc"); });
     }
-    tools::decompileDocument(fuzz::textOf(data, size));
+    sources::decompileDocument(fuzz::textOf(data, size));
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "fuzz/support/fuzz_checks.h"
 #include "fuzz/support/fuzz_shell.h"
 #include "shell/document_format.h"
-#include "tools/document_markup.h"
+#include "sources/document_markup.h"
 
 using namespace kestravon;
 
@@ -26,13 +26,13 @@ std::string viewedBytes(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::textOf(data, size);
-    tools::Diagnostics ignored;
-    tools::FileDiagnostics source(ignored, "documents/Fuzz.Doc.txt");
-    tools::compileDocument(text, source);
+    sources::Diagnostics ignored;
+    sources::FileDiagnostics source(ignored, "documents/Fuzz.Doc.txt");
+    sources::compileDocument(text, source);
 
-    tools::Diagnostics diagnostics;
-    tools::FileDiagnostics back(diagnostics, "documents/Fuzz.Doc.txt");
-    const std::string rebuilt = tools::compileDocument(tools::decompileDocument(text), back);
+    sources::Diagnostics diagnostics;
+    sources::FileDiagnostics back(diagnostics, "documents/Fuzz.Doc.txt");
+    const std::string rebuilt = sources::compileDocument(sources::decompileDocument(text), back);
     fuzz::require(!diagnostics.hasErrors(), "dumped markup builds without errors");
     fuzz::require(rebuilt == viewedBytes(text),
                   "dumped markup builds to the bytes the viewer reads");

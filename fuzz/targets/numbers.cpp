@@ -9,7 +9,7 @@
 #include "fuzz/support/fuzz_shell.h"
 #include "selection/edit_limit.h"
 #include "selection/real6.h"
-#include "tools/quantity.h"
+#include "sources/quantity.h"
 
 using namespace kestravon;
 using selection::Real6;
@@ -23,7 +23,7 @@ void checkTexts(const Real6& value) {
                   "toDecimalText reads back as the same Real6");
     fuzz::require(Real6::fromDouble(value.toDouble()) == value, "toDouble is exact");
     for (bool ohms : {false, true}) {
-        const auto quantity = tools::parseQuantity(tools::formatQuantity(value, ohms), "Ohms");
+        const auto quantity = sources::parseQuantity(sources::formatQuantity(value, ohms), "Ohms");
         fuzz::require(quantity.value && *quantity.value == value,
                       "formatQuantity reads back as the same value");
     }
@@ -38,12 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (selection::isLimitText(text) && text.size() <= selection::kLimitTextLength) {
         fuzz::require(Real6::parseDecimal(text).has_value(), "a typed limit is a number");
     }
-    if (auto quantity = tools::parseQuantity(text, "Ohms"); quantity.value) {
+    if (auto quantity = sources::parseQuantity(text, "Ohms"); quantity.value) {
         checkTexts(*quantity.value);
     }
-    tools::parseQuantity(text, text.substr(0, text.size() / 2));
-    if (auto availability = tools::parseAvailability(text); availability.mask) {
-        const auto back = tools::parseAvailability(tools::formatAvailability(*availability.mask));
+    sources::parseQuantity(text, text.substr(0, text.size() / 2));
+    if (auto availability = sources::parseAvailability(text); availability.mask) {
+        const auto back =
+            sources::parseAvailability(sources::formatAvailability(*availability.mask));
         fuzz::require(back.mask && *back.mask == *availability.mask,
                       "formatAvailability reads back as the same mask");
     }
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::copy(data, data + Real6::kSize, bytes.begin());
         const Real6 stored(bytes);
         checkTexts(stored);
-        const auto back = tools::parseAvailability(tools::formatAvailability(stored));
+        const auto back = sources::parseAvailability(sources::formatAvailability(stored));
         fuzz::require(back.mask && *back.mask == stored, "a stored mask survives its text");
     }
     return 0;

@@ -3,15 +3,15 @@
 
 #include "fuzz/support/fuzz_checks.h"
 #include "fuzz/support/fuzz_shell.h"
-#include "tools/png_picture.h"
+#include "sources/png_picture.h"
 
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto read = tools::readPngPicture(fuzz::textOf(data, size));
+    const auto read = sources::readPngPicture(fuzz::textOf(data, size));
     fuzz::require(read.image.has_value() != !read.error.empty(), "an image or a reason");
     if (read.image) {
-        const auto again = tools::readPngPicture(tools::pngPictureBytes(*read.image));
+        const auto again = sources::readPngPicture(sources::pngPictureBytes(*read.image));
         fuzz::require(again.image && again.image->memory == read.image->memory,
                       "a written picture reads back as the same image");
     }

@@ -14,6 +14,10 @@
 namespace kestravon::tools {
 namespace {
 
+using sources::Diagnostics;
+using sources::formatDiagnostic;
+using sources::Severity;
+
 std::string messages(const Diagnostics& diagnostics) {
     std::ostringstream out;
     diagnostics.print(out);

@@ -12,6 +12,8 @@
 namespace kestravon::tools {
 namespace {
 
+using sources::Diagnostics;
+
 using testing::TempDir;
 
 enum class Damage { kTruncate, kFlip, kRandom, kEmpty, kGrow };

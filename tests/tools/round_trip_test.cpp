@@ -17,6 +17,8 @@
 namespace kestravon::tools {
 namespace {
 
+using sources::Diagnostics;
+
 using testing::TempDir;
 
 std::string messages(const Diagnostics& diagnostics) {

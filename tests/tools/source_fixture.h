@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "console/cga_image.h"
+#include "sources/png_picture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/build_catalog.h"
-#include "tools/png_picture.h"
 #include "tools/source_files.h"
 
 namespace kestravon::tools::testing {
@@ -46,7 +46,7 @@ inline std::string stripedPng() {
     for (int y = 0; y < console::kCgaHeight; ++y) {
         for (int x = 0; x < console::kCgaWidth; ++x) image.setPixel(x, y, (x / 8 + y / 50) % 4);
     }
-    return pngPictureBytes(image);
+    return sources::pngPictureBytes(image);
 }
 
 inline std::string helpPages() {
@@ -243,7 +243,7 @@ inline void writeFixtureSources(const std::filesystem::path& root) {
 inline FileTree buildFixture() {
     TempDir src;
     writeFixtureSources(src.path());
-    Diagnostics diagnostics;
+    sources::Diagnostics diagnostics;
     FileTree files = compileCatalog(src.path(), diagnostics);
     std::ostringstream messages;
     diagnostics.print(messages);

@@ -9,7 +9,7 @@
 
 #include "shell/shown_text.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 struct TextError {
     std::size_t offset = 0;  // byte offset in the UTF-8 text
@@ -38,4 +38,4 @@ std::vector<SourceLine> splitSourceLines(std::string_view text);
 // ends at CR, LF or CR LF, and byte 0x1A ends the text. Lines are not cut.
 std::vector<std::string> splitTextFileLines(std::string_view bytes);
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -1,13 +1,13 @@
-#include "tools/document_markup.h"
+#include "sources/document_markup.h"
 
 #include <cstdio>
 #include <optional>
 
 #include "console/cp437.h"
 #include "shell/document_format.h"
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 namespace {
 
@@ -92,7 +92,8 @@ std::string compileDocument(std::string_view source, FileDiagnostics& diagnostic
                         blank = isBlankText(lines[m].text);
                     }
                     if (!blank) {
-                        diagnostics.errorAtLine(line.number, "text after \\end, which ends the document");
+                        diagnostics.errorAtLine(line.number,
+                                                "text after \\end, which ends the document");
                     }
                     bytes.push_back(static_cast<char>(marker::kEnd));
                     return bytes;
@@ -131,11 +132,11 @@ std::string compileDocument(std::string_view source, FileDiagnostics& diagnostic
             if (const auto marked = markerByte(byte)) {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-                diagnostics.errorAtLine(line.number, "\"" + std::string(text.substr(i, length)) +
-                                                         "\" is " + describeByte(byte).substr(0, 9) +
-                                                         ", " + marked->role + " in a document: write " +
-                                                         marked->markup + " (or " + hex +
-                                                         " for the byte itself)");
+                diagnostics.errorAtLine(
+                    line.number, "\"" + std::string(text.substr(i, length)) + "\" is " +
+                                     describeByte(byte).substr(0, 9) + ", " + marked->role +
+                                     " in a document: write " + marked->markup + " (or " + hex +
+                                     " for the byte itself)");
             }
             bytes += *converted;
             i += length;
@@ -193,4 +194,4 @@ std::string decompileDocument(std::string_view bytes) {
     return text;
 }
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

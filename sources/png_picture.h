@@ -8,7 +8,7 @@
 
 #include "console/cga_image.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 struct PngReadResult {
     std::optional<console::CgaImage> image;
@@ -20,4 +20,4 @@ PngReadResult readPngPicture(std::string_view fileBytes);
 // The bytes of an indexed PNG with the four palette colours.
 std::string pngPictureBytes(const console::CgaImage& image);
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

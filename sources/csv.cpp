@@ -1,10 +1,10 @@
-#include "tools/csv.h"
+#include "sources/csv.h"
 
 #include <algorithm>
 
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 namespace {
 
@@ -166,4 +166,4 @@ std::string csvLine(const std::vector<std::string>& fields) {
     return line;
 }
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/diagnostics.h"
+#include "sources/diagnostics.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 struct CsvRow {
     int line = 0;
@@ -37,4 +37,4 @@ std::string csvLine(const std::vector<std::string>& fields);
 std::string csvField(std::string_view field);
 void appendCsvField(std::string& line, std::string_view field);
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -16,7 +16,7 @@
 #include "selection/real6.h"
 #include "selection/standard_values.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 struct QuantityResult {
     std::optional<selection::Real6> value;
@@ -41,4 +41,4 @@ std::string formatAvailability(const selection::Real6& mask);
 // The text of standard value j ("10", "1K", "2.5M" is not one of them).
 std::string standardValueText(int j);
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -1,11 +1,11 @@
-#include "tools/png_picture.h"
+#include "sources/png_picture.h"
 
 #include <png.h>
 
 #include <cstring>
 #include <vector>
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 using console::kCgaHeight;
 using console::kCgaPalette3;
@@ -40,8 +40,8 @@ PngReadResult readPngPicture(std::string_view fileBytes) {
             if (value < 0) {
                 char colour[16];
                 std::snprintf(colour, sizeof colour, "#%02X%02X%02X", p[0], p[1], p[2]);
-                std::string problem = "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                                      ") is " + colour;
+                std::string problem =
+                    "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + colour;
                 if (p[3] != 255) problem += " and not opaque";
                 return {std::nullopt, problem +
                                           ": use only black #000000, light cyan #55FFFF, "
@@ -84,4 +84,4 @@ std::string pngPictureBytes(const console::CgaImage& image) {
     return bytes;
 }
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/diagnostics.h"
+#include "sources/diagnostics.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 // The parsed file; a syntax error is reported at its line.
 std::optional<toml::table> parseTomlFile(const std::filesystem::path& path,
@@ -30,7 +30,7 @@ struct LineText {
 };
 
 class TomlFields {
-public:
+  public:
     // context names the table in messages ("menu 3"); line is where it starts.
     TomlFields(const toml::table& table, FileDiagnostics& diagnostics, std::string context);
 
@@ -55,7 +55,7 @@ public:
     int line() const { return lineOf(table_); }
     void error(const toml::node& at, const std::string& message);
 
-private:
+  private:
     const toml::node* node(std::string_view key, bool required);
 
     const toml::table& table_;
@@ -69,8 +69,4 @@ std::optional<std::string> catalogTextAt(std::string_view utf8, std::size_t capa
                                          std::string_view what, int line,
                                          FileDiagnostics& diagnostics);
 
-// TOML text for a string: quoted, with escapes for quotes, backslashes and control
-// characters.
-std::string tomlString(std::string_view utf8);
-
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

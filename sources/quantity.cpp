@@ -1,10 +1,10 @@
-#include "tools/quantity.h"
+#include "sources/quantity.h"
 
 #include <cctype>
 #include <cmath>
 #include <vector>
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 using selection::Real6;
 
@@ -285,4 +285,4 @@ std::string formatAvailability(const Real6& maskValue) {
     return text;
 }
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -1,11 +1,10 @@
-#include "tools/toml_source.h"
+#include "sources/toml_source.h"
 
 #include <charconv>
-#include <cstdio>
 
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 std::optional<toml::table> parseTomlFile(const std::filesystem::path& path,
                                          FileDiagnostics& diagnostics) {
@@ -49,7 +48,8 @@ const toml::node* TomlFields::node(std::string_view key, bool required) {
     used_.insert(std::string(key));
     const toml::node* found = table_.get(key);
     if (!found && required) {
-        diagnostics_.errorAtLine(line(), context_ + ": key \"" + std::string(key) + "\" is missing");
+        diagnostics_.errorAtLine(line(),
+                                 context_ + ": key \"" + std::string(key) + "\" is missing");
     }
     return found;
 }
@@ -109,8 +109,8 @@ std::optional<std::uint8_t> TomlFields::colour(std::string_view key, bool requir
         }
     }
     if (value < 0 || value > 255) {
-        error(*found, "\"" + std::string(key) +
-                          "\" must be a colour attribute from \"0x00\" to \"0xFF\"");
+        error(*found,
+              "\"" + std::string(key) + "\" must be a colour attribute from \"0x00\" to \"0xFF\"");
         return std::nullopt;
     }
     return static_cast<std::uint8_t>(value);
@@ -164,23 +164,4 @@ void TomlFields::finish() {
     }
 }
 
-std::string tomlString(std::string_view utf8) {
-    std::string text = "\"";
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"') {
-            text += "\\\"";
-        } else if (c == '\\') {
-            text += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-            text += escape;
-        } else {
-            text.push_back(c);
-        }
-    }
-    return text + "\"";
-}
-
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "tools/diagnostics.h"
+#include "sources/diagnostics.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 // The document bytes; problems are errors at their line.
 std::string compileDocument(std::string_view source, FileDiagnostics& diagnostics);
@@ -27,4 +27,4 @@ std::string compileDocument(std::string_view source, FileDiagnostics& diagnostic
 // to and including the first 0x1B, or up to the first 0x1A, which compiling adds back).
 std::string decompileDocument(std::string_view bytes);
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

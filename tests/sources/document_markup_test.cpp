@@ -1,10 +1,10 @@
-#include "tools/document_markup.h"
+#include "sources/document_markup.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 namespace {
 
 using namespace std::string_literals;
@@ -25,7 +25,9 @@ TEST(DocumentMarkupTest, Markup) {
         {"*New *Pro are", "\xDFNew \xDFPro are\x1A"},
         {"5 ** 3", "5 * 3\x1A"},
         {"***", "*\xDF\x1A"},
-        {"a\n\\page\nb\n", "a\r\n\xDE" "b\r\n\x1A"},
+        {"a\n\\page\nb\n",
+         "a\r\n\xDE"
+         "b\r\n\x1A"},
         {"a\\page b", "a\xDE b\x1A"},
         {"\\page\n\nb", "\xDE\r\nb\x1A"},
         {"last line\n\\end\n", "last line\r\n\x1B"},
@@ -46,7 +48,8 @@ TEST(DocumentMarkupTest, RefusedWithTheLine) {
         {"ok\n\\end\nmore", "line 2: text after \\end, which ends the document"},
         {"ok\n\\q", "line 2: unknown markup \"\\q\""},
         {"a → b", "line 1: \"→\" is byte 0x1A, the end of the text in a document"},
-        {"\n\n• item", "line 3: \"•\" is byte 0x07, the bell in a document: write \\bell (or \\x07"},
+        {"\n\n• item",
+         "line 3: \"•\" is byte 0x07, the bell in a document: write \\bell (or \\x07"},
         {"▀", "write * (or \\xDF for the byte itself)"},
         {"▐", "write \\page"},
         {"€", "line 1: character U+20AC \"€\" is not in code page 437"},
@@ -63,8 +66,10 @@ TEST(DocumentMarkupTest, DecompiledBytesCompileBack) {
     const std::string samples[] = {
         "Plain\r\ntext\r\n\x1A",
         "\xDF*star \xDF\xDF**\x1A",
-        "\xDE\xDE\r\n\xDE" "a\xDE\r\nb\x1A",
-        "ends\r\n\x1B" "ignored",
+        "\xDE\xDE\r\n\xDE"
+        "a\xDE\r\nb\x1A",
+        "ends\r\n\x1B"
+        "ignored",
         "lone\rcr and lone\nlf\x07\x08\\\x00!\x1A"s,
         "no end marker at all",
     };
@@ -107,4 +112,4 @@ TEST(DocumentMarkupTest, RandomDocumentsCompileBack) {
 }
 
 }  // namespace
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

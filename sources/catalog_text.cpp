@@ -1,4 +1,4 @@
-#include "tools/catalog_text.h"
+#include "sources/catalog_text.h"
 
 #include <cstdio>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "console/cp437.h"
 #include "console/text_lines.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 std::optional<std::string> toCatalogText(std::string_view utf8, TextError* error) {
     std::string bytes;
@@ -74,4 +74,4 @@ std::vector<std::string> splitTextFileLines(std::string_view bytes) {
     return console::splitTextLines(bytes);
 }
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

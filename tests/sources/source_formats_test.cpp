@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tools/action_codes.h"
-#include "tools/catalog_text.h"
-#include "tools/csv.h"
-#include "tools/quantity.h"
+#include "sources/catalog_text.h"
+#include "sources/csv.h"
+#include "sources/quantity.h"
+#include "sources/quoted_string.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 namespace {
 
 using selection::Real6;
@@ -195,35 +195,6 @@ TEST(QuantityTest, Availability) {
     EXPECT_TRUE(parseAvailability("=3.5").mask->sameBytes(*Real6::parseDecimal("3.5")));
 }
 
-TEST(ActionCodesTest, EveryCodeHasATextThatReadsBack) {
-    for (int code = 0; code < 256; ++code) {
-        const std::string text = actionText(static_cast<std::uint8_t>(code));
-        EXPECT_EQ(parseAction(text), code) << text;
-    }
-    const std::pair<const char*, int> named[] = {
-        {"none", 0},         {"submenu 1", 1},    {"submenu 25", 25}, {"document 1", 26},
-        {"document 25", 50}, {"lookup part", 76}, {"lookup zip", 78}, {"help 1", 126},
-        {"help 25", 150},    {"choice 1", 151},   {"choice 49", 199}, {"form", 200},
-        {"logo", 201},       {"inquiry", 202},    {"close", 254},     {"quit", 255},
-        {"code 60", 60},
-    };
-    for (const auto& [text, code] : named) EXPECT_EQ(parseAction(text), code) << text;
-    EXPECT_EQ(actionText(60), "code 60");
-    EXPECT_EQ(actionText(77), "lookup cross");
-    for (const char* bad :
-         {"submenu 0", "submenu 26", "help", "code 256", "choice 50", "Quit", ""}) {
-        EXPECT_FALSE(parseAction(bad)) << bad;
-    }
-    EXPECT_EQ(decodeAction(30).kind, ActionKind::kDocument);
-    EXPECT_EQ(decodeAction(30).target, 5);
-    EXPECT_EQ(decodeAction(77).target, 2);
-    // Codes 79-100 start the browser for kinds it has no file for.
-    EXPECT_EQ(decodeAction(90).kind, ActionKind::kLookup);
-    EXPECT_EQ(decodeAction(90).target, 15);
-    EXPECT_EQ(actionText(90), "code 90");
-    EXPECT_EQ(decodeAction(60).kind, ActionKind::kNone);
-}
-
 TEST(CatalogTextTest, CodePage437BothWays) {
     EXPECT_EQ(toCatalogText("½ µ ° ± ╔═╗ ▒"), "\xAB \xE6 \xF8 \xF1 \xC9\xCD\xBB \xB1");
     EXPECT_EQ(toCatalogText("μ"), "\xE6");  // Greek mu is taken for the micro sign
@@ -254,5 +225,17 @@ TEST(CatalogTextTest, Lines) {
               (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
+TEST(QuotedStringTest, EscapesWhatTomlAndJsonStringsNeed) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", R"("")"},
+        {"4.7K ±20% µ", R"("4.7K ±20% µ")"},
+        {"say \"hi\"", R"("say \"hi\"")"},
+        {"C:\\dir", R"("C:\\dir")"},
+        {"tab\tend\r\n", R"("tab\u0009end\u000D\u000A")"},
+        {std::string_view("\0\x1F\x7F", 3), R"("\u0000\u001F\u007F")"},
+    };
+    for (const auto& [text, quoted] : cases) EXPECT_EQ(tomlString(text), quoted) << text;
+}
+
 }  // namespace
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -9,7 +9,7 @@
 
 #include "shell/startup_rules.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 enum class Severity { kWarning, kError };
 
@@ -65,4 +65,4 @@ class FileDiagnostics {
     std::string file_;
 };
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

@@ -1,6 +1,6 @@
-#include "tools/diagnostics.h"
+#include "sources/diagnostics.h"
 
-namespace kestravon::tools {
+namespace kestravon::sources {
 
 std::string formatDiagnostic(const Diagnostic& d) {
     std::string text = d.severity == Severity::kError ? "error: " : "warning: ";
@@ -31,4 +31,4 @@ void Diagnostics::print(std::ostream& out) const {
     for (const auto& d : all_) out << formatDiagnostic(d) << '\n';
 }
 
-}  // namespace kestravon::tools
+}  // namespace kestravon::sources

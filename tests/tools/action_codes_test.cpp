@@ -1,0 +1,38 @@
+#include "tools/action_codes.h"
+
+#include <gtest/gtest.h>
+
+namespace kestravon::tools {
+namespace {
+
+TEST(ActionCodesTest, EveryCodeHasATextThatReadsBack) {
+    for (int code = 0; code < 256; ++code) {
+        const std::string text = actionText(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(parseAction(text), code) << text;
+    }
+    const std::pair<const char*, int> named[] = {
+        {"none", 0},         {"submenu 1", 1},    {"submenu 25", 25}, {"document 1", 26},
+        {"document 25", 50}, {"lookup part", 76}, {"lookup zip", 78}, {"help 1", 126},
+        {"help 25", 150},    {"choice 1", 151},   {"choice 49", 199}, {"form", 200},
+        {"logo", 201},       {"inquiry", 202},    {"close", 254},     {"quit", 255},
+        {"code 60", 60},
+    };
+    for (const auto& [text, code] : named) EXPECT_EQ(parseAction(text), code) << text;
+    EXPECT_EQ(actionText(60), "code 60");
+    EXPECT_EQ(actionText(77), "lookup cross");
+    for (const char* bad :
+         {"submenu 0", "submenu 26", "help", "code 256", "choice 50", "Quit", ""}) {
+        EXPECT_FALSE(parseAction(bad)) << bad;
+    }
+    EXPECT_EQ(decodeAction(30).kind, ActionKind::kDocument);
+    EXPECT_EQ(decodeAction(30).target, 5);
+    EXPECT_EQ(decodeAction(77).target, 2);
+    // Codes 79-100 start the browser for kinds it has no file for.
+    EXPECT_EQ(decodeAction(90).kind, ActionKind::kLookup);
+    EXPECT_EQ(decodeAction(90).target, 15);
+    EXPECT_EQ(actionText(90), "code 90");
+    EXPECT_EQ(decodeAction(60).kind, ActionKind::kNone);
+}
+
+}  // namespace
+}  // namespace kestravon::tools
