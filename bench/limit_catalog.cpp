@@ -52,8 +52,8 @@ std::vector<std::string> seriesCodes(const std::vector<selection::SeriesHeader>&
 // Resistance limits that take in every standard value (10 ohms to 5 megohms).
 selection::SeriesHeader limitHeader(selection::SeriesHeader header, const std::string& code) {
     header.MechanicalCode = code;
-    header.ColumnMin[selection::PartRecord::kAvailabilityColumn - 1] = Real6::fromDouble(10);
-    header.ColumnMax[selection::PartRecord::kAvailabilityColumn - 1] = Real6::fromDouble(5e6);
+    header.ColumnMin[selection::PartRecord::kAvailabilityColumn] = Real6::fromDouble(10);
+    header.ColumnMax[selection::PartRecord::kAvailabilityColumn] = Real6::fromDouble(5e6);
     return header;
 }
 

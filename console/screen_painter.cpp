@@ -59,7 +59,7 @@ const std::string& ScreenPainter::glyph(std::uint8_t byte) const {
 }
 
 int ScreenPainter::cellsNotShown(const ScreenModel& screen, int row, int shownRow) const {
-    if (rowUnknown_[static_cast<std::size_t>(shownRow - 1)]) return kColumns;
+    if (rowUnknown_[shownRow]) return kColumns;
     int differing = 0;
     for (int column = 1; column <= kColumns; ++column) {
         if (!(screen.cell(column, row) == shown_[indexOf(column, shownRow)])) ++differing;
@@ -77,7 +77,7 @@ int ScreenPainter::cellsNotShown(const ScreenModel& screen, int row, int shownRo
 void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& screen) {
     std::array<int, kRows + 1> toDraw{};  // cells of row r that differ from what is shown
     for (int row = 1; row <= kRows; ++row) {
-        if (rowUnknown_[static_cast<std::size_t>(row - 1)]) {
+        if (rowUnknown_[row]) {
             toDraw[static_cast<std::size_t>(row)] = kColumns;
             continue;
         }
@@ -142,18 +142,18 @@ void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& scre
         for (int column = 1; column <= kColumns; ++column) {
             shown_[indexOf(column, to)] = shown_[indexOf(column, from)];
         }
-        rowUnknown_[static_cast<std::size_t>(to - 1)] =
-            rowUnknown_[static_cast<std::size_t>(from - 1)];
+        rowUnknown_[to] =
+            rowUnknown_[from];
     };
     if (best.lines > 0) {
         for (int r = best.top; r <= best.bottom - distance; ++r) moveRow(r, r + distance);
         for (int r = best.bottom - distance + 1; r <= best.bottom; ++r) {
-            rowUnknown_[static_cast<std::size_t>(r - 1)] = true;
+            rowUnknown_[r] = true;
         }
     } else {
         for (int r = best.bottom; r >= best.top + distance; --r) moveRow(r, r - distance);
         for (int r = best.top; r < best.top + distance; ++r) {
-            rowUnknown_[static_cast<std::size_t>(r - 1)] = true;
+            rowUnknown_[r] = true;
         }
     }
 }
@@ -186,8 +186,8 @@ bool ScreenPainter::erasable(const CellLook& look) const {
 std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& screen, bool whole) {
     std::vector<Run> runs;
     for (int row = 1; row <= kRows; ++row) {
-        const bool rowWhole = whole || rowUnknown_[static_cast<std::size_t>(row - 1)];
-        rowUnknown_[static_cast<std::size_t>(row - 1)] = false;
+        const bool rowWhole = whole || rowUnknown_[row];
+        rowUnknown_[row] = false;
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = screen.cell(column, row);
             const CellLook look = lookOf(cell.attr);

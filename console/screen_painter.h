@@ -11,6 +11,7 @@
 #include "console/ascii_glyphs.h"
 #include "console/backend.h"
 #include "console/cursor_moves.h"
+#include "console/one_based.h"
 #include "console/screen_model.h"
 #include "console/terminal_abilities.h"
 #include "console/terminal_colours.h"
@@ -93,7 +94,7 @@ class ScreenPainter {
     std::array<bool, kColumns * kRows> pending_{};
     // Rows whose cells the terminal shows in a colour we do not know (blank lines a
     // scroll brought in): drawn whole next time.
-    std::array<bool, kRows> rowUnknown_{};
+    OneBasedArray<bool, kRows> rowUnknown_{};
     bool valid_ = false;
     std::array<Cell, kColumns * kRows> shown_{};
     std::optional<CellLook> look_;

@@ -21,6 +21,17 @@ namespace {
 constexpr std::string_view kHelpLine =
     "ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results, ESC to exit";
 
+// The state of one RunLookup call, as the design names it: the highlighted record (-1
+// after Esc), the records in the first and the last cell of the page shown, and the page
+// whose list texts are held (entry i is record LoadedTop + i - 1).
+struct BrowserState {
+    int Current = 1;
+    int PageTop = 1;
+    int PageBottom = 1;
+    int LoadedTop = 0;  // no page is held yet
+    console::OneBasedArray<std::string, kMaxPageEntries> PageEntries{};
+};
+
 // One RunLookup call: the open index and the page on the screen.
 class LookupBrowser {
   public:
@@ -28,12 +39,12 @@ class LookupBrowser {
         : shell_(shell), index_(index), page_(pageSize(index.kind())) {}
 
     void run() {
-        Current = 1;
+        state_.Current = 1;
         for (;;) {
             DrawLookupFrame();
             const bool enter = browse();
             if (!enter) return;
-            ShowLookupResult(shell_, index_, Current);
+            ShowLookupResult(shell_, index_, state_.Current);
         }
     }
 
@@ -43,17 +54,17 @@ class LookupBrowser {
         auto& console = shell_.console;
         const int count = index_.LookupCount();
         for (;;) {
-            PageTop = ((Current - 1) / page_) * page_ + 1;
-            if (count - page_ < PageTop) PageTop = count - page_ + 1;
+            state_.PageTop = ((state_.Current - 1) / page_) * page_ + 1;
+            if (count - page_ < state_.PageTop) state_.PageTop = count - page_ + 1;
             // A file shorter than one page keeps its first record in the first cell.
-            PageTop = std::max(PageTop, 1);
-            PageBottom = std::min(PageTop + page_ - 1, count);
+            state_.PageTop = std::max(state_.PageTop, 1);
+            state_.PageBottom = std::min(state_.PageTop + page_ - 1, count);
             DrawLookupPage();
 
             std::uint8_t key = console.readKey();
             if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
             if (key == console::code::kEsc) {
-                Current = -1;
+                state_.Current = -1;
                 return false;
             }
             if (key == console::code::kEnter) return true;
@@ -64,8 +75,8 @@ class LookupBrowser {
                 continue;
             }
             moveByScanCode(console.readKey());
-            if (Current > count) Current = 1;
-            if (Current < 1) Current = count;
+            if (state_.Current > count) state_.Current = 1;
+            if (state_.Current < 1) state_.Current = count;
         }
     }
 
@@ -76,28 +87,28 @@ class LookupBrowser {
                 shell::showHelpUntilKey(shell_, kBrowserHelpPage);
                 break;
             case scan::kHome:
-                Current = 1;
+                state_.Current = 1;
                 break;
             case scan::kUp:
-                Current -= 1;
+                state_.Current -= 1;
                 break;
             case scan::kPgUp:
-                Current -= page_;
+                state_.Current -= page_;
                 break;
             case scan::kLeft:
-                Current -= kPageRows;
+                state_.Current -= kPageRows;
                 break;
             case scan::kRight:
-                Current += kPageRows;
+                state_.Current += kPageRows;
                 break;
             case scan::kEnd:
-                Current = index_.LookupCount();
+                state_.Current = index_.LookupCount();
                 break;
             case scan::kDown:
-                Current += 1;
+                state_.Current += 1;
                 break;
             case scan::kPgDn:
-                Current += page_;
+                state_.Current += page_;
                 break;
             default:
                 break;
@@ -122,25 +133,24 @@ class LookupBrowser {
     }
 
     void LoadLookupPage() {
-        index_.ReadLookupRecord(PageTop);
-        for (int i = 0; i <= PageBottom - PageTop; ++i) {
-            if (i > 0) index_.readNextRecord();
-            PageEntries[static_cast<std::size_t>(i)] =
-                shell::fitCapacity(index_.listedText(), kPageEntryCapacity);
+        index_.ReadLookupRecord(state_.PageTop);
+        for (int i = 1; i <= state_.PageBottom - state_.PageTop + 1; ++i) {
+            if (i > 1) index_.readNextRecord();
+            state_.PageEntries[i] = shell::fitCapacity(index_.listedText(), kPageEntryCapacity);
         }
     }
 
     void DrawLookupPage() {
         const shell::LookupColours& colours = shell::PaletteOf(shell_).lookup;
-        if (PageTop != LoadedTop) LoadLookupPage();
-        LoadedTop = PageTop;
+        if (state_.PageTop != state_.LoadedTop) LoadLookupPage();
+        state_.LoadedTop = state_.PageTop;
         const int w = columnWidth(index_.kind());
         const std::size_t cell = cellWidth(index_.kind());
-        for (int i = 0; i <= PageBottom - PageTop; ++i) {
-            std::string text = PageEntries[static_cast<std::size_t>(i)];
+        for (int i = 0; i <= state_.PageBottom - state_.PageTop; ++i) {
+            std::string text = state_.PageEntries[i + 1];
             text.resize(cell, ' ');
             shell::writeAt(shell_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
-                           PageTop + i == Current ? colours.current : colours.cell, text);
+                           state_.PageTop + i == state_.Current ? colours.current : colours.cell, text);
         }
     }
 
@@ -148,7 +158,7 @@ class LookupBrowser {
         const std::uint8_t slot = shell::SaveScreen(shell_);
         if (shell_.HelpPages.has(kSearchNoticePage)) {
             auto& line = shell_.HelpPages[kSearchNoticePage]
-                             .Lines[static_cast<std::size_t>(kSearchNoticeLine - 1)];
+                             .Lines[kSearchNoticeLine];
             if (line.size() >= kSearchNoticeColumn) line[kSearchNoticeColumn - 1] = c;
             shell_.screen().setAttribute(shell::PaletteOf(shell_).searchNotice);
             shell::ShowHelp(shell_, kSearchNoticePage);
@@ -156,19 +166,15 @@ class LookupBrowser {
         // The notice stays up while the file is scanned; on a long scan it has to reach
         // the terminal before the next key is read.
         const std::string typed(1, c);
-        Current = index_.firstKeyAfter(typed, [this] { shell_.console.presentIfDue(); });
-        if (Current == 0) Current = 1;
+        state_.Current = index_.firstKeyAfter(typed, [this] { shell_.console.presentIfDue(); });
+        if (state_.Current == 0) state_.Current = 1;
         shell::RestoreScreen(shell_, slot);
     }
 
     shell::Shell& shell_;
     LookupIndex& index_;
     const int page_;
-    int Current = 1;
-    int PageTop = 1;
-    int PageBottom = 1;
-    int LoadedTop = 0;  // no page is held yet
-    std::array<std::string, kMaxPageEntries> PageEntries{};
+    BrowserState state_;
 };
 
 }  // namespace

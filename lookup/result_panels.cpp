@@ -34,7 +34,7 @@ void insertAt(std::string& line, int column, std::string_view text) {
 }
 
 void setLine(shell::HelpPage& page, int i, std::string text) {
-    page.Lines[static_cast<std::size_t>(i - 1)] = std::move(text);
+    page.Lines[i] = std::move(text);
 }
 
 // The page as help page 25 while it is up. A page 25 of the help file is put back
@@ -75,10 +75,10 @@ shell::HelpPage partDetailsPage(const PartRefRecord& reference,
     const auto construction = constructionTexts(series.MechanicalCode);
     for (int k = 1; k <= kCodePositions; ++k) {
         setLine(page, k + 1,
-                construction[static_cast<std::size_t>(k - 1)] + std::string(kDetailsWidth, ' '));
+                construction[k] + std::string(kDetailsWidth, ' '));
     }
     auto addColumn = [&page](int line, std::string_view heading, std::string_view value) {
-        std::string& text = page.Lines[static_cast<std::size_t>(line - 1)];
+        std::string& text = page.Lines[line];
         insertAt(text, kDetailsHeadingColumn, heading);
         insertAt(text, kDetailsValueColumn, value);
         text = shell::fitCapacity(text, kDetailsWidth);
@@ -93,10 +93,10 @@ shell::HelpPage partDetailsPage(const PartRefRecord& reference,
     }
     for (int c = 6; c <= 7; ++c) {
         addColumn(c, series.heading1(c),
-                  family.ColumnText[static_cast<std::size_t>(c - 6)] + " " + series.heading2(c));
+                  family.ColumnText[c - selection::kNumericColumns] + " " + series.heading2(c));
     }
     for (int i = 1; i <= page.LineCount; ++i) {
-        std::string& text = page.Lines[static_cast<std::size_t>(i - 1)];
+        std::string& text = page.Lines[i];
         text.resize(kDetailsWidth, ' ');
         text[kDetailsBarColumn - 1] = '\xB3';
     }
@@ -142,9 +142,9 @@ std::optional<shell::HelpPage> salesOfficePage(std::string_view line) {
     // A help box fits 74 characters with its shadow.
     page.Title = shell::fitCapacity(title, std::min(kOfficeHeadingLength, kShownOfficeTextLength));
     page.LineCount = static_cast<std::uint8_t>(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (int i = 1; i <= page.LineCount; ++i) {
         page.Lines[i] =
-            shell::fitCapacity(lines[i], std::min(kContactLineLength, kShownOfficeTextLength));
+            shell::fitCapacity(lines[i - 1], std::min(kContactLineLength, kShownOfficeTextLength));
     }
     return page;
 }
@@ -185,7 +185,7 @@ PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
         shell::HelpPage page;
         page.Title = std::string(title);
         page.LineCount = 1;
-        page.Lines[0] = "No sales office is listed for " + prefix + ".";
+        page.Lines[1] = "No sales office is listed for " + prefix + ".";
         return page;
     }
     const auto line = ReadZipDataLine(dir, record.DataLine, kPanelLineLength);

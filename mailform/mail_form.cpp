@@ -26,9 +26,9 @@ shell::PanelRecord formPanel(const shell::Shell& shell, const std::vector<std::s
     panel.HighlightColor = colours.highlight;
     const auto shown = screenLines(lines);
     panel.ItemCount = static_cast<std::uint8_t>(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) panel.Items[i] = shown[i];
+    for (int i = 1; i <= panel.ItemCount; ++i) panel.Items[i] = shown[i - 1];
     panel.InfoCount = 1;
-    panel.InfoLines[0] = kFormInfoLine;
+    panel.InfoLines[1] = kFormInfoLine;
     return panel;
 }
 

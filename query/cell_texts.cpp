@@ -9,7 +9,7 @@ const std::string& CellTexts::text(const selection::SeriesHeader& header,
                                    const selection::PartRecord& part, int c) {
     if (c > selection::kNumericColumns) {
         const std::string& cp437 =
-            part.ColumnText[static_cast<std::size_t>(c - selection::kNumericColumns - 1)];
+            part.ColumnText[c - selection::kNumericColumns];
         auto& shown = texts_[static_cast<std::size_t>(c - selection::kNumericColumns - 1)];
         if (!shown.used || shown.cp437 != cp437) {
             shown = {true, cp437, shownText(cp437)};

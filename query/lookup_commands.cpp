@@ -141,7 +141,7 @@ const shell::HelpPage* PanelPages::pageOf(const lookup::PanelResult& panel) {
 std::string panelText(const shell::HelpPage& page) {
     std::vector<std::string> lines;
     for (int i = 1; i <= page.LineCount; ++i) {
-        std::string line = page.Lines[static_cast<std::size_t>(i - 1)];
+        std::string line = page.Lines[i];
         line.erase(line.find_last_not_of(' ') + 1);
         lines.push_back(shownText(line));
     }

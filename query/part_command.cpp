@@ -129,16 +129,15 @@ Record partRecord(const PartEntry& entry, const std::string& partNumber, int j) 
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
         record.push_back(
             textField(std::string(selection::mechanicalCharacteristic(position).name),
-                      shownText(construction[static_cast<std::size_t>(position - 1)])));
+                      shownText(construction[position])));
     }
     if (!entry.family) return record;
     const PartRecord& family = *entry.family;
     for (int c = 1; c <= selection::kTextColumns; ++c) {
         record.push_back(textField(column(c) + ".heading", shownText(header.heading1(c))));
         if (c > selection::kNumericColumns) {
-            record.push_back(
-                textField(column(c) + ".text", shownText(family.ColumnText[static_cast<std::size_t>(
-                                                   c - 1 - selection::kNumericColumns)])));
+            record.push_back(textField(column(c) + ".text",
+                                       shownText(family.ColumnText[c - selection::kNumericColumns])));
         } else if (c != kResistanceColumn) {
             record.push_back(numberField(column(c) + ".value", family.value(c)));
         } else if (j != 0) {

@@ -12,7 +12,7 @@ constexpr int kTextWidth = 70;
 constexpr int kValueWidth = 8;
 
 // Which column of the series header feeds form row k.
-constexpr std::array<int, kFormRows> kHeaderColumn = {4, 5, 3};
+constexpr console::OneBasedArray<int, kFormRows> kHeaderColumn{4, 5, 3};
 
 // The copy a drawing works on takes the colours of the set in use: in the colour set
 // those the form opens with, in the monochrome set their replacements.
@@ -42,21 +42,21 @@ std::string shown(const InquiryForm& form, const Real6& value, int k) {
 InquiryForm openInquiryForm(const SeriesHeader& header) {
     InquiryForm form;
     form.Title = "Parameter INQUIRY: Electrical";
-    form.Lines[0] = "Parameter         Units    Min     Max          INQUIRY Parameters";
-    form.Lines[1] = "Total Resistance  ohms";
-    form.Lines[2] = "Tolerance         %";
-    form.Lines[3] =
+    form.Lines[1] = "Parameter         Units    Min     Max          INQUIRY Parameters";
+    form.Lines[2] = "Total Resistance  ohms";
+    form.Lines[3] = "Tolerance         %";
+    form.Lines[4] =
         "Temp Coefficient  ppm/\xF8"
         "C";
-    form.Lines[4] = "INQUIRY";
-    form.Lines[5] = "ESC to EXIT, F1 for Helper, Enter Parameters, F10 for INQUIRY";
+    form.Lines[5] = "INQUIRY";
+    form.Lines[6] = "ESC to EXIT, F1 for Helper, Enter Parameters, F10 for INQUIRY";
     for (int k = 1; k <= kFormRows; ++k) {
-        const int c = kHeaderColumn[static_cast<std::size_t>(k - 1)];
+        const int c = kHeaderColumn[k];
         form.catalogMin(k) = header.min(c);
         form.catalogMax(k) = header.max(c);
         form.inquiryMin(k) = header.min(c);
         form.inquiryMax(k) = header.max(c);
-        form.Decimals[static_cast<std::size_t>(k - 1)] = header.decimals(c);
+        form.Decimals[k] = header.decimals(c);
     }
     return form;
 }
@@ -72,9 +72,7 @@ void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
     const std::uint8_t frame = form.FrameColor;
     const shell::Frame box = formFrame(form);
     box.DrawTop(shell, frame, form.Title);
-    for (int i = 1; i <= 5; ++i) {
-        box.DrawRow(shell, i, frame, frame, form.Lines[static_cast<std::size_t>(i - 1)]);
-    }
+    for (int i = 1; i <= 5; ++i) box.DrawRow(shell, i, frame, frame, form.Lines[i]);
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = top + 1 + k;
         shell::writeAt(
@@ -87,7 +85,7 @@ void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
             shell, left + 50, row, frame,
             shown(form, form.inquiryMin(k), k) + "\xBA " + shown(form, form.inquiryMax(k), k));
     }
-    box.DrawRow(shell, 7, frame, frame, form.Lines[5]);
+    box.DrawRow(shell, 7, frame, frame, form.Lines[6]);
     box.DrawSeparator(shell, 6, frame);
     box.DrawBottom(shell, frame);
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "console/one_based.h"
+
 namespace kestravon::selection {
 
 namespace {
 
-constexpr std::array<MechanicalCharacteristic, kMechanicalCodeLength> kCharacteristics{{
+constexpr console::OneBasedArray<MechanicalCharacteristic, kMechanicalCodeLength> kCharacteristics{{{
     {"grade", {{{'C', "commercial"}, {'M', "military"}, {0, ""}}}},
     {"element", {{{'W', "wirewound"}, {'C', "cermet"}, {'X', "carbon"}}}},
     {"mounting", {{{'L', "leaded"}, {'S', "surface mount"}, {0, ""}}}},
@@ -18,12 +20,12 @@ constexpr std::array<MechanicalCharacteristic, kMechanicalCodeLength> kCharacter
        {0, ""}}}},
     {"packaging", {{{'B', "tube or bulk pack"}, {'T', "tape and reel pack"}, {0, ""}}}},
     {"adjustment", {{{'S', "side adjust"}, {'T', "top adjust"}, {0, ""}}}},
-}};
+}}};
 
 }  // namespace
 
 const MechanicalCharacteristic& mechanicalCharacteristic(int position) {
-    return kCharacteristics[static_cast<std::size_t>(position - 1)];
+    return kCharacteristics[position];
 }
 
 std::string_view mechanicalLetterMeaning(int position, char letter) {

@@ -104,9 +104,7 @@ void BackUpSelection(MechanicalState& state) {
     int last = 0;
     int matches = 0;
     for (int i = 1; i <= state.MechanicalCodeCount(); ++i) {
-        if (!beginsWith(state.MechanicalCodes[static_cast<std::size_t>(i - 1)], selection)) {
-            continue;
-        }
+        if (!beginsWith(state.MechanicalCodes[i], selection)) continue;
         if (first == 0) first = i;
         last = i;
         ++matches;
@@ -119,11 +117,9 @@ void BackUpSelection(MechanicalState& state) {
     bool open = false;
     if (first > 0 && last > 0) {
         const int next = static_cast<int>(selection.size()) + 1;
-        const char firstLetter =
-            letterAt(state.MechanicalCodes[static_cast<std::size_t>(first - 1)], next);
+        const char firstLetter = letterAt(state.MechanicalCodes[first], next);
         for (int i = first + 1; i <= last && !open; ++i) {
-            open = letterAt(state.MechanicalCodes[static_cast<std::size_t>(i - 1)], next) !=
-                   firstLetter;
+            open = letterAt(state.MechanicalCodes[i], next) != firstLetter;
         }
     }
     if (!open) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/one_based.h"
 #include "console/files.h"
 #include "selection/mechanical_code.h"
 
@@ -21,7 +22,7 @@ struct LeftOutSeries {
 };
 
 struct MechanicalState {
-    std::vector<std::string> MechanicalCodes;  // [i - 1] is table position i
+    console::OneBasedVector<std::string> MechanicalCodes;  // table position i
     std::string MechanicalSelection;           // letter r for row r
     int MechanicalRow = 1;                     // 1..8; 9 when complete or left
     std::vector<LeftOutSeries> LeftOut;        // in record order

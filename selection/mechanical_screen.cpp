@@ -62,7 +62,7 @@ void reportLeftOutSeries(shell::Shell& shell, const std::vector<LeftOutSeries>& 
 
 MechanicalPanel mechanicalPanel() {
     MechanicalPanel panel;
-    panel.Options = {{
+    panel.Options = {{{
         {"Commercial", "Military"},
         {"Cermet/Carbon", "Wirewound"},
         {"Leaded", "SMD"},
@@ -71,8 +71,8 @@ MechanicalPanel mechanicalPanel() {
         {"Less or = to \xAC\" sq.", "Greater than \xAC\" sq."},
         {"Bulk/Tube Packaging", "Tape and Reel"},
         {"Side Adjust", "Top Adjust"},
-    }};
-    panel.InfoLines[0] =
+    }}};
+    panel.InfoLines[1] =
         "ESC to Exit, F1 for Helper, Choose \x11\xCD\xCD\xCD or \xCD\xCD\xCD\x10, Enter";
     panel.Title = "Parameter INQUIRY: Mechanical";
     return panel;
@@ -93,7 +93,7 @@ void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel) {
     for (int r = 1; r <= panel.RowCount; ++r) box.DrawRow(shell, r, frame);
     for (int f = 1; f <= panel.InfoCount; ++f) {
         box.DrawRow(shell, panel.RowCount + 1 + f, frame, panel.OptionColor,
-                    panel.InfoLines[static_cast<std::size_t>(f - 1)]);
+                    panel.InfoLines[f]);
     }
 }
 
@@ -103,7 +103,7 @@ void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const Mechan
     const std::uint8_t indicatorColour = shell::PaletteOf(shell).mechanical.indicator;
     const std::string& selection = state.MechanicalSelection;
     for (int r = 1; r <= panel.RowCount; ++r) {
-        const auto& options = panel.Options[static_cast<std::size_t>(r - 1)];
+        const auto& options = panel.Options[r];
         const int row = panel.Top + r;
         const std::uint8_t colour = r == currentRow ? panel.CurrentColor : panel.OptionColor;
         shell::writeAt(shell, panel.Left + 1, row, colour,
@@ -136,7 +136,7 @@ std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
         bool picked = false;
         if (key == 0) {
             key = shell.console.readKey();
-            const auto& options = panel.Options[static_cast<std::size_t>(state.MechanicalRow - 1)];
+            const auto& options = panel.Options[state.MechanicalRow];
             switch (key) {
                 case console::scan::kF1:
                     shell::showHelpUntilKey(shell, kMechanicalHelpPage);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/one_based.h"
 #include "selection/mechanical_inquiry.h"
 #include "shell/shell.h"
 
@@ -19,7 +20,7 @@ struct MechanicalOptions {
 };
 
 struct MechanicalPanel {
-    std::array<MechanicalOptions, 8> Options{};  // [r - 1] is row r
+    console::OneBasedArray<MechanicalOptions, 8> Options{};  // row r
     std::uint8_t Left = 10;
     std::uint8_t Top = 5;
     std::uint8_t OptionColor = shell::kColourPalette.mechanical.option;
@@ -27,7 +28,7 @@ struct MechanicalPanel {
     std::uint8_t FrameColor = shell::kColourPalette.mechanical.frame;
     std::uint8_t InfoCount = 1;
     std::uint8_t RowCount = 8;
-    std::array<std::string, 2> InfoLines{};
+    console::OneBasedArray<std::string, 2> InfoLines{};
     std::string Title;
 };
 

@@ -175,11 +175,9 @@ bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryFo
         wantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
 
     // The value of each standard value as it goes into a part, worked out once.
-    std::array<Real6, kStandardValueCount> ohms{};
+    console::OneBasedArray<Real6, kStandardValueCount> ohms{};
     std::size_t parts = 0;
-    for (int j = 1; j <= kStandardValueCount; ++j) {
-        ohms[static_cast<std::size_t>(j - 1)] = Real6::fromDouble(standardOhms(j));
-    }
+    for (int j = 1; j <= kStandardValueCount; ++j) ohms[j] = Real6::fromDouble(standardOhms(j));
     for (const auto& family : families) parts += std::popcount(maskOf(family) & wanted);
 
     releaseFoundParts(heap, state);
@@ -198,7 +196,7 @@ bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryFo
             if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
             if (lowMemory || !maskHas(mask, j)) continue;
             PartRecord part = family;
-            part.value(PartRecord::kAvailabilityColumn) = ohms[static_cast<std::size_t>(j - 1)];
+            part.value(PartRecord::kAvailabilityColumn) = ohms[j];
             part.ModelNumber = memberModelNumber(family.ModelNumber, StandardCode(j));
             if (!addFoundPart(heap, state, std::move(part))) lowMemory = true;
         }

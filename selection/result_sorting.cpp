@@ -32,11 +32,10 @@ shell::PanelRecord firstParameterMenu(const shell::Shell& shell, const SeriesHea
     menu.InfoCount = 1;
     menu.HelpPageNo = kSortMenuHelpPage;
     for (int i = 1; i <= kNumericColumns; ++i) {
-        menu.Items[static_cast<std::size_t>(i - 1)] = header.heading1(i);
-        menu.Actions[static_cast<std::size_t>(i - 1)] =
-            static_cast<std::uint8_t>(kFirstAction + i - 1);
+        menu.Items[i] = header.heading1(i);
+        menu.Actions[i] = static_cast<std::uint8_t>(kFirstAction + i - 1);
     }
-    menu.InfoLines[0] = "ESC to Exit, F1 for Helper";
+    menu.InfoLines[1] = "ESC to Exit, F1 for Helper";
     return menu;
 }
 
@@ -47,10 +46,8 @@ shell::PanelRecord secondParameterMenu(const shell::Shell& shell, const SeriesHe
     menu.Title = "Second SORT Parameter";
     menu.Left = 20;
     menu.Top = 7;
-    for (int i = first; i <= kNumericColumns - 1; ++i) {
-        menu.Items[static_cast<std::size_t>(i - 1)] = menu.Items[static_cast<std::size_t>(i)];
-    }
-    menu.Items[kSortNonePosition - 1] = kNoneItem;
+    for (int i = first; i <= kNumericColumns - 1; ++i) menu.Items[i] = menu.Items[i + 1];
+    menu.Items[kSortNonePosition] = kNoneItem;
     return menu;
 }
 

@@ -42,25 +42,23 @@ void ResultsList::computeColumnWidths() {
     // A value's text grows with its magnitude, rounding included, and a minus sign comes
     // only with a negative value; so the widest text of a column is that of its largest
     // or its smallest value, and only those two are written out.
-    std::array<double, kNumericColumns> lowest{};
-    std::array<double, kNumericColumns> highest{};
+    console::OneBasedArray<double, kNumericColumns> lowest{};
+    console::OneBasedArray<double, kNumericColumns> highest{};
     bool first = true;
     for (const PartRecord& part : state_.FoundParts) {
-        for (std::size_t c = 0; c < kNumericColumns; ++c) {
+        for (int c = 1; c <= kNumericColumns; ++c) {
             const double value = part.ColumnValue[c].toDouble();
             lowest[c] = first ? value : std::min(lowest[c], value);
             highest[c] = first ? value : std::max(highest[c], value);
         }
         first = false;
         for (int k = 1; k <= 2; ++k) {
-            raise(kNumericColumns + k,
-                  length(part.ColumnText[static_cast<std::size_t>(k - 1)]) + 1);
+            raise(kNumericColumns + k, length(part.ColumnText[k]) + 1);
         }
         raise(0, length(part.ModelNumber));
     }
     for (int c = 1; !first && c <= kNumericColumns; ++c) {
-        for (const double value :
-             {lowest[static_cast<std::size_t>(c - 1)], highest[static_cast<std::size_t>(c - 1)]}) {
+        for (const double value : {lowest[c], highest[c]}) {
             raise(c, length(fixedPointText(value, kValueFieldMinimum, header.decimals(c))) + 1);
         }
     }
@@ -79,9 +77,9 @@ void ResultsList::fillPanel() {
     panel.ItemCount =
         static_cast<std::uint8_t>(std::min(kMaxResultsLines, state_.FoundCount() + 2));
     panel.InfoCount = 2;
-    panel.Items[0] = std::string(kResultsTableWidth, ' ');
-    panel.InfoLines[0] = "ESC to Exit, F1 for Helper, F5 to sort results";
-    panel.InfoLines[1] = "RIGHT ARROW key to access more info, PgUp/PgDn/ARROW keys to scroll";
+    panel.Items[1] = std::string(kResultsTableWidth, ' ');
+    panel.InfoLines[1] = "ESC to Exit, F1 for Helper, F5 to sort results";
+    panel.InfoLines[2] = "RIGHT ARROW key to access more info, PgUp/PgDn/ARROW keys to scroll";
 }
 
 bool ResultsList::BuildResultsPanel() {
@@ -152,7 +150,7 @@ void ResultsList::DrawResultHeadings() {
 
 std::string resultCellText(const SeriesHeader& header, const PartRecord& part, int c) {
     if (c > kNumericColumns) {
-        return part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)];
+        return part.ColumnText[c - kNumericColumns];
     }
     if (part.value(c).isZero()) return "----";
     return fixedPointText(part.value(c).toDouble(), 0, header.decimals(c));

@@ -15,11 +15,11 @@ PanelRecord PanelRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
     p.ItemCount = bytes[kItemCountOffset];
     p.InfoCount = bytes[kInfoCountOffset];
     p.HelpPageNo = bytes[kHelpPageNoOffset];
-    for (std::size_t i = 0; i < kPanelLines; ++i) {
-        p.Items[i] = readCountedString(bytes, kItemsOffset + kLineStride * i, kLineCapacity);
-        p.InfoLines[i] =
-            readCountedString(bytes, kInfoLinesOffset + kLineStride * i, kLineCapacity);
-        p.Actions[i] = bytes[kActionsOffset + i];
+    for (int i = 1; i <= kPanelLines; ++i) {
+        const std::size_t line = kLineStride * (i - 1);
+        p.Items[i] = readCountedString(bytes, kItemsOffset + line, kLineCapacity);
+        p.InfoLines[i] = readCountedString(bytes, kInfoLinesOffset + line, kLineCapacity);
+        p.Actions[i] = bytes[kActionsOffset + (i - 1)];
     }
     return p;
 }
@@ -35,10 +35,11 @@ std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::serialise() const {
     bytes[kItemCountOffset] = ItemCount;
     bytes[kInfoCountOffset] = InfoCount;
     bytes[kHelpPageNoOffset] = HelpPageNo;
-    for (std::size_t i = 0; i < kPanelLines; ++i) {
-        writeCountedString(bytes, kItemsOffset + kLineStride * i, kLineCapacity, Items[i]);
-        writeCountedString(bytes, kInfoLinesOffset + kLineStride * i, kLineCapacity, InfoLines[i]);
-        bytes[kActionsOffset + i] = Actions[i];
+    for (int i = 1; i <= kPanelLines; ++i) {
+        const std::size_t line = kLineStride * (i - 1);
+        writeCountedString(bytes, kItemsOffset + line, kLineCapacity, Items[i]);
+        writeCountedString(bytes, kInfoLinesOffset + line, kLineCapacity, InfoLines[i]);
+        bytes[kActionsOffset + (i - 1)] = Actions[i];
     }
     return bytes;
 }

@@ -93,15 +93,15 @@ std::vector<std::string> wrappedForBox(std::string_view text) {
 void showMessageLines(Shell& shell, std::string_view title, const std::vector<std::string>& lines) {
     HelpPage page;
     page.Title = shownInBox(title);
-    std::size_t n = 0;
+    int n = 0;  // the lines filled
     for (const auto& line : lines) {
         for (const auto& part : wrappedForBox(line)) {
-            if (n + 2 >= page.Lines.size()) break;
-            page.Lines[n++] = shownInBox(part);
+            if (n + 2 >= kHelpLines) break;
+            page.Lines[++n] = shownInBox(part);
         }
     }
-    page.Lines[n++] = "";
-    page.Lines[n++] = "Press any key to go back.";
+    page.Lines[++n] = "";
+    page.Lines[++n] = "Press any key to go back.";
     page.LineCount = static_cast<std::uint8_t>(n);
     const std::uint8_t slot = SaveScreen(shell);
     shell.screen().setAttribute(PaletteOf(shell).messageBox);

@@ -2,16 +2,12 @@
 
 namespace kestravon::shell {
 
-namespace {
-std::size_t index(std::uint8_t slot) { return static_cast<std::size_t>(slot - 1); }
-}  // namespace
-
 std::uint8_t ScreenSlots::SaveScreen() {
     if (console_.heap().largestFreeBlock() < console::kScreenBytes) return kSlotCount;
     for (std::uint8_t slot = 1; slot <= kSlotCount; ++slot) {
-        if (!slots_[index(slot)]) {
+        if (!slots_[slot]) {
             console_.heap().allocate(console::kScreenBytes);
-            slots_[index(slot)] =
+            slots_[slot] =
                 std::make_unique<console::ScreenBlock>(console_.screen().readBlock());
             return slot;
         }
@@ -23,8 +19,8 @@ std::uint8_t ScreenSlots::SaveScreen() {
 
 void ScreenSlots::RestoreScreen(std::uint8_t slot) {
     if (!full(slot)) return;
-    console_.screen().writeBlock(*slots_[index(slot)]);
-    slots_[index(slot)].reset();
+    console_.screen().writeBlock(*slots_[slot]);
+    slots_[slot].reset();
     console_.heap().release(console::kScreenBytes);
 }
 
@@ -38,7 +34,7 @@ void ScreenSlots::emptyAll() {
 }
 
 bool ScreenSlots::full(std::uint8_t slot) const {
-    return slot >= 1 && slot <= kSlotCount && slots_[index(slot)] != nullptr;
+    return slot >= 1 && slot <= kSlotCount && slots_[slot] != nullptr;
 }
 
 bool ScreenSlots::allFull() const {

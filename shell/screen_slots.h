@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/one_based.h"
 
 namespace kestravon::shell {
 
@@ -32,7 +33,7 @@ class ScreenSlots {
 
   private:
     console::Console& console_;
-    std::array<std::unique_ptr<console::ScreenBlock>, kSlotCount> slots_{};
+    console::OneBasedArray<std::unique_ptr<console::ScreenBlock>, kSlotCount> slots_{};
 };
 
 }  // namespace kestravon::shell

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/one_based.h"
 #include "shell/display_flags.h"
 #include "shell/help_page.h"
 #include "shell/palette.h"
@@ -33,23 +34,22 @@ class NumberedTable {
   public:
     static constexpr int kSize = N;
     bool has(int number) const {
-        return number >= 1 && number <= N && entries_[slot(number)].has_value();
+        return number >= 1 && number <= N && entries_[number].has_value();
     }
-    T& operator[](int number) { return *entries_[slot(number)]; }
-    const T& operator[](int number) const { return *entries_[slot(number)]; }
+    T& operator[](int number) { return *entries_[number]; }
+    const T& operator[](int number) const { return *entries_[number]; }
     void set(int number, T value) {
-        if (number >= 1 && number <= N) entries_[slot(number)] = std::move(value);
+        if (number >= 1 && number <= N) entries_[number] = std::move(value);
     }
     void clear(int number) {
-        if (number >= 1 && number <= N) entries_[slot(number)].reset();
+        if (number >= 1 && number <= N) entries_[number].reset();
     }
     void clearAll() {
         for (auto& entry : entries_) entry.reset();
     }
 
   private:
-    static std::size_t slot(int number) { return static_cast<std::size_t>(number - 1); }
-    std::array<std::optional<T>, N> entries_{};
+    console::OneBasedArray<std::optional<T>, N> entries_{};
 };
 
 struct Shell {

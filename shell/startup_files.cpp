@@ -64,20 +64,20 @@ void readDocumentNames(Shell& shell, StartupTables& tables) {
 void fillMenus(Shell& shell, const StartupTables& tables) {
     // The scratch menus belong to panels the program builds; records past them are not menus.
     for (int m = 1; m <= kLoadedMenuLimit && m <= static_cast<int>(tables.menus.size()); ++m) {
-        shell.Menus.set(m, tables.menus[static_cast<std::size_t>(m - 1)]);
+        shell.Menus.set(m, tables.menus[m]);
     }
 }
 
 void fillHelpPages(Shell& shell, const StartupTables& tables) {
     for (int k = 1; k <= kHelpPageCount && k <= static_cast<int>(tables.helpPages.size()); ++k) {
-        shell.HelpPages.set(k, tables.helpPages[static_cast<std::size_t>(k - 1)]);
+        shell.HelpPages.set(k, tables.helpPages[k]);
     }
 }
 
 void fillDocumentNames(Shell& shell, const StartupTables& tables) {
     for (int k = 1; k <= kDocumentCount && k <= static_cast<int>(tables.documentNames.size());
          ++k) {
-        shell.DocumentNames.set(k, tables.documentNames[static_cast<std::size_t>(k - 1)].substr(
+        shell.DocumentNames.set(k, tables.documentNames[k].substr(
                                        0, kDocumentNameCapacity));
     }
 }

@@ -60,18 +60,18 @@ void checkDocumentNames(const StartupTables& t, const console::CatalogDir& dir, 
         d.error("", "names " + std::to_string(lines.size()) +
                         " documents; the program has room for " + std::to_string(kDocumentCount));
     }
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+    for (int k = 1; k <= static_cast<int>(lines.size()); ++k) {
         std::string name = lines[k];
-        const std::string place = linePlace(static_cast<int>(k + 1));
+        const std::string place = linePlace(k);
         if (name.size() > kDocumentNameCapacity) {
             d.warning(place, "only the first " + std::to_string(kDocumentNameCapacity) +
                                  " characters of " + shownText(name) + " are read");
             name.resize(kDocumentNameCapacity);
         }
         if (name.empty()) {
-            d.warning(place, "document " + std::to_string(k + 1) + " has no name");
+            d.warning(place, "document " + std::to_string(k) + " has no name");
         } else if (!dir.find(name)) {
-            d.warning(place, "document " + std::to_string(k + 1) + ", " + shownText(name) +
+            d.warning(place, "document " + std::to_string(k) + ", " + shownText(name) +
                                  ", is missing: its menu items show nothing");
         }
     }
@@ -164,7 +164,7 @@ void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
 }
 
 void checkMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m) {
-    const PanelRecord& menu = t.menus[static_cast<std::size_t>(m - 1)];
+    const PanelRecord& menu = t.menus[m];
     const std::string place = recordPlace(m);
     const int pages = static_cast<int>(t.helpPages.size());
     if (menu.ItemCount > kPanelLines) {
@@ -221,7 +221,7 @@ void checkRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const
             d.error("", "menu " + number + ", which " + std::string(required.use) + ", is missing");
             continue;
         }
-        const auto& menu = t.menus[static_cast<std::size_t>(required.menu - 1)];
+        const auto& menu = t.menus[required.menu];
         for (const auto& choice : required.choices) {
             if (hasChoice(menu, choice.choice)) continue;
             const std::string text = "no item of menu " + number + " has the action \"choice " +
@@ -237,9 +237,8 @@ void checkRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const
 }
 
 void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
-    for (std::size_t p = 0; p < t.helpPages.size(); ++p) {
-        const auto& page = t.helpPages[p];
-        const int number = static_cast<int>(p + 1);
+    for (int number = 1; number <= static_cast<int>(t.helpPages.size()); ++number) {
+        const auto& page = t.helpPages[number];
         const std::string place = recordPlace(number);
         if (page.LineCount > kHelpLines) {
             d.error(place, "page " + std::to_string(number) + " has " +
@@ -271,7 +270,7 @@ void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Rep
                             std::string(page.use));
             continue;
         }
-        const auto& shown = t.helpPages[static_cast<std::size_t>(page.page - 1)];
+        const auto& shown = t.helpPages[page.page];
         if (shown.Title.empty() && shown.LineCount == 0) {
             d.warning(
                 recordPlace(page.page),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/one_based.h"
 #include "shell/action_codes.h"
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
@@ -50,10 +51,10 @@ StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts);
 
 // The start-up files as read: every whole record and every line, nothing cut.
 struct StartupTables {
-    std::vector<HelpPage> helpPages;
+    console::OneBasedVector<HelpPage> helpPages;  // record k is help page k
     bool helpPartial = false;  // a partial record follows the last whole one
-    std::vector<std::string> documentNames;
-    std::vector<PanelRecord> menus;
+    console::OneBasedVector<std::string> documentNames;  // line k names document k
+    console::OneBasedVector<PanelRecord> menus;          // record m is menu m
     bool menusPartial = false;
 };
 

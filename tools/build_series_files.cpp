@@ -105,13 +105,14 @@ std::optional<std::vector<CompiledSeries>> compileSeriesIndex(const std::filesys
             fields.error(*columns, "\"columns\" must list the 7 columns, " +
                                        std::to_string(columns->size()) + " given");
         }
-        for (std::size_t c = 0; columns && c < columns->size() && c < selection::kTextColumns;
-             ++c) {
-            const toml::table* column = columns->get(c)->as_table();
+        const int columnCount = columns ? static_cast<int>(columns->size()) : 0;
+        for (int c = 1; c <= columnCount && c <= selection::kTextColumns; ++c) {
+            const toml::table* column = columns->get(c - 1)->as_table();
             const std::string name =
-                "series " + std::to_string(s + 1) + " column " + std::to_string(c + 1);
+                "series " + std::to_string(s + 1) + " column " + std::to_string(c);
             if (!column) {
-                fields.error(*columns->get(c), "each column must be { heading = ..., unit = ... }");
+                fields.error(*columns->get(c - 1),
+                             "each column must be { heading = ..., unit = ... }");
                 continue;
             }
             TomlFields columnFields(*column, d, name);
@@ -119,7 +120,7 @@ std::optional<std::vector<CompiledSeries>> compileSeriesIndex(const std::filesys
                 columnFields.text("heading", SeriesHeader::kHeadingCapacity, true).value_or("");
             header.ColumnHeading2[c] =
                 columnFields.text("unit", SeriesHeader::kHeadingCapacity, false).value_or("");
-            if (c < selection::kNumericColumns) {
+            if (c <= selection::kNumericColumns) {
                 const std::string unit = columnFields.utf8("unit", false).value_or("");
                 header.ColumnDecimals[c] = static_cast<std::uint8_t>(
                     columnFields.integer("decimals", 0, 255, false).value_or(0));
@@ -173,8 +174,8 @@ std::optional<std::vector<PartRecord>> compileSeriesData(const std::filesystem::
             if (!value.value) d.errorAtLine(row.line, name + ": " + value.error);
             family.value(c) = value.value.value_or(Real6{});
         }
-        family.ColumnText[0] = cellText(row, 6, "text1", PartRecord::kTextCapacity, d).value_or("");
-        family.ColumnText[1] = cellText(row, 7, "text2", PartRecord::kTextCapacity, d).value_or("");
+        family.ColumnText[1] = cellText(row, 6, "text1", PartRecord::kTextCapacity, d).value_or("");
+        family.ColumnText[2] = cellText(row, 7, "text2", PartRecord::kTextCapacity, d).value_or("");
         families.push_back(std::move(family));
     }
     if (d.all().errorCount() != errorsBefore) return std::nullopt;

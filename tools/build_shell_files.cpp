@@ -90,8 +90,8 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
                 fields.error(*table->get("info"), "at most " + std::to_string(shell::kPanelLines) +
                                                       " information lines");
             }
-            for (std::size_t i = 0; i < info.size() && i < shell::kPanelLines; ++i) {
-                panel.InfoLines[i] = info[i].text;
+            for (int i = 1; i <= static_cast<int>(info.size()) && i <= shell::kPanelLines; ++i) {
+                panel.InfoLines[i] = info[i - 1].text;
             }
             std::size_t itemCount = 0;
             if (const toml::array* items = fields.array("items", false)) {
@@ -100,16 +100,16 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
                     fields.error(*items,
                                  "at most " + std::to_string(shell::kPanelLines) + " items");
                 }
-                for (std::size_t i = 0; i < items->size() && i < shell::kPanelLines; ++i) {
-                    const toml::table* item = items->get(i)->as_table();
+                for (int i = 1; i <= static_cast<int>(items->size()) && i <= shell::kPanelLines;
+                     ++i) {
+                    const toml::table* item = items->get(i - 1)->as_table();
                     if (!item) {
-                        fields.error(*items->get(i),
+                        fields.error(*items->get(i - 1),
                                      "each item must be { text = ..., action = ... }");
                         continue;
                     }
                     TomlFields itemFields(
-                        *item, d,
-                        "menu " + std::to_string(number) + " item " + std::to_string(i + 1));
+                        *item, d, "menu " + std::to_string(number) + " item " + std::to_string(i));
                     panel.Items[i] =
                         itemFields.text("text", shell::PanelRecord::kLineCapacity, true)
                             .value_or("");
@@ -186,8 +186,8 @@ std::optional<std::string> compileHelp(const std::filesystem::path& path, FileDi
                 fields.error(*table->get("lines"),
                              "a page has at most " + std::to_string(shell::kHelpLines) + " lines");
             }
-            for (std::size_t i = 0; i < lines.size() && i < shell::kHelpLines; ++i) {
-                page.Lines[i] = lines[i].text;
+            for (int i = 1; i <= static_cast<int>(lines.size()) && i <= shell::kHelpLines; ++i) {
+                page.Lines[i] = lines[i - 1].text;
             }
             page.LineCount = static_cast<std::uint8_t>(
                 fields.integer("line_count", 0, 255, false)

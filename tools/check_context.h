@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/one_based.h"
 #include "selection/series_header.h"
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
@@ -38,14 +39,15 @@ class CheckContext {
     sources::FileDiagnostics report(const LoadedFile& file) { return {diagnostics_, file.name}; }
 
     // Facts, filled by the checks in order.
-    std::vector<shell::PanelRecord> menus;
-    std::vector<shell::HelpPage> helpPages;
-    std::vector<std::string> documentNames;
+    // Menu m, help page k and the name of document k, as the start-up files hold them.
+    console::OneBasedVector<shell::PanelRecord> menus;
+    console::OneBasedVector<shell::HelpPage> helpPages;
+    console::OneBasedVector<std::string> documentNames;
     std::set<ActionKind> actionsUsed;
     std::set<int> lookupsUsed;  // kinds 1..3
     std::vector<selection::SeriesHeader> headers;
     std::map<std::string, long> dataFileRecords;  // code -> whole records; absent when missing
-    std::optional<std::vector<std::string>> zipDataLines;
+    std::optional<console::OneBasedVector<std::string>> zipDataLines;  // line n of zipdata.dat
 
     bool uses(ActionKind kind) const { return actionsUsed.contains(kind); }
 

@@ -137,9 +137,9 @@ void checkZipData(CheckContext& c, bool needed) {
     }
     c.zipDataLines = splitTextFileLines(*file.bytes);
     const auto& lines = *c.zipDataLines;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
+    for (int n = 1; n <= static_cast<int>(lines.size()); ++n) {
         const std::string& line = lines[n];
-        const std::string place = linePlace(static_cast<int>(n + 1));
+        const std::string place = linePlace(n);
         const auto fields =
             lookup::officeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
         if (fields.size() > lookup::kMaxOfficeFields) {
@@ -176,7 +176,7 @@ void checkZipData(CheckContext& c, bool needed) {
 // How the office panel shows a line that a prefix names: it always takes the heading and
 // one contact line before the last field, so a line of fewer fields shows gaps.
 void checkOfficeShown(CheckContext& c, int n) {
-    const std::string& line = (*c.zipDataLines)[static_cast<std::size_t>(n - 1)];
+    const std::string& line = (*c.zipDataLines)[n];
     const auto page = lookup::salesOfficePage(line);
     auto d = c.report(c.file(binary::kZipData));
     if (!page) {

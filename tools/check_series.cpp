@@ -94,8 +94,8 @@ void checkDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
             d.warning(place, "no standard value is available: a search never finds this family");
         }
         warnControlBytes(d, place, "the model number", family.ModelNumber);
-        warnControlBytes(d, place, "text 1", family.ColumnText[0]);
-        warnControlBytes(d, place, "text 2", family.ColumnText[1]);
+        warnControlBytes(d, place, "text 1", family.ColumnText[1]);
+        warnControlBytes(d, place, "text 2", family.ColumnText[2]);
     }
 }
 

@@ -92,7 +92,7 @@ void checkPagesWrittenOver(CheckContext& c) {
     auto d = c.report(file);
     const int count = static_cast<int>(c.helpPages.size());
     if (count >= lookup::kSearchNoticePage) {
-        const auto& page = c.helpPages[lookup::kSearchNoticePage - 1];
+        const auto& page = c.helpPages[lookup::kSearchNoticePage];
         if (page.LineCount < lookup::kSearchNoticeLine ||
             page.line(lookup::kSearchNoticeLine).size() < lookup::kSearchNoticeColumn) {
             d.warning(recordPlace(lookup::kSearchNoticePage),
@@ -106,7 +106,7 @@ void checkPagesWrittenOver(CheckContext& c) {
     constexpr int kSortPage = selection::kSortWaitNoticePage;
     if (count >= kSortPage) {
         // The sort writes its progress figure and its bar over the page, each on one row.
-        const auto& page = c.helpPages[kSortPage - 1];
+        const auto& page = c.helpPages[kSortPage];
         const shell::HelpBox box = shell::helpBox(page);
         const int lines = box.lines;
         const int x = box.left;

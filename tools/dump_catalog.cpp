@@ -111,20 +111,19 @@ class Decompiler {
             text += "item_color = " + colour(menu.ItemColor) + "\n";
             text += "highlight_color = " + colour(menu.HighlightColor) + "\n";
             text += "help_page = " + std::to_string(menu.HelpPageNo) + "\n";
-            const std::size_t infoCount = std::min<std::size_t>(menu.InfoCount, shell::kPanelLines);
+            const int infoCount = std::min<int>(menu.InfoCount, shell::kPanelLines);
             if (menu.InfoCount > shell::kPanelLines) {
                 text += "info_count = " + std::to_string(menu.InfoCount) + "\n";
             }
             text += "info = [";
-            for (std::size_t i = 0; i < infoCount; ++i)
-                text += "\n  " + str(menu.InfoLines[i]) + ",";
+            for (int i = 1; i <= infoCount; ++i) text += "\n  " + str(menu.InfoLines[i]) + ",";
             text += infoCount ? "\n]\n" : "]\n";
-            const std::size_t itemCount = std::min<std::size_t>(menu.ItemCount, shell::kPanelLines);
+            const int itemCount = std::min<int>(menu.ItemCount, shell::kPanelLines);
             if (menu.ItemCount > shell::kPanelLines) {
                 text += "item_count = " + std::to_string(menu.ItemCount) + "\n";
             }
             text += "items = [";
-            for (std::size_t i = 0; i < itemCount; ++i) {
+            for (int i = 1; i <= itemCount; ++i) {
                 text += "\n  { text = " + str(menu.Items[i]) +
                         ", action = " + tomlString(actionText(menu.Actions[i])) + " },";
             }
@@ -163,12 +162,12 @@ class Decompiler {
             ++number;
             text += "\n[[page]]\nnumber = " + std::to_string(number) + "\n";
             text += "title = " + str(page.Title) + "\n";
-            const std::size_t count = std::min<std::size_t>(page.LineCount, shell::kHelpLines);
+            const int count = std::min<int>(page.LineCount, shell::kHelpLines);
             if (page.LineCount > shell::kHelpLines) {
                 text += "line_count = " + std::to_string(page.LineCount) + "\n";
             }
             text += "lines = [";
-            for (std::size_t i = 0; i < count; ++i) text += "\n  " + str(page.Lines[i]) + ",";
+            for (int i = 1; i <= count; ++i) text += "\n  " + str(page.Lines[i]) + ",";
             text += count ? "\n]\n" : "]\n";
         }
         out_[std::string(source::kHelp)] = text;
@@ -270,8 +269,8 @@ class Decompiler {
                                      ? formatAvailability(family.value(c))
                                      : formatQuantity(family.value(c)));
             }
-            fields.push_back(utf8(family.ColumnText[0]));
             fields.push_back(utf8(family.ColumnText[1]));
+            fields.push_back(utf8(family.ColumnText[2]));
             text += csvLine(fields) + "\n";
         }
         out_[std::string(source::kSeriesFolder) + "/" + codeText + ".csv"] = text;

@@ -16,9 +16,9 @@ selection::SeriesHeader sampleHeader() {
     selection::SeriesHeader header;
     header.MechanicalCode = std::string(kCode);
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        header.ColumnHeading1[static_cast<std::size_t>(c - 1)] = "Col";
-        header.ColumnDecimals[static_cast<std::size_t>(c - 1)] = 2;
-        header.ColumnMax[static_cast<std::size_t>(c - 1)] = *selection::Real6::parseDecimal("1e6");
+        header.ColumnHeading1[c] = "Col";
+        header.ColumnDecimals[c] = 2;
+        header.ColumnMax[c] = *selection::Real6::parseDecimal("1e6");
     }
     return header;
 }

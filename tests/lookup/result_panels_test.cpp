@@ -31,20 +31,16 @@ std::string detailsLine(std::string_view construction,
 SeriesHeader sampleSeries(std::string code = "CWLSSGBS") {
     SeriesHeader s;
     s.MechanicalCode = std::move(code);
-    const char* headings[] = {"Power",     "Rotation",  "Temp Coef", "Resistance",
-                              "Tolerance", "Pin Style", "Adjuster"};
-    const char* units[] = {"Watts",
-                           "Degrees",
-                           "ppm/\xF8"
-                           "C",
-                           "Ohms",
-                           "%",
-                           "",
-                           ""};
-    for (int c = 0; c < 7; ++c) {
-        s.ColumnHeading1[static_cast<std::size_t>(c)] = headings[c];
-        s.ColumnHeading2[static_cast<std::size_t>(c)] = units[c];
-    }
+    s.ColumnHeading1 = {"Power",     "Rotation",  "Temp Coef", "Resistance",
+                        "Tolerance", "Pin Style", "Adjuster"};
+    s.ColumnHeading2 = {"Watts",
+                        "Degrees",
+                        "ppm/\xF8"
+                        "C",
+                        "Ohms",
+                        "%",
+                        "",
+                        ""};
     s.ColumnDecimals = {2, 0, 0, 0, 0};
     return s;
 }
@@ -86,15 +82,15 @@ TEST(PartDetails, TwoColumnsSplitByTheBar) {
 TEST(PartDetails, ValuesAtTheLimits) {
     auto series = sampleSeries();
     auto family = sampleFamily();
-    series.ColumnHeading1[0] = "Power Rating";  // 12 characters: split by the value
-    series.ColumnDecimals[1] = 11;
+    series.ColumnHeading1[1] = "Power Rating";  // 12 characters: split by the value
+    series.ColumnDecimals[2] = 11;
     family.value(2) = *Real6::parseDecimal("12345.678");
-    series.ColumnHeading2[1] = "Degrees of turn";
+    series.ColumnHeading2[2] = "Degrees of turn";
     family.value(3) = *Real6::parseDecimal("-5");
     family.value(5) = *Real6::parseDecimal("123456");  // more than 5 characters
-    series.ColumnHeading1[5] = "";
-    series.ColumnHeading2[5] = "";
-    family.ColumnText[0] = "";
+    series.ColumnHeading1[6] = "";
+    series.ColumnHeading2[6] = "";
+    family.ColumnText[1] = "";
     const auto page = lookup::partDetailsPage({"NOAT", 1, 1}, series, family);
     EXPECT_EQ(page.Title, "(RC)NOAT");
     EXPECT_EQ(page.line(2),
@@ -139,7 +135,7 @@ TEST(PartDetails, EveryLetterOfEveryPosition) {
         std::string code = "????????";
         code[static_cast<std::size_t>(l.position - 1)] = l.letter;
         EXPECT_EQ(lookup::DescribeCode(code, l.position), l.text) << code;
-        EXPECT_EQ(lookup::constructionTexts(code)[static_cast<std::size_t>(l.position - 1)],
+        EXPECT_EQ(lookup::constructionTexts(code)[l.position],
                   l.text);
         const auto page = lookup::partDetailsPage({"X@", 1, 1}, sampleSeries(code), sampleFamily());
         EXPECT_EQ(page.line(l.position + 1).substr(0, 19),
@@ -148,10 +144,10 @@ TEST(PartDetails, EveryLetterOfEveryPosition) {
     EXPECT_EQ(std::string(lookup::DescribeCode("CCLSSGBS", 6)).size(), 19u);
     // Letters compare exactly; one outside its position's table is named.
     const auto texts = lookup::constructionTexts(std::string("cQ") + "\x01" + "SSGB");
-    EXPECT_EQ(texts[0], "Unknown letter: c");
-    EXPECT_EQ(texts[1], "Unknown letter: Q");
-    EXPECT_EQ(texts[2], "Unknown letter");
-    EXPECT_EQ(texts[7], "No letter");  // the code is one letter short
+    EXPECT_EQ(texts[1], "Unknown letter: c");
+    EXPECT_EQ(texts[2], "Unknown letter: Q");
+    EXPECT_EQ(texts[3], "Unknown letter");
+    EXPECT_EQ(texts[8], "No letter");  // the code is one letter short
     EXPECT_EQ(lookup::DescribeCode("CWLSSGBS", 0), "");
     EXPECT_EQ(lookup::DescribeCode("CWLSSGBS", 9), "");
 }
@@ -195,7 +191,9 @@ TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
         ASSERT_TRUE(page) << c.line;
         EXPECT_EQ(page->Title, c.title) << c.line;
         ASSERT_EQ(page->LineCount, c.lines.size()) << c.line;
-        for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(page->Lines[i], c.lines[i]);
+        for (int i = 1; i <= page->LineCount; ++i) {
+            EXPECT_EQ(page->Lines[i], c.lines[i - 1]);
+        }
     }
     EXPECT_FALSE(lookup::salesOfficePage("no separator"));
     // A help box holds 74 characters with its shadow: longer texts are cut there.

@@ -235,7 +235,7 @@ TEST_F(Commands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
 // screens draw them, in every format: the table keeps its columns.
 TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
     auto family = testing::family("M44-@", "10", "50", {4}, "In\tline\x01");
-    family.ColumnText[1] = "Top\r\nX";
+    family.ColumnText[2] = "Top\r\nX";
     testing::writeSeriesData(fixture_.catalog, "MCSSMLTT", {family});
     const std::string tab = "\xe2\x97\x8b", face = "\xe2\x98\xba", cr = "\xe2\x99\xaa",
                       lf = "\xe2\x97\x99";

@@ -20,7 +20,7 @@ namespace kestravon::query {
 inline selection::SeriesHeader seriesHeader(const std::string& code,
                                             const testing::SeriesLimits& limits) {
     auto header = testing::seriesHeader(code, limits);
-    header.ColumnHeading1[1] = "Turns";
+    header.ColumnHeading1[2] = "Turns";
     header.ColumnHeading2 = {"Watts",
                              "",
                              "ppm/\xF8"
@@ -30,10 +30,10 @@ inline selection::SeriesHeader seriesHeader(const std::string& code,
                              "",
                              ""};
     header.ColumnDecimals = {2, 0, 0, 0, 0};
-    header.ColumnMin[0] = testing::real("0.25");
-    header.ColumnMax[0] = testing::real("0.5");
-    header.ColumnMin[1] = testing::real("1");
-    header.ColumnMax[1] = testing::real("25");
+    header.ColumnMin[1] = testing::real("0.25");
+    header.ColumnMax[1] = testing::real("0.5");
+    header.ColumnMin[2] = testing::real("1");
+    header.ColumnMax[2] = testing::real("25");
     return header;
 }
 
@@ -61,10 +61,10 @@ inline selection::SeriesHeader wirewoundHeader() {
                              "",
                              "pieces"};
     header.ColumnDecimals = {0, 2, 0, 0, 0};
-    header.ColumnMin[0] = testing::real("22");
-    header.ColumnMax[0] = testing::real("22");
-    header.ColumnMin[1] = testing::real("1");
-    header.ColumnMax[1] = testing::real("1");
+    header.ColumnMin[1] = testing::real("22");
+    header.ColumnMax[1] = testing::real("22");
+    header.ColumnMin[2] = testing::real("1");
+    header.ColumnMax[2] = testing::real("1");
     return header;
 }
 
@@ -86,12 +86,12 @@ inline void writeQueryCatalog(const testing::FixtureCatalog& catalog) {
                               testing::family("K10P-@-E", "20", "250", {7, 10}, "Staggered")});
     testing::writeSeriesData(catalog, "MCSSMLTT", {testing::family("M44-@", "10", "50", {4, 7})});
     auto w22 = testing::family("W22-@", "5", "20", {7, 10});
-    w22.ColumnValue[0] = testing::real("22");
-    w22.ColumnValue[1] = testing::real("1");
+    w22.ColumnValue[1] = testing::real("22");
+    w22.ColumnValue[2] = testing::real("1");
     w22.ColumnText = {"PC Pins", "50"};
     auto w22s = testing::family("W22-@-S", "10", "50", {4});
-    w22s.ColumnValue[0] = testing::real("22");
-    w22s.ColumnValue[1] = testing::real("1");
+    w22s.ColumnValue[1] = testing::real("22");
+    w22s.ColumnValue[2] = testing::real("1");
     w22s.ColumnText = {"PC Pins", "25"};
     testing::writeSeriesData(catalog, "CWLSMGBS", {w22, w22s});
     testing::writeSeriesData(catalog, "CXLOSGBT",

@@ -447,11 +447,11 @@ TEST_F(SelectCommand, TheSamePartsInTheSameOrderAsTheResultsList) {
 // a stored zero (its sign bit set or not) shows dashes.
 TEST_F(SelectCommand, ANegativeValueRoundedToZeroKeepsItsSign) {
     auto negative = testing::family("NEG-@", "10", "100", {7});
-    negative.ColumnValue[0] = testing::real("-0.001");  // 2 decimals
-    negative.ColumnValue[1] = testing::real("-0.4");    // none
+    negative.ColumnValue[1] = testing::real("-0.001");  // 2 decimals
+    negative.ColumnValue[2] = testing::real("-0.4");    // none
     auto zero = testing::family("ZERO-@", "10", "100", {7});
-    zero.ColumnValue[0] = selection::Real6({0, 0, 0, 0, 0, 0x80});
-    zero.ColumnValue[1] = testing::real("-0.5");
+    zero.ColumnValue[1] = selection::Real6({0, 0, 0, 0, 0, 0x80});
+    zero.ColumnValue[2] = testing::real("-0.5");
     testing::writeSeriesData(h.catalog, "CCLSSLBT", {negative, zero});
     const auto result = select({"--code=CCLSSLBT"});
     ASSERT_EQ(result.status, kExitFound) << result.error;

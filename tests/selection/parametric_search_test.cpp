@@ -155,7 +155,7 @@ TEST_F(SeriesSearch, ExpandsFamiliesIntoPartsByStandardValue) {
               (Parts{{"A-100-X", 10}, {"A-500-X", 50}, {"B500", 50}, {"100C", 10}}));
     // The other columns come from the family.
     EXPECT_EQ(state.foundPart(1).value(5), real("10"));
-    EXPECT_EQ(state.foundPart(1).ColumnText[0], "PC Pins");
+    EXPECT_EQ(state.foundPart(1).ColumnText[1], "PC Pins");
     EXPECT_EQ(heap.totalFree(), console::HeapBudget::kAmple - 4 * PartRecord::kSize);
 }
 

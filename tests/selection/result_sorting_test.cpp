@@ -152,7 +152,7 @@ TEST(ResultSorting, MenuChoicesSortTheListAndShowItAgainFromTheTop) {
 
 TEST(ResultSorting, AfterASortTheListStartsAtPartOneAndValueColumnOne) {
     SeriesColumns columns;
-    columns.heading1[2] = "Temp Coefficnt";  // only columns 1-6 fit at first
+    columns.heading1[3] = "Temp Coefficnt";  // only columns 1-6 fit at first
     ResultsHarness h;
     h.state.Header = seriesHeader(columns);
     h.setParts(numberedParts(30));
@@ -164,7 +164,7 @@ TEST(ResultSorting, AfterASortTheListStartsAtPartOneAndValueColumnOne) {
 
 TEST(ResultSorting, EscInEitherMenuLeavesTheListExactlyAsItWas) {
     SeriesColumns columns;
-    columns.heading1[2] = "Temp Coefficnt";
+    columns.heading1[3] = "Temp Coefficnt";
     for (const char* leave : {"<F5><Esc>", "<F5><Down><Enter><Esc>", "<F5><#0-27>"}) {
         ResultsHarness h;
         h.state.Header = seriesHeader(columns);

@@ -43,10 +43,10 @@ inline selection::Real6 real(double value) { return selection::Real6::fromDouble
 
 // Value columns 1..5 (numbers with their decimals) and 6..7 (texts).
 struct SeriesColumns {
-    std::array<std::string, 7> heading1{"Resistance", "Tol",  "TC",  "Power",
-                                        "Turns",      "Term", "Pack"};
-    std::array<std::string, 7> heading2{"ohms", "%", "ppm", "W", "", "", ""};
-    std::array<std::uint8_t, 5> decimals{0, 1, 0, 2, 0};
+    console::OneBasedArray<std::string, 7> heading1{"Resistance", "Tol",  "TC",  "Power",
+                                                    "Turns",      "Term", "Pack"};
+    console::OneBasedArray<std::string, 7> heading2{"ohms", "%", "ppm", "W", "", "", ""};
+    console::OneBasedArray<std::uint8_t, 5> decimals{0, 1, 0, 2, 0};
 };
 
 inline selection::SeriesHeader seriesHeader(const SeriesColumns& columns = {}) {
@@ -58,13 +58,11 @@ inline selection::SeriesHeader seriesHeader(const SeriesColumns& columns = {}) {
     return header;
 }
 
-inline selection::PartRecord part(std::string model, std::array<double, 5> values,
-                                  std::array<std::string, 2> texts = {"PC", "Bulk"}) {
+inline selection::PartRecord part(std::string model, console::OneBasedArray<double, 5> values,
+                                  console::OneBasedArray<std::string, 2> texts = {"PC", "Bulk"}) {
     selection::PartRecord record;
     record.ModelNumber = std::move(model);
-    for (int c = 1; c <= 5; ++c) {
-        record.value(c) = real(values[static_cast<std::size_t>(c - 1)]);
-    }
+    for (int c = 1; c <= 5; ++c) record.value(c) = real(values[c]);
     record.ColumnText = std::move(texts);
     return record;
 }

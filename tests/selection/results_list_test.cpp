@@ -64,7 +64,7 @@ TEST(ResultsList, ColumnWidthMixesDecideWhichColumnsShow) {
         std::string partLine;     // screen row 5, columns 2-73
     };
     SeriesColumns longTc;
-    longTc.heading1[2] = "Temp Coefficnt";  // 14: a 15-wide column 3
+    longTc.heading1[3] = "Temp Coefficnt";  // 14: a 15-wide column 3
     SeriesColumns threeDecimals;
     threeDecimals.decimals = {3, 1, 0, 2, 0};
     const Case cases[] = {
@@ -244,7 +244,7 @@ TEST(ResultsList, ColumnPagingStopsAtItsLimits) {
     {
         // Columns 1-6 fit; RIGHT shows 2-7, and then no further.
         SeriesColumns columns;
-        columns.heading1[2] = "Temp Coefficnt";
+        columns.heading1[3] = "Temp Coefficnt";
         ResultsHarness h;
         h.state.Header = seriesHeader(columns);
         h.setParts(numberedParts(3));

@@ -27,15 +27,14 @@ struct SeriesLimits {
 inline selection::SeriesHeader seriesHeader(const std::string& code, const SeriesLimits& l = {}) {
     selection::SeriesHeader h;
     h.MechanicalCode = code;
-    const char* headings[] = {"Power",     "Rotation",  "Temp Coef", "Resistance",
-                              "Tolerance", "Pin Style", "Adjuster"};
-    for (int c = 0; c < selection::kTextColumns; ++c) h.ColumnHeading1[c] = headings[c];
-    h.ColumnMin[2] = real(l.tcMin);
-    h.ColumnMax[2] = real(l.tcMax);
-    h.ColumnMin[3] = real(l.resistanceMin);
-    h.ColumnMax[3] = real(l.resistanceMax);
-    h.ColumnMin[4] = real(l.toleranceMin);
-    h.ColumnMax[4] = real(l.toleranceMax);
+    h.ColumnHeading1 = {"Power",     "Rotation",  "Temp Coef", "Resistance",
+                        "Tolerance", "Pin Style", "Adjuster"};
+    h.ColumnMin[3] = real(l.tcMin);
+    h.ColumnMax[3] = real(l.tcMax);
+    h.ColumnMin[4] = real(l.resistanceMin);
+    h.ColumnMax[4] = real(l.resistanceMax);
+    h.ColumnMin[5] = real(l.toleranceMin);
+    h.ColumnMax[5] = real(l.toleranceMax);
     return h;
 }
 
@@ -45,13 +44,13 @@ inline selection::PartRecord family(const std::string& model, const std::string&
                                     const std::string& text = "PC Pins") {
     selection::PartRecord p;
     p.ModelNumber = model;
-    p.ColumnValue[0] = real("0.5");
-    p.ColumnValue[1] = real("270");
-    p.ColumnValue[2] = real(tc);
+    p.ColumnValue[1] = real("0.5");
+    p.ColumnValue[2] = real("270");
+    p.ColumnValue[3] = real(tc);
     selection::AvailabilityMask mask = 0;
     for (int j : js) mask = selection::maskWith(mask, j);
-    p.ColumnValue[3] = selection::maskToReal6(mask);
-    p.ColumnValue[4] = real(tolerance);
+    p.ColumnValue[4] = selection::maskToReal6(mask);
+    p.ColumnValue[5] = real(tolerance);
     p.ColumnText = {text, "Top"};
     return p;
 }

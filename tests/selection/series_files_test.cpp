@@ -10,7 +10,7 @@ namespace {
 SeriesHeader header(const char* code, const char* firstHeading) {
     SeriesHeader h;
     h.MechanicalCode = code;
-    h.ColumnHeading1[0] = firstHeading;
+    h.ColumnHeading1[1] = firstHeading;
     return h;
 }
 

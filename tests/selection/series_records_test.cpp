@@ -14,14 +14,13 @@ SeriesHeader sampleHeader() {
     SeriesHeader h;
     h.MechanicalCode = "CCLSSLBT";
     for (int c = 1; c <= kTextColumns; ++c) {
-        h.ColumnHeading1[static_cast<std::size_t>(c - 1)] = "Heading " + std::to_string(c);
-        h.ColumnHeading2[static_cast<std::size_t>(c - 1)] = "Unit " + std::to_string(c);
+        h.ColumnHeading1[c] = "Heading " + std::to_string(c);
+        h.ColumnHeading2[c] = "Unit " + std::to_string(c);
     }
     for (int c = 1; c <= kNumericColumns; ++c) {
-        const auto i = static_cast<std::size_t>(c - 1);
-        h.ColumnDecimals[i] = static_cast<std::uint8_t>(c);
-        h.ColumnMin[i] = num(std::to_string(c).c_str());
-        h.ColumnMax[i] = num(std::to_string(c * 1000).c_str());
+        h.ColumnDecimals[c] = static_cast<std::uint8_t>(c);
+        h.ColumnMin[c] = num(std::to_string(c).c_str());
+        h.ColumnMax[c] = num(std::to_string(c * 1000).c_str());
     }
     return h;
 }

@@ -2,6 +2,7 @@
 // Small catalogs for screen tests, written into a fresh temporary directory with the
 // program's own record writers.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -69,12 +70,14 @@ inline shell::PanelRecord panel(std::string title, int left, int top,
     p.HighlightColor = 0x4F;
     p.HelpPageNo = helpPage;
     p.ItemCount = static_cast<std::uint8_t>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        p.Items[i] = items[i].first;
-        p.Actions[i] = items[i].second;
+    int i = 0;
+    for (const auto& [text, action] : items) {
+        ++i;
+        p.Items[i] = text;
+        p.Actions[i] = action;
     }
     p.InfoCount = static_cast<std::uint8_t>(info.size());
-    for (std::size_t i = 0; i < info.size(); ++i) p.InfoLines[i] = info[i];
+    std::copy(info.begin(), info.end(), p.InfoLines.begin());
     return p;
 }
 
@@ -82,7 +85,7 @@ inline shell::HelpPage helpPage(std::string title, std::vector<std::string> line
     shell::HelpPage page;
     page.Title = std::move(title);
     page.LineCount = static_cast<std::uint8_t>(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) page.Lines[i] = lines[i];
+    std::copy(lines.begin(), lines.end(), page.Lines.begin());
     return page;
 }
 

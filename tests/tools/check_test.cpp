@@ -98,7 +98,7 @@ using shell::PanelRecord;
 
 const BrokenCase kBrokenCases[] = {
     {"broken submenu target",
-     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 1, [](auto& m) { m.Actions[0] = 12; }); },
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 1, [](auto& m) { m.Actions[1] = 12; }); },
      Severity::kError, "error: ts.mnu: record 1: item 1: submenu 12 does not exist (8 menus)"},
     {"one menu left", [](FileTree& f) { f.at("ts.mnu").resize(PanelRecord::kSize); },
      Severity::kError, "error: ts.mnu: record 1: item 1: submenu 2 does not exist (1 menu)"},
@@ -112,12 +112,12 @@ const BrokenCase kBrokenCases[] = {
      },
      Severity::kError, "(top 22, 1 item, 1 information line); menus keep to rows 1-24"},
     {"missing document target",
-     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[4] = 25 + 2; }); },
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[5] = 25 + 2; }); },
      Severity::kError,
      "error: ts.mnu: record 2: item 5: document 2 does not exist (ts.scr names 1)"},
     {"missing help target",
      [](FileTree& f) {
-         edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[5] = 125 + 23; });
+         edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[6] = 125 + 23; });
      },
      Severity::kError, "error: ts.mnu: record 2: item 6: help page 23 does not exist (22 pages)"},
     {"menu help page missing",
@@ -140,15 +140,15 @@ const BrokenCase kBrokenCases[] = {
      Severity::kError, "error: ts.mnu: record 3: 24 items; a menu has at most 23"},
     {"top bar too wide",
      [](FileTree& f) {
-         edit<PanelRecord>(f, "ts.mnu", 1, [](auto& m) { m.Items[1] = std::string(40, 'Q'); });
+         edit<PanelRecord>(f, "ts.mnu", 1, [](auto& m) { m.Items[2] = std::string(40, 'Q'); });
      },
      Severity::kError,
      "error: ts.mnu: record 1: the top bar's 2 items take 2 x 42 = 84 columns; 80 fit"},
     {"form without a way out",
-     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 7, [](auto& m) { m.Actions[2] = 254; }); },
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 7, [](auto& m) { m.Actions[3] = 254; }); },
      Severity::kError, "error: ts.mnu: record 7: no item of menu 7 has the action \"choice 3\""},
     {"lower-case hotkey",
-     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Items[0] = "back"; }); },
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Items[1] = "back"; }); },
      Severity::kWarning,
      "warning: ts.mnu: record 3: item 1: the item begins with a lower-case letter"},
     {"line feed in a menu title",
@@ -160,7 +160,7 @@ const BrokenCase kBrokenCases[] = {
      [](FileTree& f) {
          edit<HelpPage>(f, "ts.hlp", 19, [](auto& p) {
              p.LineCount = 1;
-             p.Lines[0] = "Sorting";
+             p.Lines[1] = "Sorting";
          });
      },
      Severity::kWarning,
@@ -177,22 +177,22 @@ const BrokenCase kBrokenCases[] = {
      "warning: ts.hlp: record 19: line 3 covers row 14, columns 33-38, where the sort writes its "
      "progress"},
     {"search notice without the place of the typed character",
-     [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 20, [](auto& p) { p.Lines[2] = "short"; }); },
+     [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 20, [](auto& p) { p.Lines[3] = "short"; }); },
      Severity::kWarning,
      "warning: ts.hlp: record 20: the look-up search writes the typed character as character 14 "
      "of line 3 of page 20"},
     {"backspace in a help line",
-     [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 3, [](auto& p) { p.Lines[0] += "\b"; }); },
+     [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 3, [](auto& p) { p.Lines[1] += "\b"; }); },
      Severity::kWarning,
      "warning: ts.hlp: record 3: line 1 holds byte 0x08 (◘), which the screen takes as a "
      "backspace"},
     {"carriage return in a menu item",
-     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Items[0] = "Ba\rck"; }); },
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 3, [](auto& m) { m.Items[1] = "Ba\rck"; }); },
      Severity::kWarning,
      "the item holds byte 0x0D (♪), which the screen takes as a carriage return"},
     {"help page too wide",
      [](FileTree& f) {
-         edit<HelpPage>(f, "ts.hlp", 3, [](auto& p) { p.Lines[0] = std::string(75, 'w'); });
+         edit<HelpPage>(f, "ts.hlp", 3, [](auto& p) { p.Lines[1] = std::string(75, 'w'); });
      },
      Severity::kError, "error: ts.hlp: record 3: page 3 is 75 characters wide; at most 74 fit"},
     {"help page 20 without room for the typed character",
@@ -201,7 +201,7 @@ const BrokenCase kBrokenCases[] = {
      "warning: ts.hlp: record 20: the look-up search writes the typed character"},
     {"progress figures covered on page 19",
      [](FileTree& f) {
-         edit<HelpPage>(f, "ts.hlp", 19, [](auto& p) { p.Lines[2] = std::string(21, '#'); });
+         edit<HelpPage>(f, "ts.hlp", 19, [](auto& p) { p.Lines[3] = std::string(21, '#'); });
      },
      Severity::kWarning, "warning: ts.hlp: record 19: line 3 covers row 14, columns 33-38"},
     {"missing menus", [](FileTree& f) { f.erase("ts.mnu"); }, Severity::kError,
@@ -299,7 +299,7 @@ const BrokenCase kBrokenCases[] = {
      Severity::kWarning,
      "warning: zipdata.dat: line 1: holds no \"|\": the office panel reports the line as damaged"},
     {"look-up code past the three kinds",
-     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[0] = 79; }); },
+     [](FileTree& f) { edit<PanelRecord>(f, "ts.mnu", 2, [](auto& m) { m.Actions[1] = 79; }); },
      Severity::kWarning, "warning: ts.mnu: record 2: item 1: action code 79 does nothing"},
     {"part number longer than a cell",
      [](FileTree& f) {
@@ -371,7 +371,7 @@ const BrokenCase kBrokenCases[] = {
     {"minimum above the maximum",
      [](FileTree& f) {
          edit<selection::SeriesHeader>(f, "ts.hdr", 1,
-                                       [](auto& h) { std::swap(h.ColumnMin[2], h.ColumnMax[2]); });
+                                       [](auto& h) { std::swap(h.ColumnMin[3], h.ColumnMax[3]); });
      },
      Severity::kWarning, "warning: ts.hdr: record 1: column 3: the minimum"},
     {"availability mask that is not a whole number",

@@ -151,16 +151,15 @@ std::vector<Record> parseAll(const std::string& bytes) {
 
 // What the program reads of a menu: the counts and the texts and codes within them.
 shell::PanelRecord readPart(shell::PanelRecord p) {
-    for (std::size_t i = std::min<std::size_t>(p.ItemCount, 23); i < 23; ++i) {
+    for (int i = std::min<int>(p.ItemCount, 23) + 1; i <= 23; ++i) {
         p.Items[i].clear();
         p.Actions[i] = 0;
     }
-    for (std::size_t i = std::min<std::size_t>(p.InfoCount, 23); i < 23; ++i)
-        p.InfoLines[i].clear();
+    for (int i = std::min<int>(p.InfoCount, 23) + 1; i <= 23; ++i) p.InfoLines[i].clear();
     return p;
 }
 shell::HelpPage readPart(shell::HelpPage p) {
-    for (std::size_t i = std::min<std::size_t>(p.LineCount, 12); i < 12; ++i) p.Lines[i].clear();
+    for (int i = std::min<int>(p.LineCount, 12) + 1; i <= 12; ++i) p.Lines[i].clear();
     return p;
 }
 
