@@ -10,6 +10,14 @@ namespace kestravon::console {
 
 namespace {
 
+// The control characters a terminal sends for keys.
+constexpr std::uint8_t kBackspace = 0x08;
+constexpr std::uint8_t kHorizontalTab = 0x09;
+constexpr std::uint8_t kLineFeed = 0x0A;
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kDelete = 0x7F;
+
 // xterm's modifier parameter: 1 + (shift 1 | alt 2 | ctrl 4 | meta 8). DOS knows one
 // modifier per key and lets Alt win over Ctrl, Ctrl over Shift, as the BIOS does.
 Modifier modifierFromParameter(int parameter) {
@@ -31,16 +39,16 @@ KeyPress editingKey(Editing key, Modifier modifier) {
         std::uint8_t plain, ctrl, alt;
     };
     constexpr std::array<Codes, 10> kCodes{{
-        {scan::kUp, 141, 152},
-        {scan::kDown, 145, 160},
-        {scan::kLeft, 115, 155},
-        {scan::kRight, 116, 157},
-        {scan::kHome, 119, 151},
-        {scan::kEnd, 117, 159},
-        {scan::kPgUp, 132, 153},
-        {scan::kPgDn, 118, 161},
-        {scan::kIns, 146, 162},
-        {scan::kDel, 147, 163},
+        {scan::kUp, scan::kCtrlUp, scan::kAltUp},
+        {scan::kDown, scan::kCtrlDown, scan::kAltDown},
+        {scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},
+        {scan::kRight, scan::kCtrlRight, scan::kAltRight},
+        {scan::kHome, scan::kCtrlHome, scan::kAltHome},
+        {scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
+        {scan::kPgUp, scan::kCtrlPgUp, scan::kAltPgUp},
+        {scan::kPgDn, scan::kCtrlPgDn, scan::kAltPgDn},
+        {scan::kIns, scan::kCtrlIns, scan::kAltIns},
+        {scan::kDel, scan::kCtrlDel, scan::kAltDel},
     }};
     const Codes& codes = kCodes[static_cast<std::size_t>(key)];
     switch (modifier) {
@@ -56,19 +64,19 @@ KeyPress editingKey(Editing key, Modifier modifier) {
 // A character with modifiers, as the CSI u and CSI 27;m;c~ forms report it.
 std::optional<KeyPress> modifiedCharacter(char32_t ch, Modifier modifier) {
     switch (ch) {
-        case 13:
-            return modifier == Modifier::kAlt ? extendedKey(28) : plainKey(code::kEnter);
-        case 27:
-            return modifier == Modifier::kAlt ? extendedKey(1) : plainKey(code::kEsc);
-        case 9:
-            if (modifier == Modifier::kShift) return extendedKey(15);
-            if (modifier == Modifier::kCtrl) return extendedKey(148);
-            if (modifier == Modifier::kAlt) return extendedKey(165);
+        case kCarriageReturn:
+            return modifier == Modifier::kAlt ? extendedKey(scan::kAltEnter) : plainKey(code::kEnter);
+        case kEscape:
+            return modifier == Modifier::kAlt ? extendedKey(scan::kAltEsc) : plainKey(code::kEsc);
+        case kHorizontalTab:
+            if (modifier == Modifier::kShift) return extendedKey(scan::kShiftTab);
+            if (modifier == Modifier::kCtrl) return extendedKey(scan::kCtrlTab);
+            if (modifier == Modifier::kAlt) return extendedKey(scan::kAltTab);
             return plainKey(code::kTab);
-        case 8:
-        case 127:
-            if (modifier == Modifier::kAlt) return extendedKey(14);
-            if (modifier == Modifier::kCtrl) return plainKey(127);
+        case kBackspace:
+        case kDelete:
+            if (modifier == Modifier::kAlt) return extendedKey(scan::kAltBackspace);
+            if (modifier == Modifier::kCtrl) return plainKey(code::kCtrlBackspace);
             return plainKey(code::kBackspace);
         default:
             break;
@@ -214,7 +222,7 @@ std::optional<KeyPress> decodeSequence(std::string_view parameters, char final, 
         case '$':
             return tildeKey(first, stronger(modifier, Modifier::kShift));
         case 'Z':
-            return extendedKey(15);  // Shift+Tab
+            return extendedKey(scan::kShiftTab);
         case 'u':
             return modifiedCharacter(static_cast<char32_t>(first), modifier);
         default:
@@ -258,7 +266,7 @@ std::optional<std::uint8_t> eightBitDigit(std::uint8_t byte) {
 std::optional<KeyPress> altKey(std::uint8_t ascii) {
     // Scan codes of the letter keys, row by row of the keyboard.
     constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr std::uint8_t kRowStart[] = {16, 30, 44};
+    constexpr std::uint8_t kRowStart[] = {scan::kAltQ, scan::kAltA, scan::kAltZ};
     if (ascii >= 'A' && ascii <= 'Z') ascii = static_cast<std::uint8_t>(ascii - 'A' + 'a');
     for (std::size_t row = 0; row < 3; ++row) {
         const auto at = kRows[row].find(static_cast<char>(ascii));
@@ -271,35 +279,35 @@ std::optional<KeyPress> altKey(std::uint8_t ascii) {
     if (ascii == '0') return functionKey(10);
     switch (ascii) {
         case '-':
-            return extendedKey(130);
+            return extendedKey(scan::kAltMinus);
         case '=':
-            return extendedKey(131);
+            return extendedKey(scan::kAltEquals);
         case '[':
-            return extendedKey(26);
+            return extendedKey(scan::kAltLeftBracket);
         case ']':
-            return extendedKey(27);
+            return extendedKey(scan::kAltRightBracket);
         case ';':
-            return extendedKey(39);
+            return extendedKey(scan::kAltSemicolon);
         case '\'':
-            return extendedKey(40);
+            return extendedKey(scan::kAltApostrophe);
         case '`':
-            return extendedKey(41);
+            return extendedKey(scan::kAltBackquote);
         case '\\':
-            return extendedKey(43);
+            return extendedKey(scan::kAltBackslash);
         case ',':
-            return extendedKey(51);
+            return extendedKey(scan::kAltComma);
         case '.':
-            return extendedKey(52);
+            return extendedKey(scan::kAltPeriod);
         case '/':
-            return extendedKey(53);
-        case '\r':
-        case '\n':
-            return extendedKey(28);
-        case '\t':
-            return extendedKey(165);
-        case 8:
-        case 127:
-            return extendedKey(14);
+            return extendedKey(scan::kAltSlash);
+        case kCarriageReturn:
+        case kLineFeed:
+            return extendedKey(scan::kAltEnter);
+        case kHorizontalTab:
+            return extendedKey(scan::kAltTab);
+        case kBackspace:
+        case kDelete:
+            return extendedKey(scan::kAltBackspace);
         default:
             return std::nullopt;
     }
@@ -323,16 +331,16 @@ ParsedKey KeyParser::next(ByteSource& source, int firstByteTimeoutMs) {
     if (!first) return ParsedKey{};
     std::string bytes(1, static_cast<char>(*first));
     switch (*first) {
-        case 0x1B: {
+        case kEscape: {
             ParsedKey parsed = afterEscape(source, bytes);
             if (parsed.bytes == kPasteStart) inPaste_ = true;
             return parsed;
         }
-        case '\r':
-        case '\n':
+        case kCarriageReturn:
+        case kLineFeed:
             return keyResult(plainKey(code::kEnter), bytes);
-        case 8:
-        case 127:
+        case kBackspace:
+        case kDelete:
             return keyResult(plainKey(code::kBackspace), bytes);
         case 0:
             return notAKey(bytes);  // Ctrl+Space: DOS has no plain code for it
@@ -348,7 +356,7 @@ ParsedKey KeyParser::next(ByteSource& source, int firstByteTimeoutMs) {
 ParsedKey KeyParser::afterEscape(ByteSource& source, std::string& bytes) {
     const auto second = take(source, escapeTimeoutMs_);
     if (!second) return keyResult(plainKey(code::kEsc), bytes);
-    if (*second == 0x1B) {
+    if (*second == kEscape) {
         // Two Escs typed ahead are two Escs, not Alt+Esc.
         putBack(*second);
         return keyResult(plainKey(code::kEsc), bytes);
@@ -432,14 +440,14 @@ ParsedKey KeyParser::controlString(ByteSource& source, std::string& bytes) {
     for (;;) {
         const auto byte = take(source, escapeTimeoutMs_);
         if (!byte || *byte == 0x07) return notAKey(bytes);
-        if (*byte == 0x1B) {
+        if (*byte == kEscape) {
             const auto after = take(source, escapeTimeoutMs_);
             if (after && *after == '\\') {
                 bytes.append("\x1b\\");
                 return notAKey(bytes);
             }
             if (after) putBack(*after);
-            putBack(0x1B);
+            putBack(kEscape);
             return notAKey(bytes);
         }
         if (bytes.size() < kMaxString) bytes.push_back(static_cast<char>(*byte));
@@ -459,7 +467,7 @@ ParsedKey KeyParser::pasted(ByteSource& source, int firstByteTimeoutMs) {
     }
     std::string bytes(1, static_cast<char>(*first));
     switch (*first) {
-        case 0x1B: {
+        case kEscape: {
             const auto second = take(source, escapeTimeoutMs_);
             if (!second || *second != '[') {
                 if (second) putBack(*second);
@@ -470,20 +478,20 @@ ParsedKey KeyParser::pasted(ByteSource& source, int firstByteTimeoutMs) {
             if (sequence.bytes == kPasteEnd) inPaste_ = false;
             return notAKey(sequence.bytes);
         }
-        case '\r': {
+        case kCarriageReturn: {
             const auto after = take(source, 0);
-            if (after && *after != '\n') putBack(*after);
-            if (after && *after == '\n') bytes.push_back('\n');
+            if (after && *after != kLineFeed) putBack(*after);
+            if (after && *after == kLineFeed) bytes.push_back('\n');
             return keyResult(plainKey(code::kEnter), bytes);
         }
-        case '\n':
+        case kLineFeed:
             return keyResult(plainKey(code::kEnter), bytes);
-        case '\t':
+        case kHorizontalTab:
             return keyResult(plainKey(code::kTab), bytes);
         default:
             break;
     }
-    if (*first < 0x20 || *first == 0x7F) return notAKey(bytes);
+    if (*first < 0x20 || *first == kDelete) return notAKey(bytes);
     if (*first < 0x80) return keyResult(plainKey(*first), bytes);
     return utf8Text(source, bytes, *first, Utf8Use::kPasted);
 }

@@ -116,14 +116,29 @@ std::optional<TerminalDescription> loadTerminfo(const std::string& name) {
     // Only the unmodified keys: what kf13 and above mean differs between entries, and
     // the parser knows the modified forms by their shape.
     const std::array<KeyCapability, 23> kKeys{{
-        {"kf1", extendedKey(59)},   {"kf2", extendedKey(60)},   {"kf3", extendedKey(61)},
-        {"kf4", extendedKey(62)},   {"kf5", extendedKey(63)},   {"kf6", extendedKey(64)},
-        {"kf7", extendedKey(65)},   {"kf8", extendedKey(66)},   {"kf9", extendedKey(67)},
-        {"kf10", extendedKey(68)},  {"kf11", extendedKey(133)}, {"kf12", extendedKey(134)},
-        {"kcuu1", extendedKey(72)}, {"kcud1", extendedKey(80)}, {"kcub1", extendedKey(75)},
-        {"kcuf1", extendedKey(77)}, {"khome", extendedKey(71)}, {"kend", extendedKey(79)},
-        {"kich1", extendedKey(82)}, {"kdch1", extendedKey(83)}, {"kpp", extendedKey(73)},
-        {"knp", extendedKey(81)},   {"kcbt", extendedKey(15)},
+        {"kf1", functionKey(1)},
+        {"kf2", functionKey(2)},
+        {"kf3", functionKey(3)},
+        {"kf4", functionKey(4)},
+        {"kf5", functionKey(5)},
+        {"kf6", functionKey(6)},
+        {"kf7", functionKey(7)},
+        {"kf8", functionKey(8)},
+        {"kf9", functionKey(9)},
+        {"kf10", functionKey(10)},
+        {"kf11", functionKey(11)},
+        {"kf12", functionKey(12)},
+        {"kcuu1", extendedKey(scan::kUp)},
+        {"kcud1", extendedKey(scan::kDown)},
+        {"kcub1", extendedKey(scan::kLeft)},
+        {"kcuf1", extendedKey(scan::kRight)},
+        {"khome", extendedKey(scan::kHome)},
+        {"kend", extendedKey(scan::kEnd)},
+        {"kich1", extendedKey(scan::kIns)},
+        {"kdch1", extendedKey(scan::kDel)},
+        {"kpp", extendedKey(scan::kPgUp)},
+        {"knp", extendedKey(scan::kPgDn)},
+        {"kcbt", extendedKey(scan::kShiftTab)},
     }};
     for (const auto& capability : kKeys) {
         if (auto sequence = stringCapability(capability.name)) {

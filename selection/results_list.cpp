@@ -156,10 +156,13 @@ std::string resultCellText(const SeriesHeader& header, const PartRecord& part, i
     return fixedPointText(part.value(c).toDouble(), 0, header.decimals(c));
 }
 
-std::string ResultsList::FormatResultRow(int n) {
+std::uint8_t ResultsList::ResultBandColor(int n) const {
     const bool secondBand = ((n - 1) / 3) % 2 == 1;
     const shell::BandColours& bands = shell::PaletteOf(shell_).resultBands;
-    shell_.screen().setAttribute(secondBand ? bands.second : bands.first);
+    return secondBand ? bands.second : bands.first;
+}
+
+std::string ResultsList::FormatResultRow(int n) const {
     const PartRecord& part = state_.foundPart(n);
     std::string line = shell::leftAligned(part.ModelNumber, ColumnWidth[0]);
     for (int c = FirstColumn; c < ColumnLimit; ++c) {
@@ -178,6 +181,8 @@ std::string ResultsList::FormatResultRow(int n) {
 
 void ResultsList::drawPartLine(int line, int n) {
     auto& screen = shell_.screen();
+    // The rest of the line is cleared in the band's attribute: a full-width band.
+    screen.setAttribute(ResultBandColor(n));
     const std::string text = FormatResultRow(n);
     screen.gotoXY(1, line);
     screen.write(std::string_view(text).substr(0, kLineTextLimit));

@@ -29,8 +29,10 @@ class ResultsList {
     void restartView();
     void DrawResultHeadings();
     void DrawResultRows();
-    // The line of part n; makes the part's band attribute the current attribute.
-    std::string FormatResultRow(int n);
+    // The line of part n, and the attribute of its band: parts 1-3 in the first, 4-6 in
+    // the second, 7-9 in the first again, ...
+    std::string FormatResultRow(int n) const;
+    std::uint8_t ResultBandColor(int n) const;
 
     // The key loop; returns on Esc.
     void run();

@@ -41,7 +41,7 @@ console::KeyStrings sampleKeyStrings() {
     return {{"\x1bOP", console::extendedKey(console::scan::kF1)},
             {"\x1b[11~", console::extendedKey(console::scan::kF1)},
             {"\x1b[4~", console::extendedKey(console::scan::kEnd)},
-            {"\x1b[Z", console::extendedKey(15)}};
+            {"\x1b[Z", console::extendedKey(console::scan::kShiftTab)}};
 }
 
 }  // namespace
