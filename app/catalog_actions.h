@@ -2,15 +2,15 @@
 // The menu actions that belong to the subsystems above the shell.
 
 #include "shell/program_actions.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::app {
 
 class CatalogActions : public shell::ProgramActions {
   public:
-    void RunLookup(shell::Shell& shell, std::uint8_t kind) override;
-    void RunMailForm(shell::Shell& shell) override;
-    void runParametricInquiry(shell::Shell& shell) override;
+    void RunLookup(shell::Program& program, std::uint8_t kind) override;
+    void RunMailForm(shell::Program& program) override;
+    void runParametricInquiry(shell::Program& program) override;
     shell::StartupNeeds startupNeeds() const override;
 };
 

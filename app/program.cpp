@@ -2,7 +2,7 @@
 
 #include "app/catalog_actions.h"
 #include "console/console.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "shell/startup.h"
 
 namespace kestravon::app {
@@ -10,9 +10,9 @@ namespace kestravon::app {
 void runCatalog(console::Backend& backend, const ProgramSetup& setup) {
     console::Console console(backend, setup.catalog, setup.printer);
     CatalogActions actions;
-    shell::Shell shell(console, actions);
+    shell::Program program(console, actions);
     const std::vector<std::string_view> arguments(setup.arguments.begin(), setup.arguments.end());
-    shell::runProgram(shell, arguments);
+    shell::runProgram(program, arguments);
 }
 
 }  // namespace kestravon::app

@@ -1,6 +1,6 @@
 #pragma once
-// Puts one running program together: console, shell and the subsystems behind the menu
-// actions, then runs it until it ends.
+// Puts one running program together (the console, the shell::Program over it and the
+// subsystems behind the menu actions), then runs it until it ends.
 
 #include <string>
 #include <string_view>

@@ -14,7 +14,7 @@
 #include "lookup/lookup_browser.h"
 #include "lookup/lookup_kind.h"
 #include "shell/help.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::bench {
@@ -39,11 +39,11 @@ void jumpOverThirtyTwoThousandRecords(benchmark::State& state) {
     backend.keepLastFrames(2);
     console::Console console(backend, console::CatalogDir(dir.path()));
     app::CatalogActions actions;
-    shell::Shell shell(console, actions);
-    shell::LoadHelpPages(shell);  // the jump's notice
+    shell::Program program(console, actions);
+    shell::LoadHelpPages(program);  // the jump's notice
     const auto browse = [&](std::string_view keys) {
         backend.type(keys);
-        lookup::RunLookup(shell, 1);
+        lookup::RunLookup(program, 1);
     };
     browse("Z<Esc>");
     // The highlight ends on the first record when no part number comes after Z.

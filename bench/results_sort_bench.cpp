@@ -31,7 +31,7 @@ struct HeadlessShell {
     console::HeadlessBackend backend;
     console::Console console{backend, console::CatalogDir(".")};
     app::CatalogActions actions;
-    shell::Shell shell{console, actions};
+    shell::Program program{console, actions};
 };
 
 std::vector<selection::PartRecord> randomParts(int count) {
@@ -50,7 +50,7 @@ std::vector<selection::PartRecord> randomParts(int count) {
 
 void sortNineHundredPartsAndRedraw(benchmark::State& state) {
     HeadlessShell rig;
-    shell::Shell& shell = rig.shell;
+    shell::Program& program = rig.program;
     selection::InquiryState inquiry;
     const auto parts = randomParts(900);
     const auto byOneThenThree = [](const selection::PartRecord& a, const selection::PartRecord& b) {
@@ -61,13 +61,13 @@ void sortNineHundredPartsAndRedraw(benchmark::State& state) {
         timing.round(
             [&] {
                 inquiry.FoundParts = parts;
-                selection::SortResults(shell, inquiry, 1, 3);
-                selection::ResultsList(shell, inquiry).BuildResultsPanel();
+                selection::SortResults(program, inquiry, 1, 3);
+                selection::ResultsList(program, inquiry).BuildResultsPanel();
             },
             [&] {
                 inquiry.FoundParts = parts;
                 std::sort(inquiry.FoundParts.begin(), inquiry.FoundParts.end(), byOneThenThree);
-                selection::ResultsList(shell, inquiry).BuildResultsPanel();
+                selection::ResultsList(program, inquiry).BuildResultsPanel();
             });
     }
     timing.report(state, 3.0);
@@ -101,14 +101,14 @@ void sortTheLargestResultAtTheLimits(benchmark::State& state) {
     std::vector<std::pair<selection::Real6, selection::Real6>> pairs;
     for (const auto& part : parts) pairs.emplace_back(part.value(kFirst), part.value(kSecond));
     HeadlessShell rig;
-    shell::Shell& shell = rig.shell;
+    shell::Program& program = rig.program;
     selection::InquiryState inquiry;
     SideBySide timing;
     for (auto _ : state) {
         timing.roundLess(
             [&] {
                 inquiry.FoundParts = parts;
-                selection::SortResults(shell, inquiry, kFirst, kSecond);
+                selection::SortResults(program, inquiry, kFirst, kSecond);
             },
             [&] { inquiry.FoundParts = parts; },
             [&] {
@@ -136,14 +136,14 @@ void sortTheLargestSampleResult(benchmark::State& state) {
         return;
     }
     HeadlessShell rig;
-    shell::Shell& shell = rig.shell;
+    shell::Program& program = rig.program;
     selection::InquiryState inquiry;
     SideBySide timing;
     for (auto _ : state) {
         timing.roundLess(
             [&] {
                 inquiry.FoundParts = parts;
-                selection::SortResults(shell, inquiry, 1, 2);
+                selection::SortResults(program, inquiry, 1, 2);
             },
             [&] { inquiry.FoundParts = parts; }, [] {});
     }

@@ -35,8 +35,8 @@ struct BrowserState {
 // One RunLookup call: the open index and the page on the screen.
 class LookupBrowser {
   public:
-    LookupBrowser(shell::Shell& shell, LookupIndex& index)
-        : shell_(shell), index_(index), page_(pageSize(index.kind())) {}
+    LookupBrowser(shell::Program& program, LookupIndex& index)
+        : program_(program), index_(index), page_(pageSize(index.kind())) {}
 
     void run() {
         state_.Current = 1;
@@ -44,14 +44,14 @@ class LookupBrowser {
             DrawLookupFrame();
             const bool enter = browse();
             if (!enter) return;
-            ShowLookupResult(shell_, index_, state_.Current);
+            ShowLookupResult(program_, index_, state_.Current);
         }
     }
 
   private:
     // The inner loop; true when it ended with Enter, false with Esc.
     bool browse() {
-        auto& console = shell_.console;
+        auto& console = program_.console;
         const int count = index_.LookupCount();
         for (;;) {
             state_.PageTop = ((state_.Current - 1) / page_) * page_ + 1;
@@ -84,7 +84,7 @@ class LookupBrowser {
         namespace scan = console::scan;
         switch (scanCode) {
             case scan::kF1:
-                shell::showHelpUntilKey(shell_, kBrowserHelpPage);
+                shell::showHelpUntilKey(program_, kBrowserHelpPage);
                 break;
             case scan::kHome:
                 state_.Current = 1;
@@ -116,7 +116,7 @@ class LookupBrowser {
     }
 
     void DrawLookupFrame() {
-        const shell::LookupColours& colours = shell::PaletteOf(shell_).lookup;
+        const shell::LookupColours& colours = shell::PaletteOf(program_).lookup;
         // kPageRows rows of key texts, the separator and the hint line.
         const shell::Frame frame{.style = shell::FrameStyle::kDouble,
                                  .left = kLookupFrameLeft,
@@ -124,12 +124,12 @@ class LookupBrowser {
                                  .width = kLookupFrameInner,
                                  .height = kPageRows + 2,
                                  .shadow = true};
-        frame.DrawTop(shell_, colours.frame, index_.LookupTitle());
-        frame.DrawBottom(shell_, colours.frame);
-        frame.DrawSeparator(shell_, kPageRows + 1, colours.frame);
-        frame.DrawShadowBelow(shell_);
-        frame.DrawRow(shell_, kPageRows + 2, colours.frame, colours.hint, kHelpLine);
-        for (int row = 1; row <= kPageRows; ++row) frame.DrawRow(shell_, row, colours.frame);
+        frame.DrawTop(program_, colours.frame, index_.LookupTitle());
+        frame.DrawBottom(program_, colours.frame);
+        frame.DrawSeparator(program_, kPageRows + 1, colours.frame);
+        frame.DrawShadowBelow(program_);
+        frame.DrawRow(program_, kPageRows + 2, colours.frame, colours.hint, kHelpLine);
+        for (int row = 1; row <= kPageRows; ++row) frame.DrawRow(program_, row, colours.frame);
     }
 
     void LoadLookupPage() {
@@ -141,7 +141,7 @@ class LookupBrowser {
     }
 
     void DrawLookupPage() {
-        const shell::LookupColours& colours = shell::PaletteOf(shell_).lookup;
+        const shell::LookupColours& colours = shell::PaletteOf(program_).lookup;
         if (state_.PageTop != state_.LoadedTop) LoadLookupPage();
         state_.LoadedTop = state_.PageTop;
         const int w = columnWidth(index_.kind());
@@ -149,29 +149,29 @@ class LookupBrowser {
         for (int i = 0; i <= state_.PageBottom - state_.PageTop; ++i) {
             std::string text = state_.PageEntries[i + 1];
             text.resize(cell, ' ');
-            shell::writeAt(shell_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
+            shell::writeAt(program_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
                            state_.PageTop + i == state_.Current ? colours.current : colours.cell, text);
         }
     }
 
     void JumpToLetter(char c) {
-        const std::uint8_t slot = shell::SaveScreen(shell_);
-        if (shell_.HelpPages.has(kSearchNoticePage)) {
-            auto& line = shell_.HelpPages[kSearchNoticePage]
+        const std::uint8_t slot = shell::SaveScreen(program_);
+        if (program_.HelpPages.has(kSearchNoticePage)) {
+            auto& line = program_.HelpPages[kSearchNoticePage]
                              .Lines[kSearchNoticeLine];
             if (line.size() >= kSearchNoticeColumn) line[kSearchNoticeColumn - 1] = c;
-            shell_.screen().setAttribute(shell::PaletteOf(shell_).searchNotice);
-            shell::ShowHelp(shell_, kSearchNoticePage);
+            program_.screen().setAttribute(shell::PaletteOf(program_).searchNotice);
+            shell::ShowHelp(program_, kSearchNoticePage);
         }
         // The notice stays up while the file is scanned; on a long scan it has to reach
         // the terminal before the next key is read.
         const std::string typed(1, c);
-        state_.Current = index_.firstKeyAfter(typed, [this] { shell_.console.presentIfDue(); });
+        state_.Current = index_.firstKeyAfter(typed, [this] { program_.console.presentIfDue(); });
         if (state_.Current == 0) state_.Current = 1;
-        shell::RestoreScreen(shell_, slot);
+        shell::RestoreScreen(program_, slot);
     }
 
-    shell::Shell& shell_;
+    shell::Program& program_;
     LookupIndex& index_;
     const int page_;
     BrowserState state_;
@@ -179,20 +179,20 @@ class LookupBrowser {
 
 }  // namespace
 
-void RunLookup(shell::Shell& shell, std::uint8_t kind) {
+void RunLookup(shell::Program& program, std::uint8_t kind) {
     const auto lookupKind = lookupKindFromByte(kind);
     if (!lookupKind) return;
-    auto index = LookupIndex::OpenLookup(shell.console.catalog(), *lookupKind);
+    auto index = LookupIndex::OpenLookup(program.console.catalog(), *lookupKind);
     if (!index) {
-        shell::showFileProblem(shell, lookupFile(*lookupKind).name, shell::kNotFoundProblem);
+        shell::showFileProblem(program, lookupFile(*lookupKind).name, shell::kNotFoundProblem);
         return;
     }
     if (index->LookupCount() < 1) {
-        shell::showFileProblem(shell, index->fileName(),
+        shell::showFileProblem(program, index->fileName(),
                                std::string(kNoRecordProblem) + " to look up");
         return;
     }
-    LookupBrowser(shell, *index).run();
+    LookupBrowser(program, *index).run();
 }
 
 }  // namespace kestravon::lookup

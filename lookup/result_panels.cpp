@@ -39,26 +39,26 @@ void setLine(shell::HelpPage& page, int i, std::string text) {
 
 // The page as help page 25 while it is up. A page 25 of the help file is put back
 // afterwards rather than lost.
-void showBuiltPage(shell::Shell& shell, shell::HelpPage page) {
+void showBuiltPage(shell::Program& program, shell::HelpPage page) {
     std::optional<shell::HelpPage> ownPage;
-    if (shell.HelpPages.has(kResultPanelPage)) ownPage = shell.HelpPages[kResultPanelPage];
-    shell.HelpPages.set(kResultPanelPage, std::move(page));
-    shell.screen().setAttribute(shell::PaletteOf(shell).resultPanel);
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    shell::ShowHelp(shell, kResultPanelPage);
-    shell::FlushKeys(shell);
-    shell::RestoreScreen(shell, slot);
-    shell.HelpPages.clear(kResultPanelPage);
-    if (ownPage) shell.HelpPages.set(kResultPanelPage, std::move(*ownPage));
+    if (program.HelpPages.has(kResultPanelPage)) ownPage = program.HelpPages[kResultPanelPage];
+    program.HelpPages.set(kResultPanelPage, std::move(page));
+    program.screen().setAttribute(shell::PaletteOf(program).resultPanel);
+    const std::uint8_t slot = shell::SaveScreen(program);
+    shell::ShowHelp(program, kResultPanelPage);
+    shell::FlushKeys(program);
+    shell::RestoreScreen(program, slot);
+    program.HelpPages.clear(kResultPanelPage);
+    if (ownPage) program.HelpPages.set(kResultPanelPage, std::move(*ownPage));
 }
 
 std::string recordText(int n) { return "record " + std::to_string(n); }
 
-void showPanel(shell::Shell& shell, PanelResult panel) {
+void showPanel(shell::Program& program, PanelResult panel) {
     if (auto* problem = std::get_if<PanelProblem>(&panel)) {
-        shell::showFileProblem(shell, problem->fileName, problem->problem);
+        shell::showFileProblem(program, problem->fileName, problem->problem);
     } else {
-        showBuiltPage(shell, std::move(std::get<shell::HelpPage>(panel)));
+        showBuiltPage(program, std::move(std::get<shell::HelpPage>(panel)));
     }
 }
 
@@ -208,32 +208,32 @@ PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
     return std::move(*page);
 }
 
-void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n) {
+void ShowPartDetails(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showPanel(shell, partDetailsFor(shell.console.catalog(), index.partRef(), index.fileName(), n));
+    showPanel(program, partDetailsFor(program.console.catalog(), index.partRef(), index.fileName(), n));
 }
 
-void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n) {
+void ShowCrossReference(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showBuiltPage(shell, crossReferencePage(index.LookupTitle(), index.crossRef()));
+    showBuiltPage(program, crossReferencePage(index.LookupTitle(), index.crossRef()));
 }
 
-void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n) {
+void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showPanel(shell, salesOfficeFor(shell.console.catalog(), index.zipIndex(), index.LookupTitle(),
+    showPanel(program, salesOfficeFor(program.console.catalog(), index.zipIndex(), index.LookupTitle(),
                                     index.fileName(), n));
 }
 
-void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n) {
+void ShowLookupResult(shell::Program& program, LookupIndex& index, int n) {
     switch (index.kind()) {
         case LookupKind::kPartNumber:
-            ShowPartDetails(shell, index, n);
+            ShowPartDetails(program, index, n);
             return;
         case LookupKind::kCrossReference:
-            ShowCrossReference(shell, index, n);
+            ShowCrossReference(program, index, n);
             return;
         case LookupKind::kZipCode:
-            ShowSalesOffice(shell, index, n);
+            ShowSalesOffice(program, index, n);
             return;
     }
 }

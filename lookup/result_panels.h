@@ -14,7 +14,7 @@
 #include "selection/series_header.h"
 #include "shell/help.h"
 #include "shell/help_page.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::lookup {
 
@@ -32,10 +32,10 @@ inline constexpr std::size_t kShownContactLinesOfLongOffice = shell::kHelpLines 
 // Shows the panel of record n of the open index and returns after a key press, with the
 // screen as it was. A record that points at something that is not there (a series or part
 // family, a sales-office line) is named in a message instead.
-void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n);
-void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n);
-void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n);
-void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n);
+void ShowLookupResult(shell::Program& program, LookupIndex& index, int n);
+void ShowPartDetails(shell::Program& program, LookupIndex& index, int n);
+void ShowCrossReference(shell::Program& program, LookupIndex& index, int n);
+void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n);
 
 // What a panel shows, or the file and the problem that the screen names instead.
 struct PanelProblem {

@@ -11,19 +11,19 @@ namespace {
 
 // The form, the sales contact and the form feed, handed to the printer as one job; what
 // kept the contact off it goes to contactProblem.
-bool printOnce(shell::Shell& shell, const MailForm& form,
+bool printOnce(shell::Program& program, const MailForm& form,
                std::optional<ContactProblem>& contactProblem) {
-    auto job = shell.console.openPrinter(console::kPrinterDevice);
+    auto job = program.console.openPrinter(console::kPrinterDevice);
     if (!job) return false;
     job->writeLine();
     for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->writeLine(printedLine(form, n));
     const std::string zip =
         form.FormFieldCount() >= kZipCodeField ? form.field(kZipCodeField).FieldText : "";
-    contactProblem = PrintSalesContact(shell.console.catalog(), *job, zip);
+    contactProblem = PrintSalesContact(program.console.catalog(), *job, zip);
     job->write("\x0C");
     job->writeLine();
     // The notice is seen while the printer takes the job.
-    shell.console.present();
+    program.console.present();
     return job->close();
 }
 
@@ -40,29 +40,29 @@ std::string printedLine(const MailForm& form, std::size_t n) {
     return s;
 }
 
-void ShowPrintingNotice(shell::Shell& shell) {
-    shell.screen().setAttribute(shell::PaletteOf(shell).printingNotice);
-    shell::ShowHelp(shell, kPrintingHelpPage);
+void ShowPrintingNotice(shell::Program& program) {
+    program.screen().setAttribute(shell::PaletteOf(program).printingNotice);
+    shell::ShowHelp(program, kPrintingHelpPage);
 }
 
-void ShowPrinterErrorMenu(shell::Shell& shell) {
-    shell.screen().setAttribute(shell::PaletteOf(shell).printingNotice);
-    shell::RunMenu(shell, kPrinterErrorMenu);
+void ShowPrinterErrorMenu(shell::Program& program) {
+    program.screen().setAttribute(shell::PaletteOf(program).printingNotice);
+    shell::RunMenu(program, kPrinterErrorMenu);
 }
 
-void PrintForm(shell::Shell& shell, const MailForm& form) {
-    const std::uint8_t slot = shell::SaveScreen(shell);
+void PrintForm(shell::Program& program, const MailForm& form) {
+    const std::uint8_t slot = shell::SaveScreen(program);
     bool printed = false;
     std::optional<ContactProblem> contactProblem;
     do {
-        ShowPrintingNotice(shell);
-        printed = printOnce(shell, form, contactProblem);
-        if (!printed) ShowPrinterErrorMenu(shell);
-    } while (!printed && shell.MenuJump == kMenuJumpRetry);
-    shell::RestoreScreen(shell, slot);
+        ShowPrintingNotice(program);
+        printed = printOnce(program, form, contactProblem);
+        if (!printed) ShowPrinterErrorMenu(program);
+    } while (!printed && program.MenuJump == kMenuJumpRetry);
+    shell::RestoreScreen(program, slot);
     // Printed all the same: the user learns why the contact is missing from the paper.
     if (printed && contactProblem) {
-        shell::showMessageLines(shell, "File problem",
+        shell::showMessageLines(program, "File problem",
                                 {contactProblem->fileName + ": " + contactProblem->problem,
                                  "The form was printed without its sales contact."});
     }

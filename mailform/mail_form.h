@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mailform/form_template.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::mailform {
 
@@ -36,11 +36,11 @@ inline constexpr std::uint8_t kMenuJumpLeave = 3;
 inline constexpr std::uint8_t kMenuJumpRetry = 2;
 
 // Runs the form from its loading to its leaving; the screen beneath is put back.
-void RunMailForm(shell::Shell& shell);
+void RunMailForm(shell::Program& program);
 
 // Reads the template, draws the panel and the empty fields. A template that is missing,
 // unreadable or beyond what the form can show is refused with a message: false, and the
 // screen is as it was.
-bool LoadForm(shell::Shell& shell, MailForm& form, std::string_view name = kFormTemplateName);
+bool LoadForm(shell::Program& program, MailForm& form, std::string_view name = kFormTemplateName);
 
 }  // namespace kestravon::mailform

@@ -43,20 +43,20 @@ bool isLimitText(std::string_view text) {
     return true;
 }
 
-void EditLimit(shell::Shell& shell, InquiryState& state) {
+void EditLimit(shell::Program& program, InquiryState& state) {
     InquiryForm& form = state.Form;
     const int k = form.CursorRow;
     const int column = form.Left + (form.CursorInMin ? 50 : 60);
     const int row = form.Top + k + 1;
-    const std::uint8_t fieldColour = shell::PaletteOf(shell).limitField;
-    shell::writeAt(shell, column, row, fieldColour, std::string(kLimitTextLength, '\xB1'));
+    const std::uint8_t fieldColour = shell::PaletteOf(program).limitField;
+    shell::writeAt(program, column, row, fieldColour, std::string(kLimitTextLength, '\xB1'));
 
     std::string text =
         state.lastKey == '.' ? "0." : std::string(1, static_cast<char>(state.lastKey));
     for (;;) {
-        shell::writeAt(shell, column, row, fieldColour,
+        shell::writeAt(program, column, row, fieldColour,
                        text.size() < kLimitTextLength ? text + "\xB1" : text);
-        std::uint8_t key = shell.console.readKey();
+        std::uint8_t key = program.console.readKey();
         if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
         state.lastKey = key;
         if (kLimitKeys.find(static_cast<char>(key)) != std::string_view::npos) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "selection/inquiry_state.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -20,6 +20,6 @@ void resetLimitCell(InquiryForm& form);
 // Edits the cell under the cursor, starting with the key in state.lastKey, and leaves the
 // key that ended the edit there. A number within the row's series limits replaces the
 // cell; anything else leaves it as it was. A minimum above the maximum is exchanged.
-void EditLimit(shell::Shell& shell, InquiryState& state);
+void EditLimit(shell::Program& program, InquiryState& state);
 
 }  // namespace kestravon::selection

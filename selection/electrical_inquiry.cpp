@@ -29,19 +29,19 @@ void moveCursor(InquiryForm& form, int step) {
 }
 
 // The form's key loop, until Esc.
-void runInquiryForm(shell::Shell& shell, InquiryState& state) {
+void runInquiryForm(shell::Program& program, InquiryState& state) {
     InquiryForm& form = state.Form;
     do {
-        RefreshInquiryForm(shell, form);
+        RefreshInquiryForm(program, form);
         state.leave = false;
         state.search = false;
-        state.lastKey = shell.console.readKey();
+        state.lastKey = program.console.readKey();
         if (kLimitKeys.find(static_cast<char>(state.lastKey)) != std::string_view::npos &&
             onParameterRow(form)) {
-            EditLimit(shell, state);
+            EditLimit(program, state);
         }
         if (state.lastKey == 0) {
-            state.lastKey = shell.console.readKey();
+            state.lastKey = program.console.readKey();
             switch (state.lastKey) {
                 case console::scan::kUp:
                     moveCursor(form, -1);
@@ -56,7 +56,7 @@ void runInquiryForm(shell::Shell& shell, InquiryState& state) {
                     form.CursorInMin = false;
                     break;
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(shell, kFormHelpPage);
+                    shell::showHelpUntilKey(program, kFormHelpPage);
                     break;
                 case console::scan::kF10:
                     state.search = true;
@@ -72,32 +72,32 @@ void runInquiryForm(shell::Shell& shell, InquiryState& state) {
             state.search = true;
         }
         if (state.lastKey == console::code::kEsc) state.leave = true;
-        if (state.search) SearchSeries(shell, state, form, state.Header);
+        if (state.search) SearchSeries(program, state, form, state.Header);
     } while (!state.leave);
 }
 
 }  // namespace
 
-void ElectricalInquiry(shell::Shell& shell, std::string code) {
+void ElectricalInquiry(shell::Program& program, std::string code) {
     InquiryState state;
     while (!code.empty()) {
         state.SelectedSeries = code;
-        auto header = findSeriesHeader(shell.console.catalog(), code);
+        auto header = findSeriesHeader(program.console.catalog(), code);
         if (!header) {
-            shell::showFileProblem(shell, kSeriesIndexName,
+            shell::showFileProblem(program, kSeriesIndexName,
                                    "not found or " + std::string(kNoSeriesProblem));
             return;
         }
         state.Header = std::move(*header);
         state.Form = openInquiryForm(state.Header);
-        DrawInquiryForm(shell, state.Form);
-        runInquiryForm(shell, state);
-        code = MechanicalInquiry(shell, code);
+        DrawInquiryForm(program, state.Form);
+        runInquiryForm(program, state);
+        code = MechanicalInquiry(program, code);
     }
 }
 
-void runParametricSelection(shell::Shell& shell) {
-    ElectricalInquiry(shell, MechanicalInquiry(shell, ""));
+void runParametricSelection(shell::Program& program) {
+    ElectricalInquiry(program, MechanicalInquiry(program, ""));
 }
 
 }  // namespace kestravon::selection

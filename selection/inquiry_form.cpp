@@ -16,8 +16,8 @@ constexpr console::OneBasedArray<int, kFormRows> kHeaderColumn{4, 5, 3};
 
 // The copy a drawing works on takes the colours of the set in use: in the colour set
 // those the form opens with, in the monochrome set their replacements.
-void useColoursOfTheSet(const shell::Shell& shell, InquiryForm& form) {
-    const shell::FormColours& colours = shell::PaletteOf(shell).inquiryForm;
+void useColoursOfTheSet(const shell::Program& program, InquiryForm& form) {
+    const shell::FormColours& colours = shell::PaletteOf(program).inquiryForm;
     form.ChangedColor = colours.changed;
     form.CellColor = colours.cell;
     form.CursorColor = colours.cursor;
@@ -65,33 +65,33 @@ bool isFixedRow(const InquiryForm& form, int k) {
     return !(form.catalogMin(k) < form.catalogMax(k));
 }
 
-void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
-    useColoursOfTheSet(shell, form);
+void DrawInquiryForm(shell::Program& program, InquiryForm form) {
+    useColoursOfTheSet(program, form);
     const int left = form.Left;
     const int top = form.Top;
     const std::uint8_t frame = form.FrameColor;
     const shell::Frame box = formFrame(form);
-    box.DrawTop(shell, frame, form.Title);
-    for (int i = 1; i <= 5; ++i) box.DrawRow(shell, i, frame, frame, form.Lines[i]);
+    box.DrawTop(program, frame, form.Title);
+    for (int i = 1; i <= 5; ++i) box.DrawRow(program, i, frame, frame, form.Lines[i]);
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = top + 1 + k;
         shell::writeAt(
-            shell, left + 26, row, frame,
+            program, left + 26, row, frame,
             shown(form, form.catalogMin(k), k) + "\xBA" + shown(form, form.catalogMax(k), k));
         // The user's maximum goes where the refresh and the edit field put it, one column
         // further right than the series maximum: an 8-digit value drawn one column left
         // would leave its first digit in front of the refreshed one.
         shell::writeAt(
-            shell, left + 50, row, frame,
+            program, left + 50, row, frame,
             shown(form, form.inquiryMin(k), k) + "\xBA " + shown(form, form.inquiryMax(k), k));
     }
-    box.DrawRow(shell, 7, frame, frame, form.Lines[6]);
-    box.DrawSeparator(shell, 6, frame);
-    box.DrawBottom(shell, frame);
+    box.DrawRow(program, 7, frame, frame, form.Lines[6]);
+    box.DrawSeparator(program, 6, frame);
+    box.DrawBottom(program, frame);
 }
 
-void RefreshInquiryForm(shell::Shell& shell, InquiryForm form) {
-    useColoursOfTheSet(shell, form);
+void RefreshInquiryForm(shell::Program& program, InquiryForm form) {
+    useColoursOfTheSet(program, form);
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = form.Top + 1 + k;
         const std::uint8_t cell = isFixedRow(form, k) ? form.FrameColor : form.CellColor;
@@ -100,14 +100,14 @@ void RefreshInquiryForm(shell::Shell& shell, InquiryForm form) {
         std::uint8_t colour = cell;
         if (form.inquiryMin(k) > form.catalogMin(k)) colour = form.ChangedColor;
         if (cursorHere && form.CursorInMin) colour = form.CursorColor;
-        shell::writeAt(shell, form.Left + 50, row, colour, shown(form, form.inquiryMin(k), k));
+        shell::writeAt(program, form.Left + 50, row, colour, shown(form, form.inquiryMin(k), k));
 
         colour = cell;
         if (form.inquiryMax(k) < form.catalogMax(k)) colour = form.ChangedColor;
         if (cursorHere && !form.CursorInMin) colour = form.CursorColor;
-        shell::writeAt(shell, form.Left + 60, row, colour, shown(form, form.inquiryMax(k), k));
+        shell::writeAt(program, form.Left + 60, row, colour, shown(form, form.inquiryMax(k), k));
     }
-    shell::writeAt(shell, form.Left + 15, form.Top + 5,
+    shell::writeAt(program, form.Left + 15, form.Top + 5,
                    form.CursorRow == kInquiryLine ? form.CursorColor : form.CellColor,
                    "          *** Begin INQUIRY Now ***          ");
 }

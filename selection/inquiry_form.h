@@ -4,7 +4,7 @@
 
 #include "selection/inquiry_state.h"
 #include "selection/series_header.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -20,7 +20,7 @@ bool isFixedRow(const InquiryForm& form, int k);
 
 // Both work on a copy, in the form colours of the set in use: in the monochrome set their
 // replacements stand in the copy, and the form keeps its own.
-void DrawInquiryForm(shell::Shell& shell, InquiryForm form);
-void RefreshInquiryForm(shell::Shell& shell, InquiryForm form);
+void DrawInquiryForm(shell::Program& program, InquiryForm form);
+void RefreshInquiryForm(shell::Program& program, InquiryForm form);
 
 }  // namespace kestravon::selection

@@ -17,8 +17,8 @@ constexpr int kOptionWidth = 20;
 
 char optionLetter(const std::string& option) { return option.empty() ? '\0' : option[0]; }
 
-void useColoursOfTheSet(const shell::Shell& shell, MechanicalPanel& panel) {
-    const shell::MechanicalColours& colours = shell::PaletteOf(shell).mechanical;
+void useColoursOfTheSet(const shell::Program& program, MechanicalPanel& panel) {
+    const shell::MechanicalColours& colours = shell::PaletteOf(program).mechanical;
     panel.OptionColor = colours.option;
     panel.CurrentColor = colours.current;
     panel.FrameColor = colours.frame;
@@ -39,7 +39,7 @@ std::string leftOutLine(const LeftOutSeries& series) {
 // The records left out, in one message box: a heading, a line for each record and one
 // to close, each short enough for one line of the box. Where the records are more than
 // the box has lines for, the last line of the list counts the rest.
-void reportLeftOutSeries(shell::Shell& shell, const std::vector<LeftOutSeries>& leftOut,
+void reportLeftOutSeries(shell::Program& program, const std::vector<LeftOutSeries>& leftOut,
                          bool othersOffered) {
     // The box's lines less the heading, the closing line, and the blank line and the
     // "Press any key" that every message box ends with.
@@ -55,7 +55,7 @@ void reportLeftOutSeries(shell::Shell& shell, const std::vector<LeftOutSeries>& 
     lines.push_back(
         std::string(othersOffered ? "The other series are offered" : "No other series is offered") +
         "; kestravon-data check lists every problem.");
-    shell::showMessageLines(shell, "File problem", lines);
+    shell::showMessageLines(program, "File problem", lines);
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ MechanicalPanel mechanicalPanel() {
     return panel;
 }
 
-void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel) {
-    useColoursOfTheSet(shell, panel);
+void DrawMechanicalFrame(shell::Program& program, MechanicalPanel panel) {
+    useColoursOfTheSet(program, panel);
     const std::uint8_t frame = panel.FrameColor;
     // The option rows, the separator and the hint lines; no shadow.
     const shell::Frame box{.style = shell::FrameStyle::kDouble,
@@ -87,28 +87,28 @@ void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel) {
                            .top = panel.Top,
                            .width = kInnerWidth,
                            .height = panel.RowCount + panel.InfoCount + 1};
-    box.DrawTop(shell, frame, panel.Title);
-    box.DrawSeparator(shell, panel.RowCount + 1, frame);
-    box.DrawBottom(shell, frame);
-    for (int r = 1; r <= panel.RowCount; ++r) box.DrawRow(shell, r, frame);
+    box.DrawTop(program, frame, panel.Title);
+    box.DrawSeparator(program, panel.RowCount + 1, frame);
+    box.DrawBottom(program, frame);
+    for (int r = 1; r <= panel.RowCount; ++r) box.DrawRow(program, r, frame);
     for (int f = 1; f <= panel.InfoCount; ++f) {
-        box.DrawRow(shell, panel.RowCount + 1 + f, frame, panel.OptionColor,
+        box.DrawRow(program, panel.RowCount + 1 + f, frame, panel.OptionColor,
                     panel.InfoLines[f]);
     }
 }
 
-void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const MechanicalState& state,
+void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel, const MechanicalState& state,
                         int currentRow) {
-    useColoursOfTheSet(shell, panel);
-    const std::uint8_t indicatorColour = shell::PaletteOf(shell).mechanical.indicator;
+    useColoursOfTheSet(program, panel);
+    const std::uint8_t indicatorColour = shell::PaletteOf(program).mechanical.indicator;
     const std::string& selection = state.MechanicalSelection;
     for (int r = 1; r <= panel.RowCount; ++r) {
         const auto& options = panel.Options[r];
         const int row = panel.Top + r;
         const std::uint8_t colour = r == currentRow ? panel.CurrentColor : panel.OptionColor;
-        shell::writeAt(shell, panel.Left + 1, row, colour,
+        shell::writeAt(program, panel.Left + 1, row, colour,
                        shell::rightAligned(options.left, kOptionWidth));
-        shell::writeAt(shell, panel.Left + 36, row, colour,
+        shell::writeAt(program, panel.Left + 36, row, colour,
                        shell::leftAligned(options.right, kOptionWidth));
         std::string indicator = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
         if (static_cast<int>(selection.size()) >= r) {
@@ -116,11 +116,11 @@ void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const Mechan
                             ? "\x11\xCD\xCD\xCD\xCD\xCD\xCD\xB9\xB0\xB0\xB0\xB0\xB0\xB0\xB0"
                             : "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xCC\xCD\xCD\xCD\xCD\xCD\xCD\x10";
         }
-        shell::writeAt(shell, panel.Left + 21, row, indicatorColour, indicator);
+        shell::writeAt(program, panel.Left + 21, row, indicatorColour, indicator);
     }
 }
 
-std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
+std::string RunMechanicalScreen(shell::Program& program, MechanicalState& state) {
     const MechanicalPanel panel = mechanicalPanel();
     state.MechanicalRow = static_cast<int>(state.MechanicalSelection.size()) + 1;
     if (state.MechanicalRow > kMechanicalCodeLength) {
@@ -129,17 +129,17 @@ std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
         state.MechanicalRow = kMechanicalCodeLength;
         BackUpSelection(state);
     }
-    DrawMechanicalFrame(shell, panel);
+    DrawMechanicalFrame(program, panel);
     for (;;) {
-        DrawMechanicalRows(shell, panel, state, state.MechanicalRow);
-        std::uint8_t key = shell.console.readKey();
+        DrawMechanicalRows(program, panel, state, state.MechanicalRow);
+        std::uint8_t key = program.console.readKey();
         bool picked = false;
         if (key == 0) {
-            key = shell.console.readKey();
+            key = program.console.readKey();
             const auto& options = panel.Options[state.MechanicalRow];
             switch (key) {
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(shell, kMechanicalHelpPage);
+                    shell::showHelpUntilKey(program, kMechanicalHelpPage);
                     break;
                 case console::scan::kLeft:
                 case console::scan::kRight:
@@ -164,27 +164,27 @@ std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
             break;
         }
         if (picked && state.MechanicalRow > kMechanicalCodeLength) {
-            DrawMechanicalRows(shell, panel, state, state.MechanicalRow);
+            DrawMechanicalRows(program, panel, state, state.MechanicalRow);
             break;
         }
     }
     return state.MechanicalSelection;
 }
 
-std::string MechanicalInquiry(shell::Shell& shell, const std::string& previous) {
+std::string MechanicalInquiry(shell::Program& program, const std::string& previous) {
     MechanicalState state;
-    const std::string problem = LoadMechanicalCodes(shell.console.catalog(), state);
+    const std::string problem = LoadMechanicalCodes(program.console.catalog(), state);
     // Once per selection: reopened from the electrical form, the inquiry says it no more.
     if (!state.LeftOut.empty() && previous.empty()) {
-        reportLeftOutSeries(shell, state.LeftOut, problem.empty());
+        reportLeftOutSeries(program, state.LeftOut, problem.empty());
         if (!problem.empty()) return {};
     }
     if (!problem.empty()) {
-        shell::showFileProblem(shell, kSeriesIndexName, problem);
+        shell::showFileProblem(program, kSeriesIndexName, problem);
         return {};
     }
     state.MechanicalSelection = previous;
-    return RunMechanicalScreen(shell, state);
+    return RunMechanicalScreen(program, state);
 }
 
 }  // namespace kestravon::selection

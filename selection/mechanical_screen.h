@@ -8,7 +8,7 @@
 
 #include "console/one_based.h"
 #include "selection/mechanical_inquiry.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -37,17 +37,17 @@ MechanicalPanel mechanicalPanel();
 
 // Both take a copy, in the mechanical colours of the set in use: in the monochrome set
 // their replacements stand in the copy.
-void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel);
-void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const MechanicalState& state,
+void DrawMechanicalFrame(shell::Program& program, MechanicalPanel panel);
+void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel, const MechanicalState& state,
                         int currentRow);
 
 // The key loop over a loaded table; returns the selection: eight letters, or empty when
 // the user left with Esc.
-std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state);
+std::string RunMechanicalScreen(shell::Program& program, MechanicalState& state);
 
 // Loads the table and runs the screen, reopened at the last real choice of previous.
 // A ts.hdr that cannot be used is reported and gives an empty result. Records left out of
 // the table are reported in one message box when the selection starts (previous empty).
-std::string MechanicalInquiry(shell::Shell& shell, const std::string& previous);
+std::string MechanicalInquiry(shell::Program& program, const std::string& previous);
 
 }  // namespace kestravon::selection

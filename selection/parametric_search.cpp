@@ -59,15 +59,15 @@ void keepMatching(std::span<const std::uint8_t> records, LimitRange tolerance,
     }
 }
 
-void showWidening(shell::Shell& shell, double d) {
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    const shell::Palette& palette = shell::PaletteOf(shell);
-    shell.screen().setAttribute(palette.wideningNotice);
-    shell::ShowHelp(shell, kWideningHelpPage);
-    shell::writeAt(shell, kWideningFigureColumn, kWideningFigureRow, palette.wideningFigure,
+void showWidening(shell::Program& program, double d) {
+    const std::uint8_t slot = shell::SaveScreen(program);
+    const shell::Palette& palette = shell::PaletteOf(program);
+    program.screen().setAttribute(palette.wideningNotice);
+    shell::ShowHelp(program, kWideningHelpPage);
+    shell::writeAt(program, kWideningFigureColumn, kWideningFigureRow, palette.wideningFigure,
                    fixedPointText(d * 100, 6, 1) + "%");
-    shell.console.delay(kWideningNoticeMs);  // shows the notice first
-    shell::RestoreScreen(shell, slot);
+    program.console.delay(kWideningNoticeMs);  // shows the notice first
+    shell::RestoreScreen(program, slot);
 }
 
 }  // namespace
@@ -226,27 +226,27 @@ SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapB
     return outcome;
 }
 
-void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, SeriesHeader header) {
+void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form, SeriesHeader header) {
     const std::string fileName = seriesDataFileName(header.MechanicalCode);
-    auto file = SeriesDataFile::open(shell.console.catalog(), header.MechanicalCode);
+    auto file = SeriesDataFile::open(program.console.catalog(), header.MechanicalCode);
     if (!file) {
-        shell::showFileProblem(shell, fileName, shell::kNotFoundProblem);
+        shell::showFileProblem(program, fileName, shell::kNotFoundProblem);
         return;
     }
-    const SearchOutcome outcome = searchParts(*file, form, shell.console.heap(), state,
-                                              [&shell](double d) { showWidening(shell, d); });
+    const SearchOutcome outcome = searchParts(*file, form, program.console.heap(), state,
+                                              [&program](double d) { showWidening(program, d); });
     switch (outcome.problem) {
         case SearchProblem::kNoRecord:
         case SearchProblem::kUnreadable:
-            shell::showFileProblem(shell, fileName, searchProblemText(outcome.problem));
+            shell::showFileProblem(program, fileName, searchProblemText(outcome.problem));
             return;
         case SearchProblem::kNone:
             break;
     }
     file.reset();  // closed before the results list opens
     if (outcome.lowMemory)
-        shell::showHelpUntilKey(shell, kLowMemoryHelpPage, shell::PaletteOf(shell).lowMemoryNotice);
-    BrowseResults(shell, state);
+        shell::showHelpUntilKey(program, kLowMemoryHelpPage, shell::PaletteOf(program).lowMemoryNotice);
+    BrowseResults(program, state);
 }
 
 }  // namespace kestravon::selection

@@ -15,7 +15,7 @@
 #include "selection/inquiry_state.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -101,6 +101,6 @@ SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapB
 
 // The whole search from the form: the notices, then the results list. Works on its own
 // copies of the form and the header, so the form keeps the user's limits.
-void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, SeriesHeader header);
+void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form, SeriesHeader header);
 
 }  // namespace kestravon::selection

@@ -19,8 +19,8 @@ constexpr std::uint8_t kFirstAction = 151;
 constexpr int kProgressSteps = 100;
 constexpr char kNoneItem[] = "\xFA\xFA\xFANONE\xFA\xFA\xFA";
 
-shell::PanelRecord firstParameterMenu(const shell::Shell& shell, const SeriesHeader& header) {
-    const shell::PanelColours& colours = shell::PaletteOf(shell).sortMenu;
+shell::PanelRecord firstParameterMenu(const shell::Program& program, const SeriesHeader& header) {
+    const shell::PanelColours& colours = shell::PaletteOf(program).sortMenu;
     shell::PanelRecord menu;
     menu.Title = "First SORT Parameter";
     menu.Left = 10;
@@ -40,9 +40,9 @@ shell::PanelRecord firstParameterMenu(const shell::Shell& shell, const SeriesHea
 }
 
 // The first choice taken out, the others closing up behind it, NONE last.
-shell::PanelRecord secondParameterMenu(const shell::Shell& shell, const SeriesHeader& header,
+shell::PanelRecord secondParameterMenu(const shell::Program& program, const SeriesHeader& header,
                                        int first) {
-    shell::PanelRecord menu = firstParameterMenu(shell, header);
+    shell::PanelRecord menu = firstParameterMenu(program, header);
     menu.Title = "Second SORT Parameter";
     menu.Left = 20;
     menu.Top = 7;
@@ -53,23 +53,23 @@ shell::PanelRecord secondParameterMenu(const shell::Shell& shell, const SeriesHe
 
 // Runs the menu from the scratch slot with its own drawing copy: the position chosen, 0
 // for Esc; nullopt when the heap has no room for the copy and the screen the menu saves.
-std::optional<int> runParameterMenu(shell::Shell& shell, const shell::PanelRecord& menu) {
-    console::HeapBudget& heap = shell.console.heap();
+std::optional<int> runParameterMenu(shell::Program& program, const shell::PanelRecord& menu) {
+    console::HeapBudget& heap = program.console.heap();
     if (!heap.allocate(shell::PanelRecord::kSize)) return std::nullopt;
     if (heap.largestFreeBlock() < console::kScreenBytes) {
         heap.release(shell::PanelRecord::kSize);
         return std::nullopt;
     }
-    shell.Menus.set(kSortMenuSlot, menu);
-    shell::RunMenu(shell, kSortMenuSlot);
-    shell.Menus.clear(kSortMenuSlot);
+    program.Menus.set(kSortMenuSlot, menu);
+    shell::RunMenu(program, kSortMenuSlot);
+    program.Menus.clear(kSortMenuSlot);
     heap.release(shell::PanelRecord::kSize);
-    return shell.MenuJump;
+    return program.MenuJump;
 }
 
 // The share of the sort done, as a figure with one decimal and a bar of ten cells.
-void showProgress(shell::Shell& shell, double percent) {
-    auto& screen = shell.screen();
+void showProgress(shell::Program& program, double percent) {
+    auto& screen = program.screen();
     screen.gotoXY(kProgressFigureColumn, kProgressFigureRow);
     screen.write(fixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
     const int filled = static_cast<int>(percent + 0.5) / 10 + 1;
@@ -77,7 +77,7 @@ void showProgress(shell::Shell& shell, double percent) {
     for (int cell = 1; cell <= kProgressBarCells; ++cell) bar += cell <= filled ? '\xB1' : '\xB0';
     screen.gotoXY(kProgressBarColumn, kProgressBarRow);
     screen.write(bar);
-    shell.console.presentIfDue();
+    program.console.presentIfDue();
 }
 
 // Real6 decodes exactly, so the doubles order as the values do.
@@ -113,29 +113,29 @@ int secondSortKey(int first, int p) {
     return p >= first ? p + 1 : p;
 }
 
-SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state) {
-    const auto first = runParameterMenu(shell, firstParameterMenu(shell, state.Header));
+SortOutcome ChooseSortKeys(shell::Program& program, InquiryState& state) {
+    const auto first = runParameterMenu(program, firstParameterMenu(program, state.Header));
     if (!first) return SortOutcome::kNoMemory;
     if (*first == 0) return SortOutcome::kUnchanged;
-    const auto p = runParameterMenu(shell, secondParameterMenu(shell, state.Header, *first));
+    const auto p = runParameterMenu(program, secondParameterMenu(program, state.Header, *first));
     if (!p) return SortOutcome::kNoMemory;
     const int second = secondSortKey(*first, *p);
     if (second == 0) return SortOutcome::kUnchanged;
 
-    shell.screen().setAttribute(shell::PaletteOf(shell).sortWaitNotice);
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    shell::ShowHelp(shell, kSortWaitNoticePage);
-    SortResults(shell, state, *first, second);
-    shell::RestoreScreen(shell, slot);
+    program.screen().setAttribute(shell::PaletteOf(program).sortWaitNotice);
+    const std::uint8_t slot = shell::SaveScreen(program);
+    shell::ShowHelp(program, kSortWaitNoticePage);
+    SortResults(program, state, *first, second);
+    shell::RestoreScreen(program, slot);
     return SortOutcome::kSorted;
 }
 
-void SortResults(shell::Shell& shell, InquiryState& state, int first, int second) {
-    shell.screen().setForeground(shell::PaletteOf(shell).sortProgressForeground);
+void SortResults(shell::Program& program, InquiryState& state, int first, int second) {
+    program.screen().setForeground(shell::PaletteOf(program).sortProgressForeground);
     sortFoundParts(state, first, second,
-                   [&shell](double percent) { showProgress(shell, percent); });
+                   [&program](double percent) { showProgress(program, percent); });
     // The full bar is on the terminal before the list comes back.
-    shell.console.present();
+    program.console.present();
 }
 
 // A merge sort of the keys, runs of 1, 2, 4 ... merged level by level: parts whose keys

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "selection/inquiry_state.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -32,11 +32,11 @@ enum class SortOutcome {
 };
 
 // Asks for the first and second sort parameter and sorts.
-SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state);
+SortOutcome ChooseSortKeys(shell::Program& program, InquiryState& state);
 
 // Orders FoundParts ascending by ColumnValue[first], ties by ColumnValue[second] (each
 // 1..5), parts equal in both keeping their order, writing the progress figures as it goes.
-void SortResults(shell::Shell& shell, InquiryState& state, int first, int second);
+void SortResults(shell::Program& program, InquiryState& state, int first, int second);
 
 // The order SortResults makes, without a screen: progress(percent) is told how far the
 // sort has come as it goes. Whoever must match the screen's order sorts here.

@@ -70,7 +70,7 @@ void ResultsList::fillPanel() {
     panel.Title = "Results of INQUIRY - " + std::to_string(state_.FoundCount()) + " part(s) found.";
     panel.Left = 1;
     panel.Top = 2;
-    const shell::PanelColours& colours = shell::PaletteOf(shell_).resultsPanel;
+    const shell::PanelColours& colours = shell::PaletteOf(program_).resultsPanel;
     panel.FrameColor = colours.frame;
     panel.ItemColor = colours.item;
     panel.HighlightColor = colours.highlight;
@@ -83,14 +83,14 @@ void ResultsList::fillPanel() {
 }
 
 bool ResultsList::BuildResultsPanel() {
-    console::HeapBudget& heap = shell_.console.heap();
+    console::HeapBudget& heap = program_.console.heap();
     if (!heap.allocate(shell::PanelRecord::kSize)) return false;
     computeColumnWidths();
     fillPanel();
-    shell_.Menus.set(kResultsMenuSlot, state_.ResultsPanel);
-    shell::DrawPanel(shell_, kResultsMenuSlot, 0);
+    program_.Menus.set(kResultsMenuSlot, state_.ResultsPanel);
+    shell::DrawPanel(program_, kResultsMenuSlot, 0);
     setTableWindow();
-    shell_.Menus.clear(kResultsMenuSlot);
+    program_.Menus.clear(kResultsMenuSlot);
     heap.release(shell::PanelRecord::kSize);
     restartView();
     return true;
@@ -101,7 +101,7 @@ void ResultsList::restartView() {
     FirstColumn = 1;
     LastShown = lineCount() - 2;
     // In the attribute the frame drawing leaves: its item colour.
-    auto& screen = shell_.screen();
+    auto& screen = program_.screen();
     setTableWindow();
     screen.setAttribute(frameItemColor());
     screen.gotoXY(1, 1);
@@ -110,15 +110,15 @@ void ResultsList::restartView() {
     screen.write("xxx-xxx");  // stands until the range indicator is written
     DrawResultHeadings();
     DrawResultRows();
-    shell::SetWorkingWindow(shell_);
+    shell::SetWorkingWindow(program_);
 }
 
 void ResultsList::setTableWindow() {
-    shell_.screen().setWindow(kTableLeft, kTableTop, kTableRight, lineCount() + 2);
+    program_.screen().setWindow(kTableLeft, kTableTop, kTableRight, lineCount() + 2);
 }
 
 void ResultsList::DrawResultHeadings() {
-    auto& screen = shell_.screen();
+    auto& screen = program_.screen();
     setTableWindow();
     screen.setAttribute(state_.ResultsPanel.ItemColor);
     int sum = ColumnWidth[0];
@@ -158,7 +158,7 @@ std::string resultCellText(const SeriesHeader& header, const PartRecord& part, i
 
 std::uint8_t ResultsList::ResultBandColor(int n) const {
     const bool secondBand = ((n - 1) / 3) % 2 == 1;
-    const shell::BandColours& bands = shell::PaletteOf(shell_).resultBands;
+    const shell::BandColours& bands = shell::PaletteOf(program_).resultBands;
     return secondBand ? bands.second : bands.first;
 }
 
@@ -180,7 +180,7 @@ std::string ResultsList::FormatResultRow(int n) const {
 }
 
 void ResultsList::drawPartLine(int line, int n) {
-    auto& screen = shell_.screen();
+    auto& screen = program_.screen();
     // The rest of the line is cleared in the band's attribute: a full-width band.
     screen.setAttribute(ResultBandColor(n));
     const std::string text = FormatResultRow(n);
@@ -194,7 +194,7 @@ void ResultsList::DrawResultRows() {
 }
 
 void ResultsList::writeRangeIndicator() {
-    auto& screen = shell_.screen();
+    auto& screen = program_.screen();
     setTableWindow();
     screen.setAttribute(state_.ResultsPanel.ItemColor);
     screen.gotoXY(1, 2);
@@ -207,7 +207,7 @@ bool ResultsList::allPartsFit() const { return state_.FoundCount() + 2 <= lineCo
 // Only the line that enters is formatted; the others move with the window's lines.
 void ResultsList::stepDown() {
     if (allPartsFit() || LastShown >= state_.FoundCount()) return;
-    auto& screen = shell_.screen();
+    auto& screen = program_.screen();
     screen.gotoXY(1, 3);
     screen.deleteLine();
     ++FirstShown;
@@ -217,7 +217,7 @@ void ResultsList::stepDown() {
 
 void ResultsList::stepUp() {
     if (allPartsFit() || FirstShown <= 1) return;
-    auto& screen = shell_.screen();
+    auto& screen = program_.screen();
     screen.gotoXY(1, 3);
     screen.insertLine();
     --FirstShown;
@@ -226,7 +226,7 @@ void ResultsList::stepUp() {
 }
 
 void ResultsList::redrawColumns() {
-    auto& screen = shell_.screen();
+    auto& screen = program_.screen();
     for (int line = 1; line <= 2; ++line) {
         screen.gotoXY(ColumnWidth[0] + 1, line);
         screen.clearToEndOfLine();
@@ -236,22 +236,22 @@ void ResultsList::redrawColumns() {
 }
 
 void ResultsList::showHelp() {
-    const std::uint8_t slot = shell::SaveScreen(shell_);
-    shell::SetWorkingWindow(shell_);
-    shell_.screen().setAttribute(shell::PaletteOf(shell_).helpWindow);
-    shell::ShowHelp(shell_, kResultsHelpPage);
-    shell::FlushKeys(shell_);
-    shell::RestoreScreen(shell_, slot);
+    const std::uint8_t slot = shell::SaveScreen(program_);
+    shell::SetWorkingWindow(program_);
+    program_.screen().setAttribute(shell::PaletteOf(program_).helpWindow);
+    shell::ShowHelp(program_, kResultsHelpPage);
+    shell::FlushKeys(program_);
+    shell::RestoreScreen(program_, slot);
 }
 
 // The frame's own colour, as the frame drawing uses it on either display.
 std::uint8_t ResultsList::frameItemColor() const {
-    return shell::DrawnPanelColours(shell_, state_.ResultsPanel).item;
+    return shell::DrawnPanelColours(program_, state_.ResultsPanel).item;
 }
 
 void ResultsList::sortOnRequest() {
-    shell::SetWorkingWindow(shell_);
-    switch (ChooseSortKeys(shell_, state_)) {
+    shell::SetWorkingWindow(program_);
+    switch (ChooseSortKeys(program_, state_)) {
         case SortOutcome::kSorted:
             // A rebuild without its drawing copy keeps the frame that stands: the parts
             // are the same, only their order changed.
@@ -261,13 +261,13 @@ void ResultsList::sortOnRequest() {
             // Said on the list's own hint line: a message box would need a screen copy
             // the heap does not have either.
             const int row = state_.ResultsPanel.Top + lineCount() + 2;
-            shell::writeAt(shell_, 3, row, frameItemColor(),
+            shell::writeAt(program_, 3, row, frameItemColor(),
                            shell::leftAligned("Not enough memory to sort the parts. Press a key.",
                                               kResultsTableWidth));
-            shell::FlushKeys(shell_);
-            shell::writeAt(shell_, 3, row, state_.ResultsPanel.FrameColor,
+            shell::FlushKeys(program_);
+            shell::writeAt(program_, 3, row, state_.ResultsPanel.FrameColor,
                            std::string(kResultsTableWidth, ' '));
-            shell::writeAt(shell_, 3, row, frameItemColor(), state_.ResultsPanel.infoLine(1));
+            shell::writeAt(program_, 3, row, frameItemColor(), state_.ResultsPanel.infoLine(1));
             break;
         }
         case SortOutcome::kUnchanged:
@@ -276,7 +276,7 @@ void ResultsList::sortOnRequest() {
 }
 
 void ResultsList::run() {
-    console::Console& console = shell_.console;
+    console::Console& console = program_.console;
     std::uint8_t key = 0;
     while (key != console::code::kEsc) {
         writeRangeIndicator();
@@ -333,20 +333,20 @@ void ResultsList::run() {
     }
 }
 
-void BrowseResults(shell::Shell& shell, InquiryState& state) {
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    ResultsList list(shell, state);
+void BrowseResults(shell::Program& program, InquiryState& state) {
+    const std::uint8_t slot = shell::SaveScreen(program);
+    ResultsList list(program, state);
     if (list.BuildResultsPanel()) {
         list.run();
     } else {
         // Nothing to show the parts in; the search has to be made again with more room.
-        releaseFoundParts(shell.console.heap(), state);
-        shell::showMessage(shell, "Results of INQUIRY",
+        releaseFoundParts(program.console.heap(), state);
+        shell::showMessage(program, "Results of INQUIRY",
                            "Not enough memory to show the parts found.");
     }
-    shell::SetWorkingWindow(shell);
-    shell::RestoreScreen(shell, slot);
-    releaseFoundParts(shell.console.heap(), state);
+    shell::SetWorkingWindow(program);
+    shell::RestoreScreen(program, slot);
+    releaseFoundParts(program.console.heap(), state);
 }
 
 }  // namespace kestravon::selection

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "selection/inquiry_state.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -20,7 +20,7 @@ inline constexpr int kResultsTableWidth = 70;
 // What the list keeps for one run of BrowseResults, and its drawing.
 class ResultsList {
   public:
-    ResultsList(shell::Shell& shell, InquiryState& state) : shell_(shell), state_(state) {}
+    ResultsList(shell::Program& program, InquiryState& state) : program_(program), state_(state) {}
 
     // Widths, frame and first view (part 1, value column 1). False, with nothing drawn,
     // when the heap cannot give the frame's drawing copy.
@@ -59,7 +59,7 @@ class ResultsList {
     void sortOnRequest();
     std::uint8_t frameItemColor() const;
 
-    shell::Shell& shell_;
+    shell::Program& program_;
     InquiryState& state_;
 };
 
@@ -68,6 +68,6 @@ class ResultsList {
 std::string resultCellText(const SeriesHeader& header, const PartRecord& part, int c);
 
 // Shows FoundParts until Esc, then puts the screen back and releases every found part.
-void BrowseResults(shell::Shell& shell, InquiryState& state);
+void BrowseResults(shell::Program& program, InquiryState& state);
 
 }  // namespace kestravon::selection

@@ -17,22 +17,22 @@ constexpr std::string_view kTermsPrompt =
 constexpr std::string_view kTerminated = "Program Terminated...  Returning to DOS.";
 
 // The prompts stand centred on the working area's last row.
-void writePrompt(Shell& shell, std::uint8_t attr, std::string_view prompt) {
-    writeAt(shell, CentredColumn(prompt), kWorkingAreaLastRow, attr, prompt);
+void writePrompt(Program& program, std::uint8_t attr, std::string_view prompt) {
+    writeAt(program, CentredColumn(prompt), kWorkingAreaLastRow, attr, prompt);
 }
 
 }  // namespace
 
-void ShowDocument(Shell& shell, std::string_view name) {
-    if (!shell.console.catalog().find(name)) return;
-    auto file = console::TextFile::open(shell.console.catalog(), name);
+void ShowDocument(Program& program, std::string_view name) {
+    if (!program.console.catalog().find(name)) return;
+    auto file = console::TextFile::open(program.console.catalog(), name);
     if (!file) {
-        showFileProblem(shell, name, "the document cannot be opened");
+        showFileProblem(program, name, "the document cannot be opened");
         return;
     }
-    auto& screen = shell.screen();
-    const DocumentColours& attrs = PaletteOf(shell).document;
-    SetWorkingWindow(shell);
+    auto& screen = program.screen();
+    const DocumentColours& attrs = PaletteOf(program).document;
+    SetWorkingWindow(program);
     screen.setAttribute(attrs.normal);
     screen.clearWindow();
 
@@ -44,8 +44,8 @@ void ShowDocument(Shell& shell, std::string_view name) {
             break;
         }
         if (*ch == document::kPageBreak) {
-            writePrompt(shell, attrs.breakPrompt, kContinuePrompt);
-            FlushKeys(shell);
+            writePrompt(program, attrs.breakPrompt, kContinuePrompt);
+            FlushKeys(program);
             screen.clearWindow();
             screen.setAttribute(attrs.afterBreak);
         } else if (*ch == document::kEmphasisOn) {
@@ -57,14 +57,14 @@ void ShowDocument(Shell& shell, std::string_view name) {
             screen.write(*ch);
         }
     }
-    writePrompt(shell, attrs.closingPrompt, kContinuePrompt);
-    if (!endedByEsc) shell.console.readKey();
-    if (file->failed()) showFileProblem(shell, name, "the document could not be read to its end");
+    writePrompt(program, attrs.closingPrompt, kContinuePrompt);
+    if (!endedByEsc) program.console.readKey();
+    if (file->failed()) showFileProblem(program, name, "the document could not be read to its end");
 }
 
-void AcceptTerms(Shell& shell) {
-    auto& console = shell.console;
-    writePrompt(shell, PaletteOf(shell).termsPrompt, kTermsPrompt);
+void AcceptTerms(Program& program) {
+    auto& console = program.console;
+    writePrompt(program, PaletteOf(program).termsPrompt, kTermsPrompt);
     console.discardPendingKeys();
     const std::uint8_t first = console.readKey();
     std::optional<std::uint8_t> second;
@@ -73,23 +73,23 @@ void AcceptTerms(Shell& shell) {
         if (!second) second = code;
     }
     if (first == 0 && second == console::scan::kF7) {
-        shell.screen().clearWindow();
+        program.screen().clearWindow();
         return;
     }
     console.discardPendingKeys();
-    console.setTextMode(shell.display.MonoDisplay ? console::VideoMode::kMonoText
+    console.setTextMode(program.display.MonoDisplay ? console::VideoMode::kMonoText
                                                   : console::VideoMode::kColourText);
-    auto& screen = shell.screen();
-    screen.setAttribute(PaletteOf(shell).terminated);
+    auto& screen = program.screen();
+    screen.setAttribute(PaletteOf(program).terminated);
     screen.write(kTerminated);
     screen.write("\r\n");
     console.delay(2000);
-    CursorOn(shell);
+    CursorOn(program);
     console.endProgram(0);
 }
 
-void WriteCopyrightLine(Shell& shell) {
-    WriteCentredLine(shell, kCopyrightRow, PaletteOf(shell).titleLine, kCopyrightLine);
+void WriteCopyrightLine(Program& program) {
+    WriteCentredLine(program, kCopyrightRow, PaletteOf(program).titleLine, kCopyrightLine);
 }
 
 }  // namespace kestravon::shell

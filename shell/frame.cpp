@@ -56,39 +56,39 @@ std::string Frame::BottomLine() const {
     return boxLine(b.bottomLeft, b.fill, width, b.bottomRight);
 }
 
-void Frame::DrawTopBorder(Shell& shell, std::uint8_t attr) const {
-    writeAt(shell, left, top, attr, TopLine());
+void Frame::DrawTopBorder(Program& program, std::uint8_t attr) const {
+    writeAt(program, left, top, attr, TopLine());
 }
 
-void Frame::DrawTop(Shell& shell, std::uint8_t attr, std::string_view title) const {
-    DrawTopBorder(shell, attr);
-    writeAt(shell, TitleColumn(title), top, attr, " " + std::string(title) + " ");
+void Frame::DrawTop(Program& program, std::uint8_t attr, std::string_view title) const {
+    DrawTopBorder(program, attr);
+    writeAt(program, TitleColumn(title), top, attr, " " + std::string(title) + " ");
 }
 
-void Frame::DrawRow(Shell& shell, int row, std::uint8_t attr) const {
-    writeAt(shell, left, top + row, attr, SideLine());
-    if (shadow) DrawShadow(shell);
+void Frame::DrawRow(Program& program, int row, std::uint8_t attr) const {
+    writeAt(program, left, top + row, attr, SideLine());
+    if (shadow) DrawShadow(program);
 }
 
-void Frame::DrawRow(Shell& shell, int row, std::uint8_t attr, std::uint8_t textAttr,
+void Frame::DrawRow(Program& program, int row, std::uint8_t attr, std::uint8_t textAttr,
                     std::string_view text) const {
-    DrawRow(shell, row, attr);
-    writeAt(shell, textColumn(), top + row, textAttr, text);
+    DrawRow(program, row, attr);
+    writeAt(program, textColumn(), top + row, textAttr, text);
 }
 
-void Frame::DrawSeparator(Shell& shell, int row, std::uint8_t attr) const {
-    writeAt(shell, left, top + row, attr, SeparatorLine());
-    if (shadow) DrawShadow(shell);
+void Frame::DrawSeparator(Program& program, int row, std::uint8_t attr) const {
+    writeAt(program, left, top + row, attr, SeparatorLine());
+    if (shadow) DrawShadow(program);
 }
 
-void Frame::DrawBottom(Shell& shell, std::uint8_t attr) const {
-    writeAt(shell, left, bottom(), attr, BottomLine());
-    if (shadow) DrawShadow(shell);
+void Frame::DrawBottom(Program& program, std::uint8_t attr) const {
+    writeAt(program, left, bottom(), attr, BottomLine());
+    if (shadow) DrawShadow(program);
 }
 
-void Frame::DrawShadowBelow(Shell& shell) const {
+void Frame::DrawShadowBelow(Program& program) const {
     if (!shadow || bottom() + 1 > shadowLastRow) return;
-    writeAt(shell, left + 2, bottom() + 1, PaletteOf(shell).shadow,
+    writeAt(program, left + 2, bottom() + 1, PaletteOf(program).shadow,
             repeated(kShadeCell, width + 2));
 }
 

@@ -18,19 +18,19 @@ HelpBox helpBox(const HelpPage& page) {
     return {kHelpBoxCentreColumn - width / 2, kHelpBoxCentreRow - lines / 2, width, lines};
 }
 
-void LoadHelpPages(Shell& shell) {
+void LoadHelpPages(Program& program) {
     StartupTables tables;
-    readHelpFile(shell, tables);
-    fillHelpPages(shell, tables);
+    readHelpFile(program, tables);
+    fillHelpPages(program, tables);
 }
 
 std::string fitCapacityForBox(std::string_view text) {
     return std::string(text.substr(0, std::min<std::size_t>(text.size(), kHelpBoxTextWidth)));
 }
 
-void drawHelpBox(Shell& shell, const HelpPage& page) {
-    auto& screen = shell.screen();
-    if (const auto imposed = PaletteOf(shell).helpBox) screen.setAttribute(*imposed);
+void drawHelpBox(Program& program, const HelpPage& page) {
+    auto& screen = program.screen();
+    if (const auto imposed = PaletteOf(program).helpBox) screen.setAttribute(*imposed);
     const std::uint8_t attr = screen.attribute();
     const HelpBox box = helpBox(page);
     const Frame frame{.style = FrameStyle::kSingle,
@@ -39,30 +39,30 @@ void drawHelpBox(Shell& shell, const HelpPage& page) {
                       .width = box.textWidth + 2,
                       .height = box.lines,
                       .shadow = true};
-    frame.DrawTop(shell, attr, page.Title);
-    frame.DrawBottom(shell, attr);
-    for (int i = 1; i <= box.lines; ++i) frame.DrawRow(shell, i, attr, attr, page.line(i));
-    frame.DrawShadowBelow(shell);
+    frame.DrawTop(program, attr, page.Title);
+    frame.DrawBottom(program, attr);
+    for (int i = 1; i <= box.lines; ++i) frame.DrawRow(program, i, attr, attr, page.line(i));
+    frame.DrawShadowBelow(program);
 }
 
-void showHelpUntilKey(Shell& shell, int page) {
-    showHelpUntilKey(shell, page, PaletteOf(shell).helpWindow);
+void showHelpUntilKey(Program& program, int page) {
+    showHelpUntilKey(program, page, PaletteOf(program).helpWindow);
 }
 
-void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute) {
-    const std::uint8_t slot = SaveScreen(shell);
-    shell.screen().setAttribute(attribute);
-    ShowHelp(shell, page);
-    FlushKeys(shell);
-    RestoreScreen(shell, slot);
+void showHelpUntilKey(Program& program, int page, std::uint8_t attribute) {
+    const std::uint8_t slot = SaveScreen(program);
+    program.screen().setAttribute(attribute);
+    ShowHelp(program, page);
+    FlushKeys(program);
+    RestoreScreen(program, slot);
 }
 
-void ShowHelp(Shell& shell, int page) {
-    if (shell.HelpPages.has(page)) {
-        drawHelpBox(shell, shell.HelpPages[page]);
+void ShowHelp(Program& program, int page) {
+    if (program.HelpPages.has(page)) {
+        drawHelpBox(program, program.HelpPages[page]);
     }
     // The attribute of the shadow stays, whatever the caller had set.
-    shell.screen().setAttribute(PaletteOf(shell).shadow);
+    program.screen().setAttribute(PaletteOf(program).shadow);
 }
 
 }  // namespace kestravon::shell

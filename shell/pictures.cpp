@@ -9,9 +9,9 @@
 
 namespace kestravon::shell {
 
-void ShowPicture(Shell& shell, std::string_view name) {
-    if (shell.mono()) return;
-    auto& console = shell.console;
+void ShowPicture(Program& program, std::string_view name) {
+    if (program.mono()) return;
+    auto& console = program.console;
     const std::string fileName = std::string(name) + std::string(kPictureExtension);
     auto file = console::RecordFile::open(console.catalog(), fileName, 128);
     if (file) {
@@ -28,7 +28,7 @@ void ShowPicture(Shell& shell, std::string_view name) {
     } else if (console.catalog().find(fileName)) {
         // There but not readable: unlike a missing picture, a fault worth a word.
         console.setTextMode(console::VideoMode::kColourText);
-        showFileProblem(shell, fileName, "the picture cannot be opened");
+        showFileProblem(program, fileName, "the picture cannot be opened");
         return;
     }
     // A missing picture shows nothing and waits for nothing; the text screen is reset

@@ -7,21 +7,21 @@
 
 namespace kestravon::shell {
 
-void quitProgram(Shell& shell) {
-    auto& screen = shell.screen();
+void quitProgram(Program& program) {
+    auto& screen = program.screen();
     screen.gotoXY(1, kWorkingAreaTop);
     for (int i = 0; i < 18; ++i) {
         screen.deleteLine();
-        shell.console.delay(40);
+        program.console.delay(40);
     }
-    screen.setAttribute(PaletteOf(shell).farewellPage);
-    ShowHelp(shell, kFarewellHelpPage);
-    FlushKeys(shell);
-    screen.setAttribute(PaletteOf(shell).cleared);
+    screen.setAttribute(PaletteOf(program).farewellPage);
+    ShowHelp(program, kFarewellHelpPage);
+    FlushKeys(program);
+    screen.setAttribute(PaletteOf(program).cleared);
     screen.setWindow(1, 1, console::kColumns, console::kRows);
     screen.clearWindow();
-    CursorOn(shell);
-    shell.console.endProgram(0);
+    CursorOn(program);
+    program.console.endProgram(0);
 }
 
 }  // namespace kestravon::shell

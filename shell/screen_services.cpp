@@ -7,32 +7,32 @@
 
 namespace kestravon::shell {
 
-void CursorOff(Shell& shell) {
+void CursorOff(Program& program) {
     // The monochrome adapter has no hide bit: a start line below its 14-line cell hides it.
-    if (shell.display.MonoDisplay) {
-        shell.console.setCursorShape(14, 14);
+    if (program.display.MonoDisplay) {
+        program.console.setCursorShape(14, 14);
     } else {
-        shell.console.setCursorShape(0x26, 7);
+        program.console.setCursorShape(0x26, 7);
     }
 }
 
-void CursorOn(Shell& shell) {
-    if (shell.display.MonoDisplay) {
-        shell.console.setCursorShape(11, 13);
+void CursorOn(Program& program) {
+    if (program.display.MonoDisplay) {
+        program.console.setCursorShape(11, 13);
     } else {
-        shell.console.setCursorShape(6, 7);
+        program.console.setCursorShape(6, 7);
     }
 }
 
-void FlushKeys(Shell& shell) {
-    shell.console.readKey();
-    shell.console.discardPendingKeys();
+void FlushKeys(Program& program) {
+    program.console.readKey();
+    program.console.discardPendingKeys();
 }
 
-void DrawShadow(Shell& shell) {
-    auto& screen = shell.screen();
+void DrawShadow(Program& program) {
+    auto& screen = program.screen();
     const std::uint8_t saved = screen.attribute();
-    screen.setAttribute(PaletteOf(shell).shadow);
+    screen.setAttribute(PaletteOf(program).shadow);
     screen.write("\xB1\xB1");
     screen.setAttribute(saved);
 }
@@ -49,15 +49,15 @@ std::string leftAligned(const std::string& text, int width) {
     return text + repeated(' ', width - static_cast<int>(text.size()));
 }
 
-void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text) {
-    auto& screen = shell.screen();
+void writeAt(Program& program, int column, int row, std::uint8_t attr, std::string_view text) {
+    auto& screen = program.screen();
     screen.gotoXY(column, row);
     screen.setAttribute(attr);
     screen.write(text);
 }
 
-void showMessage(Shell& shell, std::string_view title, std::string_view text) {
-    showMessageLines(shell, title, {std::string(text)});
+void showMessage(Program& program, std::string_view title, std::string_view text) {
+    showMessageLines(program, title, {std::string(text)});
 }
 
 namespace {
@@ -90,7 +90,7 @@ std::vector<std::string> wrappedForBox(std::string_view text) {
 
 }  // namespace
 
-void showMessageLines(Shell& shell, std::string_view title, const std::vector<std::string>& lines) {
+void showMessageLines(Program& program, std::string_view title, const std::vector<std::string>& lines) {
     HelpPage page;
     page.Title = shownInBox(title);
     int n = 0;  // the lines filled
@@ -103,15 +103,15 @@ void showMessageLines(Shell& shell, std::string_view title, const std::vector<st
     page.Lines[++n] = "";
     page.Lines[++n] = "Press any key to go back.";
     page.LineCount = static_cast<std::uint8_t>(n);
-    const std::uint8_t slot = SaveScreen(shell);
-    shell.screen().setAttribute(PaletteOf(shell).messageBox);
-    drawHelpBox(shell, page);
-    FlushKeys(shell);
-    RestoreScreen(shell, slot);
+    const std::uint8_t slot = SaveScreen(program);
+    program.screen().setAttribute(PaletteOf(program).messageBox);
+    drawHelpBox(program, page);
+    FlushKeys(program);
+    RestoreScreen(program, slot);
 }
 
-void showFileProblem(Shell& shell, std::string_view fileName, std::string_view problem) {
-    showMessage(shell, "File problem", std::string(fileName) + ": " + std::string(problem));
+void showFileProblem(Program& program, std::string_view fileName, std::string_view problem) {
+    showMessage(program, "File problem", std::string(fileName) + ": " + std::string(problem));
 }
 
 }  // namespace kestravon::shell

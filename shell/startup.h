@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
@@ -15,9 +15,9 @@ inline constexpr std::string_view kTitleLine =
 bool isMonochromeArgument(std::string_view argument);
 
 // MonoDisplay from the display, ForceMono from the arguments.
-void InitDisplayMode(Shell& shell, std::span<const std::string_view> arguments);
-void OpeningSequence(Shell& shell);
+void InitDisplayMode(Program& program, std::span<const std::string_view> arguments);
+void OpeningSequence(Program& program);
 // The display flags, the opening sequence, then the top menu until the program ends.
-[[noreturn]] void runProgram(Shell& shell, std::span<const std::string_view> arguments);
+[[noreturn]] void runProgram(Program& program, std::span<const std::string_view> arguments);
 
 }  // namespace kestravon::shell

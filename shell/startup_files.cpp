@@ -14,14 +14,14 @@ namespace {
 constexpr std::size_t kLongestLineRead = 255;
 
 template <typename Record>
-std::vector<Record> readRecords(Shell& shell, std::string_view fileName, bool& partial) {
-    auto file = console::RecordFile::open(shell.console.catalog(), fileName, Record::kSize);
-    if (!file) failStartup(shell, fileName, kNotFoundProblem);
+std::vector<Record> readRecords(Program& program, std::string_view fileName, bool& partial) {
+    auto file = console::RecordFile::open(program.console.catalog(), fileName, Record::kSize);
+    if (!file) failStartup(program, fileName, kNotFoundProblem);
     std::vector<Record> records;
     std::array<std::uint8_t, Record::kSize> bytes{};
     file->seek(0);
     for (std::size_t k = 0; k < file->recordCount(); ++k) {
-        if (!file->read(bytes)) failStartup(shell, fileName, kUnreadableProblem);
+        if (!file->read(bytes)) failStartup(program, fileName, kUnreadableProblem);
         records.push_back(Record::parse(bytes));
     }
     partial = file->fileSize() % Record::kSize != 0;
@@ -40,66 +40,66 @@ std::string startupFailureLine(const std::filesystem::path& dir, std::string_vie
     return "kestravon: " + fileProblemText(dir, fileName, problem);
 }
 
-void failStartup(Shell& shell, std::string_view fileName, std::string_view problem) {
-    shell.console.endProgram(1,
-                             startupFailureLine(shell.console.catalog().root(), fileName, problem));
+void failStartup(Program& program, std::string_view fileName, std::string_view problem) {
+    program.console.endProgram(1,
+                             startupFailureLine(program.console.catalog().root(), fileName, problem));
 }
 
-void readMenuFile(Shell& shell, StartupTables& tables) {
-    tables.menus = readRecords<PanelRecord>(shell, kMenuFileName, tables.menusPartial);
+void readMenuFile(Program& program, StartupTables& tables) {
+    tables.menus = readRecords<PanelRecord>(program, kMenuFileName, tables.menusPartial);
 }
 
-void readHelpFile(Shell& shell, StartupTables& tables) {
-    tables.helpPages = readRecords<HelpPage>(shell, kHelpFileName, tables.helpPartial);
+void readHelpFile(Program& program, StartupTables& tables) {
+    tables.helpPages = readRecords<HelpPage>(program, kHelpFileName, tables.helpPartial);
 }
 
-void readDocumentNames(Shell& shell, StartupTables& tables) {
-    auto file = console::TextFile::open(shell.console.catalog(), kDocumentNamesFileName);
-    if (!file) failStartup(shell, kDocumentNamesFileName, kNotFoundProblem);
+void readDocumentNames(Program& program, StartupTables& tables) {
+    auto file = console::TextFile::open(program.console.catalog(), kDocumentNamesFileName);
+    if (!file) failStartup(program, kDocumentNamesFileName, kNotFoundProblem);
     tables.documentNames.clear();
     while (!file->atEnd()) tables.documentNames.push_back(file->readLine(kLongestLineRead));
-    if (file->failed()) failStartup(shell, kDocumentNamesFileName, kUnreadableProblem);
+    if (file->failed()) failStartup(program, kDocumentNamesFileName, kUnreadableProblem);
 }
 
-void fillMenus(Shell& shell, const StartupTables& tables) {
+void fillMenus(Program& program, const StartupTables& tables) {
     // The scratch menus belong to panels the program builds; records past them are not menus.
     for (int m = 1; m <= kLoadedMenuLimit && m <= static_cast<int>(tables.menus.size()); ++m) {
-        shell.Menus.set(m, tables.menus[m]);
+        program.Menus.set(m, tables.menus[m]);
     }
 }
 
-void fillHelpPages(Shell& shell, const StartupTables& tables) {
+void fillHelpPages(Program& program, const StartupTables& tables) {
     for (int k = 1; k <= kHelpPageCount && k <= static_cast<int>(tables.helpPages.size()); ++k) {
-        shell.HelpPages.set(k, tables.helpPages[k]);
+        program.HelpPages.set(k, tables.helpPages[k]);
     }
 }
 
-void fillDocumentNames(Shell& shell, const StartupTables& tables) {
+void fillDocumentNames(Program& program, const StartupTables& tables) {
     for (int k = 1; k <= kDocumentCount && k <= static_cast<int>(tables.documentNames.size());
          ++k) {
-        shell.DocumentNames.set(k, tables.documentNames[k].substr(
+        program.DocumentNames.set(k, tables.documentNames[k].substr(
                                        0, kDocumentNameCapacity));
     }
 }
 
-void LoadStartupFiles(Shell& shell) {
+void LoadStartupFiles(Program& program) {
     StartupTables tables;
-    readMenuFile(shell, tables);
-    readDocumentNames(shell, tables);
-    readHelpFile(shell, tables);
+    readMenuFile(program, tables);
+    readDocumentNames(program, tables);
+    readHelpFile(program, tables);
     std::optional<StartupProblem> first;
-    checkStartupTables(tables, shell.actions.startupNeeds(), shell.console.catalog(),
+    checkStartupTables(tables, program.actions.startupNeeds(), program.console.catalog(),
                        [&first](StartupProblem problem) {
                            if (problem.error && !first) first = std::move(problem);
                        });
     if (first) {
         const std::string where = first->place.empty() ? "" : first->place + ": ";
-        failStartup(shell, first->file, where + first->text + kCheckHint);
+        failStartup(program, first->file, where + first->text + kCheckHint);
     }
-    fillMenus(shell, tables);
-    fillHelpPages(shell, tables);
-    fillDocumentNames(shell, tables);
-    shell.slots.emptyAll();
+    fillMenus(program, tables);
+    fillHelpPages(program, tables);
+    fillDocumentNames(program, tables);
+    program.slots.emptyAll();
 }
 
 }  // namespace kestravon::shell

@@ -12,7 +12,7 @@
 #include "shell/help.h"
 #include "shell/panels.h"
 #include "shell/picture_file.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"

@@ -11,7 +11,7 @@
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
 #include "sources/document_markup.h"

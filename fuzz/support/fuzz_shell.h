@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "console/headless_backend.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "tests/support/fixture_catalog.h"
 
 namespace kestravon::fuzz {
@@ -51,9 +51,9 @@ void untilProgramEnds(F&& f) {
 
 // The subsystems above the shell are not part of these runs.
 struct NoActions : shell::ProgramActions {
-    void RunLookup(shell::Shell&, std::uint8_t) override {}
-    void RunMailForm(shell::Shell&) override {}
-    void runParametricInquiry(shell::Shell&) override {}
+    void RunLookup(shell::Program&, std::uint8_t) override {}
+    void RunMailForm(shell::Program&) override {}
+    void runParametricInquiry(shell::Program&) override {}
 };
 
 struct FuzzShell {
@@ -61,14 +61,14 @@ struct FuzzShell {
                        bool monochrome = false)
         : backend(keys, monochrome),
           console(backend, console::CatalogDir(dir)),
-          shell(console, actions) {
-        shell.display.MonoDisplay = monochrome;
+          program(console, actions) {
+        program.display.MonoDisplay = monochrome;
     }
 
     console::HeadlessBackend backend;
     console::Console console;
     NoActions actions;
-    shell::Shell shell;
+    shell::Program program;
 };
 
 }  // namespace kestravon::fuzz

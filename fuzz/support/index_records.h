@@ -50,8 +50,8 @@ inline int fuzzIndexFile(lookup::LookupKind kind, const std::uint8_t* data, std:
                   "<Enter><Space><PgDn><Down><Right><Enter><Space><End><Enter>"
                   "<Space>1<Enter><Space><PgUp><Left><Up><Enter><Space><Esc>");
     untilProgramEnds([&] {
-        shell::LoadHelpPages(rig.shell);
-        lookup::RunLookup(rig.shell, static_cast<std::uint8_t>(kind));
+        shell::LoadHelpPages(rig.program);
+        lookup::RunLookup(rig.program, static_cast<std::uint8_t>(kind));
     });
     return 0;
 }

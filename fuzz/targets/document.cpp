@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every page break waits for a key; when the keys run out the run ends.
         fuzz::FuzzShell rig(catalog.dir(), "<Space><Enter><Esc><F7><Space><Space><Space><Space>",
                             monochrome);
-        fuzz::untilProgramEnds([&] { shell::ShowDocument(rig.shell, "notice.doc"); });
+        fuzz::untilProgramEnds([&] { shell::ShowDocument(rig.program, "notice.doc"); });
     }
     sources::decompileDocument(fuzz::textOf(data, size));
     return 0;

@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catalog.writeText("Notice.Doc", "Notice\x1b");
     fuzz::FuzzShell rig(catalog.dir(), "<Space><Space><Space>");
     fuzz::untilProgramEnds([&] {
-        shell::LoadMenus(rig.shell);
+        shell::LoadMenus(rig.program);
         for (int n = 1; n <= shell::kDocumentCount; ++n) {
-            shell::ShowDocument(rig.shell, shell::documentName(rig.shell, n));
+            shell::ShowDocument(rig.program, shell::documentName(rig.program, n));
         }
     });
     return 0;

@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catalog.writeBytes("ts.hlp", fuzz::bytesOf(data, size));
     fuzz::FuzzShell rig(catalog.dir());
     fuzz::untilProgramEnds([&] {
-        shell::LoadHelpPages(rig.shell);
+        shell::LoadHelpPages(rig.program);
         for (int page = 0; page <= shell::kHelpPageCount + 1; ++page) {
-            shell::ShowHelp(rig.shell, page);
+            shell::ShowHelp(rig.program, page);
         }
     });
     return 0;

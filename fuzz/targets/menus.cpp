@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "<Enter><Down><Enter><Esc><Right><Enter><End><Enter>"
                         "<F1><Space><Home><Enter><Esc><Esc>");
     fuzz::untilProgramEnds([&] {
-        shell::LoadMenus(rig.shell);
+        shell::LoadMenus(rig.program);
         for (int m = 2; m <= shell::kMenuCount; ++m) {
-            if (rig.shell.Menus.has(m)) shell::DrawPanel(rig.shell, m, 1);
+            if (rig.program.Menus.has(m)) shell::DrawPanel(rig.program, m, 1);
         }
-        shell::DrawMenuBar(rig.shell, 1);
-        shell::RunMenu(rig.shell, 1);
+        shell::DrawMenuBar(rig.program, 1);
+        shell::RunMenu(rig.program, 1);
     });
     return 0;
 }

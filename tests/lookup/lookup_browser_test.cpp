@@ -211,8 +211,8 @@ TEST(LookupBrowser, EscReturnsAndOtherKindsDoNothing) {
     writeIndex(h.catalog, LookupKind::kCrossReference, 3);
     EXPECT_FALSE(h.browse(2, "<Down><Esc>"));
     EXPECT_EQ(h.backend.keysLeft(), 0u);
-    EXPECT_FALSE(h.shell.HelpPages.has(lookup::kResultPanelPage) &&
-                 h.shell.HelpPages[lookup::kResultPanelPage].Title ==
+    EXPECT_FALSE(h.program.HelpPages.has(lookup::kResultPanelPage) &&
+                 h.program.HelpPages[lookup::kResultPanelPage].Title ==
                      "INQUIRY from Industry Cross Reference");
     const std::string before = h.row(2);
     EXPECT_FALSE(h.browse(4, ""));
@@ -332,16 +332,16 @@ TEST(LookupBrowser, SearchNoticeReachesTheTerminalWhileTheFileIsScanned) {
 
 TEST(LookupBrowser, JumpWorksWithoutTheNoticePage) {
     LookupHarness h;
-    h.shell.HelpPages.clear(lookup::kSearchNoticePage);
+    h.program.HelpPages.clear(lookup::kSearchNoticePage);
     writeIndex(h.catalog, LookupKind::kZipCode, 900);
     h.backend.setClockStepMs(1);
     ASSERT_TRUE(h.browse(3, "5"));
     EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "500");
     // A short line 3 takes no character either, and the jump still works.
-    h.shell.HelpPages.set(lookup::kSearchNoticePage, helpPage("Searching", {"a", "b", "short"}));
+    h.program.HelpPages.set(lookup::kSearchNoticePage, helpPage("Searching", {"a", "b", "short"}));
     ASSERT_TRUE(h.browse(3, "6"));
     EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "600");
-    EXPECT_EQ(h.shell.HelpPages[lookup::kSearchNoticePage].line(3), "short");
+    EXPECT_EQ(h.program.HelpPages[lookup::kSearchNoticePage].line(3), "short");
 }
 
 TEST(LookupBrowser, HelpOnF1AndBackToTheSameScreen) {

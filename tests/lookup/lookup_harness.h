@@ -45,10 +45,10 @@ inline shell::HelpPage searchNoticePage() {
 struct LookupHarness : ShellHarness {
     explicit LookupHarness(bool mono = false) : ShellHarness(mono) {
         for (int k = 1; k <= 24; ++k) {
-            shell.HelpPages.set(
+            program.HelpPages.set(
                 k, helpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
         }
-        shell.HelpPages.set(lookup::kSearchNoticePage, searchNoticePage());
+        program.HelpPages.set(lookup::kSearchNoticePage, searchNoticePage());
     }
 
     console::ScreenModel& screen() { return console.screen(); }
@@ -58,7 +58,7 @@ struct LookupHarness : ShellHarness {
     bool browse(std::uint8_t kind, std::string_view script) {
         backend.type(script);
         try {
-            lookup::RunLookup(shell, kind);
+            lookup::RunLookup(program, kind);
         } catch (const console::ProgramExit&) {
             return true;
         }

@@ -255,14 +255,14 @@ TEST_F(PanelScreenTest, PartDetailsInLightCyanOnBlueAndBackToTheSameHighlight) {
     EXPECT_EQ(frame.attrAt(15, 11), 0x1B);
     EXPECT_EQ(frame.rowText(18).substr(14, 11), "Side Adjust");
     EXPECT_EQ(h.screen().readBlock(), before.screen().readBlock());
-    EXPECT_FALSE(h.shell.HelpPages.has(lookup::kResultPanelPage));
+    EXPECT_FALSE(h.program.HelpPages.has(lookup::kResultPanelPage));
 }
 
 TEST_F(PanelScreenTest, PanelsInTheMonochromeSetAndAHelpFilesPage25Kept) {
     LookupHarness mono(true);
     mono.catalog.writeRecords(
         "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
-    mono.shell.HelpPages.set(25, helpPage("Own page", {"own"}));
+    mono.program.HelpPages.set(25, helpPage("Own page", {"own"}));
     ASSERT_TRUE(mono.browse(2, "<Enter>x"));
     const auto& frames = mono.backend.frames();
     const auto& frame = frames[frames.size() - 2];
@@ -273,7 +273,7 @@ TEST_F(PanelScreenTest, PanelsInTheMonochromeSetAndAHelpFilesPage25Kept) {
     ASSERT_NE(at, std::string::npos) << all;
     EXPECT_EQ(frame.attrAt(static_cast<int>(at) + 15, 15), 0x0F);
     EXPECT_NE(all.find(" INQUIRY from Industry Cross Reference "), std::string::npos);
-    EXPECT_EQ(mono.shell.HelpPages[25].Title, "Own page");
+    EXPECT_EQ(mono.program.HelpPages[25].Title, "Own page");
     EXPECT_EQ(mono.highlighted(LookupKind::kCrossReference, kMonoCellHighlight), "NW64P101");
 }
 

@@ -26,10 +26,10 @@ std::vector<std::string> entries(const MailForm& form) {
 // Loads the template and edits from field 1 with the keys; false when the keys ran out.
 bool edit(FormHarness& h, MailForm& form, std::string_view keys) {
     h.catalog.writeText("mail.Doc", kTemplate);
-    if (!LoadForm(h.shell, form)) return false;
+    if (!LoadForm(h.program, form)) return false;
     h.backend.type(keys);
     try {
-        EditFormFields(h.shell, form, 1);
+        EditFormFields(h.program, form, 1);
     } catch (const console::ProgramExit&) {
         return false;
     }
@@ -97,7 +97,7 @@ TEST(EditFormFields, EscOnAFullFieldShowsTheNoticeAndLeavesTheNextKeyForTheMenu)
     EXPECT_EQ(h.framesShowing("Help 22"), 2);
     ASSERT_TRUE(h.console.keyPressed());
     EXPECT_EQ(h.console.readKey(), 'k');
-    EXPECT_EQ(h.attr(10, 2), shell::PaletteOf(h.shell).formField.entry);  // drawn as not current
+    EXPECT_EQ(h.attr(10, 2), shell::PaletteOf(h.program).formField.entry);  // drawn as not current
 }
 
 TEST(EditFormFields, F1ShowsTheFormHelpUntilAKeyAndPutsTheScreenBack) {
@@ -118,24 +118,24 @@ TEST(EditFormFields, TheCurrentFieldItsBlockAndTheRepairedUnderscore) {
         ASSERT_EQ(frames.size(), 5u);
         const auto& start = frames[0];
         EXPECT_EQ(start.charAt(10, 2), 0xDC);
-        EXPECT_EQ(start.attrAt(10, 2), shell::PaletteOf(h.shell).formField.current);
+        EXPECT_EQ(start.attrAt(10, 2), shell::PaletteOf(h.program).formField.current);
         EXPECT_EQ(start.charAt(11, 2), '_');
-        EXPECT_EQ(start.attrAt(11, 2), shell::PaletteOf(h.shell).formField.underscore);
+        EXPECT_EQ(start.attrAt(11, 2), shell::PaletteOf(h.program).formField.underscore);
 
         const auto& typed = frames[2];  // "Ab"
         EXPECT_EQ(typed.rowText(2).substr(9, 4), "Ab\xDC_");
-        EXPECT_EQ(typed.attrAt(10, 2), shell::PaletteOf(h.shell).formField.current);
-        EXPECT_EQ(typed.attrAt(12, 2), shell::PaletteOf(h.shell).formField.current);
-        EXPECT_EQ(typed.attrAt(13, 2), shell::PaletteOf(h.shell).formField.underscore);
+        EXPECT_EQ(typed.attrAt(10, 2), shell::PaletteOf(h.program).formField.current);
+        EXPECT_EQ(typed.attrAt(12, 2), shell::PaletteOf(h.program).formField.current);
+        EXPECT_EQ(typed.attrAt(13, 2), shell::PaletteOf(h.program).formField.underscore);
 
         const auto& shortened = frames[3];  // the block moved back, its old cell repaired
         EXPECT_EQ(shortened.rowText(2).substr(9, 4), "A\xDC__");
-        EXPECT_EQ(shortened.attrAt(12, 2), shell::PaletteOf(h.shell).formField.underscore);
+        EXPECT_EQ(shortened.attrAt(12, 2), shell::PaletteOf(h.program).formField.underscore);
 
         const auto& next = frames[4];  // field 1 not current, field 2 current
         EXPECT_EQ(next.rowText(2).substr(9, 6), "A_____");
-        EXPECT_EQ(next.attrAt(10, 2), shell::PaletteOf(h.shell).formField.entry);
-        EXPECT_EQ(next.attrAt(11, 2), shell::PaletteOf(h.shell).formField.underscore);
+        EXPECT_EQ(next.attrAt(10, 2), shell::PaletteOf(h.program).formField.entry);
+        EXPECT_EQ(next.attrAt(11, 2), shell::PaletteOf(h.program).formField.underscore);
         EXPECT_EQ(next.charAt(25, 2), 0xDC);
     }
 }
@@ -145,7 +145,7 @@ TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
         FormHarness h(mono);
         h.catalog.writeText("mail.Doc", kTemplate);
         MailForm form;
-        ASSERT_TRUE(LoadForm(h.shell, form));
+        ASSERT_TRUE(LoadForm(h.program, form));
         const std::uint8_t frame = mono ? 0x70 : 0x5E;
         EXPECT_EQ(h.ch(2, 1), 0xC9);
         EXPECT_EQ(h.attr(2, 1), frame);
@@ -160,10 +160,10 @@ TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
         EXPECT_EQ(h.ch(2, 6), 0xC8);
         EXPECT_EQ(h.row(7).find("office"), std::string::npos);
         for (int column : {10, 15, 25, 28}) {
-            EXPECT_EQ(h.attr(column, 2), shell::PaletteOf(h.shell).formField.underscore) << column;
+            EXPECT_EQ(h.attr(column, 2), shell::PaletteOf(h.program).formField.underscore) << column;
         }
-        EXPECT_EQ(h.attr(9, 3), shell::PaletteOf(h.shell).formField.underscore);
-        EXPECT_FALSE(h.shell.Menus.has(kFormPanelSlot));  // the scratch slot is free again
+        EXPECT_EQ(h.attr(9, 3), shell::PaletteOf(h.program).formField.underscore);
+        EXPECT_FALSE(h.program.Menus.has(kFormPanelSlot));  // the scratch slot is free again
         EXPECT_EQ(form.FormLineCount(), 3u);
         EXPECT_EQ(form.FormFieldCount(), 3u);
         EXPECT_EQ(form.FormLines[2], "^ office use ____");
@@ -183,7 +183,7 @@ constexpr std::string_view kCopyright = "(c) copyright line";
 // The screen as the form finds it after the notice: the copyright line on row 25 and the
 // text window rows 1-24.
 void asAfterTheNotice(FormHarness& h) {
-    shell::writeAt(h.shell, 1, 25, 0x1F, kCopyright);
+    shell::writeAt(h.program, 1, 25, 0x1F, kCopyright);
     h.console.screen().setWindow(1, 1, console::kColumns, 24);
 }
 
@@ -202,7 +202,7 @@ TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
         const auto row25 = h.console.screen().readBlock();
         h.backend.type("x");  // closes the message of a refused template
         MailForm form;
-        const bool opened = LoadForm(h.shell, form);
+        const bool opened = LoadForm(h.program, form);
         EXPECT_EQ(h.row(25).substr(0, kCopyright.size()), kCopyright);
         for (int column = 1; column <= console::kColumns; ++column) {
             const std::size_t at = static_cast<std::size_t>((24 * 80 + column - 1) * 2);
@@ -230,7 +230,7 @@ TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
             EXPECT_EQ(h.row(24).substr(3, 77), std::string(77, '\xB1'));  // the shadow below
         }
         EXPECT_EQ(h.attr(76, lines + 1),
-                  shell::PaletteOf(h.shell).formField.underscore);  // the last field
+                  shell::PaletteOf(h.program).formField.underscore);  // the last field
         EXPECT_EQ(form.FormFieldCount(), static_cast<std::size_t>(lines));
     }
 }

@@ -26,16 +26,16 @@ struct PrinterFolder {
 struct FormHarness : PrinterFolder, ShellHarness {
     explicit FormHarness(bool mono = false, std::optional<console::PrinterSettings> printer = {})
         : ShellHarness(mono, false, printer.value_or(printerFile(printoutPath()))) {
-        shell.Menus.set(mailform::kFormMenu, panel("Information Form", 48, 6,
+        program.Menus.set(mailform::kFormMenu, panel("Information Form", 48, 6,
                                                    {{"Print the Form", 151},
                                                     {"Edit the Form Again", 152},
                                                     {"Leave the Form", 153}}));
-        shell.Menus.set(
+        program.Menus.set(
             mailform::kPrinterErrorMenu,
             panel("Printer Not Ready", 20, 16, {{"Try Again", 152}, {"Cancel Printing", 151}}));
         const auto pages = numberedHelpPages(25);
         for (int k = 1; k <= 25; ++k)
-            shell.HelpPages.set(k, pages[static_cast<std::size_t>(k - 1)]);
+            program.HelpPages.set(k, pages[static_cast<std::size_t>(k - 1)]);
     }
 
     std::string printout() const {
@@ -49,7 +49,7 @@ struct FormHarness : PrinterFolder, ShellHarness {
     bool runForm(std::string_view keys) {
         backend.type(keys);
         try {
-            mailform::RunMailForm(shell);
+            mailform::RunMailForm(program);
         } catch (const console::ProgramExit& exit) {
             ADD_FAILURE() << "the form did not end: " << (exit.outOfKeys ? "out of keys" : "exit");
             return false;

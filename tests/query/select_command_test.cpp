@@ -69,10 +69,10 @@ class SelectCommand : public ::testing::Test {
     static std::vector<std::string> listedOnScreen(const std::string& code, std::string_view keys) {
         testing::ShellHarness s;
         writeQueryCatalog(s.catalog);
-        s.shell.HelpPages.set(18, testing::helpPage("No Exact Match", {"Outside them by"}));
-        s.shell.HelpPages.set(19, testing::helpPage("Sorting", {"Please wait"}));
+        s.program.HelpPages.set(18, testing::helpPage("No Exact Match", {"Outside them by"}));
+        s.program.HelpPages.set(19, testing::helpPage("Sorting", {"Please wait"}));
         testing::runScreenUntilOutOfKeys(s, keys,
-                                         [&] { selection::ElectricalInquiry(s.shell, code); });
+                                         [&] { selection::ElectricalInquiry(s.program, code); });
         const std::string title = "Results of INQUIRY - ";
         const std::string frame = s.row(2);
         const auto at = frame.find(title);

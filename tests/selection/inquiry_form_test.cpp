@@ -35,8 +35,8 @@ TEST(InquiryForm, OpensWithTheSeriesLimitsInBothColumns) {
 
 struct FormDrawing : ::testing::Test {
     void draw(ShellHarness& h, InquiryForm form) {
-        DrawInquiryForm(h.shell, form);
-        RefreshInquiryForm(h.shell, form);
+        DrawInquiryForm(h.program, form);
+        RefreshInquiryForm(h.program, form);
     }
 };
 
@@ -155,7 +155,7 @@ TEST(EditLimit, KeyTable) {
         state.Form.CursorInMin = c.inMin;
         state.lastKey = static_cast<std::uint8_t>(c.keys[0]);
         h.backend.type(c.keys + 1);
-        EditLimit(h.shell, state);
+        EditLimit(h.program, state);
         EXPECT_EQ(state.Form.inquiryMin(c.row), real(c.min));
         EXPECT_EQ(state.Form.inquiryMax(c.row), real(c.max));
         EXPECT_EQ(h.backend.keysLeft(), 0u);
@@ -169,7 +169,7 @@ TEST(EditLimit, FieldShowsTheTextAndTheEndingKeyStays) {
     state.Form.CursorRow = 2;
     state.lastKey = '.';
     h.backend.type("<Down>");
-    EditLimit(h.shell, state);
+    EditLimit(h.program, state);
     EXPECT_EQ(state.lastKey, 0);  // the extended-key prefix: the form reads the scan code
     EXPECT_EQ(h.backend.frames().back().rowText(18).substr(51, 8), "0.\xB1\xB1\xB1\xB1\xB1\xB1");
     EXPECT_EQ(h.attr(52, 18), 0x0F);
@@ -183,7 +183,7 @@ TEST(EditLimit, AMinimumAboveTheMaximumIsExchanged) {
     state.Form.inquiryMax(1) = real("600");
     state.lastKey = '9';
     h.backend.type("00<Enter>");
-    EditLimit(h.shell, state);
+    EditLimit(h.program, state);
     EXPECT_EQ(state.Form.inquiryMin(1), real("600"));
     EXPECT_EQ(state.Form.inquiryMax(1), real("900"));
 }
@@ -194,10 +194,10 @@ struct FormKeys : ::testing::Test {
         testing::writeSeriesIndex(
             h.catalog, {testing::seriesHeader("CCLSSLBS", {"100", "100", "5", "20", "50", "250"}),
                         testing::seriesHeader("CCLSSLBT")});
-        h.shell.HelpPages.set(17, testing::helpPage("Electrical Inquiry", {"Type a range"}));
+        h.program.HelpPages.set(17, testing::helpPage("Electrical Inquiry", {"Type a range"}));
     }
     void runOpen(std::string_view keys) {
-        testing::runScreenUntilOutOfKeys(h, keys, [&] { ElectricalInquiry(h.shell, "CCLSSLBS"); });
+        testing::runScreenUntilOutOfKeys(h, keys, [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
     }
     ShellHarness h;
 };
@@ -271,8 +271,8 @@ TEST_F(FormKeys, EscDuringAnEditLeavesTheFormForTheMechanicalInquiry) {
 }
 
 TEST_F(FormKeys, EscOnTheFormAndOnTheMechanicalScreenEndsTheInquiry) {
-    testing::runScreen(h, "<Esc><Esc>", [&] { ElectricalInquiry(h.shell, "CCLSSLBS"); });
-    testing::runScreen(h, "", [&] { ElectricalInquiry(h.shell, ""); });  // nothing to open
+    testing::runScreen(h, "<Esc><Esc>", [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
+    testing::runScreen(h, "", [&] { ElectricalInquiry(h.program, ""); });  // nothing to open
 }
 
 }  // namespace

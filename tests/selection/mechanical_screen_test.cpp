@@ -21,15 +21,15 @@ struct MechanicalScreen : ::testing::Test {
     explicit MechanicalScreen(bool mono = false) : h(false, mono) {
         testing::writeSeriesIndex(h.catalog,
                                   testing::headersFor({"CWLSSLBS", "CCLSSLTS", "CCLSSLBS"}));
-        h.shell.HelpPages.set(16, testing::helpPage("Mechanical Inquiry", {"Pick a side"}));
+        h.program.HelpPages.set(16, testing::helpPage("Mechanical Inquiry", {"Pick a side"}));
     }
     std::string run(std::string_view keys, const std::string& previous = "") {
         std::string result = "unset";
-        testing::runScreen(h, keys, [&] { result = MechanicalInquiry(h.shell, previous); });
+        testing::runScreen(h, keys, [&] { result = MechanicalInquiry(h.program, previous); });
         return result;
     }
     void runOpen(std::string_view keys, const std::string& previous = "") {
-        testing::runScreenUntilOutOfKeys(h, keys, [&] { MechanicalInquiry(h.shell, previous); });
+        testing::runScreenUntilOutOfKeys(h, keys, [&] { MechanicalInquiry(h.program, previous); });
     }
     ShellHarness h;
 };

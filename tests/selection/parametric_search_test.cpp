@@ -229,7 +229,7 @@ TEST_F(SeriesSearch, ATypedLimitEqualToACatalogValueFindsTheFamily) {
     state.Form.catalogMin(2) = real("1");
     state.lastKey = '4';
     h.backend.type(".7<Enter>");
-    EditLimit(h.shell, state);
+    EditLimit(h.program, state);
     const auto outcome =
         search({family("EXACT-@", "4.7", "100", {4}), family("OVER-@", "4.7000001", "100", {4})},
                state.Form);
@@ -276,9 +276,9 @@ TEST_F(SeriesSearch, AFileWithoutRecordsEndsTheSearch) {
 // The search run from the form: its notices on the screen.
 struct SearchScreen : ::testing::Test {
     SearchScreen() {
-        h.shell.HelpPages.set(
+        h.program.HelpPages.set(
             18, testing::helpPage("No Exact Match", {"", "", "", "Outside them by", "", ""}));
-        h.shell.HelpPages.set(21, testing::helpPage("Memory Full", {"Not all the parts"}));
+        h.program.HelpPages.set(21, testing::helpPage("Memory Full", {"Not all the parts"}));
         header = testing::seriesHeader(kCode);
         state.Header = header;
         state.Form = openInquiryForm(header);
@@ -291,9 +291,9 @@ struct SearchScreen : ::testing::Test {
 TEST_F(SearchScreen, TheWideningNoticeStandsForTwoSecondsWithItsFigure) {
     testing::writeSeriesData(h.catalog, kCode, {family("N-@", "25", "100", {4})});
     state.Form.inquiryMax(2) = real("20");  // 25 is 0.25 above it
-    DrawInquiryForm(h.shell, state.Form);
+    DrawInquiryForm(h.program, state.Form);
     // Esc closes the results list the search hands the parts to.
-    testing::runScreen(h, "<Esc>", [&] { SearchSeries(h.shell, state, state.Form, state.Header); });
+    testing::runScreen(h, "<Esc>", [&] { SearchSeries(h.program, state, state.Form, state.Header); });
     EXPECT_EQ(h.backend.delays(), std::vector<int>{2000});
     const auto& frames = h.backend.frames();
     ASSERT_FALSE(frames.empty());
@@ -314,10 +314,10 @@ TEST_F(SearchScreen, TheWideningNoticeStandsForTwoSecondsWithItsFigure) {
 TEST_F(SearchScreen, TheLowMemoryNoticeWaitsForAKey) {
     testing::writeSeriesData(h.catalog, kCode, {family("M-@", "10", "100", {4, 5, 6})});
     h.console.heap().setTotal(kFreeMemoryFloor + PartRecord::kSize + 1);
-    testing::runScreen(h, "x<Esc>", [&] { SearchSeries(h.shell, state, state.Form, header); });
+    testing::runScreen(h, "x<Esc>", [&] { SearchSeries(h.program, state, state.Form, header); });
     EXPECT_EQ(h.row(14).find("Not all the parts"), std::string::npos);  // put back
     testing::runScreenUntilOutOfKeys(h, "",
-                                     [&] { SearchSeries(h.shell, state, state.Form, header); });
+                                     [&] { SearchSeries(h.program, state, state.Form, header); });
     EXPECT_NE(h.row(14).find("Not all the parts"), std::string::npos) << h.row(14);
     EXPECT_EQ(h.attr(40, 14), 0x4F);
     // Shown while the program waits for the key, not only after it.
@@ -326,13 +326,13 @@ TEST_F(SearchScreen, TheLowMemoryNoticeWaitsForAKey) {
 
 TEST_F(SearchScreen, AMissingOrEmptyDataFileIsReportedByName) {
     testing::runScreenUntilOutOfKeys(h, "",
-                                     [&] { SearchSeries(h.shell, state, state.Form, header); });
+                                     [&] { SearchSeries(h.program, state, state.Form, header); });
     EXPECT_NE(h.row(13).find("CCLSSLBS.dat: not found or not readable"), std::string::npos);
     h.catalog.writeBytes("CCLSSLBS.dat", {});
     testing::runScreenUntilOutOfKeys(h, "",
-                                     [&] { SearchSeries(h.shell, state, state.Form, header); });
+                                     [&] { SearchSeries(h.program, state, state.Form, header); });
     EXPECT_NE(h.row(13).find("CCLSSLBS.dat: holds no part family"), std::string::npos);
-    testing::runScreen(h, "x", [&] { SearchSeries(h.shell, state, state.Form, header); });
+    testing::runScreen(h, "x", [&] { SearchSeries(h.program, state, state.Form, header); });
 }
 
 }  // namespace

@@ -93,11 +93,11 @@ TEST(ResultSorting, OrderByTheFirstKeyThenTheSecondWithZerosBeforePositives) {
         part("H", {0.5, 3, 0, 0, 0}),
         part("I", {5, 0.5, 0, 0, 0}),
     });
-    selection::SortResults(h.shell, h.state, 1, 2);
+    selection::SortResults(h.program, h.state, 1, 2);
     EXPECT_EQ(models(h.state),
               (std::vector<std::string>{"F", "E", "B", "H", "G", "C", "I", "D", "A"}));
     // By the second key alone: "NONE" after the second parameter.
-    selection::SortResults(h.shell, h.state, 2, 2);
+    selection::SortResults(h.program, h.state, 2, 2);
     EXPECT_EQ(models(h.state).front(), "G");
     EXPECT_EQ(models(h.state).back(), "B");
 }
@@ -115,7 +115,7 @@ TEST(ResultSorting, PartsWithEqualKeysKeepTheOrderTheyWereFoundIn) {
         }
         ResultsHarness h;
         h.setParts(parts);
-        selection::SortResults(h.shell, h.state, 3, 1);
+        selection::SortResults(h.program, h.state, 3, 1);
         std::stable_sort(parts.begin(), parts.end(), [](const PartRecord& a, const PartRecord& b) {
             return a.value(3) < b.value(3) || (a.value(3) == b.value(3) && a.value(1) < b.value(1));
         });
@@ -305,9 +305,9 @@ TEST(ResultSorting, NineHundredPartsSortAndRedrawInGoodTime) {
     }
     h.setParts(parts);
     const auto start = std::chrono::steady_clock::now();
-    selection::SortResults(h.shell, h.state, 1, 3);
+    selection::SortResults(h.program, h.state, 1, 3);
     const auto sorted = std::chrono::steady_clock::now();
-    selection::ResultsList list(h.shell, h.state);
+    selection::ResultsList list(h.program, h.state);
     ASSERT_TRUE(list.BuildResultsPanel());
     const auto drawn = std::chrono::steady_clock::now();
     for (int n = 2; n <= 900; ++n) {

@@ -81,9 +81,9 @@ inline std::vector<selection::PartRecord> numberedParts(int count) {
 struct ResultsHarness : BasicShellHarness<PollingBackend> {
     explicit ResultsHarness(bool mono = false) : BasicShellHarness(mono) {
         state.Header = seriesHeader();
-        shell.HelpPages.set(8, helpPage("Sort help", {"Pick a parameter"}));
-        shell.HelpPages.set(9, helpPage("List help", {"Scroll the list"}));
-        shell.HelpPages.set(19, helpPage("Sorting", {"Please wait", "", "", "", ""}));
+        program.HelpPages.set(8, helpPage("Sort help", {"Pick a parameter"}));
+        program.HelpPages.set(9, helpPage("List help", {"Scroll the list"}));
+        program.HelpPages.set(19, helpPage("Sorting", {"Please wait", "", "", "", ""}));
     }
 
     void setParts(const std::vector<selection::PartRecord>& parts) {
@@ -95,7 +95,7 @@ struct ResultsHarness : BasicShellHarness<PollingBackend> {
     bool browse(const std::string& script) {
         backend.type(script);
         try {
-            selection::BrowseResults(shell, state);
+            selection::BrowseResults(program, state);
         } catch (const console::ProgramExit&) {
             return false;
         }
@@ -107,7 +107,7 @@ struct ResultsHarness : BasicShellHarness<PollingBackend> {
     void browseUntilOut(const std::string& script) {
         backend.type(script);
         try {
-            selection::BrowseResults(shell, state);
+            selection::BrowseResults(program, state);
             ADD_FAILURE() << "the list closed before the script ran out";
         } catch (const console::ProgramExit&) {
         }

@@ -27,7 +27,7 @@ TEST(ShowDocument, EmphasisIsWordByWordAndCarriesAcrossALineEnd) {
         ShellHarness h(false, mono);
         h.catalog.writeText("e.doc", "\xDFNew \xDFPro are \xDFlong\r\nword end");
         h.backend.type("x");
-        ShowDocument(h.shell, "e.doc");
+        ShowDocument(h.program, "e.doc");
         const std::uint8_t normal = mono ? 0x07 : 0x1B;
         const std::uint8_t emphasis = mono ? 0x0F : 0x1F;
         EXPECT_EQ(h.row(1).substr(0, 17), "New Pro are long ");
@@ -54,7 +54,7 @@ TEST(ShowDocument, PageBreakPromptsClearsAndUsesTheAfterBreakAttribute) {
                             "after break\x1A"
                             "not read");
         h.backend.type("{ab}c");  // a ends the break (b is discarded), c the closing prompt
-        ShowDocument(h.shell, "p.doc");
+        ShowDocument(h.program, "p.doc");
         EXPECT_EQ(promptFrames(h), 2);
         // The frame shown while the break waited: page one with the prompt in 0x1F/0x07.
         const auto& first = h.backend.frames().front();
@@ -73,7 +73,7 @@ TEST(ShowDocument, TheClosingPromptReadsOneCodeSoAnExtendedKeyLeavesItsScanCode)
     ShellHarness h;
     h.catalog.writeText("s.doc", "text");
     h.backend.type("<Down>");
-    ShowDocument(h.shell, "s.doc");
+    ShowDocument(h.program, "s.doc");
     ASSERT_TRUE(h.console.keyPressed());
     EXPECT_EQ(h.console.readKey(), 80);
 }
@@ -82,7 +82,7 @@ TEST(ShowDocument, EscEndsWithoutWaitingAndIsNotDrawn) {
     ShellHarness h;
     h.catalog.writeText("x.doc", "short\x1Bnever shown");
     h.backend.type("k");
-    ShowDocument(h.shell, "x.doc");
+    ShowDocument(h.program, "x.doc");
     EXPECT_EQ(h.row(1).substr(0, 6), "short ");
     EXPECT_EQ(h.row(24).substr(25, 29), kPrompt);
     EXPECT_EQ(h.backend.keysLeft(), 1u);  // no key was read
@@ -92,7 +92,7 @@ TEST(ShowDocument, BackspaceStopsAtTheLeftEdgeAndBellBeeps) {
     ShellHarness h;
     h.catalog.writeText("b.doc", "ab\b\bX\bY\b\b\bZ\a");
     h.backend.type("k");
-    ShowDocument(h.shell, "b.doc");
+    ShowDocument(h.program, "b.doc");
     EXPECT_EQ(h.row(1).substr(0, 2), "Zb");
     EXPECT_EQ(h.backend.beeps(), 1);
 }
@@ -106,7 +106,7 @@ TEST(ShowDocument, AContinuousDocumentScrollsAndOnlyTheClosingPromptWaits) {
     h.console.screen().gotoXY(1, 25);
     h.console.screen().write("row 25 stays");
     h.backend.type("k");
-    ShowDocument(h.shell, "long.doc");
+    ShowDocument(h.program, "long.doc");
     EXPECT_EQ(h.backend.frames().size(), 1u);
     EXPECT_EQ(h.row(1).substr(0, 7), "line 8 ");  // 30 lines and the last line feed
     EXPECT_EQ(h.row(23).substr(0, 7), "line 30");
@@ -116,9 +116,9 @@ TEST(ShowDocument, AContinuousDocumentScrollsAndOnlyTheClosingPromptWaits) {
 TEST(ShowDocument, AMissingDocumentLeavesScreenAndWindowUntouched) {
     ShellHarness h;
     const auto before = h.console.screen().readBlock();
-    ShowDocument(h.shell, "missing.doc");
-    ShowDocument(h.shell, "");
-    ShowDocument(h.shell, "../etc/passwd");
+    ShowDocument(h.program, "missing.doc");
+    ShowDocument(h.program, "");
+    ShowDocument(h.program, "../etc/passwd");
     EXPECT_EQ(h.console.screen().readBlock(), before);
     EXPECT_EQ(h.console.screen().window(), console::Window{});
 }
@@ -137,7 +137,7 @@ TEST(ShowDocument, ADocumentWhoseReadsFailIsReportedByName) {
     // Reading the start of a process's memory file fails with an I/O error.
     std::filesystem::create_symlink("/proc/self/mem", h.catalog.dir() / "broken.doc");
     h.backend.type("kk");
-    ShowDocument(h.shell, "broken.doc");
+    ShowDocument(h.program, "broken.doc");
     EXPECT_TRUE(anyFrameShows(h, "broken.doc: the document could not be read to its end"));
     EXPECT_EQ(h.backend.keysLeft(), 0u);  // closing prompt, then the message box
 }
@@ -148,7 +148,7 @@ TEST(ShowDocument, ADocumentThatCannotBeOpenedIsReportedByName) {
     std::filesystem::permissions(h.catalog.dir() / "locked.doc", std::filesystem::perms::none);
     h.backend.type("k");
     const testing::OrdinaryFileAccess asAUser;
-    ShowDocument(h.shell, "locked.doc");
+    ShowDocument(h.program, "locked.doc");
     EXPECT_TRUE(anyFrameShows(h, "locked.doc: the document cannot be opened"));
 }
 

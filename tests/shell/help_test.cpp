@@ -14,9 +14,9 @@ TEST(ShowHelp, AFullTwelveLinePageOfWidth74FillsColumns1To80AndRows7To21) {
     ShellHarness h;
     std::vector<std::string> lines(12, "line");
     lines[5] = std::string(74, 'w');
-    h.shell.HelpPages.set(3, helpPage("Full", lines));
+    h.program.HelpPages.set(3, helpPage("Full", lines));
     h.console.screen().setAttribute(0x2F);
-    ShowHelp(h.shell, 3);
+    ShowHelp(h.program, 3);
     // X = 38 - 37 = 1, Y = 13 - 6 = 7; box to column 78, shadow to 80, rows 7-21.
     EXPECT_EQ(h.ch(1, 7), 0xDA);
     EXPECT_EQ(h.ch(78, 7), 0xBF);
@@ -37,9 +37,9 @@ TEST(ShowHelp, AFullTwelveLinePageOfWidth74FillsColumns1To80AndRows7To21) {
 
 TEST(ShowHelp, AnEmptyPageIsATitleBoxWithItsShadowBelow) {
     ShellHarness h;
-    h.shell.HelpPages.set(1, helpPage("Title", {}));
+    h.program.HelpPages.set(1, helpPage("Title", {}));
     h.console.screen().setAttribute(0x1E);
-    ShowHelp(h.shell, 1);
+    ShowHelp(h.program, 1);
     // W = 5: X = 36, Y = 13; the bottom border directly below the top.
     EXPECT_EQ(h.row(13).substr(35, 9), "\xDA Title \xBF");
     EXPECT_EQ(h.row(14).substr(35, 11), "\xC0" + std::string(7, '\xC4') + "\xD9\xB1\xB1");
@@ -49,9 +49,9 @@ TEST(ShowHelp, AnEmptyPageIsATitleBoxWithItsShadowBelow) {
 
 TEST(ShowHelp, TheMonochromeSetImposesWhiteOnBlack) {
     ShellHarness h(false, true);
-    h.shell.HelpPages.set(2, helpPage("Mono", {"text"}));
+    h.program.HelpPages.set(2, helpPage("Mono", {"text"}));
     h.console.screen().setAttribute(0x2F);
-    ShowHelp(h.shell, 2);
+    ShowHelp(h.program, 2);
     EXPECT_EQ(h.attr(37, 13), 0x0F);
     EXPECT_EQ(h.console.screen().attribute(), 0x08);
 }
@@ -59,7 +59,7 @@ TEST(ShowHelp, TheMonochromeSetImposesWhiteOnBlack) {
 TEST(ShowHelp, APageThatIsNotLoadedDrawsNothing) {
     ShellHarness h;
     const auto before = h.console.screen().readBlock();
-    ShowHelp(h.shell, 9);
+    ShowHelp(h.program, 9);
     EXPECT_EQ(h.console.screen().readBlock(), before);
 }
 
@@ -73,13 +73,13 @@ TEST(LoadHelpPages, WholeRecordsOnlyAndAMissingFileEndsTheProgramNamingIt) {
     }
     bytes.resize(bytes.size() + 100, 0xEE);  // a partial third record
     h.catalog.writeBytes("TS.HLP", bytes);
-    LoadHelpPages(h.shell);
-    EXPECT_TRUE(h.shell.HelpPages.has(2));
-    EXPECT_FALSE(h.shell.HelpPages.has(3));
-    EXPECT_EQ(h.shell.HelpPages[2].Title, "Page 2");
+    LoadHelpPages(h.program);
+    EXPECT_TRUE(h.program.HelpPages.has(2));
+    EXPECT_FALSE(h.program.HelpPages.has(3));
+    EXPECT_EQ(h.program.HelpPages[2].Title, "Page 2");
 
     ShellHarness missing;
-    const auto exit = missing.expectExit([&] { LoadHelpPages(missing.shell); });
+    const auto exit = missing.expectExit([&] { LoadHelpPages(missing.program); });
     EXPECT_EQ(exit.code, 1);
     EXPECT_NE(exit.message.find("ts.hlp"), std::string::npos);
     EXPECT_NE(exit.message.find(missing.catalog.dir().string()), std::string::npos);

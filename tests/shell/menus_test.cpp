@@ -24,8 +24,8 @@ void writeMenus(ShellHarness& h) {
     h.catalog.writeText("ts.scr",
                         "First.Doc\r\nA.very.long.name.doc\r\n\r\nLast.doc\x1Atrailing\r\n");
     h.catalog.writeHelp(testing::numberedHelpPages(13));
-    LoadMenus(h.shell);
-    LoadHelpPages(h.shell);
+    LoadMenus(h.program);
+    LoadHelpPages(h.program);
 }
 
 // Runs menu m with a script; returns the selection the panel shows afterwards by the
@@ -33,14 +33,14 @@ void writeMenus(ShellHarness& h) {
 void runMenu(ShellHarness& h, int m, std::string_view keys) {
     h.backend.type(keys);
     try {
-        RunMenu(h.shell, m);
+        RunMenu(h.program, m);
     } catch (const console::ProgramExit& exit) {
         ASSERT_TRUE(exit.outOfKeys) << "the menu ended the program";
     }
 }
 
 int highlightedItem(ShellHarness& h, int m) {
-    const auto& p = h.shell.Menus[m];
+    const auto& p = h.program.Menus[m];
     for (int i = 1; i <= p.ItemCount; ++i) {
         if (h.attr(p.Left + 3, p.Top + i) == p.HighlightColor) return i;
     }
@@ -50,13 +50,13 @@ int highlightedItem(ShellHarness& h, int m) {
 TEST(LoadMenus, DocumentNameLinesAreCutToTwelveCharacters) {
     ShellHarness h;
     writeMenus(h);
-    EXPECT_EQ(documentName(h.shell, 1), "First.Doc");
-    EXPECT_EQ(documentName(h.shell, 2), "A.very.long.");
-    EXPECT_EQ(documentName(h.shell, 3), "");
-    EXPECT_EQ(documentName(h.shell, 4), "Last.doc");
-    EXPECT_FALSE(h.shell.DocumentNames.has(5));  // 0x1A ended the text
-    EXPECT_TRUE(h.shell.Menus.has(4));
-    EXPECT_FALSE(h.shell.Menus.has(5));
+    EXPECT_EQ(documentName(h.program, 1), "First.Doc");
+    EXPECT_EQ(documentName(h.program, 2), "A.very.long.");
+    EXPECT_EQ(documentName(h.program, 3), "");
+    EXPECT_EQ(documentName(h.program, 4), "Last.doc");
+    EXPECT_FALSE(h.program.DocumentNames.has(5));  // 0x1A ended the text
+    EXPECT_TRUE(h.program.Menus.has(4));
+    EXPECT_FALSE(h.program.Menus.has(5));
 }
 
 TEST(RunMenu, HotkeysMoveToTheNextItemWithThatFirstCharacter) {
@@ -100,9 +100,9 @@ TEST(RunMenu, EscInASubmenuRestoresTheScreenExactlyAndTheParentKeepsItsSelection
     h.console.screen().write("background text");
     const auto before = h.console.screen().readBlock();
     h.backend.type("<Down><Down><Down><Enter><Esc><Esc>");  // into "Deeper", out, out
-    RunMenu(h.shell, 2);
+    RunMenu(h.program, 2);
     EXPECT_EQ(h.console.screen().readBlock(), before);
-    EXPECT_EQ(h.shell.MenuJump, 0);
+    EXPECT_EQ(h.program.MenuJump, 0);
     // While the last Esc was awaited, "Deeper" was gone and its parent item still chosen.
     const auto& waiting = h.backend.lastFrame();
     EXPECT_EQ(waiting.attrAt(8, 10), 0x4F);  // item 4 of the box at column 5, row 6
@@ -122,19 +122,19 @@ TEST(RunMenu, ChooserReportsTheCodeAndAnOrdinarySubmenuActsAsEsc) {
     ShellHarness h;
     writeMenus(h);
     h.backend.type("<Down><Down><Enter>");
-    RunMenu(h.shell, 4);
-    EXPECT_EQ(h.shell.MenuJump, 3);
+    RunMenu(h.program, 4);
+    EXPECT_EQ(h.program.MenuJump, 3);
     h.backend.type("T<Enter>");
-    RunMenu(h.shell, 4);
-    EXPECT_EQ(h.shell.MenuJump, 2);
+    RunMenu(h.program, 4);
+    EXPECT_EQ(h.program.MenuJump, 2);
     h.backend.type("<Esc>");
-    RunMenu(h.shell, 4);
-    EXPECT_EQ(h.shell.MenuJump, 0);
+    RunMenu(h.program, 4);
+    EXPECT_EQ(h.program.MenuJump, 0);
 
     // The same kind of code one level below the top menu: the submenu closes like Esc,
     // and the parent goes on with its own selection.
     runMenu(h, 2, "<Down><Down><Down><Enter>C<Enter>");
-    EXPECT_EQ(h.shell.MenuJump, 3);  // left as it was: the parent does not act on it
+    EXPECT_EQ(h.program.MenuJump, 3);  // left as it was: the parent does not act on it
     EXPECT_EQ(highlightedItem(h, 2), 4);
     EXPECT_EQ(h.ch(21, 9), ' ');  // "Deeper" is gone from the screen
 }
@@ -170,13 +170,13 @@ TEST(RunMenu, QuittingFromANestedSubmenuEndsAtOnceWithoutUnwinding) {
     ShellHarness h;
     writeMenus(h);
     h.backend.type("<Enter>D<Enter><Enter>x");  // Catalog, Deeper, Quit now; x at farewell
-    const auto exit = h.expectExit([&] { RunMenu(h.shell, 1); });
+    const auto exit = h.expectExit([&] { RunMenu(h.program, 1); });
     EXPECT_FALSE(exit.outOfKeys);
     EXPECT_EQ(exit.code, 0);
     // Three menus still held their screens when the program ended.
-    EXPECT_TRUE(h.shell.slots.full(1));
-    EXPECT_TRUE(h.shell.slots.full(2));
-    EXPECT_TRUE(h.shell.slots.full(3));
+    EXPECT_TRUE(h.program.slots.full(1));
+    EXPECT_TRUE(h.program.slots.full(2));
+    EXPECT_TRUE(h.program.slots.full(3));
 }
 
 TEST(RunMenu, MenusGoNoDeeperThanTheScreenSlots) {
@@ -184,15 +184,15 @@ TEST(RunMenu, MenusGoNoDeeperThanTheScreenSlots) {
     // A menu that opens itself: each level holds a slot.
     h.catalog.writeMenus({panel("Main", 1, 1, {{"Go", 2}}), panel("Again", 5, 6, {{"Again", 2}})});
     h.catalog.writeText("ts.scr", "");
-    LoadMenus(h.shell);
+    LoadMenus(h.program);
     // Menu 1 holds slot 1 and 24 levels of boxes hold the rest; further Enters open
     // nothing, so 24 Escs lead back to the top menu.
     std::string keys;
     for (int i = 0; i < 31; ++i) keys += "<Enter>";
     for (int i = 0; i < 24; ++i) keys += "<Esc>";
     runMenu(h, 1, keys);
-    EXPECT_TRUE(h.shell.slots.full(1));
-    EXPECT_FALSE(h.shell.slots.full(2));
+    EXPECT_TRUE(h.program.slots.full(1));
+    EXPECT_FALSE(h.program.slots.full(2));
     EXPECT_EQ(h.ch(5, 6), ' ');  // no box left on the screen
 }
 
@@ -201,11 +201,11 @@ TEST(RunMenu, SubsystemItemsReachTheActionsInASavedScreen) {
     h.catalog.writeMenus({panel(
         "Main", 1, 1, {{"Part", 76}, {"Cross", 77}, {"Zip", 78}, {"Mail", 200}, {"Select", 202}})});
     h.catalog.writeText("ts.scr", "");
-    LoadMenus(h.shell);
+    LoadMenus(h.program);
     runMenu(h, 1, "<Enter><Right><Enter><Right><Enter><Right><Enter><Right><Enter>");
     EXPECT_EQ(h.actions.calls,
               (std::vector<std::string>{"lookup 1", "lookup 2", "lookup 3", "form", "inquiry"}));
-    EXPECT_FALSE(h.shell.slots.full(2));  // every saved screen was put back
+    EXPECT_FALSE(h.program.slots.full(2));  // every saved screen was put back
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ TEST(PanelWidth, TheLongestOfTitleItemsAndInformationLinesPlusTwo) {
 
 TEST(DrawPanel, BoxGeometryShadowAndAttributesInColour) {
     ShellHarness h;
-    h.shell.Menus.set(2, samplePanel());
-    DrawPanel(h.shell, 2, 2);
+    h.program.Menus.set(2, samplePanel());
+    DrawPanel(h.program, 2, 2);
     // Top border with the centred title: column 10 + 7 - 2 = 15 holds the leading space.
     EXPECT_EQ(h.row(5).substr(9, 16), "\xC9\xCD\xCD\xCD\xCD Menu \xCD\xCD\xCD\xCD\xBB");
     EXPECT_EQ(h.attr(10, 5), 0x1F);
@@ -49,8 +49,8 @@ TEST(DrawPanel, BoxGeometryShadowAndAttributesInColour) {
 
 TEST(DrawPanel, SelectionZeroHighlightsNothingAndNoInformationLinesPutTheSeparatorLast) {
     ShellHarness h;
-    h.shell.Menus.set(3, panel("Menu", 1, 5, {{"One", 0}, {"Two", 0}}));
-    DrawPanel(h.shell, 3, 0);
+    h.program.Menus.set(3, panel("Menu", 1, 5, {{"One", 0}, {"Two", 0}}));
+    DrawPanel(h.program, 3, 0);
     EXPECT_EQ(h.attr(3, 6), 0x1E);
     EXPECT_EQ(h.attr(3, 7), 0x1E);
     EXPECT_EQ(h.ch(1, 8), 0xCC);  // separator directly above the bottom border
@@ -59,8 +59,8 @@ TEST(DrawPanel, SelectionZeroHighlightsNothingAndNoInformationLinesPutTheSeparat
 
 TEST(DrawPanel, TitleLongerThanEverythingCoversTheTopEdge) {
     ShellHarness h;
-    h.shell.Menus.set(2, panel("Long title", 1, 5, {{"ab", 0}}));
-    DrawPanel(h.shell, 2, 1);
+    h.program.Menus.set(2, panel("Long title", 1, 5, {{"ab", 0}}));
+    DrawPanel(h.program, 2, 1);
     EXPECT_EQ(h.row(5).substr(0, 14), "\xC9 Long title \xBB");
 }
 
@@ -68,14 +68,14 @@ TEST(DrawPanel, AShadowEndingInTheLastCellOfTheMenuWindowScrollsNothing) {
     ShellHarness h;
     auto& screen = h.console.screen();
     screen.setWindow(1, 1, console::kColumns, kWorkingAreaLastRow);
-    writeAt(h.shell, 1, 1, 0x0F, "first row");
+    writeAt(h.program, 1, 1, 0x0F, "first row");
     // Width 2 + 6 = 8 at column 69: the shadow reaches column 69 + 8 + 3 = 80; one item
     // and one information line at row 19 bring it to row 19 + 2 + 3 = 24.
     const PanelRecord corner = panel("Corner", 69, 19, {{"Item", 0}}, {"Info"});
     ASSERT_EQ(panelBox(corner).right, 80);
     ASSERT_EQ(panelBox(corner).bottom, 24);
-    h.shell.Menus.set(2, corner);
-    DrawPanel(h.shell, 2, 1);
+    h.program.Menus.set(2, corner);
+    DrawPanel(h.program, 2, 1);
     EXPECT_EQ(h.row(1).substr(0, 9), "first row");
     EXPECT_EQ(h.ch(69, 19), 0xC9);  // the top-left corner where the record puts it
     EXPECT_EQ(h.ch(69, 23), 0xC8);
@@ -85,8 +85,8 @@ TEST(DrawPanel, AShadowEndingInTheLastCellOfTheMenuWindowScrollsNothing) {
 
 TEST(DrawPanelItems, FillsTheInnerWidthAndHighlightsEveryHotkeyLetter) {
     ShellHarness h;
-    h.shell.Menus.set(2, samplePanel());
-    DrawPanelItems(h.shell, 2, 3);
+    h.program.Menus.set(2, samplePanel());
+    DrawPanelItems(h.program, 2, 3);
     EXPECT_EQ(h.row(6).substr(10, 14), " Alpha        ");
     for (int column = 11; column <= 24; ++column) {
         EXPECT_EQ(h.attr(column, 6), column == 12 ? 0x4F : 0x1E) << column;
@@ -99,16 +99,16 @@ TEST(DrawPanelItems, FillsTheInnerWidthAndHighlightsEveryHotkeyLetter) {
 
 TEST(DrawPanel, MonochromeOverridesStayInTheRecordAndGiveTheSameResultAgain) {
     ShellHarness h(false, true);
-    h.shell.Menus.set(2, samplePanel());
-    DrawPanel(h.shell, 2, 1);
+    h.program.Menus.set(2, samplePanel());
+    DrawPanel(h.program, 2, 1);
     const auto first = h.console.screen().readBlock();
     EXPECT_EQ(h.attr(10, 5), 0x70);
     EXPECT_EQ(h.attr(12, 6), 0x0F);  // selected
     EXPECT_EQ(h.attr(12, 7), 0x70);
-    EXPECT_EQ(h.shell.Menus[2].FrameColor, 0x70);
-    EXPECT_EQ(h.shell.Menus[2].ItemColor, 0x70);
-    EXPECT_EQ(h.shell.Menus[2].HighlightColor, 0x0F);
-    DrawPanel(h.shell, 2, 1);
+    EXPECT_EQ(h.program.Menus[2].FrameColor, 0x70);
+    EXPECT_EQ(h.program.Menus[2].ItemColor, 0x70);
+    EXPECT_EQ(h.program.Menus[2].HighlightColor, 0x0F);
+    DrawPanel(h.program, 2, 1);
     EXPECT_EQ(h.console.screen().readBlock(), first);
 }
 
@@ -116,10 +116,10 @@ TEST(DrawMenuBar, SlotsOfTheWidthWithABoxAroundTheSelectedItem) {
     for (bool mono : {false, true}) {
         ShellHarness h(false, mono);
         // W = 2 + 8 ("Pictures") = 10: slots at columns 1, 11, 21.
-        h.shell.Menus.set(1, panel("Top", 1, 1, {{"Parts", 0}, {"Pictures", 0}, {"Exit", 0}}));
+        h.program.Menus.set(1, panel("Top", 1, 1, {{"Parts", 0}, {"Pictures", 0}, {"Exit", 0}}));
         h.console.screen().gotoXY(1, 2);
         h.console.screen().write(std::string(80, '#'));
-        DrawPanelItems(h.shell, 1, 2);
+        DrawPanelItems(h.program, 1, 2);
         const std::uint8_t frame = mono ? 0x70 : 0x1F;
         const std::uint8_t items = mono ? 0x07 : 0x1E;
         const std::uint8_t high = mono ? 0x70 : 0x4F;

@@ -17,22 +17,22 @@ void mark(ShellHarness& h, char ch) {
 TEST(ScreenSlots, SaveTakesTheLowestFreeSlotAndRestorePutsTheScreenBack) {
     ShellHarness h;
     mark(h, '1');
-    EXPECT_EQ(SaveScreen(h.shell), 1);
+    EXPECT_EQ(SaveScreen(h.program), 1);
     mark(h, '2');
-    EXPECT_EQ(SaveScreen(h.shell), 2);
+    EXPECT_EQ(SaveScreen(h.program), 2);
     mark(h, '3');
-    EXPECT_EQ(SaveScreen(h.shell), 3);
-    RestoreScreen(h.shell, 2);
+    EXPECT_EQ(SaveScreen(h.program), 3);
+    RestoreScreen(h.program, 2);
     EXPECT_EQ(h.ch(1, 1), '2');
     mark(h, '4');
-    EXPECT_EQ(SaveScreen(h.shell), 2);  // slots 1 and 3 full, 2 free
+    EXPECT_EQ(SaveScreen(h.program), 2);  // slots 1 and 3 full, 2 free
     mark(h, 'x');
-    RestoreScreen(h.shell, 3);
+    RestoreScreen(h.program, 3);
     EXPECT_EQ(h.ch(1, 1), '3');
     mark(h, 'y');
-    RestoreScreen(h.shell, 3);  // the same slot again: nothing changes
+    RestoreScreen(h.program, 3);  // the same slot again: nothing changes
     EXPECT_EQ(h.ch(1, 1), 'y');
-    RestoreScreen(h.shell, 17);  // never used
+    RestoreScreen(h.program, 17);  // never used
     EXPECT_EQ(h.ch(1, 1), 'y');
 }
 
@@ -40,42 +40,42 @@ TEST(ScreenSlots, MemoryShortReturnsSlot25AndSavesNothing) {
     ShellHarness h;
     mark(h, 'a');
     h.console.heap().setTotal(console::kScreenBytes - 1);
-    EXPECT_EQ(SaveScreen(h.shell), 25);
-    EXPECT_FALSE(h.shell.slots.full(25));
+    EXPECT_EQ(SaveScreen(h.program), 25);
+    EXPECT_FALSE(h.program.slots.full(25));
     mark(h, 'b');
-    RestoreScreen(h.shell, 25);  // empty: the screen is simply not put back
+    RestoreScreen(h.program, 25);  // empty: the screen is simply not put back
     EXPECT_EQ(h.ch(1, 1), 'b');
 }
 
 TEST(ScreenSlots, WhenMemoryRunsShortWhileSlot25IsInUseItsNumberIsAnOrdinarySlot) {
     ShellHarness h;
-    for (int slot = 1; slot <= 24; ++slot) ASSERT_EQ(SaveScreen(h.shell), slot);
+    for (int slot = 1; slot <= 24; ++slot) ASSERT_EQ(SaveScreen(h.program), slot);
     mark(h, 'o');
-    ASSERT_EQ(SaveScreen(h.shell), 25);                     // another caller's screen
+    ASSERT_EQ(SaveScreen(h.program), 25);                     // another caller's screen
     h.console.heap().setTotal(25 * console::kScreenBytes);  // nothing left over
     mark(h, 'n');
-    EXPECT_EQ(SaveScreen(h.shell), 25);  // memory short
-    RestoreScreen(h.shell, 25);          // puts the other caller's screen back
+    EXPECT_EQ(SaveScreen(h.program), 25);  // memory short
+    RestoreScreen(h.program, 25);          // puts the other caller's screen back
     EXPECT_EQ(h.ch(1, 1), 'o');
-    EXPECT_FALSE(h.shell.slots.full(25));
+    EXPECT_FALSE(h.program.slots.full(25));
 }
 
 TEST(ScreenSlots, AllSlotsFullSavesNothingAndRestoringThatNumberDoesNothing) {
     ShellHarness h;
-    for (int slot = 1; slot <= 25; ++slot) ASSERT_EQ(SaveScreen(h.shell), slot);
-    EXPECT_TRUE(h.shell.slots.allFull());
+    for (int slot = 1; slot <= 25; ++slot) ASSERT_EQ(SaveScreen(h.program), slot);
+    EXPECT_TRUE(h.program.slots.allFull());
     mark(h, 'z');
-    const std::uint8_t slot = SaveScreen(h.shell);
+    const std::uint8_t slot = SaveScreen(h.program);
     EXPECT_EQ(slot, ScreenSlots::kNoSlot);
-    RestoreScreen(h.shell, slot);
+    RestoreScreen(h.program, slot);
     EXPECT_EQ(h.ch(1, 1), 'z');
-    EXPECT_TRUE(h.shell.slots.full(25));  // nobody's screen was lost
+    EXPECT_TRUE(h.program.slots.full(25));  // nobody's screen was lost
 }
 
 TEST(ScreenServices, FlushKeysWaitsForOneKeyAndSwallowsWhatWasTypedAhead) {
     ShellHarness h;
     h.backend.type("{<Up>x}y");
-    FlushKeys(h.shell);
+    FlushKeys(h.program);
     EXPECT_FALSE(h.console.keyPressed());
     EXPECT_EQ(h.console.readKey(), 'y');
 }
@@ -83,7 +83,7 @@ TEST(ScreenServices, FlushKeysWaitsForOneKeyAndSwallowsWhatWasTypedAhead) {
 TEST(ScreenServices, AMessageTooLongForTheBoxIsBrokenAtASpaceAndNothingIsCut) {
     ShellHarness h;
     h.backend.type("x");
-    showFileProblem(h.shell, "self.ref",
+    showFileProblem(h.program, "self.ref",
                     "record 1 names part family 255, which CWLSSGBT.dat does not hold, and "
                     "nothing of the message is lost");
     const auto& frames = h.backend.frames();
@@ -107,7 +107,7 @@ TEST(ScreenServices, DrawShadowWritesTwoShadeCellsAndKeepsTheAttribute) {
     ShellHarness h;
     h.console.screen().gotoXY(10, 3);
     h.console.screen().setAttribute(0x1E);
-    DrawShadow(h.shell);
+    DrawShadow(h.program);
     EXPECT_EQ(h.ch(10, 3), 0xB1);
     EXPECT_EQ(h.ch(11, 3), 0xB1);
     EXPECT_EQ(h.attr(11, 3), 0x08);
@@ -117,15 +117,15 @@ TEST(ScreenServices, DrawShadowWritesTwoShadeCellsAndKeepsTheAttribute) {
 
 TEST(ScreenServices, CursorShapesFollowTheAdapterNotForceMono) {
     ShellHarness colourForced(false, true);
-    CursorOff(colourForced.shell);
+    CursorOff(colourForced.program);
     EXPECT_FALSE(colourForced.console.cursorVisible());
-    CursorOn(colourForced.shell);
+    CursorOn(colourForced.program);
     EXPECT_TRUE(colourForced.console.cursorVisible());
 
     ShellHarness mono(true);
-    CursorOff(mono.shell);
+    CursorOff(mono.program);
     EXPECT_FALSE(mono.console.cursorVisible());
-    CursorOn(mono.shell);
+    CursorOn(mono.program);
     EXPECT_TRUE(mono.console.cursorVisible());
 }
 

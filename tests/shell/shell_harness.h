@@ -8,18 +8,18 @@
 
 #include "console/console.h"
 #include "console/headless_backend.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "tests/support/fixture_catalog.h"
 
 namespace kestravon::testing {
 
 // Records which subsystem actions the menus started.
 struct RecordedActions : shell::ProgramActions {
-    void RunLookup(shell::Shell&, std::uint8_t kind) override {
+    void RunLookup(shell::Program&, std::uint8_t kind) override {
         calls.push_back("lookup " + std::to_string(kind));
     }
-    void RunMailForm(shell::Shell&) override { calls.push_back("form"); }
-    void runParametricInquiry(shell::Shell&) override { calls.push_back("inquiry"); }
+    void RunMailForm(shell::Program&) override { calls.push_back("form"); }
+    void runParametricInquiry(shell::Program&) override { calls.push_back("inquiry"); }
     std::vector<std::string> calls;
 };
 
@@ -30,9 +30,9 @@ struct BasicShellHarness {
                                console::PrinterSettings printer = {})
         : backend("", monoDisplay),
           console(backend, console::CatalogDir(catalog.dir()), std::move(printer)),
-          shell(console, actions) {
-        shell.display.MonoDisplay = monoDisplay;
-        shell.display.ForceMono = forceMono;
+          program(console, actions) {
+        program.display.MonoDisplay = monoDisplay;
+        program.display.ForceMono = forceMono;
     }
 
     // Runs f, which is expected to end the program, and returns how it ended.
@@ -56,7 +56,7 @@ struct BasicShellHarness {
     Backend backend;
     console::Console console;
     RecordedActions actions;
-    shell::Shell shell;
+    shell::Program program;
 };
 
 using ShellHarness = BasicShellHarness<>;

@@ -80,16 +80,16 @@ TEST(MonochromeArgument, AnyArgumentBeginningWithM) {
     };
     for (const auto& c : cases) {
         testing::ShellHarness h;
-        h.shell.display.ForceMono = !c.force;  // InitDisplayMode sets it either way
-        InitDisplayMode(h.shell, c.arguments);
-        EXPECT_EQ(h.shell.display.ForceMono, c.force)
+        h.program.display.ForceMono = !c.force;  // InitDisplayMode sets it either way
+        InitDisplayMode(h.program, c.arguments);
+        EXPECT_EQ(h.program.display.ForceMono, c.force)
             << (c.arguments.empty() ? "(none)" : c.arguments.back());
-        EXPECT_FALSE(h.shell.display.MonoDisplay);
+        EXPECT_FALSE(h.program.display.MonoDisplay);
     }
     testing::ShellHarness mono(true);
-    InitDisplayMode(mono.shell, {});
-    EXPECT_TRUE(mono.shell.display.MonoDisplay);
-    EXPECT_FALSE(mono.shell.display.ForceMono);
+    InitDisplayMode(mono.program, {});
+    EXPECT_TRUE(mono.program.display.MonoDisplay);
+    EXPECT_FALSE(mono.program.display.ForceMono);
 }
 
 TEST(OpeningSequence, PictureNoticeTermsWelcomeTitleAndTopMenu) {
@@ -161,7 +161,7 @@ TEST(AcceptTerms, OnlyF7AcceptsAndKeysTypedDuringTheNoticeAreDiscarded) {
     h.backend.type("{<F7>}A");
     h.console.keyPressed();  // nothing yet: keys come when the program waits
     h.console.waitForKey();  // the F7 is now pending, as if typed during the notice
-    const auto exit = h.expectExit([&] { AcceptTerms(h.shell); });
+    const auto exit = h.expectExit([&] { AcceptTerms(h.program); });
     EXPECT_EQ(exit.code, 0);
 }
 
@@ -392,7 +392,7 @@ TEST(ShowPicture, AnExtendedKeyEndsThePictureAndLeavesNothingPending) {
     testing::ShellHarness h;
     writeCatalog(h.catalog);
     h.backend.type("{<Down>}z");
-    ShowPicture(h.shell, "VESKlogo");
+    ShowPicture(h.program, "VESKlogo");
     ASSERT_TRUE(h.backend.lastFrame().picture);
     EXPECT_FALSE(h.console.keyPressed());
     EXPECT_EQ(h.console.readKey(), 'z');
@@ -405,7 +405,7 @@ TEST(ShowPicture, ShortOrMissingFiles) {
     std::vector<std::uint8_t> shortFile(7 + 100, 0xFF);  // header and the first scan lines
     h.catalog.writeBytes("short.pic", shortFile);
     h.backend.type("ab");
-    ShowPicture(h.shell, "short");
+    ShowPicture(h.program, "short");
     const auto& shown = h.backend.lastFrame();
     ASSERT_TRUE(shown.picture);
     EXPECT_EQ(shown.image.pixel(0, 0), 3);
@@ -415,7 +415,7 @@ TEST(ShowPicture, ShortOrMissingFiles) {
     h.catalog.writeBytes("empty.pic", std::vector<std::uint8_t>{});
     h.catalog.writeBytes("header.pic", std::vector<std::uint8_t>(7, 0xFD));
     for (const char* name : {"absent", "empty", "header"}) {  // nothing to show, nothing awaited
-        ShowPicture(h.shell, name);
+        ShowPicture(h.program, name);
         EXPECT_EQ(h.backend.frames().size(), framesBefore) << name;
     }
     EXPECT_EQ(h.console.readKey(), 'b');

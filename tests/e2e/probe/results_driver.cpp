@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
     console::TerminalBackend backend;
     console::Console console(backend, console::CatalogDir(argv[1]));
     app::CatalogActions actions;
-    shell::Shell shell(console, actions);
-    shell.display.MonoDisplay = console.startupVideoMode() == console::VideoMode::kMonoText;
-    shell.display.ForceMono = argc > 3 && argv[3][0] == 'm';
-    shell::CursorOff(shell);
-    shell::LoadHelpPages(shell);
+    shell::Program program(console, actions);
+    program.display.MonoDisplay = console.startupVideoMode() == console::VideoMode::kMonoText;
+    program.display.ForceMono = argc > 3 && argv[3][0] == 'm';
+    shell::CursorOff(program);
+    shell::LoadHelpPages(program);
 
     selection::InquiryState state;
     const auto header = selection::findSeriesHeader(console.catalog(), argv[2]);
@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
     // Something beneath the list that differs from row to row, as the inquiry's screens do.
     auto& screen = console.screen();
     for (int row = 1; row <= 24; ++row) {
-        shell::writeAt(shell, 75, row, 0x1E, "row" + std::to_string(row));
+        shell::writeAt(program, 75, row, 0x1E, "row" + std::to_string(row));
     }
 
-    selection::BrowseResults(shell, state);
-    shell::writeAt(shell, 1, 24, 0x0F, "list closed");
+    selection::BrowseResults(program, state);
+    shell::writeAt(program, 1, 24, 0x0F, "list closed");
     while (console.readKey() != 'q') {
     }
     screen.setAttribute(0x07);

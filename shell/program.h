@@ -1,16 +1,15 @@
 #pragma once
-// One running program's shell: the console it draws on, the display flags, the screen
-// slots and the tables loaded at start-up. Every operation of the shell works on it.
+// One running program: the console it draws on, the subsystems its menus start, the
+// display flags, the screen slots and the tables loaded at start-up, which the design
+// calls global. Every screen works on the program it is given.
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "console/console.h"
-#include "console/one_based.h"
 #include "shell/display_flags.h"
 #include "shell/help_page.h"
+#include "shell/numbered_table.h"
 #include "shell/palette.h"
 #include "shell/panel_record.h"
 #include "shell/program_actions.h"
@@ -28,34 +27,10 @@ inline constexpr int kDocumentCount = 25;
 inline constexpr int kHelpPageCount = 25;
 inline constexpr std::size_t kDocumentNameCapacity = 12;
 
-// A table numbered from 1 whose entries may be empty.
-template <typename T, int N>
-class NumberedTable {
-  public:
-    static constexpr int kSize = N;
-    bool has(int number) const {
-        return number >= 1 && number <= N && entries_[number].has_value();
-    }
-    T& operator[](int number) { return *entries_[number]; }
-    const T& operator[](int number) const { return *entries_[number]; }
-    void set(int number, T value) {
-        if (number >= 1 && number <= N) entries_[number] = std::move(value);
-    }
-    void clear(int number) {
-        if (number >= 1 && number <= N) entries_[number].reset();
-    }
-    void clearAll() {
-        for (auto& entry : entries_) entry.reset();
-    }
-
-  private:
-    console::OneBasedArray<std::optional<T>, N> entries_{};
-};
-
-struct Shell {
-    Shell(console::Console& c, ProgramActions& a) : console(c), actions(a), slots(c) {}
-    Shell(const Shell&) = delete;
-    Shell& operator=(const Shell&) = delete;
+struct Program {
+    Program(console::Console& c, ProgramActions& a) : console(c), actions(a), slots(c) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     console::Console& console;
     ProgramActions& actions;
@@ -71,6 +46,6 @@ struct Shell {
 };
 
 // The colours of the set the program draws in.
-inline const Palette& PaletteOf(const Shell& shell) { return PaletteOf(shell.display); }
+inline const Palette& PaletteOf(const Program& program) { return PaletteOf(program.display); }
 
 }  // namespace kestravon::shell
