@@ -1,6 +1,7 @@
 #include "query/result_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tools/csv.h"
 #include "tools/toml_source.h"
@@ -11,7 +12,7 @@ namespace {
 
 // A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
 // characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
-std::string jsonString(const std::string& text) { return tools::tomlString(text); }
+std::string jsonString(std::string_view text) { return tools::tomlString(text); }
 
 std::string csvName(std::string name) {
     std::replace(name.begin(), name.end(), '.', '_');
@@ -102,6 +103,18 @@ Field numberListField(std::string name, const std::vector<selection::Real6>& num
 
 Field nullField(std::string name) { return {std::move(name), {FieldValue::Kind::kNull, {}}}; }
 
+bool plainCell(Format format, std::string_view text) {
+    switch (format) {
+        case Format::kCsv:
+            return tools::csvFieldIsPlain(text);
+        case Format::kJson:
+            return tools::tomlStringIsPlain(text);
+        case Format::kTable:
+            break;
+    }
+    return true;
+}
+
 ResultWriter::ResultWriter(std::ostream& out, std::ostream& notices, Format format)
     : out_(out), notices_(notices), format_(format) {}
 
@@ -109,6 +122,8 @@ void ResultWriter::setColumns(std::vector<std::string> columns,
                               std::vector<std::string> tableColumns) {
     table_.columns = tableColumns.empty() ? columns : std::move(tableColumns);
     columns_ = std::move(columns);
+    jsonNames_.clear();
+    for (const auto& column : columns_) jsonNames_.push_back(jsonString(column));
 }
 
 void ResultWriter::startRecord(bool fieldNames) {
@@ -153,85 +168,178 @@ void ResultWriter::writeCells(const CellViews& cells) {
         case Format::kJson:
             break;
     }
-    lastCells_.resize(cells.size());
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        lastCells_[c] = cells[c] ? std::optional<std::string>(*cells[c]) : std::nullopt;
-    }
     put("{");
     bool first = true;
     for (std::size_t c = 0; c < cells.size() && c < columns_.size(); ++c) {
         if (!cells[c]) continue;
         put(first ? "" : ", ");
-        put(jsonString(columns_[c]));
+        put(jsonNames_[c]);
         put(": ");
-        put(jsonString(std::string(*cells[c])));
+        put(jsonString(*cells[c]));
         first = false;
     }
     put("}");
 }
 
 void ResultWriter::writeCsvCells(const CellViews& cells) {
-    line_.clear();
-    cellEnds_.resize(cells.size());
+    std::string& line = scratch_;
+    line.clear();
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (c > 0) line_.push_back(',');
-        if (cells[c]) tools::appendCsvField(line_, *cells[c]);
-        cellEnds_[c] = line_.size();
+        if (c > 0) line.push_back(',');
+        if (cells[c]) tools::appendCsvField(line, *cells[c]);
     }
-    if (line_.empty()) {
-        line_ = "\"\"";  // one empty field would read as a blank line
-        cellEnds_.assign(1, line_.size());
-    }
-    line_ += "\r\n";
-    put(line_);
+    if (line.empty()) line = "\"\"";  // one empty field would read as a blank line
+    line += "\r\n";
+    put(line);
 }
 
-void ResultWriter::writeChangedCells(const ChangedCells& changed) {
-    switch (format_) {
-        case Format::kTable: {
-            auto row = table_.rows.back();
-            for (const auto& [c, text] : changed) row[c] = text;
-            startRecord(false);
-            table_.rows.push_back(std::move(row));
-            return;
-        }
-        case Format::kJson: {
-            Cells cells = lastCells_;
-            for (const auto& [c, text] : changed) cells[c] = std::string(text);
-            writeCells(cells);
-            return;
-        }
-        case Format::kCsv:
-            break;
+ResultWriter::Piece ResultWriter::addPiece(std::string& store, std::string_view text) {
+    const Piece piece{store.size(), text.size()};
+    store.append(text);
+    store.append(pieceRoom(text.size()) - text.size(), '\0');
+    return piece;
+}
+
+char* ResultWriter::copyPiece(char* to, const std::string& store, Piece piece) {
+    const char* from = store.data() + piece.at;
+    std::memcpy(to, from, kPieceStep);
+    for (std::size_t at = kPieceStep; at < piece.size; at += kPieceStep) {
+        std::memcpy(to + at, from + at, kPieceStep);
     }
-    startRecord(false);
-    // The line before, its changed cells written anew; the cells after each one move by as
-    // much as the line has grown or shrunk so far.
-    std::vector<std::size_t>& before = spareEnds_;
-    before.swap(cellEnds_);
-    cellEnds_.resize(before.size());
-    std::string& line = spareLine_;
-    line.clear();
-    std::size_t from = 0;  // in the line before
-    std::ptrdiff_t shift = 0;
-    std::size_t next = 0;  // the first cell whose end is not set yet
-    const auto moved = [&](std::size_t end) {
-        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + shift);
+    return to + piece.size;
+}
+
+ResultWriter::ReadyText ResultWriter::readyText(std::string_view text) {
+    const Piece piece = addPiece(ready_, text);
+    ReadyText ready;
+    ready.at_ = piece.at;
+    ready.size_ = piece.size;
+    ready.plain_ = !text.empty() && text.size() <= kBlockBytes / 8 && plainCell(format_, text);
+    return ready;
+}
+
+void ResultWriter::startFamily(const CellViews& cells, std::size_t varying,
+                               std::string_view partHead, std::string_view partTail,
+                               bool cellsPlain) {
+    family_ = cells;
+    varying_ = varying;
+    partHead_.assign(partHead);
+    partTail_.assign(partTail);
+    // Any part text that is plain and not empty keeps the part number plain when "0" does.
+    scratch_.assign(partHead).append("0").append(partTail);
+    familyPlain_ = format_ != Format::kTable && varying < columns_.size() &&
+                   plainCell(format_, scratch_);
+    if (!familyPlain_) return;
+    pieces_.clear();
+    if (format_ == Format::kCsv) {
+        makeCsvPieces(cells, cellsPlain);
+    } else {
+        makeJsonPieces(cells, cellsPlain);
+    }
+    memberRoom_ = pieceRoom(recordStart_.size) + pieceRoom(beforePart_.size) +
+                  pieceRoom(betweenCells_.size) + pieceRoom(afterCell_.size);
+    // A family too wide for a block is written member by member as any record.
+    if (memberRoom_ > kBlockBytes / 2) familyPlain_ = false;
+}
+
+void ResultWriter::makeCsvPieces(const CellViews& cells, bool cellsPlain) {
+    std::string& text = scratch_;
+    const auto piece = [&] {
+        const Piece made = addPiece(pieces_, text);
+        text.clear();
+        return made;
     };
-    for (const auto& [c, text] : changed) {
-        const std::size_t start = c == 0 ? 0 : before[c - 1] + 1;
-        line.append(line_, from, start - from);
-        tools::appendCsvField(line, text);
-        for (; next < c; ++next) cellEnds_[next] = moved(before[next]);
-        cellEnds_[c] = line.size();
-        shift = static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(before[c]);
-        next = c + 1;
-        from = before[c];
+    const auto appendCells = [&](std::size_t from, std::size_t to) {
+        for (std::size_t c = from; c < to; ++c) {
+            text.push_back(',');
+            if (!cells[c]) continue;
+            if (cellsPlain) {
+                text.append(*cells[c]);
+            } else {
+                tools::appendCsvField(text, *cells[c]);
+            }
+        }
+    };
+    text.clear();
+    recordStart_ = piece();
+    text.append(partHead_);
+    beforePart_ = piece();
+    text.append(partTail_);
+    appendCells(1, varying_);
+    text.push_back(',');
+    betweenCells_ = piece();
+    appendCells(varying_ + 1, cells.size());
+    text.append("\r\n");
+    afterCell_ = piece();
+}
+
+void ResultWriter::makeJsonPieces(const CellViews& cells, bool cellsPlain) {
+    std::string& text = scratch_;
+    const auto piece = [&] {
+        const Piece made = addPiece(pieces_, text);
+        text.clear();
+        return made;
+    };
+    const auto appendCells = [&](std::size_t from, std::size_t to) {
+        for (std::size_t c = from; c < to && c < columns_.size(); ++c) {
+            if (!cells[c]) continue;
+            text.append(", ").append(jsonNames_[c]).append(": ");
+            if (cellsPlain) {
+                text.append("\"").append(*cells[c]).append("\"");
+            } else {
+                text.append(jsonString(*cells[c]));
+            }
+        }
+    };
+    text.assign(",\n    ");
+    recordStart_ = piece();
+    text.append("{").append(jsonNames_[0]).append(": \"").append(partHead_);
+    beforePart_ = piece();
+    text.append(partTail_).append("\"");
+    appendCells(1, varying_);
+    text.append(", ").append(jsonNames_[varying_]).append(": \"");
+    betweenCells_ = piece();
+    text.append("\"");
+    appendCells(varying_ + 1, cells.size());
+    text.append("}");
+    afterCell_ = piece();
+}
+
+void ResultWriter::writeMember(const ReadyText& partText, const ReadyText& cell) {
+    // The first record begins the output: written as any other.
+    if (!familyPlain_ || !partText.plain_ || !cell.plain_ || records_ == 0) {
+        writeMember(text(partText), text(cell));
+        return;
     }
-    for (; next < cellEnds_.size(); ++next) cellEnds_[next] = moved(before[next]);
-    line.append(line_, from, std::string::npos);
-    line_.swap(line);
-    put(line_);
+    ++records_;
+    const std::size_t room = memberRoom_ + pieceRoom(partText.size_) + pieceRoom(cell.size_);
+    if (blockUsed_ + room > block_.size()) flush();
+    char* to = block_.data() + blockUsed_;
+    to = copyPiece(to, pieces_, recordStart_);
+    to = copyPiece(to, pieces_, beforePart_);
+    to = copyPiece(to, ready_, {partText.at_, partText.size_});
+    to = copyPiece(to, pieces_, betweenCells_);
+    to = copyPiece(to, ready_, {cell.at_, cell.size_});
+    to = copyPiece(to, pieces_, afterCell_);
+    blockUsed_ = static_cast<std::size_t>(to - block_.data());
+}
+
+void ResultWriter::writeMember(std::string_view partText, std::string_view cell) {
+    if (familyPlain_ && !partText.empty() && plainCell(format_, partText) &&
+        plainCell(format_, cell)) {
+        startRecord(false);
+        const auto piece = [&](Piece p) { return std::string_view(pieces_).substr(p.at, p.size); };
+        put(piece(beforePart_));
+        put(partText);
+        put(piece(betweenCells_));
+        put(cell);
+        put(piece(afterCell_));
+        return;
+    }
+    const std::string part = partHead_ + std::string(partText) + partTail_;
+    family_[0] = part;
+    family_[varying_] = cell;
+    writeCells(family_);
 }
 
 void ResultWriter::writeRecord(const Record& record, std::vector<std::string> tableRow) {
@@ -270,13 +378,20 @@ void ResultWriter::addSection(std::string name, std::vector<Record> records) {
 }
 
 void ResultWriter::put(std::string_view text) {
-    pending_.append(text);
-    if (pending_.size() >= kPendingBytes) flush();
+    if (blockUsed_ + text.size() > block_.size()) {
+        flush();
+        if (text.size() > block_.size()) {
+            out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return;
+        }
+    }
+    std::memcpy(block_.data() + blockUsed_, text.data(), text.size());
+    blockUsed_ += text.size();
 }
 
 void ResultWriter::flush() {
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+    out_.write(block_.data(), static_cast<std::streamsize>(blockUsed_));
+    blockUsed_ = 0;
 }
 
 void ResultWriter::finish() {

@@ -164,6 +164,18 @@ void TomlFields::finish() {
     }
 }
 
+namespace {
+
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+}  // namespace
+
+bool tomlStringIsPlain(std::string_view utf8) {
+    unsigned escaped = 0;
+    for (char c : utf8) escaped |= c == '"' || c == '\\' || isControl(static_cast<unsigned char>(c));
+    return escaped == 0;
+}
+
 std::string tomlString(std::string_view utf8) {
     std::string text = "\"";
     for (char c : utf8) {
@@ -172,7 +184,7 @@ std::string tomlString(std::string_view utf8) {
             text += "\\\"";
         } else if (c == '\\') {
             text += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7F) {
+        } else if (isControl(byte)) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04X", byte);
             text += escape;

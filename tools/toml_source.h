@@ -72,5 +72,7 @@ std::optional<std::string> catalogTextAt(std::string_view utf8, std::size_t capa
 // TOML text for a string: quoted, with escapes for quotes, backslashes and control
 // characters.
 std::string tomlString(std::string_view utf8);
+// Whether tomlString keeps every character of the text as it is.
+bool tomlStringIsPlain(std::string_view utf8);
 
 }  // namespace kestravon::tools
