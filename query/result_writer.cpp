@@ -200,15 +200,6 @@ ResultWriter::Piece ResultWriter::addPiece(std::string& store, std::string_view 
     return piece;
 }
 
-char* ResultWriter::copyPiece(char* to, const std::string& store, Piece piece) {
-    const char* from = store.data() + piece.at;
-    std::memcpy(to, from, kPieceStep);
-    for (std::size_t at = kPieceStep; at < piece.size; at += kPieceStep) {
-        std::memcpy(to + at, from + at, kPieceStep);
-    }
-    return to + piece.size;
-}
-
 ResultWriter::ReadyText ResultWriter::readyText(std::string_view text) {
     const Piece piece = addPiece(ready_, text);
     ReadyText ready;
@@ -218,110 +209,175 @@ ResultWriter::ReadyText ResultWriter::readyText(std::string_view text) {
     return ready;
 }
 
-void ResultWriter::startFamily(const CellViews& cells, std::size_t varying,
-                               std::string_view partHead, std::string_view partTail,
-                               bool cellsPlain) {
-    family_ = cells;
+void ResultWriter::startFamily(const FamilyCells& cells, std::size_t varying,
+                               std::string_view partHead, std::string_view partTail) {
+    family_ = &cells;
     varying_ = varying;
-    partHead_.assign(partHead);
-    partTail_.assign(partTail);
-    // Any part text that is plain and not empty keeps the part number plain when "0" does.
-    scratch_.assign(partHead).append("0").append(partTail);
+    partHead_ = partHead;
+    partTail_ = partTail;
+    // A part number of a plain head, a plain code and a plain tail is plain: its first
+    // and last characters are theirs, and none has a character to quote or escape. (Some
+    // plain numbers have a head or tail that is not plain alone: they are written whole.)
     familyPlain_ = format_ != Format::kTable && varying < columns_.size() &&
-                   plainCell(format_, scratch_);
+                   plainCell(format_, partHead) && plainCell(format_, partTail);
     if (!familyPlain_) return;
-    pieces_.clear();
-    if (format_ == Format::kCsv) {
-        makeCsvPieces(cells, cellsPlain);
-    } else {
-        makeJsonPieces(cells, cellsPlain);
-    }
-    memberRoom_ = pieceRoom(recordStart_.size) + pieceRoom(beforePart_.size) +
-                  pieceRoom(betweenCells_.size) + pieceRoom(afterCell_.size);
+    makePieces(cells);
+    memberRoom_ = pieceRoom(nextMember_.size) + pieceRoom(betweenCells_.size) +
+                  pieceRoom(afterCell_.size);
     // A family too wide for a block is written member by member as any record.
     if (memberRoom_ > kBlockBytes / 2) familyPlain_ = false;
 }
 
-void ResultWriter::makeCsvPieces(const CellViews& cells, bool cellsPlain) {
-    std::string& text = scratch_;
-    const auto piece = [&] {
-        const Piece made = addPiece(pieces_, text);
-        text.clear();
-        return made;
-    };
-    const auto appendCells = [&](std::size_t from, std::size_t to) {
-        for (std::size_t c = from; c < to; ++c) {
-            text.push_back(',');
-            if (!cells[c]) continue;
-            if (cellsPlain) {
-                text.append(*cells[c]);
-            } else {
-                tools::appendCsvField(text, *cells[c]);
-            }
-        }
-    };
-    text.clear();
-    recordStart_ = piece();
-    text.append(partHead_);
-    beforePart_ = piece();
-    text.append(partTail_);
-    appendCells(1, varying_);
-    text.push_back(',');
-    betweenCells_ = piece();
-    appendCells(varying_ + 1, cells.size());
-    text.append("\r\n");
-    afterCell_ = piece();
-}
+namespace {
 
-void ResultWriter::makeJsonPieces(const CellViews& cells, bool cellsPlain) {
-    std::string& text = scratch_;
-    const auto piece = [&] {
-        const Piece made = addPiece(pieces_, text);
-        text.clear();
-        return made;
-    };
-    const auto appendCells = [&](std::size_t from, std::size_t to) {
-        for (std::size_t c = from; c < to && c < columns_.size(); ++c) {
-            if (!cells[c]) continue;
-            text.append(", ").append(jsonNames_[c]).append(": ");
-            if (cellsPlain) {
-                text.append("\"").append(*cells[c]).append("\"");
-            } else {
-                text.append(jsonString(*cells[c]));
-            }
-        }
-    };
-    text.assign(",\n    ");
-    recordStart_ = piece();
-    text.append("{").append(jsonNames_[0]).append(": \"").append(partHead_);
-    beforePart_ = piece();
-    text.append(partTail_).append("\"");
-    appendCells(1, varying_);
-    text.append(", ").append(jsonNames_[varying_]).append(": \"");
-    betweenCells_ = piece();
-    text.append("\"");
-    appendCells(varying_ + 1, cells.size());
-    text.append("}");
-    afterCell_ = piece();
-}
-
-void ResultWriter::writeMember(const ReadyText& partText, const ReadyText& cell) {
-    // The first record begins the output: written as any other.
-    if (!familyPlain_ || !partText.plain_ || !cell.plain_ || records_ == 0) {
-        writeMember(text(partText), text(cell));
-        return;
+// Text put together at the end of a string that grows as needed, a block of room kept
+// after the end: the pieces of a family's record are made of many short texts.
+class PieceText {
+  public:
+    explicit PieceText(std::string& store) : store_(store) {}
+    void add(std::string_view text) {
+        room(text.size());
+        std::memcpy(store_.data() + at_, text.data(), text.size());
+        at_ += text.size();
     }
-    ++records_;
-    const std::size_t room = memberRoom_ + pieceRoom(partText.size_) + pieceRoom(cell.size_);
-    if (blockUsed_ + room > block_.size()) flush();
-    char* to = block_.data() + blockUsed_;
-    to = copyPiece(to, pieces_, recordStart_);
-    to = copyPiece(to, pieces_, beforePart_);
-    to = copyPiece(to, ready_, {partText.at_, partText.size_});
-    to = copyPiece(to, pieces_, betweenCells_);
-    to = copyPiece(to, ready_, {cell.at_, cell.size_});
-    to = copyPiece(to, pieces_, afterCell_);
-    blockUsed_ = static_cast<std::size_t>(to - block_.data());
+    void add(char c) {
+        room(1);
+        store_[at_++] = c;
+    }
+    // A text of at most one block, with a whole block of room from its start.
+    void addInBlock(std::string_view text) {
+        room(kCopyBlock);
+        std::memcpy(store_.data() + at_, text.data(), kCopyBlock);
+        at_ += text.size();
+    }
+    // The piece since the last one, and the room to read past its end, as copyPiece does.
+    template <typename Piece>
+    Piece end(std::size_t pieceRoom(std::size_t)) {
+        const Piece piece{start_, at_ - start_};
+        at_ = start_ + pieceRoom(piece.size);
+        room(0);
+        start_ = at_;
+        return piece;
+    }
+
+  private:
+    void room(std::size_t size) {
+        if (at_ + size + kCopyBlock > store_.size()) store_.resize(2 * (at_ + size + kCopyBlock));
+    }
+
+    std::string& store_;
+    std::size_t at_ = 0;
+    std::size_t start_ = 0;
+};
+
+}  // namespace
+
+void ResultWriter::makePieces(const FamilyCells& cells) {
+    const bool csv = format_ == Format::kCsv;
+    const std::size_t width = csv ? cells.size() : std::min(cells.size(), columns_.size());
+    PieceText text(pieces_);
+    const auto addCell = [&](const FamilyCell& cell) {
+        if (!cell.plain) {
+            if (csv) {
+                scratch_.clear();
+                tools::appendCsvField(scratch_, *cell.text);
+                text.add(scratch_);
+            } else {
+                text.add(jsonString(*cell.text));
+            }
+            return;
+        }
+        if (!csv) text.add('"');
+        if (cell.inBlock) {
+            text.addInBlock(*cell.text);
+        } else {
+            text.add(*cell.text);
+        }
+        if (!csv) text.add('"');
+    };
+    const auto addCells = [&](std::size_t from, std::size_t to) {
+        for (std::size_t c = from; c < to && c < width; ++c) {
+            const FamilyCell& cell = cells[c];
+            if (csv) {
+                text.add(',');
+            } else if (cell.text) {
+                text.add(", ");
+                text.add(jsonNames_[c]);
+                text.add(": ");
+            }
+            if (cell.text) addCell(cell);
+        }
+    };
+    const auto addStart = [&] {
+        if (!csv) {
+            text.add('{');
+            text.add(jsonNames_[0]);
+            text.add(": \"");
+        }
+        text.add(partHead_);
+    };
+    addStart();
+    beforePart_ = text.end<Piece>(pieceRoom);
+    if (!csv) text.add(",\n    ");
+    addStart();
+    nextMember_ = text.end<Piece>(pieceRoom);
+    text.add(partTail_);
+    if (!csv) text.add('"');
+    addCells(1, varying_);
+    if (csv) {
+        text.add(',');
+    } else {
+        text.add(", ");
+        text.add(jsonNames_[varying_]);
+        text.add(": \"");
+    }
+    betweenCells_ = text.end<Piece>(pieceRoom);
+    if (!csv) text.add('"');
+    addCells(varying_ + 1, cells.size());
+    text.add(csv ? "\r\n" : "}");
+    afterCell_ = text.end<Piece>(pieceRoom);
+}
+
+void ResultWriter::writeMembers(std::span<const Member> members) {
+    for (std::size_t m = 0; m < members.size();) {
+        // The first record begins the output, and a member that is not plain needs its
+        // cells escaped: written as any record.
+        const Member& first = members[m];
+        if (!familyPlain_ || !first.partText->plain_ || !first.cell->plain_ || records_ == 0) {
+            writeMember(text(*first.partText), text(*first.cell));
+            ++m;
+            continue;
+        }
+        // The plain members from here, copied together from their pieces. Everything is
+        // read into locals first: the bytes written may alias it all.
+        const char* pieces = pieces_.data();
+        const char* ready = ready_.data();
+        const Piece start = nextMember_, between = betweenCells_, after = afterCell_;
+        const std::size_t memberRoom = memberRoom_;
+        char* const block = block_.data();
+        const std::size_t blockSize = block_.size();
+        std::size_t used = blockUsed_;
+        std::size_t written = 0;
+        for (; m < members.size(); ++m, ++written) {
+            const ReadyText& partText = *members[m].partText;
+            const ReadyText& cell = *members[m].cell;
+            if (!partText.plain_ || !cell.plain_) break;
+            const std::size_t room = memberRoom + pieceRoom(partText.size_) + pieceRoom(cell.size_);
+            if (used + room > blockSize) {
+                blockUsed_ = used;
+                flush();
+                used = 0;
+            }
+            char* to = copyPiece(block + used, pieces + start.at, start.size);
+            to = copyPiece(to, ready + partText.at_, partText.size_);
+            to = copyPiece(to, pieces + between.at, between.size);
+            to = copyPiece(to, ready + cell.at_, cell.size_);
+            to = copyPiece(to, pieces + after.at, after.size);
+            used = static_cast<std::size_t>(to - block);
+        }
+        blockUsed_ = used;
+        records_ += written;
+    }
 }
 
 void ResultWriter::writeMember(std::string_view partText, std::string_view cell) {
@@ -336,10 +392,18 @@ void ResultWriter::writeMember(std::string_view partText, std::string_view cell)
         put(piece(afterCell_));
         return;
     }
-    const std::string part = partHead_ + std::string(partText) + partTail_;
-    family_[0] = part;
-    family_[varying_] = cell;
-    writeCells(family_);
+    const FamilyCells& cells = *family_;
+    whole_.resize(cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (cells[c].text) {
+            whole_[c].emplace(*cells[c].text);
+        } else {
+            whole_[c].reset();
+        }
+    }
+    whole_[0].emplace(partHead_).append(partText).append(partTail_);
+    whole_[varying_].emplace(cell);
+    writeCells(whole_);
 }
 
 void ResultWriter::writeRecord(const Record& record, std::vector<std::string> tableRow) {

@@ -10,7 +10,9 @@
 // name nests the field in JSON ("column1.heading" is {"column1": {"heading": ...}}) and
 // becomes an underscore in the CSV header.
 
+#include <cstring>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -50,6 +52,20 @@ Field nullField(std::string name);
 // Whether the format writes the text of a cell as it is: no quotes or escapes.
 bool plainCell(Format format, std::string_view text);
 
+// Short texts are copied in blocks of this many bytes, whatever their length, from room
+// that holds a whole block.
+inline constexpr std::size_t kCopyBlock = 32;
+
+// A cell of a family's records: its text (none when absent), whether the format writes it
+// as it is, and whether it is at most kCopyBlock bytes long with a whole block of room
+// from its start (as CellTexts keeps its texts).
+struct FamilyCell {
+    std::optional<std::string_view> text;
+    bool plain = false;
+    bool inBlock = false;
+};
+using FamilyCells = std::vector<FamilyCell>;
+
 class ResultWriter {
   public:
     // Notices go to notices beside a table or CSV, into the document with JSON.
@@ -67,10 +83,10 @@ class ResultWriter {
     // ready for the format once, and then a member costs little more than copying its
     // line. A member's part number is the family's partHead, a text of the member's and
     // the family's partTail. cells[0] and cells[varying] are not looked at; the texts of
-    // the others must last until the family's last member is written. cellsPlain: the
-    // caller knows that each of them is a plainCell.
-    void startFamily(const CellViews& cells, std::size_t varying, std::string_view partHead = {},
-                     std::string_view partTail = {}, bool cellsPlain = false);
+    // the others, and partHead and partTail, must last until the family's last member is
+    // written.
+    void startFamily(const FamilyCells& cells, std::size_t varying,
+                     std::string_view partHead = {}, std::string_view partTail = {});
     // A text that members share (the code of a standard value, its resistance cell), kept
     // by the writer and made ready once: a member of plain texts is copied together from
     // its pieces.
@@ -84,9 +100,13 @@ class ResultWriter {
     std::string_view text(const ReadyText& ready) const {
         return {ready_.data() + ready.at_, ready.size_};
     }
-    // A member of the family last started: the text in its part number, and its varying
-    // cell.
-    void writeMember(const ReadyText& partText, const ReadyText& cell);
+    // Members of the family last started, in order: the text in each one's part number,
+    // and its varying cell.
+    struct Member {
+        const ReadyText* partText;
+        const ReadyText* cell;
+    };
+    void writeMembers(std::span<const Member> members);
     void writeMember(std::string_view partText, std::string_view cell);
 
     // The fields by name for CSV and JSON; tableRow is the record as the table shows it.
@@ -121,9 +141,9 @@ class ResultWriter {
     std::vector<std::pair<std::string, std::vector<Record>>> sections_;
     std::size_t records_ = 0;
     void writeCsvCells(const CellViews& cells);
-    // Pieces of text are copied 16 bytes at a time, so each is kept with room to the
-    // next multiple of 16 past its end, and is given as much room where it goes.
-    static constexpr std::size_t kPieceStep = 16;
+    // Pieces of text are copied 32 bytes at a time, so each is kept with room to the
+    // next multiple of 32 past its end, and is given as much room where it goes.
+    static constexpr std::size_t kPieceStep = kCopyBlock;
     static std::size_t pieceRoom(std::size_t size) {
         return (size / kPieceStep + 1) * kPieceStep;
     }
@@ -132,10 +152,15 @@ class ResultWriter {
         std::size_t size = 0;
     };
     static Piece addPiece(std::string& store, std::string_view text);
-    static char* copyPiece(char* to, const std::string& store, Piece piece);
+    static char* copyPiece(char* to, const char* from, std::size_t size) {
+        std::memcpy(to, from, kPieceStep);
+        for (std::size_t at = kPieceStep; at < size; at += kPieceStep) {
+            std::memcpy(to + at, from + at, kPieceStep);
+        }
+        return to + size;
+    }
     // The pieces of a member's record around its part text and its varying cell.
-    void makeCsvPieces(const CellViews& cells, bool cellsPlain);
-    void makeJsonPieces(const CellViews& cells, bool cellsPlain);
+    void makePieces(const FamilyCells& cells);
 
     // The output goes out in blocks: a line at a time costs more than making it.
     static constexpr std::size_t kBlockBytes = 65536;
@@ -148,14 +173,18 @@ class ResultWriter {
     std::string scratch_;                 // room for a line being made
     std::string ready_;                   // the texts of readyText
     // The family started: its cells (for members written whole), and the pieces of a
-    // plain member's record: recordStart_, beforePart_, its part text, betweenCells_, its
-    // varying cell, afterCell_.
-    CellViews family_;
+    // plain member's record: beforePart_, its part text, betweenCells_, its varying cell,
+    // afterCell_.
+    const FamilyCells* family_ = nullptr;
     std::size_t varying_ = 0;
-    std::string partHead_, partTail_;
+    std::string_view partHead_, partTail_;
+    Cells whole_;  // a member's cells when it is written as any record
     bool familyPlain_ = false;  // the part number's head and tail written as they are
     std::string pieces_;
-    Piece recordStart_, beforePart_, betweenCells_, afterCell_;
+    Piece beforePart_, betweenCells_, afterCell_;
+    // Where a member after the first record begins: the records' separator and
+    // beforePart_ in one.
+    Piece nextMember_;
     std::size_t memberRoom_ = 0;  // the most the family's pieces take of a block
 };
 

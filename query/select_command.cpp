@@ -6,11 +6,13 @@
 #include <array>
 #include <bit>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/heap_budget.h"
 #include "query/cell_texts.h"
 #include "query/commands.h"
@@ -26,6 +28,7 @@
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
 #include "shell/catalog_files.h"
+#include "shell/counted_string.h"
 
 namespace kestravon::query {
 
@@ -162,7 +165,7 @@ class MemberTexts {
     // Whether a pattern is short enough that no code cuts its members' numbers, and no
     // code has a "@" to be taken for the pattern's: its members' numbers are then its
     // text before the "@", the code and its text after.
-    bool codesFit(const std::string& pattern) const {
+    bool codesFit(std::string_view pattern) const {
         return !codeHasMark_ && pattern.size() + longestCode_ <= selection::PartRecord::kModelCapacity;
     }
 
@@ -183,25 +186,49 @@ class SeriesLines {
     // place[c - 1]: the cell of column c; code: the series' code in cell 1, or empty.
     SeriesLines(ResultWriter& writer, CellTexts& texts, MemberTexts& members,
                 const SeriesHeader& header,
-                const std::array<std::size_t, selection::kTextColumns>& place, std::string code,
-                std::size_t width)
+                const std::array<std::size_t, selection::kTextColumns>& place,
+                const std::string& code, std::size_t width)
         : writer_(writer), texts_(texts), members_(members), header_(header), place_(place),
-          code_(std::move(code)), cells_(width), ohmsCells_(members.ohmsCells(header)) {}
+          cells_(width), ohmsCells_(members.ohmsCells(header)) {
+        if (code.empty()) return;
+        FamilyCell& cell = cells_[1];
+        cell.plain = plainCell(writer.format(), code);
+        cell.inBlock = code.size() <= codeRoom_.size();
+        if (cell.inBlock) {
+            std::copy(code.begin(), code.end(), codeRoom_.begin());
+            cell.text = std::string_view(codeRoom_.data(), code.size());
+        } else {
+            code_ = code;
+            cell.text = code_;
+        }
+    }
+    // The cells point into the object itself.
+    SeriesLines(const SeriesLines&) = delete;
+    SeriesLines& operator=(const SeriesLines&) = delete;
 
-    // Every part of the families found, in the expansion's order, none of them held.
-    void writeFamilies(const SeriesSearch& run) {
+    // Every part of the families found, in the expansion's order, none of them held; how
+    // many.
+    long long writeFamilies(const SeriesSearch& run) {
         const auto wanted = selection::wantedOfFamilies(run.families, run.form);
+        long long parts = 0;
         for (const auto& family : run.families) {
             const auto mask = selection::familyValues(family) & wanted;
-            if (mask != 0) writeFamily(family, mask);
+            if (mask == 0) continue;
+            writeFamily(family, mask);
+            parts += std::popcount(mask);
         }
+        return parts;
     }
 
     // A part as the search made it, after the part before it in the same list (nullptr
     // for none, or one of another series).
     void writePart(const selection::PartRecord& part, const selection::PartRecord* before) {
         if (!sameFamily(before, part)) {
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1], {}, {}, startFamily(part));
+            texts_.startRow();
+            for (int c = 1; c <= selection::kTextColumns; ++c) {
+                if (c != kResistanceColumn) setCell(c, texts_.cell(header_, part, c));
+            }
+            writer_.startFamily(cells_, place_[kResistanceColumn - 1]);
         }
         // The family's cells last while it lasts: the resistance is not taken from texts_.
         const auto& ohms = members_.ohms();
@@ -218,51 +245,48 @@ class SeriesLines {
     }
 
   private:
-    // The members of the family record that the values of the mask ask for, ascending,
-    // as the expansion makes them.
-    void writeFamily(const selection::FamilyBytes& bytes, selection::AvailabilityMask mask) {
-        const auto family = selection::PartRecord::parse(bytes);
-        const bool plain = startFamily(family);
-        const std::string& model = family.ModelNumber;
-        const bool fits = members_.codesFit(model);
-        if (fits) {
-            const std::string_view pattern(model);
-            const std::size_t at = pattern.find(selection::PartRecord::kCodePlaceholder);
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1],
-                                at == pattern.npos ? std::string() : shownText(pattern.substr(0, at)),
-                                shownText(at == pattern.npos ? pattern : pattern.substr(at + 1)),
-                                plain);
-        } else {
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1], {}, {}, plain);
-        }
-        for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-            if (!selection::maskHas(mask, j)) continue;
-            const auto& cell = ohmsCells_[static_cast<std::size_t>(j - 1)];
-            if (fits) {
-                writer_.writeMember(members_.codes()[static_cast<std::size_t>(j - 1)], cell);
-            } else {
-                writer_.writeMember(
-                    shownText(selection::memberModelNumber(model, selection::StandardCode(j))),
-                    writer_.text(cell));
-            }
-        }
+    void setCell(int c, const CellTexts::Cell& cell) {
+        cells_[place_[static_cast<std::size_t>(c - 1)]] = {cell.text, cell.plain, cell.inBlock};
     }
 
-    // The family's cells; true when each is written as it is.
-    bool startFamily(const selection::PartRecord& family) {
+    // The members of the family record that the values of the mask ask for, ascending,
+    // as the expansion makes them.
+    void writeFamily(const selection::FamilyBytes& record, selection::AvailabilityMask mask) {
         texts_.startRow();
-        bool plain = true;
-        if (!code_.empty()) {
-            cells_[1] = code_;
-            plain = plainCell(writer_.format(), code_);
-        }
         for (int c = 1; c <= selection::kTextColumns; ++c) {
-            if (c == kResistanceColumn) continue;
-            const auto cell = texts_.cell(header_, family, c);
-            cells_[place_[static_cast<std::size_t>(c - 1)]] = cell.text;
-            plain = plain && cell.plain;
+            if (c != kResistanceColumn) setCell(c, texts_.cell(header_, record, c));
         }
-        return plain;
+        const std::string_view model = shell::countedStringView(
+            record, selection::PartRecord::kModelOffset, selection::PartRecord::kModelCapacity);
+        const bool fits = members_.codesFit(model);
+        if (fits) {
+            // The glyphs of the text before the pattern's "@" and after it (or of all of
+            // it, when the code goes in front).
+            const std::size_t at = model.find(selection::PartRecord::kCodePlaceholder);
+            std::string_view head = at == model.npos ? std::string_view() : model.substr(0, at);
+            std::string_view tail = at == model.npos ? model : model.substr(at + 1);
+            if (!console::cp437GlyphsAreAscii(model)) {
+                head = head_ = shownText(head);
+                tail = tail_ = shownText(tail);
+            }
+            writer_.startFamily(cells_, place_[kResistanceColumn - 1], head, tail);
+        } else {
+            writer_.startFamily(cells_, place_[kResistanceColumn - 1]);
+        }
+        std::array<ResultWriter::Member, selection::kStandardValueCount> members;
+        std::size_t count = 0;
+        for (auto values = mask; values != 0; values &= values - 1) {
+            const int j = std::countr_zero(values) + 1;
+            const auto& cell = ohmsCells_[static_cast<std::size_t>(j - 1)];
+            if (fits) {
+                members[count++] = {&members_.codes()[static_cast<std::size_t>(j - 1)], &cell};
+            } else {
+                writer_.writeMember(shownText(selection::memberModelNumber(
+                                        model, selection::StandardCode(j))),
+                                    writer_.text(cell));
+            }
+        }
+        writer_.writeMembers(std::span(members.data(), count));
     }
 
     ResultWriter& writer_;
@@ -270,9 +294,11 @@ class SeriesLines {
     MemberTexts& members_;
     const SeriesHeader& header_;
     std::array<std::size_t, selection::kTextColumns> place_;
+    std::array<char, kCopyBlock> codeRoom_{};
     std::string code_;
-    CellViews cells_;
+    FamilyCells cells_;
     const MemberTexts::Texts& ohmsCells_;
+    std::string head_, tail_;  // the glyphs of a pattern that has other than ASCII
 };
 
 // The one series of --code, as the results list shows it.
@@ -454,11 +480,10 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     writer.setColumns(columns);
     CellTexts texts(writer.format());
     MemberTexts members(writer, texts);
-    std::vector<SeriesLines> lines;
-    lines.reserve(searched.size());
+    std::vector<std::unique_ptr<SeriesLines>> lines;
     for (const auto& series : searched) {
-        lines.emplace_back(writer, texts, members, series.header, series.place, series.code,
-                           columns.size());
+        lines.push_back(std::make_unique<SeriesLines>(writer, texts, members, series.header,
+                                                      series.place, series.code, columns.size()));
     }
     // Without a sort, each series' parts are written as its search gives them, none held.
     // A sort needs every part at once.
@@ -477,8 +502,7 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
             }
         }
         if (sortBy[0] == 0) {
-            series.parts = partCount(run);
-            lines[s].writeFamilies(run);
+            series.parts = lines[s]->writeFamilies(run);
             continue;
         }
         holdParts(run);
@@ -499,7 +523,7 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         const std::pair<std::size_t, selection::PartRecord>* before = nullptr;
         for (const auto& key : keys) {
             const auto& part = held[static_cast<std::size_t>(key.part)];
-            lines[part.first].writePart(
+            lines[part.first]->writePart(
                 part.second, before && before->first == part.first ? &before->second : nullptr);
             before = &part;
         }
