@@ -230,44 +230,35 @@ void ResultWriter::startFamily(const FamilyCells& cells, std::size_t varying,
 
 namespace {
 
-// Text put together at the end of a string that grows as needed, a block of room kept
-// after the end: the pieces of a family's record are made of many short texts.
+// Text put together in room taken ahead: the pieces of a family's record are made of many
+// short texts, one after the other.
 class PieceText {
   public:
-    explicit PieceText(std::string& store) : store_(store) {}
+    explicit PieceText(char* room) : room_(room), at_(room), start_(room) {}
     void add(std::string_view text) {
-        room(text.size());
-        std::memcpy(store_.data() + at_, text.data(), text.size());
+        std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
     }
-    void add(char c) {
-        room(1);
-        store_[at_++] = c;
-    }
+    void add(char c) { *at_++ = c; }
     // A text of at most one block, with a whole block of room from its start.
     void addInBlock(std::string_view text) {
-        room(kCopyBlock);
-        std::memcpy(store_.data() + at_, text.data(), kCopyBlock);
+        std::memcpy(at_, text.data(), kCopyBlock);
         at_ += text.size();
     }
     // The piece since the last one, and the room to read past its end, as copyPiece does.
     template <typename Piece>
     Piece end(std::size_t pieceRoom(std::size_t)) {
-        const Piece piece{start_, at_ - start_};
+        const Piece piece{static_cast<std::size_t>(start_ - room_),
+                          static_cast<std::size_t>(at_ - start_)};
         at_ = start_ + pieceRoom(piece.size);
-        room(0);
         start_ = at_;
         return piece;
     }
 
   private:
-    void room(std::size_t size) {
-        if (at_ + size + kCopyBlock > store_.size()) store_.resize(2 * (at_ + size + kCopyBlock));
-    }
-
-    std::string& store_;
-    std::size_t at_ = 0;
-    std::size_t start_ = 0;
+    char* room_;
+    char* at_;
+    char* start_;
 };
 
 }  // namespace
@@ -275,7 +266,22 @@ class PieceText {
 void ResultWriter::makePieces(const FamilyCells& cells) {
     const bool csv = format_ == Format::kCsv;
     const std::size_t width = csv ? cells.size() : std::min(cells.size(), columns_.size());
-    PieceText text(pieces_);
+    // The room it can take: each cell at most a block, or escaped with a quote each way,
+    // or with a JSON escape of six characters for each byte, and a JSON cell with its name
+    // and its separators; the record's start twice, and a block after each of the four
+    // pieces and after the last text.
+    const std::size_t start = partHead_.size() + (csv ? 0 : jsonNames_[0].size() + 16);
+    std::size_t room = 2 * start + partTail_.size() + jsonNames_[varying_].size() + 32 +
+                       5 * kPieceStep;
+    for (std::size_t c = 1; c < width; ++c) {
+        const FamilyCell& cell = cells[c];
+        room += 1;
+        if (!cell.text) continue;
+        room += (cell.plain && cell.inBlock ? kCopyBlock : (csv ? 2 : 6) * cell.text->size() + 2) +
+                (csv ? 0 : jsonNames_[c].size() + 6);
+    }
+    if (pieces_.size() < room) pieces_.resize(room);
+    PieceText text(pieces_.data());
     const auto addCell = [&](const FamilyCell& cell) {
         if (!cell.plain) {
             if (csv) {
