@@ -2,14 +2,18 @@
 # packages the build needs (nothing when they are all there), then configure and build.
 # `make bench` builds the benchmarks in their own tree and runs them.
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
+# `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 # ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
-# terminal tests.
+# terminal tests. openssh-server and -client, cups-daemon and cups-client: the sshd and the
+# CUPS scheduler that the serving and printing tests start for themselves (a system sshd or
+# cupsd is neither used nor started).
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
             dpkg-dev man-db groff-base nlohmann-json3-dev lintian ncurses-term \
-            kitty-terminfo python3-jsonschema bash-completion
+            kitty-terminfo python3-jsonschema bash-completion openssh-server openssh-client \
+            cups-daemon cups-client
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench
@@ -22,7 +26,8 @@ FUZZ_SECONDS ?= 10
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall package
+.PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall \
+        package loadtest
 
 all: build
 
@@ -55,6 +60,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# Many visitors at once over SSH (not part of make test, which runs a round of 10):
+# LOADTEST_ARGS go to the driver, for example LOADTEST_ARGS=--sessions=50.
+LOADTEST_ARGS ?= --sessions=100,200 --goal=3
+loadtest: build
+	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS)
 
 # Google Benchmark only for the benchmarks; BENCH_ARGS go to the benchmark program
 # (for example BENCH_ARGS=--benchmark_filter=screen).

@@ -1,9 +1,11 @@
 #include "app/catalog_actions.h"
 
-#include "app/startup_needs.h"
 #include "lookup/lookup_browser.h"
+#include "lookup/startup_needs.h"
 #include "mailform/mail_form.h"
+#include "mailform/startup_needs.h"
 #include "selection/electrical_inquiry.h"
+#include "selection/startup_needs.h"
 
 namespace kestravon::app {
 
@@ -17,6 +19,9 @@ void CatalogActions::runParametricInquiry(shell::Shell& shell) {
     selection::runParametricSelection(shell);
 }
 
-shell::StartupNeeds CatalogActions::startupNeeds() const { return catalogStartupNeeds(); }
+shell::StartupNeeds CatalogActions::startupNeeds() const {
+    return shell::CombinedNeeds({selection::SelectionStartupNeeds(), lookup::LookupStartupNeeds(),
+                                 mailform::MailFormStartupNeeds()});
+}
 
 }  // namespace kestravon::app

@@ -23,16 +23,6 @@ Modifier modifierFromParameter(int parameter) {
 
 Modifier stronger(Modifier a, Modifier b) { return a > b ? a : b; }
 
-KeyPress functionKey(int number, Modifier modifier) {
-    // F11 and F12 came with the enhanced keyboard and have their own modified codes.
-    constexpr std::array<std::uint8_t, 4> kF11{133, 135, 137, 139};
-    constexpr std::array<std::uint8_t, 4> kF12{134, 136, 138, 140};
-    const auto index = static_cast<std::size_t>(modifier);
-    if (number == 11) return extendedKey(kF11[index]);
-    if (number == 12) return extendedKey(kF12[index]);
-    return extendedKey(scan::functionKey(number, modifier));
-}
-
 enum class Editing { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel };
 
 // Plain, Ctrl and Alt codes of the grey keys; Shift leaves them as they are.
@@ -277,8 +267,8 @@ std::optional<KeyPress> altKey(std::uint8_t ascii) {
         }
     }
     // Many terminals keep F1 and F10 for themselves: Alt+1..Alt+9, Alt+0 give F1..F10.
-    if (ascii >= '1' && ascii <= '9') return extendedKey(scan::functionKey(ascii - '0'));
-    if (ascii == '0') return extendedKey(scan::functionKey(10));
+    if (ascii >= '1' && ascii <= '9') return functionKey(ascii - '0');
+    if (ascii == '0') return functionKey(10);
     switch (ascii) {
         case '-':
             return extendedKey(130);

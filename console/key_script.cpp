@@ -60,8 +60,7 @@ std::optional<KeyPress> functionKeyNamed(std::string_view name) {
     const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
     if (error != std::errc{} || end != name.data() + name.size()) return std::nullopt;
     if (number < 1 || number > 12) return std::nullopt;
-    if (number > 10 && modifier != Modifier::kNone) return std::nullopt;
-    return extendedKey(scan::functionKey(number, modifier));
+    return functionKey(number, modifier);
 }
 
 KeyPress namedKey(std::string_view name) {

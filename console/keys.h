@@ -47,19 +47,22 @@ inline constexpr std::uint8_t kDel = 83;
 inline constexpr std::uint8_t kShiftF1 = 84;  // Shift+F1..F10: 84..93
 inline constexpr std::uint8_t kCtrlF1 = 94;   // Ctrl+F1..F10: 94..103
 inline constexpr std::uint8_t kAltF1 = 104;   // Alt+F1..F10: 104..113
-inline constexpr std::uint8_t kF11 = 133;
-inline constexpr std::uint8_t kF12 = 134;
-
-// Scan code of F1..F10 (n = 1..10) with a modifier.
-constexpr std::uint8_t functionKey(int n, Modifier modifier = Modifier::kNone) {
-    if (n == 11) return kF11;
-    if (n == 12) return kF12;
-    const int base = modifier == Modifier::kShift  ? kShiftF1
-                     : modifier == Modifier::kCtrl ? kCtrlF1
-                     : modifier == Modifier::kAlt  ? kAltF1
-                                                   : kF1;
-    return static_cast<std::uint8_t>(base + n - 1);
-}
+inline constexpr std::uint8_t kF11 = 133;     // F11, F12, then Shift, Ctrl and Alt with them:
+inline constexpr std::uint8_t kF12 = 134;     // 135/136, 137/138, 139/140
 }  // namespace scan
+
+// F1..F12 (n = 1..12) with a modifier. F11 and F12 came with the enhanced keyboard and
+// have their own modified codes, in pairs after their plain ones.
+constexpr KeyPress functionKey(int n, Modifier modifier = Modifier::kNone) {
+    if (n == 11 || n == 12) {
+        return extendedKey(
+            static_cast<std::uint8_t>(scan::kF11 + (n - 11) + 2 * static_cast<int>(modifier)));
+    }
+    const int base = modifier == Modifier::kShift  ? scan::kShiftF1
+                     : modifier == Modifier::kCtrl ? scan::kCtrlF1
+                     : modifier == Modifier::kAlt  ? scan::kAltF1
+                                                   : scan::kF1;
+    return extendedKey(static_cast<std::uint8_t>(base + n - 1));
+}
 
 }  // namespace kestravon::console

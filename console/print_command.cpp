@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "console/monotonic_clock.h"
+#include "console/terminal_signals.h"
 
 extern char** environ;
 
@@ -80,6 +81,8 @@ class CommandHandover final : public PrintHandover {
         : job_(std::move(job)), rest_(job_), pid_(pid), input_(input) {
         // Without it, the command's end is looked for now and then.
         exitFd_ = processFd(pid_);
+        // The program killed meanwhile (its terminal gone) takes the command with it.
+        setGroupToEndWithProgram(pid_);
     }
     ~CommandHandover() override {
         end();
@@ -100,11 +103,13 @@ class CommandHandover final : public PrintHandover {
         int status = 0;
         const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
         if (ended == pid_) {
+            setGroupToEndWithProgram(0);
             pid_ = -1;
             return rest_.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? State::kPrinted
                                                                                   : State::kFailed;
         }
         if (ended < 0 && errno != EINTR) {
+            setGroupToEndWithProgram(0);
             pid_ = -1;  // not ours to wait for any more
             return State::kFailed;
         }
@@ -137,6 +142,7 @@ class CommandHandover final : public PrintHandover {
         }
         // What the command started may outlive it: whatever of the group is left goes now.
         ::kill(-pid_, SIGKILL);
+        setGroupToEndWithProgram(0);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }

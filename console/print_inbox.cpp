@@ -1,12 +1,15 @@
 #include "console/print_inbox.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <optional>
 
 #include "console/print_handover.h"
 
@@ -50,6 +53,25 @@ class Fd {
 
   private:
     int fd_;
+};
+
+// While a printout stands only under its temporary name, a signal that would end the
+// program (its terminal hung up, SIGTERM) waits: acted on then, it would leave the
+// temporary file behind. It is acted on a moment later, once the printout has its name.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&ending, signal);
+        ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+    }
+    ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
 };
 
 enum class Published { kDone, kNameTaken, kFailed };
@@ -106,6 +128,7 @@ bool printIntoInbox(const std::string& dir, std::string_view job, std::time_t wh
         const std::string name =
             inboxFileName(when, host, static_cast<long>(::getpid()), ++sequence);
         const std::string temporary = inboxTemporaryName(name);
+        std::optional<EndingSignalsHeld> held(std::in_place);
         const int fd = ::openat(directory.get(), temporary.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
         if (fd < 0) {
@@ -113,17 +136,18 @@ bool printIntoInbox(const std::string& dir, std::string_view job, std::time_t wh
             return false;
         }
         if (!writeTemporary(directory.get(), temporary, fd, job)) return false;
-        switch (publish(directory.get(), temporary, name)) {
+        const Published published = publish(directory.get(), temporary, name);
+        if (published != Published::kDone) ::unlinkat(directory.get(), temporary.c_str(), 0);
+        held.reset();
+        switch (published) {
             case Published::kDone:
                 // The printout already stands whole under its name: a directory that cannot
                 // be put on the disk now does not make it unprinted (a retry would make two).
                 ::fsync(directory.get());
                 return true;
             case Published::kNameTaken:
-                ::unlinkat(directory.get(), temporary.c_str(), 0);
                 continue;
             case Published::kFailed:
-                ::unlinkat(directory.get(), temporary.c_str(), 0);
                 return false;
         }
     }

@@ -34,6 +34,7 @@ struct HandlerState {
     volatile sig_atomic_t repliesOutstanding = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t groupToEnd = 0;
     bool installed = false;
     bool atExitRegistered = false;
     struct sigaction previous[NSIG] {};
@@ -88,7 +89,16 @@ void wake() {
     errno = saved;
 }
 
+// Async-signal-safe: kill(2) only.
+void endDependentGroup() {
+    const pid_t group = state().groupToEnd;
+    if (group <= 0) return;
+    kill(-group, SIGTERM);
+    kill(-group, SIGCONT);  // a stopped member could not act on SIGTERM
+}
+
 void onTerminate(int signal) {
+    endDependentGroup();
     restoreTerminal();
     // Die of the signal, as the program would have without us: SA_RESETHAND has put the
     // default action back, and the signal is delivered once the handler returns.
@@ -96,6 +106,7 @@ void onTerminate(int signal) {
 }
 
 void onFatal(int signal, siginfo_t* info, void*) {
+    endDependentGroup();
     restoreTerminal();
     // The earlier handler (a sanitizer's, say) or the default gets the fault when the
     // instruction runs again, or when abort() raises the signal once more. A signal sent
@@ -158,6 +169,8 @@ void copyRestore(std::string_view restore) {
 }
 
 }  // namespace
+
+void setGroupToEndWithProgram(pid_t group) { state().groupToEnd = group; }
 
 SignalGuard::SignalGuard(int inputFd, int outputFd, const termios& saved,
                          std::string_view restore) {

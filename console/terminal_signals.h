@@ -12,12 +12,21 @@
 //   SIGTSTP                        restore, stop; SIGCONT then asks the loop to set up again
 //   SIGWINCH                       ask the loop to look at the size again
 // Keys typed at the keyboard raise none of these: raw mode turns ISIG off.
+//
+// A terminating or fatal signal also ends the print command that is running, if one is:
+// it runs in a process group of its own, which a hang-up of the terminal does not reach,
+// and would outlive the program.
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
 
 namespace kestravon::console {
+
+// The process group of the print command now running (0: none), ended with SIGTERM by the
+// handlers above before the program dies. Process-wide, as signals are.
+void setGroupToEndWithProgram(pid_t group);
 
 class SignalGuard {
   public:

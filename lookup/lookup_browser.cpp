@@ -4,10 +4,13 @@
 #include <array>
 #include <string>
 
+#include "lookup/browser_page.h"
 #include "lookup/key_text.h"
 #include "lookup/lookup_index.h"
 #include "lookup/result_panels.h"
+#include "shell/catalog_files.h"
 #include "shell/counted_string.h"
+#include "shell/frame.h"
 #include "shell/help.h"
 #include "shell/screen_services.h"
 
@@ -102,27 +105,20 @@ class LookupBrowser {
     }
 
     void DrawLookupFrame() {
-        const bool mono = shell_.mono();
-        const std::uint8_t frame = mono ? 0x07 : 0x0E;
-        const std::uint8_t text = mono ? 0x07 : 0x0F;
-        const auto inner = static_cast<std::size_t>(kLookupFrameInner);
-        const std::string side = "\xBA" + std::string(inner, ' ') + "\xBA";
-        shell::writeAt(shell_, 1, 2, frame, "\xC9" + std::string(inner, '\xCD') + "\xBB");
-        shell::writeAt(shell_, 1, 22, frame, "\xC8" + std::string(inner, '\xC4') + "\xBC");
-        shell::DrawShadow(shell_);
-        shell::writeAt(shell_, 1, 20, frame, "\xCC" + std::string(inner, '\xC4') + "\xB9");
-        shell::DrawShadow(shell_);
-        const std::string& title = index_.LookupTitle();
-        shell::writeAt(shell_, 38 - static_cast<int>(title.size()) / 2, 2, frame,
-                       " " + title + " ");
-        shell::writeAt(shell_, 3, 23, 0x08, std::string(inner + 2, '\xB1'));
-        shell::writeAt(shell_, 1, 21, frame, side);
-        shell::DrawShadow(shell_);
-        shell::writeAt(shell_, 3, 21, text, kHelpLine);
-        for (int row = 3; row <= 3 + kPageRows - 1; ++row) {
-            shell::writeAt(shell_, 1, row, frame, side);
-            shell::DrawShadow(shell_);
-        }
+        const shell::LookupColours& colours = shell::PaletteOf(shell_).lookup;
+        // kPageRows rows of key texts, the separator and the hint line.
+        const shell::Frame frame{.style = shell::FrameStyle::kDouble,
+                                 .left = kLookupFrameLeft,
+                                 .top = kLookupFrameTop,
+                                 .width = kLookupFrameInner,
+                                 .height = kPageRows + 2,
+                                 .shadow = true};
+        frame.DrawTop(shell_, colours.frame, index_.LookupTitle());
+        frame.DrawBottom(shell_, colours.frame);
+        frame.DrawSeparator(shell_, kPageRows + 1, colours.frame);
+        frame.DrawShadowBelow(shell_);
+        frame.DrawRow(shell_, kPageRows + 2, colours.frame, colours.hint, kHelpLine);
+        for (int row = 1; row <= kPageRows; ++row) frame.DrawRow(shell_, row, colours.frame);
     }
 
     void LoadLookupPage() {
@@ -135,9 +131,7 @@ class LookupBrowser {
     }
 
     void DrawLookupPage() {
-        const bool mono = shell_.mono();
-        const std::uint8_t normal = mono ? 0x07 : 0x0E;
-        const std::uint8_t highlight = mono ? 0x70 : 0x0F;
+        const shell::LookupColours& colours = shell::PaletteOf(shell_).lookup;
         if (PageTop != LoadedTop) LoadLookupPage();
         LoadedTop = PageTop;
         const int w = columnWidth(index_.kind());
@@ -145,8 +139,8 @@ class LookupBrowser {
         for (int i = 0; i <= PageBottom - PageTop; ++i) {
             std::string text = PageEntries[static_cast<std::size_t>(i)];
             text.resize(cell, ' ');
-            shell::writeAt(shell_, 3 + (i / kPageRows) * w, 3 + i % kPageRows,
-                           PageTop + i == Current ? highlight : normal, text);
+            shell::writeAt(shell_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
+                           PageTop + i == Current ? colours.current : colours.cell, text);
         }
     }
 
@@ -156,7 +150,7 @@ class LookupBrowser {
             auto& line = shell_.HelpPages[kSearchNoticePage]
                              .Lines[static_cast<std::size_t>(kSearchNoticeLine - 1)];
             if (line.size() >= kSearchNoticeColumn) line[kSearchNoticeColumn - 1] = c;
-            shell_.screen().setAttribute(0x5E);
+            shell_.screen().setAttribute(shell::PaletteOf(shell_).searchNotice);
             shell::ShowHelp(shell_, kSearchNoticePage);
         }
         // The notice stays up while the file is scanned; on a long scan it has to reach
@@ -184,11 +178,12 @@ void RunLookup(shell::Shell& shell, std::uint8_t kind) {
     if (!lookupKind) return;
     auto index = LookupIndex::OpenLookup(shell.console.catalog(), *lookupKind);
     if (!index) {
-        shell::showFileProblem(shell, lookupFile(*lookupKind).name, "not found or not readable");
+        shell::showFileProblem(shell, lookupFile(*lookupKind).name, shell::kNotFoundProblem);
         return;
     }
     if (index->LookupCount() < 1) {
-        shell::showFileProblem(shell, index->fileName(), "holds no record to look up");
+        shell::showFileProblem(shell, index->fileName(),
+                               std::string(kNoRecordProblem) + " to look up");
         return;
     }
     LookupBrowser(shell, *index).run();

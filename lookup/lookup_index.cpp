@@ -16,6 +16,13 @@ constexpr std::size_t kScanBytes = 65536;
 
 }  // namespace
 
+std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
+    if (recordSize == 0) return 0;
+    const std::size_t count = fileSize / recordSize;
+    return count > static_cast<std::size_t>(kMaxLookupRecords) ? kMaxLookupRecords
+                                                               : static_cast<std::int16_t>(count);
+}
+
 LookupIndex::LookupIndex(LookupKind kind, console::RecordFile file)
     : kind_(kind),
       file_(std::move(file)),

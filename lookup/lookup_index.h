@@ -10,10 +10,17 @@
 #include <vector>
 
 #include "console/files.h"
+#include "lookup/browser_page.h"
+#include "lookup/lookup_files.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
 
 namespace kestravon::lookup {
+
+// The record count of an index file as the browser holds it: a 16-bit signed number, so
+// a file counts at most 32767 records.
+inline constexpr std::int16_t kMaxLookupRecords = 32767;
+std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize);
 
 class LookupIndex {
   public:

@@ -10,6 +10,7 @@
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
 #include "selection/series_files.h"
+#include "shell/catalog_files.h"
 #include "shell/counted_string.h"
 #include "shell/help.h"
 #include "shell/screen_services.h"
@@ -42,7 +43,7 @@ void showBuiltPage(shell::Shell& shell, shell::HelpPage page) {
     std::optional<shell::HelpPage> ownPage;
     if (shell.HelpPages.has(kResultPanelPage)) ownPage = shell.HelpPages[kResultPanelPage];
     shell.HelpPages.set(kResultPanelPage, std::move(page));
-    shell.screen().setAttribute(0x1B);
+    shell.screen().setAttribute(shell::PaletteOf(shell).resultPanel);
     const std::uint8_t slot = shell::SaveScreen(shell);
     shell::ShowHelp(shell, kResultPanelPage);
     shell::FlushKeys(shell);
@@ -154,7 +155,7 @@ PanelResult partDetailsFor(const console::CatalogDir& dir, const PartRefRecord& 
     if (!series) {
         if (!dir.canRead(selection::kSeriesIndexName)) {
             return PanelProblem{std::string(selection::kSeriesIndexName),
-                                "not found or not readable"};
+                                std::string(shell::kNotFoundProblem)};
         }
         return PanelProblem{std::string(indexFile), recordText(n) + " names series " +
                                                         std::to_string(reference.SeriesRecNo) +
@@ -167,7 +168,7 @@ PanelResult partDetailsFor(const console::CatalogDir& dir, const PartRefRecord& 
     }
     const std::string dataFile = selection::seriesDataFileName(series->MechanicalCode);
     auto data = selection::SeriesDataFile::open(dir, series->MechanicalCode);
-    if (!data) return PanelProblem{dataFile, "not found or not readable"};
+    if (!data) return PanelProblem{dataFile, std::string(shell::kNotFoundProblem)};
     const auto family = data->read(reference.PartRecNo);
     if (!family) {
         return PanelProblem{std::string(indexFile), recordText(n) + " names part family " +
@@ -191,7 +192,7 @@ PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
     const std::string where = "line " + std::to_string(record.DataLine);
     if (!line) {
         if (!dir.canRead(kZipDataName)) {
-            return PanelProblem{std::string(kZipDataName), "not found or not readable"};
+            return PanelProblem{std::string(kZipDataName), std::string(shell::kNotFoundProblem)};
         }
         // The record of the index names the line; which of the two files is wrong
         // cannot be told, so the message names both.

@@ -18,6 +18,10 @@
 
 namespace kestravon::lookup {
 
+// The result panels are built as the last help page, 25, which a help file's own page 25
+// loses.
+inline constexpr int kResultPanelPage = shell::kHelpPageCount;
+
 // The office panel is a help box: its heading and contact lines show at most this much.
 inline constexpr std::size_t kShownOfficeTextLength =
     static_cast<std::size_t>(shell::kHelpBoxTextWidth);

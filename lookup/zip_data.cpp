@@ -1,6 +1,6 @@
 #include "lookup/zip_data.h"
 
-#include "lookup/lookup_kind.h"
+#include "lookup/lookup_files.h"
 #include "shell/counted_string.h"
 
 namespace kestravon::lookup {

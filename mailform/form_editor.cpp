@@ -20,11 +20,12 @@ int firstColumn(const FormField& field) { return field.FieldCol + 1; }
 // Draws the current field. When a key has just been handled, a full field brings up the
 // field-full notice.
 void drawCurrentField(shell::Shell& shell, const FormField& field, bool afterKey) {
+    const shell::FieldColours& colours = shell::PaletteOf(shell).formField;
     const int column = firstColumn(field);
-    shell::writeAt(shell, column, field.FieldRow, kCurrentFieldAttr, field.FieldText);
+    shell::writeAt(shell, column, field.FieldRow, colours.current, field.FieldText);
     const std::size_t length = field.FieldText.size();
     if (length < field.FieldWidth) {
-        shell::writeAt(shell, column + static_cast<int>(length), field.FieldRow, kCurrentFieldAttr,
+        shell::writeAt(shell, column + static_cast<int>(length), field.FieldRow, colours.current,
                        std::string(1, kFieldCursorBlock));
     } else if (afterKey) {
         ShowFieldFull(shell);
@@ -32,14 +33,15 @@ void drawCurrentField(shell::Shell& shell, const FormField& field, bool afterKey
     // Repairs the cell the block stood on before a character was removed.
     if (length + 2 <= field.FieldWidth) {
         shell::writeAt(shell, column + static_cast<int>(length) + 1, field.FieldRow,
-                       kFieldUnderscoreAttr, std::string(1, kFieldMark));
+                       colours.underscore, std::string(1, kFieldMark));
     }
 }
 
 }  // namespace
 
 void drawEmptyField(shell::Shell& shell, const FormField& field) {
-    shell::writeAt(shell, firstColumn(field), field.FieldRow, kFieldUnderscoreAttr,
+    shell::writeAt(shell, firstColumn(field), field.FieldRow,
+                   shell::PaletteOf(shell).formField.underscore,
                    std::string(field.FieldWidth, kFieldMark));
 }
 
@@ -48,11 +50,12 @@ void RedrawField(shell::Shell& shell, MailForm& form, std::size_t f) {
     drawEmptyField(shell, field);
     const std::size_t kept = field.FieldText.find_last_not_of(' ');
     field.FieldText.resize(kept == std::string::npos ? 0 : kept + 1);
-    shell::writeAt(shell, firstColumn(field), field.FieldRow, kFieldEntryAttr, field.FieldText);
+    shell::writeAt(shell, firstColumn(field), field.FieldRow,
+                   shell::PaletteOf(shell).formField.entry, field.FieldText);
 }
 
 void ShowFieldFull(shell::Shell& shell) {
-    shell.screen().setAttribute(0x0F);
+    shell.screen().setAttribute(shell::PaletteOf(shell).fieldFullNotice);
     const std::uint8_t slot = shell::SaveScreen(shell);
     shell::ShowHelp(shell, kFieldFullHelpPage);
     shell.console.waitForKey();

@@ -7,10 +7,6 @@
 
 namespace kestravon::mailform {
 
-// Field attributes, on black in both colour sets.
-inline constexpr std::uint8_t kFieldUnderscoreAttr = 0x05;
-inline constexpr std::uint8_t kFieldEntryAttr = 0x07;
-inline constexpr std::uint8_t kCurrentFieldAttr = 0x0F;
 inline constexpr char kFieldCursorBlock = '\xDC';  // "▄"
 
 // The characters an entry takes, by their upper-case form.

@@ -9,8 +9,6 @@ namespace kestravon::mailform {
 
 namespace {
 
-constexpr std::uint8_t kPrinterNoticeAttr = 0x4E;  // yellow on red
-
 // The form, the sales contact and the form feed, handed to the printer as one job; what
 // kept the contact off it goes to contactProblem.
 bool printOnce(shell::Shell& shell, const MailForm& form,
@@ -43,12 +41,12 @@ std::string printedLine(const MailForm& form, std::size_t n) {
 }
 
 void ShowPrintingNotice(shell::Shell& shell) {
-    shell.screen().setAttribute(kPrinterNoticeAttr);
+    shell.screen().setAttribute(shell::PaletteOf(shell).printingNotice);
     shell::ShowHelp(shell, kPrintingHelpPage);
 }
 
 void ShowPrinterErrorMenu(shell::Shell& shell) {
-    shell.screen().setAttribute(kPrinterNoticeAttr);
+    shell.screen().setAttribute(shell::PaletteOf(shell).printingNotice);
     shell::RunMenu(shell, kPrinterErrorMenu);
 }
 

@@ -1,6 +1,7 @@
 #include "mailform/form_template.h"
 
 #include "console/text_lines.h"
+#include "shell/catalog_files.h"
 
 namespace kestravon::mailform {
 
@@ -102,14 +103,14 @@ LoadedTemplate loadFormTemplate(const console::CatalogDir& dir, std::string_view
     LoadedTemplate loaded;
     auto file = console::TextFile::open(dir, name);
     if (!file) {
-        loaded.problem = TemplateProblem{0, "not found or not readable"};
+        loaded.problem = TemplateProblem{0, std::string(shell::kNotFoundProblem)};
         return loaded;
     }
     loaded.lines = readFormLines(*file);
     std::size_t lineCount = loaded.lines.size();
     for (; !file->atEnd(); ++lineCount) file->readLine(0);
     if (file->failed()) {
-        loaded.problem = TemplateProblem{0, "could not be read"};
+        loaded.problem = TemplateProblem{0, std::string(shell::kUnreadableProblem)};
         return loaded;
     }
     auto problems = templateProblems(loaded.lines, lineCount);

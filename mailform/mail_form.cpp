@@ -15,14 +15,15 @@ constexpr std::string_view kFormTitle = "Mail/Fax Information Form";
 constexpr std::string_view kFormInfoLine =
     "Type entries, ENTER, ARROW keys, END, HOME, ESC for Menu, F1 for Helper";
 
-shell::PanelRecord formPanel(const std::vector<std::string>& lines) {
+shell::PanelRecord formPanel(const shell::Shell& shell, const std::vector<std::string>& lines) {
+    const shell::PanelColours& colours = shell::PaletteOf(shell).mailForm;
     shell::PanelRecord panel;
     panel.Title = kFormTitle;
     panel.Left = 2;
     panel.Top = 1;
-    panel.FrameColor = 0x5E;
-    panel.ItemColor = 0x5E;
-    panel.HighlightColor = 0x0F;
+    panel.FrameColor = colours.frame;
+    panel.ItemColor = colours.item;
+    panel.HighlightColor = colours.highlight;
     const auto shown = screenLines(lines);
     panel.ItemCount = static_cast<std::uint8_t>(shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) panel.Items[i] = shown[i];
@@ -49,7 +50,7 @@ bool LoadForm(shell::Shell& shell, MailForm& form, std::string_view name) {
         return false;
     }
     form.FormLines = std::move(loaded.lines);
-    shell.Menus.set(kFormPanelSlot, formPanel(form.FormLines));
+    shell.Menus.set(kFormPanelSlot, formPanel(shell, form.FormLines));
     shell::DrawPanel(shell, kFormPanelSlot, 0);
     shell.Menus.clear(kFormPanelSlot);
     form.FormFields = ScanFormFields(form.FormLines);

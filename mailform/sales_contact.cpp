@@ -5,9 +5,10 @@
 #include <string>
 
 #include "lookup/key_text.h"
-#include "lookup/lookup_kind.h"
+#include "lookup/lookup_files.h"
 #include "lookup/lookup_records.h"
 #include "lookup/zip_data.h"
+#include "shell/catalog_files.h"
 
 namespace kestravon::mailform {
 
@@ -32,7 +33,7 @@ std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
                                                 console::PrintJob& job, std::string_view zip) {
     const std::string_view indexName = lookup::lookupFile(lookup::LookupKind::kZipCode).name;
     if (!zip.empty() && !dir.canRead(indexName)) {
-        return ContactProblem{std::string(indexName), "not found or not readable"};
+        return ContactProblem{std::string(indexName), std::string(shell::kNotFoundProblem)};
     }
     const int line = salesOfficeLine(dir, zip);
     if (line <= 0) return std::nullopt;
@@ -43,7 +44,7 @@ std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
         const std::string problem = dir.canRead(lookup::kZipDataName)
                                         ? "has no line " + std::to_string(line) +
                                               ", the sales office of ZIP code " + std::string(zip)
-                                        : std::string("not found or not readable");
+                                        : std::string(shell::kNotFoundProblem);
         return ContactProblem{std::string(lookup::kZipDataName), problem};
     }
     job.writeLine();

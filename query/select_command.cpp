@@ -308,8 +308,9 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
     const auto header = selection::findSeriesHeader(catalog, code);
     if (!header) {
         return catalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName) ? "holds no series"
-                                                                        : shell::kNotFoundProblem);
+                              catalog.find(selection::kSeriesIndexName)
+                                  ? selection::kNoSeriesProblem
+                                  : shell::kNotFoundProblem);
     }
     if (header->MechanicalCode != code) return nothingFound("no series " + shownText(code));
     SeriesSearch run;

@@ -46,8 +46,9 @@ std::variant<std::vector<selection::SeriesHeader>, CommandResult> fittingSeries(
     auto headers = selection::readSeriesHeaders(catalog);
     if (headers.empty()) {
         return catalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName) ? "holds no series"
-                                                                        : shell::kNotFoundProblem);
+                              catalog.find(selection::kSeriesIndexName)
+                                  ? selection::kNoSeriesProblem
+                                  : shell::kNotFoundProblem);
     }
     if (headers.size() > static_cast<std::size_t>(selection::kMaxSeries)) {
         headers.resize(static_cast<std::size_t>(selection::kMaxSeries));

@@ -29,8 +29,9 @@ CommandResult runSeries(const console::CatalogDir& catalog, ResultWriter& writer
     const auto headers = selection::readSeriesHeaders(catalog);
     if (headers.empty()) {
         return catalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName) ? "holds no series"
-                                                                        : shell::kNotFoundProblem);
+                              catalog.find(selection::kSeriesIndexName)
+                                  ? selection::kNoSeriesProblem
+                                  : shell::kNotFoundProblem);
     }
     std::vector<std::string> columns{"code"};
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {

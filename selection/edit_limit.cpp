@@ -10,8 +10,6 @@ namespace kestravon::selection {
 
 namespace {
 
-constexpr std::uint8_t kFieldColour = 0x0F;  // on both colour sets
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 void takeValue(InquiryForm& form, const std::string& text) {
@@ -50,12 +48,13 @@ void EditLimit(shell::Shell& shell, InquiryState& state) {
     const int k = form.CursorRow;
     const int column = form.Left + (form.CursorInMin ? 50 : 60);
     const int row = form.Top + k + 1;
-    shell::writeAt(shell, column, row, kFieldColour, std::string(kLimitTextLength, '\xB1'));
+    const std::uint8_t fieldColour = shell::PaletteOf(shell).limitField;
+    shell::writeAt(shell, column, row, fieldColour, std::string(kLimitTextLength, '\xB1'));
 
     std::string text =
         state.lastKey == '.' ? "0." : std::string(1, static_cast<char>(state.lastKey));
     for (;;) {
-        shell::writeAt(shell, column, row, kFieldColour,
+        shell::writeAt(shell, column, row, fieldColour,
                        text.size() < kLimitTextLength ? text + "\xB1" : text);
         std::uint8_t key = shell.console.readKey();
         if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');

@@ -84,7 +84,8 @@ void ElectricalInquiry(shell::Shell& shell, std::string code) {
         state.SelectedSeries = code;
         auto header = findSeriesHeader(shell.console.catalog(), code);
         if (!header) {
-            shell::showFileProblem(shell, kSeriesIndexName, "not found or holds no series");
+            shell::showFileProblem(shell, kSeriesIndexName,
+                                   "not found or " + std::string(kNoSeriesProblem));
             return;
         }
         state.Header = std::move(*header);

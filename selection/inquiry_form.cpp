@@ -1,6 +1,7 @@
 #include "selection/inquiry_form.h"
 
 #include "selection/number_display.h"
+#include "shell/frame.h"
 #include "shell/screen_services.h"
 
 namespace kestravon::selection {
@@ -13,18 +14,23 @@ constexpr int kValueWidth = 8;
 // Which column of the series header feeds form row k.
 constexpr std::array<int, kFormRows> kHeaderColumn = {4, 5, 3};
 
-std::string boxedLine(const std::string& text) {
-    const std::string inner = " " + text;
-    return "\xBA" + inner + shell::repeated(' ', kTextWidth - static_cast<int>(inner.size())) +
-           "\xBA";
+// The copy a drawing works on takes the colours of the set in use: in the colour set
+// those the form opens with, in the monochrome set their replacements.
+void useColoursOfTheSet(const shell::Shell& shell, InquiryForm& form) {
+    const shell::FormColours& colours = shell::PaletteOf(shell).inquiryForm;
+    form.ChangedColor = colours.changed;
+    form.CellColor = colours.cell;
+    form.CursorColor = colours.cursor;
+    form.FrameColor = colours.frame;
 }
 
-void useMonochromeColours(const shell::Shell& shell, InquiryForm& form) {
-    if (!shell.mono()) return;
-    form.ChangedColor = 0x07;
-    form.CellColor = 0x78;
-    form.CursorColor = 0x0F;
-    form.FrameColor = 0x70;
+// Rows 1-5 the texts and limits, 6 the separator, 7 the hint line; no shadow.
+shell::Frame formFrame(const InquiryForm& form) {
+    return shell::Frame{.style = shell::FrameStyle::kDouble,
+                        .left = form.Left,
+                        .top = form.Top,
+                        .width = kTextWidth,
+                        .height = 7};
 }
 
 std::string shown(const InquiryForm& form, const Real6& value, int k) {
@@ -60,16 +66,14 @@ bool isFixedRow(const InquiryForm& form, int k) {
 }
 
 void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
-    useMonochromeColours(shell, form);
+    useColoursOfTheSet(shell, form);
     const int left = form.Left;
     const int top = form.Top;
     const std::uint8_t frame = form.FrameColor;
-    shell::writeAt(shell, left, top, frame, shell::boxLine('\xC9', '\xCD', kTextWidth, '\xBB'));
-    shell::writeAt(shell, left + 35 - static_cast<int>(form.Title.size()) / 2, top, frame,
-                   " " + form.Title + " ");
+    const shell::Frame box = formFrame(form);
+    box.DrawTop(shell, frame, form.Title);
     for (int i = 1; i <= 5; ++i) {
-        shell::writeAt(shell, left, top + i, frame,
-                       boxedLine(form.Lines[static_cast<std::size_t>(i - 1)]));
+        box.DrawRow(shell, i, frame, frame, form.Lines[static_cast<std::size_t>(i - 1)]);
     }
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = top + 1 + k;
@@ -83,13 +87,13 @@ void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
             shell, left + 50, row, frame,
             shown(form, form.inquiryMin(k), k) + "\xBA " + shown(form, form.inquiryMax(k), k));
     }
-    shell::writeAt(shell, left, top + 7, frame, boxedLine(form.Lines[5]));
-    shell::writeAt(shell, left, top + 6, frame, shell::boxLine('\xCC', '\xC4', kTextWidth, '\xB9'));
-    shell::writeAt(shell, left, top + 8, frame, shell::boxLine('\xC8', '\xC4', kTextWidth, '\xBC'));
+    box.DrawRow(shell, 7, frame, frame, form.Lines[5]);
+    box.DrawSeparator(shell, 6, frame);
+    box.DrawBottom(shell, frame);
 }
 
 void RefreshInquiryForm(shell::Shell& shell, InquiryForm form) {
-    useMonochromeColours(shell, form);
+    useColoursOfTheSet(shell, form);
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = form.Top + 1 + k;
         const std::uint8_t cell = isFixedRow(form, k) ? form.FrameColor : form.CellColor;

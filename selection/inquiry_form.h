@@ -18,7 +18,8 @@ InquiryForm openInquiryForm(const SeriesHeader& header);
 // A row whose catalog minimum is not below its maximum: the cursor skips it.
 bool isFixedRow(const InquiryForm& form, int k);
 
-// Both work on a copy: the monochrome colours replace the form's own in the copy.
+// Both work on a copy, in the form colours of the set in use: in the monochrome set their
+// replacements stand in the copy, and the form keeps its own.
 void DrawInquiryForm(shell::Shell& shell, InquiryForm form);
 void RefreshInquiryForm(shell::Shell& shell, InquiryForm form);
 

@@ -10,6 +10,7 @@
 #include "selection/part_record.h"
 #include "selection/real6.h"
 #include "selection/series_header.h"
+#include "shell/palette.h"
 #include "shell/panel_record.h"
 
 namespace kestravon::selection {
@@ -19,10 +20,11 @@ inline constexpr int kFormRows = 3;  // 1 resistance, 2 tolerance, 3 temperature
 struct InquiryForm {
     std::string Title;
     std::array<std::string, 10> Lines{};  // Lines[i - 1] is line i
-    std::uint8_t ChangedColor = 0x30;
-    std::uint8_t CellColor = 0x4E;
-    std::uint8_t CursorColor = 0x0E;
-    std::uint8_t FrameColor = 0x4F;
+    // As a series opens the form: the colour set's.
+    std::uint8_t ChangedColor = shell::kColourPalette.inquiryForm.changed;
+    std::uint8_t CellColor = shell::kColourPalette.inquiryForm.cell;
+    std::uint8_t CursorColor = shell::kColourPalette.inquiryForm.cursor;
+    std::uint8_t FrameColor = shell::kColourPalette.inquiryForm.frame;
     std::uint8_t Left = 2;
     std::uint8_t Top = 15;
     std::uint8_t CursorRow = 1;  // 1..3 a parameter row, 4 the INQUIRY line

@@ -7,6 +7,7 @@
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
 #include "selection/series_header.h"
+#include "shell/catalog_files.h"
 
 namespace kestravon::selection {
 
@@ -47,15 +48,15 @@ std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState&
     state.MechanicalCodes.clear();
     state.LeftOut.clear();
     auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
-    if (!file) return "not found or not readable";
-    if (file->recordCount() == 0) return "holds no series";
+    if (!file) return std::string(shell::kNotFoundProblem);
+    if (file->recordCount() == 0) return std::string(kNoSeriesProblem);
     std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
     const std::size_t count = std::min<std::size_t>(file->recordCount(), kMaxSeries);
     for (std::size_t i = 0; i < count; ++i) {
         if (!file->read(bytes)) {
             state.MechanicalCodes.clear();
             state.LeftOut.clear();
-            return "could not be read";
+            return std::string(shell::kUnreadableProblem);
         }
         std::string code = SeriesHeader::parse(bytes).MechanicalCode;
         code.resize(std::min<std::size_t>(code.size(), kMechanicalCodeLength));
@@ -68,9 +69,10 @@ std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState&
     orderMechanicalCodes(state.MechanicalCodes);
     // A screen where every pick is refused would look broken; say why instead.
     if (state.MechanicalCodes.empty()) {
-        return state.LeftOut.empty() ? "holds no series the inquiry offers (every code has an X)"
-                                     : "holds no series the inquiry offers (every code has an X "
-                                       "or a letter that no table has for its position)";
+        return std::string(kNoSeriesProblem) +
+               (state.LeftOut.empty() ? " the inquiry offers (every code has an X)"
+                                      : " the inquiry offers (every code has an X or a letter "
+                                        "that no table has for its position)");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "console/keys.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
+#include "shell/frame.h"
 #include "shell/help.h"
 #include "shell/help_page.h"
 #include "shell/screen_services.h"
@@ -16,11 +17,11 @@ constexpr int kOptionWidth = 20;
 
 char optionLetter(const std::string& option) { return option.empty() ? '\0' : option[0]; }
 
-void useMonochromeColours(const shell::Shell& shell, MechanicalPanel& panel) {
-    if (!shell.mono()) return;
-    panel.OptionColor = 0x07;
-    panel.CurrentColor = 0x70;
-    panel.FrameColor = 0x70;
+void useColoursOfTheSet(const shell::Shell& shell, MechanicalPanel& panel) {
+    const shell::MechanicalColours& colours = shell::PaletteOf(shell).mechanical;
+    panel.OptionColor = colours.option;
+    panel.CurrentColor = colours.current;
+    panel.FrameColor = colours.frame;
 }
 
 // One line per record: its first unknown letter, the others counted.
@@ -78,31 +79,28 @@ MechanicalPanel mechanicalPanel() {
 }
 
 void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel) {
-    useMonochromeColours(shell, panel);
-    const int left = panel.Left;
-    const int top = panel.Top;
+    useColoursOfTheSet(shell, panel);
     const std::uint8_t frame = panel.FrameColor;
-    shell::writeAt(shell, left, top, frame, shell::boxLine('\xC9', '\xCD', kInnerWidth, '\xBB'));
-    shell::writeAt(shell, left + 27 - static_cast<int>(panel.Title.size()) / 2, top, frame,
-                   " " + panel.Title + " ");
-    shell::writeAt(shell, left, top + panel.RowCount + 1, frame,
-                   shell::boxLine('\xCC', '\xC4', kInnerWidth, '\xB9'));
-    shell::writeAt(shell, left, top + panel.RowCount + panel.InfoCount + 2, frame,
-                   shell::boxLine('\xC8', '\xC4', kInnerWidth, '\xBC'));
-    const std::string blankRow = shell::boxLine('\xBA', ' ', kInnerWidth, '\xBA');
-    for (int r = 1; r <= panel.RowCount; ++r) shell::writeAt(shell, left, top + r, frame, blankRow);
+    // The option rows, the separator and the hint lines; no shadow.
+    const shell::Frame box{.style = shell::FrameStyle::kDouble,
+                           .left = panel.Left,
+                           .top = panel.Top,
+                           .width = kInnerWidth,
+                           .height = panel.RowCount + panel.InfoCount + 1};
+    box.DrawTop(shell, frame, panel.Title);
+    box.DrawSeparator(shell, panel.RowCount + 1, frame);
+    box.DrawBottom(shell, frame);
+    for (int r = 1; r <= panel.RowCount; ++r) box.DrawRow(shell, r, frame);
     for (int f = 1; f <= panel.InfoCount; ++f) {
-        const int row = top + panel.RowCount + 1 + f;
-        shell::writeAt(shell, left, row, frame, blankRow);
-        shell::writeAt(shell, left + 2, row, panel.OptionColor,
-                       panel.InfoLines[static_cast<std::size_t>(f - 1)]);
+        box.DrawRow(shell, panel.RowCount + 1 + f, frame, panel.OptionColor,
+                    panel.InfoLines[static_cast<std::size_t>(f - 1)]);
     }
 }
 
 void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const MechanicalState& state,
                         int currentRow) {
-    useMonochromeColours(shell, panel);
-    const std::uint8_t indicatorColour = shell.mono() ? 0x07 : 0x17;
+    useColoursOfTheSet(shell, panel);
+    const std::uint8_t indicatorColour = shell::PaletteOf(shell).mechanical.indicator;
     const std::string& selection = state.MechanicalSelection;
     for (int r = 1; r <= panel.RowCount; ++r) {
         const auto& options = panel.Options[static_cast<std::size_t>(r - 1)];

@@ -22,9 +22,9 @@ struct MechanicalPanel {
     std::array<MechanicalOptions, 8> Options{};  // [r - 1] is row r
     std::uint8_t Left = 10;
     std::uint8_t Top = 5;
-    std::uint8_t OptionColor = 0x1F;
-    std::uint8_t CurrentColor = 0x0B;
-    std::uint8_t FrameColor = 0x1B;
+    std::uint8_t OptionColor = shell::kColourPalette.mechanical.option;
+    std::uint8_t CurrentColor = shell::kColourPalette.mechanical.current;
+    std::uint8_t FrameColor = shell::kColourPalette.mechanical.frame;
     std::uint8_t InfoCount = 1;
     std::uint8_t RowCount = 8;
     std::array<std::string, 2> InfoLines{};
@@ -34,7 +34,8 @@ struct MechanicalPanel {
 // The panel as the screen fills it.
 MechanicalPanel mechanicalPanel();
 
-// Both take a copy: the monochrome colours replace the panel's own in the copy.
+// Both take a copy, in the mechanical colours of the set in use: in the monochrome set
+// their replacements stand in the copy.
 void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel);
 void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const MechanicalState& state,
                         int currentRow);

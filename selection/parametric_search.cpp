@@ -9,6 +9,7 @@
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
 #include "selection/results_list.h"
+#include "shell/catalog_files.h"
 #include "shell/help.h"
 #include "shell/screen_services.h"
 
@@ -55,9 +56,11 @@ void keepMatching(std::span<const std::uint8_t> records, LimitRange tolerance,
 
 void showWidening(shell::Shell& shell, double d) {
     const std::uint8_t slot = shell::SaveScreen(shell);
-    shell.screen().setAttribute(0x1E);
+    const shell::Palette& palette = shell::PaletteOf(shell);
+    shell.screen().setAttribute(palette.wideningNotice);
     shell::ShowHelp(shell, kWideningHelpPage);
-    shell::writeAt(shell, 38, 15, 0x1F, fixedPointText(d * 100, 6, 1) + "%");
+    shell::writeAt(shell, kWideningFigureColumn, kWideningFigureRow, palette.wideningFigure,
+                   fixedPointText(d * 100, 6, 1) + "%");
     shell.console.delay(kWideningNoticeMs);  // shows the notice first
     shell::RestoreScreen(shell, slot);
 }
@@ -212,9 +215,9 @@ bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryFo
 std::string_view searchProblemText(SearchProblem problem) {
     switch (problem) {
         case SearchProblem::kNoRecord:
-            return "holds no part family";
+            return kNoPartFamilyProblem;
         case SearchProblem::kUnreadable:
-            return "could not be read";
+            return shell::kUnreadableProblem;
         case SearchProblem::kNone:
             break;
     }
@@ -235,7 +238,7 @@ void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, Se
     const std::string fileName = seriesDataFileName(header.MechanicalCode);
     auto file = SeriesDataFile::open(shell.console.catalog(), header.MechanicalCode);
     if (!file) {
-        shell::showFileProblem(shell, fileName, "not found or not readable");
+        shell::showFileProblem(shell, fileName, shell::kNotFoundProblem);
         return;
     }
     const SearchOutcome outcome = searchParts(*file, form, shell.console.heap(), state,
@@ -249,7 +252,8 @@ void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, Se
             break;
     }
     file.reset();  // closed before the results list opens
-    if (outcome.lowMemory) shell::showHelpUntilKey(shell, kLowMemoryHelpPage, 0x4F);
+    if (outcome.lowMemory)
+        shell::showHelpUntilKey(shell, kLowMemoryHelpPage, shell::PaletteOf(shell).lowMemoryNotice);
     BrowseResults(shell, state);
 }
 

@@ -22,9 +22,13 @@ namespace kestravon::selection {
 inline constexpr double kWideningFactor = 1.1;
 // Below this much free memory the expansion adds no more parts.
 inline constexpr std::size_t kFreeMemoryFloor = 20000;
+// The notice that nothing matched and the limits are widened, with the widening in per
+// cent written into it; and the notice that memory was too short for all results.
 inline constexpr int kWideningHelpPage = 18;
-inline constexpr int kLowMemoryHelpPage = 21;
+inline constexpr int kWideningFigureColumn = 38;
+inline constexpr int kWideningFigureRow = 15;
 inline constexpr int kWideningNoticeMs = 2000;
+inline constexpr int kLowMemoryHelpPage = 21;
 
 // One family under test.
 struct RecordTest {

@@ -15,24 +15,22 @@ namespace kestravon::selection {
 
 namespace {
 
-constexpr int kMenuHelpPage = 8;
-constexpr int kWaitNoticePage = 19;
 constexpr std::uint8_t kFirstAction = 151;
-constexpr int kBarCells = 10;
 constexpr int kProgressSteps = 100;
 constexpr char kNoneItem[] = "\xFA\xFA\xFANONE\xFA\xFA\xFA";
 
-shell::PanelRecord firstParameterMenu(const SeriesHeader& header) {
+shell::PanelRecord firstParameterMenu(const shell::Shell& shell, const SeriesHeader& header) {
+    const shell::PanelColours& colours = shell::PaletteOf(shell).sortMenu;
     shell::PanelRecord menu;
     menu.Title = "First SORT Parameter";
     menu.Left = 10;
     menu.Top = 5;
-    menu.FrameColor = 0x4A;
-    menu.ItemColor = 0x1B;
-    menu.HighlightColor = 0x5E;
+    menu.FrameColor = colours.frame;
+    menu.ItemColor = colours.item;
+    menu.HighlightColor = colours.highlight;
     menu.ItemCount = kNumericColumns;
     menu.InfoCount = 1;
-    menu.HelpPageNo = kMenuHelpPage;
+    menu.HelpPageNo = kSortMenuHelpPage;
     for (int i = 1; i <= kNumericColumns; ++i) {
         menu.Items[static_cast<std::size_t>(i - 1)] = header.heading1(i);
         menu.Actions[static_cast<std::size_t>(i - 1)] =
@@ -43,8 +41,9 @@ shell::PanelRecord firstParameterMenu(const SeriesHeader& header) {
 }
 
 // The first choice taken out, the others closing up behind it, NONE last.
-shell::PanelRecord secondParameterMenu(const SeriesHeader& header, int first) {
-    shell::PanelRecord menu = firstParameterMenu(header);
+shell::PanelRecord secondParameterMenu(const shell::Shell& shell, const SeriesHeader& header,
+                                       int first) {
+    shell::PanelRecord menu = firstParameterMenu(shell, header);
     menu.Title = "Second SORT Parameter";
     menu.Left = 20;
     menu.Top = 7;
@@ -74,12 +73,12 @@ std::optional<int> runParameterMenu(shell::Shell& shell, const shell::PanelRecor
 // The share of the sort done, as a figure with one decimal and a bar of ten cells.
 void showProgress(shell::Shell& shell, double percent) {
     auto& screen = shell.screen();
-    screen.gotoXY(33, 14);
-    screen.write(fixedPointText(percent, 5, 1) + "%");
+    screen.gotoXY(kProgressFigureColumn, kProgressFigureRow);
+    screen.write(fixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
     const int filled = static_cast<int>(percent + 0.5) / 10 + 1;
     std::string bar;
-    for (int cell = 1; cell <= kBarCells; ++cell) bar += cell <= filled ? '\xB1' : '\xB0';
-    screen.gotoXY(35, 16);
+    for (int cell = 1; cell <= kProgressBarCells; ++cell) bar += cell <= filled ? '\xB1' : '\xB0';
+    screen.gotoXY(kProgressBarColumn, kProgressBarRow);
     screen.write(bar);
     shell.console.presentIfDue();
 }
@@ -118,24 +117,24 @@ int secondSortKey(int first, int p) {
 }
 
 SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state) {
-    const auto first = runParameterMenu(shell, firstParameterMenu(state.Header));
+    const auto first = runParameterMenu(shell, firstParameterMenu(shell, state.Header));
     if (!first) return SortOutcome::kNoMemory;
     if (*first == 0) return SortOutcome::kUnchanged;
-    const auto p = runParameterMenu(shell, secondParameterMenu(state.Header, *first));
+    const auto p = runParameterMenu(shell, secondParameterMenu(shell, state.Header, *first));
     if (!p) return SortOutcome::kNoMemory;
     const int second = secondSortKey(*first, *p);
     if (second == 0) return SortOutcome::kUnchanged;
 
-    shell.screen().setAttribute(0x4A);
+    shell.screen().setAttribute(shell::PaletteOf(shell).sortWaitNotice);
     const std::uint8_t slot = shell::SaveScreen(shell);
-    shell::ShowHelp(shell, kWaitNoticePage);
+    shell::ShowHelp(shell, kSortWaitNoticePage);
     SortResults(shell, state, *first, second);
     shell::RestoreScreen(shell, slot);
     return SortOutcome::kSorted;
 }
 
 void SortResults(shell::Shell& shell, InquiryState& state, int first, int second) {
-    shell.screen().setForeground(15);
+    shell.screen().setForeground(shell::PaletteOf(shell).sortProgressForeground);
     sortFoundParts(state, first, second,
                    [&shell](double percent) { showProgress(shell, percent); });
     // The full bar is on the terminal before the list comes back.

@@ -10,7 +10,18 @@
 
 namespace kestravon::selection {
 
-inline constexpr int kSortMenuSlot = 25;
+inline constexpr int kSortMenuSlot = shell::kSecondScratchMenu;
+// F1 in the two menus shows this help page; the wait notice is another.
+inline constexpr int kSortMenuHelpPage = 8;
+inline constexpr int kSortWaitNoticePage = 19;
+// Where the sort writes its progress over the wait notice: the figure ("100.0%") and the
+// bar of ten cells, each on one row.
+inline constexpr int kProgressFigureColumn = 33;
+inline constexpr int kProgressFigureRow = 14;
+inline constexpr int kProgressFigureWidth = 6;
+inline constexpr int kProgressBarColumn = 35;
+inline constexpr int kProgressBarRow = 16;
+inline constexpr int kProgressBarCells = 10;
 // The second menu's last position: NONE, the first parameter alone.
 inline constexpr int kSortNonePosition = kNumericColumns;
 

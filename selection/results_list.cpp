@@ -9,6 +9,7 @@
 #include "selection/result_sorting.h"
 #include "shell/help.h"
 #include "shell/panels.h"
+#include "shell/screen_layout.h"
 #include "shell/screen_services.h"
 
 namespace kestravon::selection {
@@ -18,7 +19,6 @@ namespace {
 constexpr int kModelColumnMinimum = 6;
 constexpr int kValueFieldMinimum = 9;
 constexpr int kLineTextLimit = 69;
-constexpr int kHelpPage = 9;
 constexpr int kTableLeft = 2;
 constexpr int kTableTop = 3;
 constexpr int kTableRight = 73;
@@ -72,15 +72,10 @@ void ResultsList::fillPanel() {
     panel.Title = "Results of INQUIRY - " + std::to_string(state_.FoundCount()) + " part(s) found.";
     panel.Left = 1;
     panel.Top = 2;
-    if (shell_.mono()) {
-        panel.FrameColor = 0x70;
-        panel.ItemColor = 0x07;
-        panel.HighlightColor = 0x0F;
-    } else {
-        panel.FrameColor = 0x0E;
-        panel.ItemColor = 0x0F;
-        panel.HighlightColor = 0x0C;
-    }
+    const shell::PanelColours& colours = shell::PaletteOf(shell_).resultsPanel;
+    panel.FrameColor = colours.frame;
+    panel.ItemColor = colours.item;
+    panel.HighlightColor = colours.highlight;
     panel.ItemCount =
         static_cast<std::uint8_t>(std::min(kMaxResultsLines, state_.FoundCount() + 2));
     panel.InfoCount = 2;
@@ -117,7 +112,7 @@ void ResultsList::restartView() {
     screen.write("xxx-xxx");  // stands until the range indicator is written
     DrawResultHeadings();
     DrawResultRows();
-    screen.setWindow(1, 1, console::kColumns, 24);
+    shell::SetWorkingWindow(shell_);
 }
 
 void ResultsList::setTableWindow() {
@@ -165,9 +160,8 @@ std::string resultCellText(const SeriesHeader& header, const PartRecord& part, i
 
 std::string ResultsList::FormatResultRow(int n) {
     const bool secondBand = ((n - 1) / 3) % 2 == 1;
-    const std::uint8_t band =
-        shell_.mono() ? (secondBand ? 0x0F : 0x70) : (secondBand ? 0x0B : 0x1B);
-    shell_.screen().setAttribute(band);
+    const shell::BandColours& bands = shell::PaletteOf(shell_).resultBands;
+    shell_.screen().setAttribute(secondBand ? bands.second : bands.first);
     const PartRecord& part = state_.foundPart(n);
     std::string line = shell::leftAligned(part.ModelNumber, ColumnWidth[0]);
     for (int c = FirstColumn; c < ColumnLimit; ++c) {
@@ -240,20 +234,20 @@ void ResultsList::redrawColumns() {
 
 void ResultsList::showHelp() {
     const std::uint8_t slot = shell::SaveScreen(shell_);
-    shell_.screen().setWindow(1, 1, console::kColumns, 24);
-    shell_.screen().setAttribute(0x2F);
-    shell::ShowHelp(shell_, kHelpPage);
+    shell::SetWorkingWindow(shell_);
+    shell_.screen().setAttribute(shell::PaletteOf(shell_).helpWindow);
+    shell::ShowHelp(shell_, kResultsHelpPage);
     shell::FlushKeys(shell_);
     shell::RestoreScreen(shell_, slot);
 }
 
 // The frame's own colour, as the frame drawing uses it on either display.
 std::uint8_t ResultsList::frameItemColor() const {
-    return shell_.mono() ? 0x70 : state_.ResultsPanel.ItemColor;
+    return shell::DrawnPanelColours(shell_, state_.ResultsPanel).item;
 }
 
 void ResultsList::sortOnRequest() {
-    shell_.screen().setWindow(1, 1, console::kColumns, 24);
+    shell::SetWorkingWindow(shell_);
     switch (ChooseSortKeys(shell_, state_)) {
         case SortOutcome::kSorted:
             // A rebuild without its drawing copy keeps the frame that stands: the parts
@@ -347,7 +341,7 @@ void BrowseResults(shell::Shell& shell, InquiryState& state) {
         shell::showMessage(shell, "Results of INQUIRY",
                            "Not enough memory to show the parts found.");
     }
-    shell.screen().setWindow(1, 1, console::kColumns, 24);
+    shell::SetWorkingWindow(shell);
     shell::RestoreScreen(shell, slot);
     releaseFoundParts(shell.console.heap(), state);
 }

@@ -11,7 +11,9 @@
 
 namespace kestravon::selection {
 
-inline constexpr int kResultsMenuSlot = 24;
+inline constexpr int kResultsMenuSlot = shell::kFirstScratchMenu;
+// F1 in the list shows this help page.
+inline constexpr int kResultsHelpPage = 9;
 inline constexpr int kMaxResultsLines = 16;  // N: two heading lines and up to 14 parts
 inline constexpr int kResultsTableWidth = 70;
 

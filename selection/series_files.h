@@ -13,6 +13,10 @@
 namespace kestravon::selection {
 
 inline constexpr std::string_view kSeriesIndexName = "ts.hdr";
+// What a message says of a ts.hdr without a series, and of a series data file without a
+// part family.
+inline constexpr std::string_view kNoSeriesProblem = "holds no series";
+inline constexpr std::string_view kNoPartFamilyProblem = "holds no part family";
 // The mechanical inquiry holds at most this many codes.
 inline constexpr int kMaxSeries = 50;
 

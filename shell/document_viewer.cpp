@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/document_format.h"
+#include "shell/screen_layout.h"
 #include "shell/screen_services.h"
 
 namespace kestravon::shell {
@@ -15,13 +16,9 @@ constexpr std::string_view kTermsPrompt =
     "Press [F7] if you accept these terms, or any other key to exit to DOS";
 constexpr std::string_view kTerminated = "Program Terminated...  Returning to DOS.";
 
-struct DocumentAttributes {
-    std::uint8_t normal, emphasis, breakPrompt, afterBreak, closingPrompt;
-};
-
-DocumentAttributes attributesFor(const Shell& shell) {
-    if (shell.mono()) return {0x07, 0x0F, 0x07, 0x0F, 0x07};
-    return {0x1B, 0x1F, 0x1F, 0x1B, 0x1B};
+// The prompts stand centred on the working area's last row.
+void writePrompt(Shell& shell, std::uint8_t attr, std::string_view prompt) {
+    writeAt(shell, CentredColumn(prompt), kWorkingAreaLastRow, attr, prompt);
 }
 
 }  // namespace
@@ -34,8 +31,8 @@ void ShowDocument(Shell& shell, std::string_view name) {
         return;
     }
     auto& screen = shell.screen();
-    const DocumentAttributes attrs = attributesFor(shell);
-    screen.setWindow(1, 1, console::kColumns, 24);
+    const DocumentColours& attrs = PaletteOf(shell).document;
+    SetWorkingWindow(shell);
     screen.setAttribute(attrs.normal);
     screen.clearWindow();
 
@@ -47,7 +44,7 @@ void ShowDocument(Shell& shell, std::string_view name) {
             break;
         }
         if (*ch == document::kPageBreak) {
-            writeAt(shell, 26, 24, attrs.breakPrompt, kContinuePrompt);
+            writePrompt(shell, attrs.breakPrompt, kContinuePrompt);
             FlushKeys(shell);
             screen.clearWindow();
             screen.setAttribute(attrs.afterBreak);
@@ -60,14 +57,14 @@ void ShowDocument(Shell& shell, std::string_view name) {
             screen.write(*ch);
         }
     }
-    writeAt(shell, 26, 24, attrs.closingPrompt, kContinuePrompt);
+    writePrompt(shell, attrs.closingPrompt, kContinuePrompt);
     if (!endedByEsc) shell.console.readKey();
     if (file->failed()) showFileProblem(shell, name, "the document could not be read to its end");
 }
 
 void AcceptTerms(Shell& shell) {
     auto& console = shell.console;
-    writeAt(shell, 6, 24, shell.mono() ? 0x70 : 0x4E, kTermsPrompt);
+    writePrompt(shell, PaletteOf(shell).termsPrompt, kTermsPrompt);
     console.discardPendingKeys();
     const std::uint8_t first = console.readKey();
     std::optional<std::uint8_t> second;
@@ -83,7 +80,7 @@ void AcceptTerms(Shell& shell) {
     console.setTextMode(shell.display.MonoDisplay ? console::VideoMode::kMonoText
                                                   : console::VideoMode::kColourText);
     auto& screen = shell.screen();
-    screen.setAttribute(0x0A);
+    screen.setAttribute(PaletteOf(shell).terminated);
     screen.write(kTerminated);
     screen.write("\r\n");
     console.delay(2000);
@@ -92,11 +89,7 @@ void AcceptTerms(Shell& shell) {
 }
 
 void WriteCopyrightLine(Shell& shell) {
-    auto& screen = shell.screen();
-    screen.setAttribute(0x0F);
-    screen.gotoXY(1, 25);
-    screen.clearToEndOfLine();
-    writeAt(shell, 40 - static_cast<int>(kCopyrightLine.size()) / 2, 25, 0x0F, kCopyrightLine);
+    WriteCentredLine(shell, kCopyrightRow, PaletteOf(shell).titleLine, kCopyrightLine);
 }
 
 }  // namespace kestravon::shell

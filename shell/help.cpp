@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/catalog_files.h"
+#include "shell/frame.h"
 #include "shell/screen_services.h"
 #include "shell/startup_files.h"
 
@@ -14,7 +15,7 @@ HelpBox helpBox(const HelpPage& page) {
     const int lines = std::min<int>(page.LineCount, kHelpLines);
     int width = static_cast<int>(page.Title.size());
     for (int i = 1; i <= lines; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
-    return {38 - width / 2, 13 - lines / 2, width, lines};
+    return {kHelpBoxCentreColumn - width / 2, kHelpBoxCentreRow - lines / 2, width, lines};
 }
 
 void LoadHelpPages(Shell& shell) {
@@ -29,28 +30,23 @@ std::string fitCapacityForBox(std::string_view text) {
 
 void drawHelpBox(Shell& shell, const HelpPage& page) {
     auto& screen = shell.screen();
-    if (shell.mono()) screen.setAttribute(0x0F);
+    if (const auto imposed = PaletteOf(shell).helpBox) screen.setAttribute(*imposed);
     const std::uint8_t attr = screen.attribute();
     const HelpBox box = helpBox(page);
-    const int count = box.lines;
-    const int width = box.textWidth;
-    const int x = box.left;
-    const int y = box.top;
-    const std::string dashes(static_cast<std::size_t>(width + 2), '\xC4');
+    const Frame frame{.style = FrameStyle::kSingle,
+                      .left = box.left,
+                      .top = box.top,
+                      .width = box.textWidth + 2,
+                      .height = box.lines,
+                      .shadow = true};
+    frame.DrawTop(shell, attr, page.Title);
+    frame.DrawBottom(shell, attr);
+    for (int i = 1; i <= box.lines; ++i) frame.DrawRow(shell, i, attr, attr, page.line(i));
+    frame.DrawShadowBelow(shell);
+}
 
-    writeAt(shell, x, y, attr, "\xDA" + dashes + "\xBF");
-    writeAt(shell, x + 1 + width / 2 - static_cast<int>(page.Title.size()) / 2, y, attr,
-            " " + page.Title + " ");
-    writeAt(shell, x, y + count + 1, attr, "\xC0" + dashes + "\xD9");
-    DrawShadow(shell);
-    const std::string blank(static_cast<std::size_t>(width + 2), ' ');
-    for (int i = 1; i <= count; ++i) {
-        writeAt(shell, x, y + i, attr, "\xB3" + blank + "\xB3");
-        DrawShadow(shell);
-        writeAt(shell, x + 2, y + i, attr, page.line(i));
-    }
-    writeAt(shell, x + 2, y + count + 2, 0x08,
-            std::string(static_cast<std::size_t>(width + 4), '\xB1'));
+void showHelpUntilKey(Shell& shell, int page) {
+    showHelpUntilKey(shell, page, PaletteOf(shell).helpWindow);
 }
 
 void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute) {
@@ -65,7 +61,8 @@ void ShowHelp(Shell& shell, int page) {
     if (shell.HelpPages.has(page)) {
         drawHelpBox(shell, shell.HelpPages[page]);
     }
-    shell.screen().setAttribute(0x08);
+    // The attribute of the shadow stays, whatever the caller had set.
+    shell.screen().setAttribute(PaletteOf(shell).shadow);
 }
 
 }  // namespace kestravon::shell

@@ -14,6 +14,8 @@ inline constexpr int kHelpBoxTextWidth = 74;  // wider pages do not fit with the
 
 // Where a help page's box stands: centred on column 38 and row 13. The text of line i
 // begins at column left + 2 of row top + i.
+inline constexpr int kHelpBoxCentreColumn = 38;
+inline constexpr int kHelpBoxCentreRow = 13;
 struct HelpBox {
     int left;
     int top;
@@ -25,13 +27,15 @@ HelpBox helpBox(const HelpPage& page);
 // Fills HelpPages from ts.hlp. A missing or unreadable file ends the program with a
 // message; the start-up rules are LoadStartupFiles'.
 void LoadHelpPages(Shell& shell);
-// Draws page p centred in the current attribute (0x0F in the monochrome set) and returns
-// at once; afterwards the attribute is 0x08. A page that is not loaded draws nothing.
+// Draws page p centred in the current attribute (the palette's helpBox where it has one)
+// and returns at once; afterwards the attribute is the shadow's. A page that is not loaded
+// draws nothing.
 void ShowHelp(Shell& shell, int page);
-// Help as every screen shows it on F1: the page over a saved screen in white on green (or
-// the attribute given, for a page that serves as a notice), until a key is pressed; then
-// the screen is put back.
-void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute = 0x2F);
+// Help as every screen shows it on F1: the page over a saved screen in the palette's help
+// window attribute, until a key is pressed; then the screen is put back.
+void showHelpUntilKey(Shell& shell, int page);
+// The same for a page that serves as a notice, in the attribute given.
+void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute);
 // Draws a page that is not in the table (message boxes built at run time).
 void drawHelpBox(Shell& shell, const HelpPage& page);
 // A text cut to what a help box shows.

@@ -92,7 +92,7 @@ void RunMenu(Shell& shell, int m) {
         const PanelRecord& panel = shell.Menus[m];
         const int n = itemCount(panel);
         DrawPanelItems(shell, m, sel);
-        shell.screen().setAttribute(0x0F);
+        shell.screen().setAttribute(PaletteOf(shell).cleared);
         std::uint8_t key = shell.console.readKey();
         if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
         if (key != 0) {

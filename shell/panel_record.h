@@ -32,9 +32,10 @@ struct PanelRecord {
     std::string Title;
     std::uint8_t Left = 1;
     std::uint8_t Top = 1;
-    std::uint8_t FrameColor = 0x07;
-    std::uint8_t ItemColor = 0x07;
-    std::uint8_t HighlightColor = 0x70;
+    // A panel's own colours: those of ts.mnu, or those a screen gives the panel it builds.
+    std::uint8_t FrameColor = 0;
+    std::uint8_t ItemColor = 0;
+    std::uint8_t HighlightColor = 0;
     std::uint8_t ItemCount = 0;
     std::uint8_t InfoCount = 0;
     std::uint8_t HelpPageNo = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/frame.h"
+#include "shell/screen_layout.h"
 #include "shell/screen_services.h"
 
 namespace kestravon::shell {
@@ -11,53 +13,50 @@ namespace {
 
 // The monochrome set overwrites the record's colours for the rest of the run.
 void applyMonochromeOverride(Shell& shell, PanelRecord& panel, bool topBar) {
-    if (!shell.mono()) return;
-    if (topBar) {
-        panel.FrameColor = 0x70;
-        panel.ItemColor = 0x07;
-        panel.HighlightColor = 0x70;
-    } else {
-        panel.FrameColor = 0x70;
-        panel.ItemColor = 0x70;
-        panel.HighlightColor = 0x0F;
-    }
+    const Palette& palette = PaletteOf(shell);
+    const auto& replacement = topBar ? palette.menuBar : palette.boxedPanel;
+    if (!replacement) return;
+    panel.FrameColor = replacement->frame;
+    panel.ItemColor = replacement->item;
+    panel.HighlightColor = replacement->highlight;
+}
+
+Frame panelFrame(const PanelRecord& p, int lastRow) {
+    return Frame{.style = FrameStyle::kDouble,
+                 .left = p.Left,
+                 .top = p.Top,
+                 .width = PanelWidth(p),
+                 .height = itemCount(p) + infoCount(p) + 1,
+                 .shadow = true,
+                 .shadowLastRow = lastRow};
 }
 
 // The box of a panel, drawn in the window as it stands. The shadow below the box is left
 // off where it would fall past lastRow: a form of full height would put it on the copyright
 // line.
 void drawBox(Shell& shell, PanelRecord& p, int sel, int lastRow) {
-    const int w = PanelWidth(p);
     applyMonochromeOverride(shell, p, false);
     const int n = itemCount(p);
     const int k = infoCount(p);
-    const int left = p.Left;
-    const int top = p.Top;
+    const Frame frame = panelFrame(p, lastRow);
 
-    writeAt(shell, left, top, p.FrameColor, boxLine('\xC9', '\xCD', w, '\xBB'));
-    writeAt(shell, left, top + n + k + 2, p.FrameColor, boxLine('\xC8', '\xC4', w, '\xBC'));
-    DrawShadow(shell);
-    writeAt(shell, left, top + n + 1, p.FrameColor, boxLine('\xCC', '\xC4', w, '\xB9'));
-    DrawShadow(shell);
-    writeAt(shell, left + w / 2 - static_cast<int>(p.Title.size()) / 2, top, p.FrameColor,
-            " " + p.Title + " ");
-    if (top + n + k + 3 <= lastRow) {
-        writeAt(shell, left + 2, top + n + k + 3, 0x08, repeated('\xB1', w + 2));
-    }
-    const std::string side = boxLine('\xBA', ' ', w, '\xBA');
-    for (int i = 1; i <= k; ++i) {
-        writeAt(shell, left, top + n + 1 + i, p.FrameColor, side);
-        DrawShadow(shell);
-        writeAt(shell, left + 2, top + n + 1 + i, p.ItemColor, p.infoLine(i));
-    }
+    frame.DrawTop(shell, p.FrameColor, p.Title);
+    frame.DrawBottom(shell, p.FrameColor);
+    frame.DrawSeparator(shell, n + 1, p.FrameColor);
+    frame.DrawShadowBelow(shell);
+    for (int i = 1; i <= k; ++i)
+        frame.DrawRow(shell, n + 1 + i, p.FrameColor, p.ItemColor, p.infoLine(i));
     for (int i = 1; i <= n; ++i) {
-        writeAt(shell, left, top + i, p.FrameColor, side);
-        DrawShadow(shell);
-        writeAt(shell, left + 2, top + i, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
+        frame.DrawRow(shell, i, p.FrameColor, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
     }
 }
 
 }  // namespace
+
+PanelColours DrawnPanelColours(const Shell& shell, const PanelRecord& panel) {
+    if (const auto& replacement = PaletteOf(shell).boxedPanel) return *replacement;
+    return {panel.FrameColor, panel.ItemColor, panel.HighlightColor};
+}
 
 int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
 int infoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
@@ -109,24 +108,28 @@ void DrawMenuBar(Shell& shell, int sel) {
     const int w = PanelWidth(p);
     applyMonochromeOverride(shell, p, true);
     auto& screen = shell.screen();
-    screen.setAttribute(0x0F);
-    screen.gotoXY(1, 2);
+    screen.setAttribute(PaletteOf(shell).cleared);
+    screen.gotoXY(1, kMenuBarTop);
     screen.clearToEndOfLine();
-    screen.gotoXY(1, 4);
+    screen.gotoXY(1, kMenuBarBottom);
     screen.clearToEndOfLine();
     for (int i = 1; i <= itemCount(p); ++i) {
         const int slotStart = (i - 1) * w + 1;
         const std::string& item = p.item(i);
         if (i == sel) {
-            const std::string dashes = repeated('\xC4', static_cast<int>(item.size()));
-            writeAt(shell, slotStart, 2, p.FrameColor, "\xDA" + dashes + "\xBF");
-            writeAt(shell, slotStart, 3, p.FrameColor, "\xB3" + item + "\xB3");
-            writeAt(shell, slotStart, 4, p.FrameColor, "\xC0" + dashes + "\xD9");
-            writeAt(shell, slotStart + 1, 3, p.HighlightColor, item);
+            const Frame box{.style = FrameStyle::kSingle,
+                            .left = slotStart,
+                            .top = kMenuBarTop,
+                            .width = static_cast<int>(item.size()),
+                            .height = 1};
+            box.DrawTopBorder(shell, p.FrameColor);
+            box.DrawRow(shell, 1, p.FrameColor);
+            box.DrawBottom(shell, p.FrameColor);
+            writeAt(shell, slotStart + 1, kMenuBarItemRow, p.HighlightColor, item);
         } else {
-            writeAt(shell, slotStart, 3, p.ItemColor, " " + item + " ");
+            writeAt(shell, slotStart, kMenuBarItemRow, p.ItemColor, " " + item + " ");
             if (!item.empty()) {
-                writeAt(shell, slotStart + 1, 3, p.HighlightColor, item.substr(0, 1));
+                writeAt(shell, slotStart + 1, kMenuBarItemRow, p.HighlightColor, item.substr(0, 1));
             }
         }
     }

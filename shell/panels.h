@@ -19,8 +19,9 @@ void DrawPanel(Shell& shell, int m, int sel);
 void DrawPanelItems(Shell& shell, int m, int sel);
 void DrawMenuBar(Shell& shell, int sel);
 
-// Menus are drawn while the text window is rows 1-24.
-inline constexpr int kPanelLastRow = 24;
+// The colours DrawPanel gives a boxed panel: the record's own, or what the colour set in
+// use puts in their place.
+PanelColours DrawnPanelColours(const Shell& shell, const PanelRecord& panel);
 
 // The box of a panel: its inner width and the last column and row it reaches with its
 // shadow.

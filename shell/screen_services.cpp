@@ -32,7 +32,7 @@ void FlushKeys(Shell& shell) {
 void DrawShadow(Shell& shell) {
     auto& screen = shell.screen();
     const std::uint8_t saved = screen.attribute();
-    screen.setAttribute(0x08);
+    screen.setAttribute(PaletteOf(shell).shadow);
     screen.write("\xB1\xB1");
     screen.setAttribute(saved);
 }
@@ -47,10 +47,6 @@ std::string rightAligned(const std::string& text, int width) {
 
 std::string leftAligned(const std::string& text, int width) {
     return text + repeated(' ', width - static_cast<int>(text.size()));
-}
-
-std::string boxLine(char left, char fill, int width, char right) {
-    return left + repeated(fill, width) + right;
 }
 
 void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text) {
@@ -108,7 +104,7 @@ void showMessageLines(Shell& shell, std::string_view title, const std::vector<st
     page.Lines[n++] = "Press any key to go back.";
     page.LineCount = static_cast<std::uint8_t>(n);
     const std::uint8_t slot = SaveScreen(shell);
-    shell.screen().setAttribute(0x4F);
+    shell.screen().setAttribute(PaletteOf(shell).messageBox);
     drawHelpBox(shell, page);
     FlushKeys(shell);
     RestoreScreen(shell, slot);

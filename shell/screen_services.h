@@ -17,7 +17,7 @@ void CursorOff(Shell& shell);
 void CursorOn(Shell& shell);
 // Waits for one key press, then discards every key still waiting.
 void FlushKeys(Shell& shell);
-// Two shadow cells (0xB1 in 0x08) at the cursor; the attribute is kept.
+// Two shadow cells (0xB1 in the palette's shadow) at the cursor; the attribute is kept.
 void DrawShadow(Shell& shell);
 
 // A run of one character; empty for a count below 1.
@@ -26,8 +26,6 @@ std::string repeated(char ch, int count);
 // longer text stays whole.
 std::string rightAligned(const std::string& text, int width);
 std::string leftAligned(const std::string& text, int width);
-// One line of a box: left, width times fill, right.
-std::string boxLine(char left, char fill, int width, char right);
 
 // Writes text at a window position in an attribute.
 void writeAt(Shell& shell, int column, int row, std::uint8_t attr, std::string_view text);
@@ -49,8 +47,8 @@ void drawWithoutScrolling(Shell& shell, Draw&& draw) {
     screen.gotoXY(column - window.left + 1, row - window.top + 1);
 }
 
-// A message box (white on red) with a title and a text, broken at spaces into lines that
-// fit the box; waits for a key and puts the screen back.
+// A message box (the palette's messageBox) with a title and a text, broken at spaces into lines
+// that fit the box; waits for a key and puts the screen back.
 void showMessage(Shell& shell, std::string_view title, std::string_view text);
 // The same with several lines of text, each broken alike.
 void showMessageLines(Shell& shell, std::string_view title, const std::vector<std::string>& lines);

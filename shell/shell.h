@@ -10,14 +10,19 @@
 #include "console/console.h"
 #include "shell/display_flags.h"
 #include "shell/help_page.h"
+#include "shell/palette.h"
 #include "shell/panel_record.h"
 #include "shell/program_actions.h"
 #include "shell/screen_slots.h"
 
 namespace kestravon::shell {
 
-inline constexpr int kMenuCount = 25;  // 24 and 25 are scratch slots for built panels
+inline constexpr int kMenuCount = 25;
 inline constexpr int kLoadedMenuLimit = 23;
+// The two slots behind the loaded menus hold the panels screens build: the results list's
+// frame in the first, the information form or a sort-parameter menu in the second.
+inline constexpr int kFirstScratchMenu = kLoadedMenuLimit + 1;
+inline constexpr int kSecondScratchMenu = kLoadedMenuLimit + 2;
 inline constexpr int kDocumentCount = 25;
 inline constexpr int kHelpPageCount = 25;
 inline constexpr std::size_t kDocumentNameCapacity = 12;
@@ -64,5 +69,8 @@ struct Shell {
     console::ScreenModel& screen() { return console.screen(); }
     bool mono() const { return display.monochromeSet(); }
 };
+
+// The colours of the set the program draws in.
+inline const Palette& PaletteOf(const Shell& shell) { return PaletteOf(shell.display); }
 
 }  // namespace kestravon::shell

@@ -8,6 +8,7 @@
 #include "shell/help.h"
 #include "shell/menus.h"
 #include "shell/pictures.h"
+#include "shell/screen_layout.h"
 #include "shell/screen_services.h"
 #include "shell/startup_files.h"
 
@@ -33,14 +34,12 @@ void OpeningSequence(Shell& shell) {
     WriteCopyrightLine(shell);
     ShowDocument(shell, kNoticeDocumentName);
     AcceptTerms(shell);
-    screen.setAttribute(0x0F);
+    const Palette& palette = PaletteOf(shell);
+    screen.setAttribute(palette.cleared);
     screen.clearWindow();
-    screen.setAttribute(shell.mono() ? 0x70 : 0x1E);
+    screen.setAttribute(palette.welcomePage);
     ShowHelp(shell, kWelcomeHelpPage);
-    screen.setAttribute(0x0F);
-    screen.gotoXY(1, 1);
-    screen.clearToEndOfLine();
-    writeAt(shell, 40 - static_cast<int>(kTitleLine.size()) / 2, 1, 0x0F, kTitleLine);
+    WriteCentredLine(shell, kTitleRow, palette.titleLine, kTitleLine);
     CursorOff(shell);
 }
 

@@ -21,7 +21,7 @@ std::vector<Record> readRecords(Shell& shell, std::string_view fileName, bool& p
     std::array<std::uint8_t, Record::kSize> bytes{};
     file->seek(0);
     for (std::size_t k = 0; k < file->recordCount(); ++k) {
-        if (!file->read(bytes)) failStartup(shell, fileName, "could not be read");
+        if (!file->read(bytes)) failStartup(shell, fileName, kUnreadableProblem);
         records.push_back(Record::parse(bytes));
     }
     partial = file->fileSize() % Record::kSize != 0;
@@ -58,11 +58,11 @@ void readDocumentNames(Shell& shell, StartupTables& tables) {
     if (!file) failStartup(shell, kDocumentNamesFileName, kNotFoundProblem);
     tables.documentNames.clear();
     while (!file->atEnd()) tables.documentNames.push_back(file->readLine(kLongestLineRead));
-    if (file->failed()) failStartup(shell, kDocumentNamesFileName, "could not be read");
+    if (file->failed()) failStartup(shell, kDocumentNamesFileName, kUnreadableProblem);
 }
 
 void fillMenus(Shell& shell, const StartupTables& tables) {
-    // Menus 24 and 25 belong to panels the program builds; records past 23 are not menus.
+    // The scratch menus belong to panels the program builds; records past them are not menus.
     for (int m = 1; m <= kLoadedMenuLimit && m <= static_cast<int>(tables.menus.size()); ++m) {
         shell.Menus.set(m, tables.menus[static_cast<std::size_t>(m - 1)]);
     }

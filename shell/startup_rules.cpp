@@ -7,6 +7,7 @@
 #include "shell/catalog_files.h"
 #include "shell/help.h"
 #include "shell/panels.h"
+#include "shell/screen_layout.h"
 #include "shell/shell.h"
 #include "shell/shown_text.h"
 
@@ -48,7 +49,8 @@ void checkHelpCount(const StartupTables& t, const Reporter& d) {
     if (t.helpPartial) d.warning(recordPlace(count + 1), "a partial record at the end is ignored");
     if (count == 0) d.error("", "holds no help page");
     if (count > kHelpPageCount) {
-        d.error("", "holds " + std::to_string(count) + " pages; the program has room for 25");
+        d.error("", "holds " + std::to_string(count) + " pages; the program has room for " +
+                        std::to_string(kHelpPageCount));
     }
 }
 
@@ -56,13 +58,14 @@ void checkDocumentNames(const StartupTables& t, const console::CatalogDir& dir, 
     const auto& lines = t.documentNames;
     if (static_cast<int>(lines.size()) > kDocumentCount) {
         d.error("", "names " + std::to_string(lines.size()) +
-                        " documents; the program has room for 25");
+                        " documents; the program has room for " + std::to_string(kDocumentCount));
     }
     for (std::size_t k = 0; k < lines.size(); ++k) {
         std::string name = lines[k];
         const std::string place = linePlace(static_cast<int>(k + 1));
         if (name.size() > kDocumentNameCapacity) {
-            d.warning(place, "only the first 12 characters of " + shownText(name) + " are read");
+            d.warning(place, "only the first " + std::to_string(kDocumentNameCapacity) +
+                                 " characters of " + shownText(name) + " are read");
             name.resize(kDocumentNameCapacity);
         }
         if (name.empty()) {
@@ -82,7 +85,9 @@ void checkMenuCount(const StartupTables& t, const Reporter& d) {
     if (t.menus.empty()) d.error("", "holds no menu");
     if (static_cast<int>(t.menus.size()) > kLoadedMenuLimit) {
         d.error("", "holds " + std::to_string(t.menus.size()) +
-                        " menus; the program has room for 23 (24 and 25 are its own panels)");
+                        " menus; the program has room for " + std::to_string(kLoadedMenuLimit) +
+                        " (" + std::to_string(kFirstScratchMenu) + " and " +
+                        std::to_string(kSecondScratchMenu) + " are its own panels)");
     }
 }
 
@@ -135,7 +140,8 @@ void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
         if (menuBarColumns(menu) > console::kColumns) {
             d.error(place, "the top bar's " + std::to_string(n) + " items take " +
                                std::to_string(n) + " x " + std::to_string(w) + " = " +
-                               std::to_string(n * w) + " columns; 80 fit");
+                               std::to_string(n * w) + " columns; " +
+                               std::to_string(console::kColumns) + " fit");
         }
         return;
     }
@@ -146,12 +152,14 @@ void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
     if (box.right > console::kColumns) {
         d.error(place, "the box with its shadow reaches column " + std::to_string(box.right) +
                            " (left " + std::to_string(menu.Left) + ", width " +
-                           std::to_string(w + 2) + "); the screen has 80");
+                           std::to_string(w + 2) + "); the screen has " +
+                           std::to_string(console::kColumns));
     }
-    if (box.bottom > kPanelLastRow) {
+    if (box.bottom > kWorkingAreaLastRow) {
         d.error(place, "the box with its shadow reaches row " + std::to_string(box.bottom) +
                            " (top " + std::to_string(menu.Top) + ", " + counted(n, "item") + ", " +
-                           counted(k, "information line") + "); menus keep to rows 1-24");
+                           counted(k, "information line") + "); menus keep to rows 1-" +
+                           std::to_string(kWorkingAreaLastRow));
     }
 }
 
@@ -160,11 +168,12 @@ void checkMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter
     const std::string place = recordPlace(m);
     const int pages = static_cast<int>(t.helpPages.size());
     if (menu.ItemCount > kPanelLines) {
-        d.error(place, std::to_string(menu.ItemCount) + " items; a menu has at most 23");
+        d.error(place, std::to_string(menu.ItemCount) + " items; a menu has at most " +
+                           std::to_string(kPanelLines));
     }
     if (menu.InfoCount > kPanelLines) {
-        d.error(place,
-                std::to_string(menu.InfoCount) + " information lines; a menu has at most 23");
+        d.error(place, std::to_string(menu.InfoCount) + " information lines; a menu has at most " +
+                           std::to_string(kPanelLines));
     }
     const int n = itemCount(menu);
     const int k = infoCount(menu);
@@ -234,7 +243,8 @@ void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Rep
         const std::string place = recordPlace(number);
         if (page.LineCount > kHelpLines) {
             d.error(place, "page " + std::to_string(number) + " has " +
-                               std::to_string(page.LineCount) + " lines; a page has at most 12");
+                               std::to_string(page.LineCount) + " lines; a page has at most " +
+                               std::to_string(kHelpLines));
         }
         d.warnControlBytes(place, "the title", page.Title);
         const HelpBox box = helpBox(page);
@@ -243,8 +253,9 @@ void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Rep
         }
         if (box.textWidth > kHelpBoxTextWidth) {
             d.error(place, "page " + std::to_string(number) + " is " +
-                               std::to_string(box.textWidth) +
-                               " characters wide; at most 74 fit on the screen with the box "
+                               std::to_string(box.textWidth) + " characters wide; at most " +
+                               std::to_string(kHelpBoxTextWidth) +
+                               " fit on the screen with the box "
                                "and its shadow");
         }
     }
@@ -270,6 +281,17 @@ void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Rep
 }
 
 }  // namespace
+
+StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts) {
+    StartupNeeds combined;
+    for (const StartupNeeds& part : parts) {
+        combined.helpPages.insert(combined.helpPages.end(), part.helpPages.begin(),
+                                  part.helpPages.end());
+        combined.menus.insert(combined.menus.end(), part.menus.begin(), part.menus.end());
+        if (part.opensLookup) combined.opensLookup = part.opensLookup;
+    }
+    return combined;
+}
 
 std::string linePlace(int line) { return "line " + std::to_string(line); }
 std::string recordPlace(long record) { return "record " + std::to_string(record); }

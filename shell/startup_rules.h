@@ -6,6 +6,7 @@
 // two never disagree.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ struct StartupNeeds {
     // Whether a look-up kind opens anything; nullptr: every kind does.
     bool (*opensLookup)(int kind) = nullptr;
 };
+
+// The needs of several subsystems as one: their help pages and menus together, and the
+// look-up rule of the one that has it.
+StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts);
 
 // The start-up files as read: every whole record and every line, nothing cut.
 struct StartupTables {

@@ -85,7 +85,8 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
             const auto info = fields.textArray("info", shell::PanelRecord::kLineCapacity, false)
                                   .value_or(std::vector<LineText>{});
             if (info.size() > shell::kPanelLines) {
-                fields.error(*table->get("info"), "at most 23 information lines");
+                fields.error(*table->get("info"), "at most " + std::to_string(shell::kPanelLines) +
+                                                      " information lines");
             }
             for (std::size_t i = 0; i < info.size() && i < shell::kPanelLines; ++i) {
                 panel.InfoLines[i] = info[i].text;
@@ -93,7 +94,10 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
             std::size_t itemCount = 0;
             if (const toml::array* items = fields.array("items", false)) {
                 itemCount = items->size();
-                if (itemCount > shell::kPanelLines) fields.error(*items, "at most 23 items");
+                if (itemCount > shell::kPanelLines) {
+                    fields.error(*items,
+                                 "at most " + std::to_string(shell::kPanelLines) + " items");
+                }
                 for (std::size_t i = 0; i < items->size() && i < shell::kPanelLines; ++i) {
                     const toml::table* item = items->get(i)->as_table();
                     if (!item) {
@@ -177,7 +181,8 @@ std::optional<std::string> compileHelp(const std::filesystem::path& path, FileDi
             const auto lines = fields.textArray("lines", shell::HelpPage::kLineCapacity, false)
                                    .value_or(std::vector<LineText>{});
             if (lines.size() > shell::kHelpLines) {
-                fields.error(*table->get("lines"), "a page has at most 12 lines");
+                fields.error(*table->get("lines"),
+                             "a page has at most " + std::to_string(shell::kHelpLines) + " lines");
             }
             for (std::size_t i = 0; i < lines.size() && i < shell::kHelpLines; ++i) {
                 page.Lines[i] = lines[i].text;

@@ -3,7 +3,9 @@
 #include <map>
 #include <set>
 
+#include "lookup/browser_page.h"
 #include "lookup/key_text.h"
+#include "lookup/lookup_index.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
 #include "lookup/result_panels.h"
@@ -40,10 +42,11 @@ std::optional<std::vector<Record>> loadIndex(CheckContext& c, std::string_view n
         d.error(recordPlace(static_cast<long>(count + 1)), "a partial record at the end");
     }
     if (count > static_cast<std::size_t>(lookup::kMaxLookupRecords)) {
-        d.error("", std::to_string(count) + " records; the browser counts at most 32767");
+        d.error("", std::to_string(count) + " records; the browser counts at most " +
+                        std::to_string(lookup::kMaxLookupRecords));
     }
     if (count == 0 && needed)
-        d.warning("", std::string("holds no record: ") + neededBy +
+        d.warning("", std::string(lookup::kNoRecordProblem) + ": " + neededBy +
                           (neededByTwo ? " find" : " finds") + " nothing");
     return parseRecords<Record>(*file.bytes);
 }
@@ -139,7 +142,8 @@ void checkZipData(CheckContext& c, bool needed) {
             lookup::officeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
         if (fields.size() > lookup::kMaxOfficeFields) {
             d.warning(place, std::to_string(fields.size() - 2) +
-                                 " contact lines; the office panel holds 12 and shows the first " +
+                                 " contact lines; the office panel holds " +
+                                 std::to_string(shell::kHelpLines) + " and shows the first " +
                                  std::to_string(lookup::kShownContactLinesOfLongOffice) +
                                  " with a note of how many more there are");
         }

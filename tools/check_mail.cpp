@@ -20,7 +20,8 @@ void checkMailForm(CheckContext& c) {
     for (std::size_t n = 0; n < allLines.size() && n < mailform::kMaxFormLines; ++n) {
         const std::string place = linePlace(static_cast<int>(n + 1));
         if (allLines[n].size() > mailform::kFormLineLength) {
-            d.warning(place, "only the first 78 characters of the line are read");
+            d.warning(place, "only the first " + std::to_string(mailform::kFormLineLength) +
+                                 " characters of the line are read");
         }
         lines.push_back(
             allLines[n].substr(0, std::min(allLines[n].size(), mailform::kFormLineLength)));

@@ -74,7 +74,9 @@ void checkDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
                 "a partial record at the end (" +
                     std::to_string(file.bytes->size() % PartRecord::kSize) + " of 77 bytes)");
     }
-    if (count == 0) d.warning("", "holds no part family: a search of this series finds nothing");
+    if (count == 0)
+        d.warning("", std::string(selection::kNoPartFamilyProblem) +
+                          ": a search of this series finds nothing");
     long n = 0;
     for (auto raw : wholeRecords(*file.bytes, PartRecord::kSize)) {
         ++n;
@@ -109,7 +111,7 @@ void checkSeriesFiles(CheckContext& c) {
     if (file.bytes->size() % SeriesHeader::kSize != 0) {
         d.error(recordPlace(static_cast<long>(count + 1)), "a partial record at the end");
     }
-    if (count == 0) d.error("", "holds no series");
+    if (count == 0) d.error("", std::string(selection::kNoSeriesProblem));
     if (count > static_cast<std::size_t>(selection::kMaxSeries)) {
         d.error("", "holds " + std::to_string(count) +
                         " series; the mechanical inquiry has room for 50");

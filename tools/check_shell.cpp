@@ -3,8 +3,12 @@
 #include <cctype>
 #include <filesystem>
 
-#include "app/startup_needs.h"
+#include "lookup/lookup_browser.h"
 #include "lookup/lookup_kind.h"
+#include "lookup/startup_needs.h"
+#include "mailform/startup_needs.h"
+#include "selection/result_sorting.h"
+#include "selection/startup_needs.h"
 #include "shell/help.h"
 #include "shell/panels.h"
 #include "shell/picture_file.h"
@@ -49,16 +53,19 @@ void checkStartupFiles(CheckContext& c) {
         tables.menus = parseRecords<shell::PanelRecord>(*bytes);
         tables.menusPartial = bytes->size() % shell::PanelRecord::kSize != 0;
     }
-    shell::checkStartupTables(
-        tables, app::catalogStartupNeeds(), c.dir(), [&c](shell::StartupProblem problem) {
-            const LoadedFile& file = c.file(problem.file);
-            if (!file.bytes) return;
-            if (problem.error) {
-                c.report(file).error(std::move(problem.place), std::move(problem.text));
-            } else {
-                c.report(file).warning(std::move(problem.place), std::move(problem.text));
-            }
-        });
+    // The same needs as the program's: those of every screen the menus can start.
+    const shell::StartupNeeds needs =
+        shell::CombinedNeeds({selection::SelectionStartupNeeds(), lookup::LookupStartupNeeds(),
+                              mailform::MailFormStartupNeeds()});
+    shell::checkStartupTables(tables, needs, c.dir(), [&c](shell::StartupProblem problem) {
+        const LoadedFile& file = c.file(problem.file);
+        if (!file.bytes) return;
+        if (problem.error) {
+            c.report(file).error(std::move(problem.place), std::move(problem.text));
+        } else {
+            c.report(file).warning(std::move(problem.place), std::move(problem.text));
+        }
+    });
     c.helpPages = std::move(tables.helpPages);
     for (auto& name : tables.documentNames) {
         if (name.size() > shell::kDocumentNameCapacity) name.resize(shell::kDocumentNameCapacity);
@@ -76,7 +83,7 @@ void checkStartupFiles(CheckContext& c) {
     }
 }
 
-// Where the look-up search and the result sort write over help pages 20 and 19.
+// Where the look-up search and the result sort write over their help pages.
 void checkPagesWrittenOver(CheckContext& c) {
     const LoadedFile& file = c.file(binary::kHelp);
     if (!file.bytes) return;
@@ -87,24 +94,37 @@ void checkPagesWrittenOver(CheckContext& c) {
         if (page.LineCount < lookup::kSearchNoticeLine ||
             page.line(lookup::kSearchNoticeLine).size() < lookup::kSearchNoticeColumn) {
             d.warning(recordPlace(lookup::kSearchNoticePage),
-                      "the look-up search writes the typed character as character "
-                      "14 of line 3 of page 20, which this page does not have");
+                      "the look-up search writes the typed character as character " +
+                          std::to_string(lookup::kSearchNoticeColumn) + " of line " +
+                          std::to_string(lookup::kSearchNoticeLine) + " of page " +
+                          std::to_string(lookup::kSearchNoticePage) +
+                          ", which this page does not have");
         }
     }
-    if (count >= 19) {
-        // The sort writes its progress figures over page 19 at row 14, columns 33-38, and
-        // row 16, columns 35-44.
-        const auto& page = c.helpPages[18];
+    constexpr int kSortPage = selection::kSortWaitNoticePage;
+    if (count >= kSortPage) {
+        // The sort writes its progress figure and its bar over the page, each on one row.
+        const auto& page = c.helpPages[kSortPage - 1];
         const shell::HelpBox box = shell::helpBox(page);
         const int lines = box.lines;
         const int x = box.left;
         const int y = box.top;
-        for (const auto& [row, first, last] : {std::array{14, 33, 38}, std::array{16, 35, 44}}) {
+        using selection::kProgressBarCells, selection::kProgressBarColumn,
+            selection::kProgressBarRow, selection::kProgressFigureColumn,
+            selection::kProgressFigureRow, selection::kProgressFigureWidth;
+        const std::array<int, 3> written[] = {
+            {kProgressFigureRow, kProgressFigureColumn,
+             kProgressFigureColumn + kProgressFigureWidth - 1},
+            {kProgressBarRow, kProgressBarColumn, kProgressBarColumn + kProgressBarCells - 1},
+        };
+        const std::string pageName = "page " + std::to_string(kSortPage);
+        for (const auto& [row, first, last] : written) {
             const int line = row - y;
             if (line < 1 || line > lines) {
-                d.warning(recordPlace(19), "row " + std::to_string(row) +
-                                               ", where the sort writes its progress, is not "
-                                               "inside the box of page 19");
+                d.warning(recordPlace(kSortPage), "row " + std::to_string(row) +
+                                                      ", where the sort writes its progress, is "
+                                                      "not inside the box of " +
+                                                      pageName);
                 continue;
             }
             const std::string& text = page.line(line);
@@ -112,7 +132,7 @@ void checkPagesWrittenOver(CheckContext& c) {
                 const int index = column - (x + 2);
                 if (index >= 0 && index < static_cast<int>(text.size()) &&
                     text[static_cast<std::size_t>(index)] != ' ') {
-                    d.warning(recordPlace(19),
+                    d.warning(recordPlace(kSortPage),
                               "line " + std::to_string(line) + " covers row " +
                                   std::to_string(row) + ", columns " + std::to_string(first) + "-" +
                                   std::to_string(last) + ", where the sort writes its progress");

@@ -11,6 +11,7 @@
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
+#include "shell/shell.h"
 #include "tools/action_codes.h"
 #include "tools/catalog_text.h"
 #include "tools/csv.h"
@@ -137,12 +138,13 @@ class Decompiler {
         int line = 0;
         for (const auto& name : splitTextFileLines(*bytes)) {
             ++line;
-            if (name.size() > 12) {
+            constexpr std::size_t kKept = shell::kDocumentNameCapacity;
+            if (name.size() > kKept) {
                 diagnostics_.warning(actualName(binary::kDocumentNames), linePlace(line),
-                                     "only the first 12 characters of the name are read; so "
-                                     "they are dumped");
+                                     "only the first " + std::to_string(kKept) +
+                                         " characters of the name are read; so they are dumped");
             }
-            documentNames_.push_back(name.substr(0, 12));
+            documentNames_.push_back(name.substr(0, kKept));
             text += "\n  " + str(documentNames_.back()) + ",";
         }
         text += documentNames_.empty() ? "]\n" : "\n]\n";

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lookup/lookup_kind.h"
+#include "lookup/lookup_files.h"
 #include "mailform/form_template.h"
 #include "selection/series_files.h"
 #include "shell/catalog_files.h"

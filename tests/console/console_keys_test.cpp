@@ -24,6 +24,17 @@ TEST(KeyScript, NamedKeysTextAndTypedAheadGroups) {
     EXPECT_THROW(parseKeyScript("€"), KeyScriptError);  // not in code page 437
 }
 
+// F11 and F12 with a modifier have their own codes, named in a script as the parser reads
+// them from a terminal.
+TEST(KeyScript, ModifiedF11AndF12KeepTheirOwnCodes) {
+    const auto groups = parseKeyScript("<F11><F12><S-F11><S-F12><C-F11><C-F12><A-F11><A-F12>");
+    ASSERT_EQ(groups.size(), 8u);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        EXPECT_EQ(groups[i], KeyGroup{extendedKey(static_cast<std::uint8_t>(133 + i))}) << i;
+    }
+    EXPECT_EQ(parseKeyScript("<S-F10>")[0], KeyGroup{extendedKey(93)});
+}
+
 TEST(ConsolePacing, LongWorkPresentsAtMostOneFrameEveryThirtyMilliseconds) {
     HeadlessBackend backend;
     Console console(backend, CatalogDir("."));

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "console/printer.h"
 #include "tests/support/ordinary_file_access.h"
@@ -97,6 +101,33 @@ TEST(PrinterInbox, AFullDiskOrADirectoryThatCannotBeWrittenIsNotReadyAndLeavesNo
         EXPECT_FALSE(printed) << c.name;
         EXPECT_EQ(namesIn(dir.path()), before) << c.name;
         ::chmod(dir.path().c_str(), 0755);
+    }
+}
+
+TEST(PrinterInbox, AProgramKilledWhilePrintingLeavesWholePrintoutsAndNoTemporaryFile) {
+    // A program dies of SIGHUP when its terminal goes (the SSH connection lost) or of
+    // SIGTERM, at any moment of a printout: most of that time goes to putting the file on
+    // the disk, before it has its name.
+    const std::string job = std::string(2000, 'x') + "\x0C\r\n";
+    for (const int signal : {SIGHUP, SIGTERM, SIGHUP, SIGTERM}) {
+        testing::TempDir dir;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::uint32_t sequence = 0;
+            for (;;) printIntoInbox(dir.path().string(), job, kChristmasEvening, sequence);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        const auto names = namesIn(dir.path());
+        EXPECT_FALSE(names.empty());
+        for (const auto& name : names) {
+            EXPECT_FALSE(name.starts_with(".")) << name;
+            EXPECT_EQ(readFile(dir.path() / name), job) << name;
+        }
     }
 }
 

@@ -38,12 +38,7 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
         EXPECT_GT(wait.asks, 0);
         // The command was reaped by the printer; its child, killed, is init's to reap.
         EXPECT_FALSE(testing::processState(started[0])) << ignoresTerm;
-        bool childGone = false;
-        for (int i = 0; i < 200 && !childGone; ++i) {
-            childGone = !testing::processRuns(started[1]);
-            if (!childGone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(childGone) << ignoresTerm;
+        EXPECT_TRUE(testing::endsWithin(started[1], 2000)) << ignoresTerm;
         EXPECT_TRUE(testing::runningInGroup(started[0]).empty()) << ignoresTerm;
         // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
         if (ignoresTerm) {

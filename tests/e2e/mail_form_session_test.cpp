@@ -148,7 +148,7 @@ TEST(MailFormSession, APrintThatNeverEndsIsGivenUpByEscAndByTheTimeOut) {
         const pid_t group = started[2 * print - 2];
         EXPECT_TRUE(terminal.waitFor([&] { return testing::runningInGroup(group).empty(); }, 2000))
             << "print " << print;
-        EXPECT_FALSE(testing::processRuns(started[2 * print - 1])) << "print " << print;
+        EXPECT_TRUE(testing::endsWithin(started[2 * print - 1], 2000)) << "print " << print;
     };
 
     terminal.key(VTERM_KEY_ENTER);

@@ -66,6 +66,20 @@ TEST_F(Installed, ProgramsCatalogAndManualPagesGoWhereTheyBelong) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(usr().parent_path()), {}), 1);
 }
 
+constexpr const char* kSnippet = "share/doc/kestravon/examples/sshd_config.d/kestravon.conf";
+constexpr const char* kForceCommandForUsr =
+    "    ForceCommand exec /usr/bin/kestravon --catalog=/usr/share/kestravon/catalog "
+    "--printer-dir=/var/spool/kestravon/inbox\n";
+
+TEST_F(Installed, TheSshdSnippetRunsTheInstalledProgramOnTheInstalledCatalog) {
+    const std::string snippet = readFileText(usr() / kSnippet);
+    EXPECT_NE(snippet.find("\nMatch User catalog\n"), std::string::npos) << snippet;
+    EXPECT_NE(snippet.find(kForceCommandForUsr), std::string::npos) << snippet;
+    EXPECT_NE(snippet.find("    AuthorizedKeysFile /etc/ssh/kestravon/authorized_keys\n"),
+              std::string::npos);
+    EXPECT_EQ(snippet.find("@KESTRAVON_"), std::string::npos) << snippet;
+}
+
 TEST_F(Installed, TheInstalledCatalogChecksCleanAndAnswersQueries) {
     const CommandRun check =
         runElsewhere(program("kestravon-data") + " check " + quoted(catalog()));
@@ -154,9 +168,13 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked
     for (const char* file :
          {"./usr/bin/kestravon", "./usr/bin/kestravon-data", "./usr/bin/kestravon-query",
           "./usr/share/kestravon/catalog/ts.mnu", "./usr/share/man/man5/kestravon-catalog.5.gz",
-          "./usr/share/doc/kestravon/copyright", "./usr/share/doc/kestravon/changelog.gz"}) {
+          "./usr/share/doc/kestravon/copyright", "./usr/share/doc/kestravon/changelog.gz",
+          "./usr/share/doc/kestravon/examples/sshd_config.d/kestravon.conf"}) {
         EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
     }
+    const CommandRun snippet = runCommand("dpkg-deb --fsys-tarfile " + quoted(deb) +
+                                          " | tar -xOf - ./usr/" + kSnippet);
+    EXPECT_NE(snippet.out.find(kForceCommandForUsr), std::string::npos) << snippet.out;
     // The changelog's latest entry is the package's version.
     const CommandRun changelog =
         runCommand("dpkg-deb --fsys-tarfile " + quoted(deb) +

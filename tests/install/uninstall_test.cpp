@@ -63,6 +63,7 @@ class StagedInstallation : public ::testing::Test {
                                        "share/doc/kestravon/README.md",
                                        "share/doc/kestravon/copyright",
                                        "share/doc/kestravon/changelog.gz",
+                                       "share/doc/kestravon/examples/sshd_config.d/kestravon.conf",
                                        "share/kestravon/kestravon-query.schema.json",
                                        "share/bash-completion/completions/kestravon",
                                        "share/bash-completion/completions/kestravon-data",
@@ -161,10 +162,7 @@ TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefi
     // are the very ones installed.
     writeText(staged() / "share/kestravon/catalog/ts.scr", "Edited.Doc\r\n");
     const fs::path doc = staged() / "share/doc/kestravon";
-    for (const auto& entry : fs::directory_iterator(doc)) {
-        fs::copy_file(entry.path(), outside / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-    }
+    fs::copy(doc, outside, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove_all(doc);
     fs::create_directory_symlink(outside, doc);
     const std::set<std::string> outsideFiles = filesBelow(outside);

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "lookup/key_text.h"
+#include "lookup/result_panels.h"
 #include "tests/lookup/lookup_harness.h"
 
 namespace kestravon::testing {

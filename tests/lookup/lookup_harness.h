@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/browser_page.h"
 #include "lookup/lookup_browser.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"

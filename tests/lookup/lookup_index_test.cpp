@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lookup/key_text.h"
-#include "lookup/lookup_kind.h"
+#include "lookup/lookup_files.h"
 #include "tests/support/fixture_catalog.h"
 
 namespace kestravon::lookup {

@@ -4,7 +4,8 @@
 
 #include <random>
 
-#include "lookup/lookup_kind.h"
+#include "lookup/lookup_files.h"
+#include "lookup/lookup_index.h"
 
 namespace kestravon::lookup {
 namespace {

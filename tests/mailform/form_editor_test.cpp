@@ -97,7 +97,7 @@ TEST(EditFormFields, EscOnAFullFieldShowsTheNoticeAndLeavesTheNextKeyForTheMenu)
     EXPECT_EQ(h.framesShowing("Help 22"), 2);
     ASSERT_TRUE(h.console.keyPressed());
     EXPECT_EQ(h.console.readKey(), 'k');
-    EXPECT_EQ(h.attr(10, 2), kFieldEntryAttr);  // drawn as not current
+    EXPECT_EQ(h.attr(10, 2), shell::PaletteOf(h.shell).formField.entry);  // drawn as not current
 }
 
 TEST(EditFormFields, F1ShowsTheFormHelpUntilAKeyAndPutsTheScreenBack) {
@@ -118,24 +118,24 @@ TEST(EditFormFields, TheCurrentFieldItsBlockAndTheRepairedUnderscore) {
         ASSERT_EQ(frames.size(), 5u);
         const auto& start = frames[0];
         EXPECT_EQ(start.charAt(10, 2), 0xDC);
-        EXPECT_EQ(start.attrAt(10, 2), kCurrentFieldAttr);
+        EXPECT_EQ(start.attrAt(10, 2), shell::PaletteOf(h.shell).formField.current);
         EXPECT_EQ(start.charAt(11, 2), '_');
-        EXPECT_EQ(start.attrAt(11, 2), kFieldUnderscoreAttr);
+        EXPECT_EQ(start.attrAt(11, 2), shell::PaletteOf(h.shell).formField.underscore);
 
         const auto& typed = frames[2];  // "Ab"
         EXPECT_EQ(typed.rowText(2).substr(9, 4), "Ab\xDC_");
-        EXPECT_EQ(typed.attrAt(10, 2), kCurrentFieldAttr);
-        EXPECT_EQ(typed.attrAt(12, 2), kCurrentFieldAttr);
-        EXPECT_EQ(typed.attrAt(13, 2), kFieldUnderscoreAttr);
+        EXPECT_EQ(typed.attrAt(10, 2), shell::PaletteOf(h.shell).formField.current);
+        EXPECT_EQ(typed.attrAt(12, 2), shell::PaletteOf(h.shell).formField.current);
+        EXPECT_EQ(typed.attrAt(13, 2), shell::PaletteOf(h.shell).formField.underscore);
 
         const auto& shortened = frames[3];  // the block moved back, its old cell repaired
         EXPECT_EQ(shortened.rowText(2).substr(9, 4), "A\xDC__");
-        EXPECT_EQ(shortened.attrAt(12, 2), kFieldUnderscoreAttr);
+        EXPECT_EQ(shortened.attrAt(12, 2), shell::PaletteOf(h.shell).formField.underscore);
 
         const auto& next = frames[4];  // field 1 not current, field 2 current
         EXPECT_EQ(next.rowText(2).substr(9, 6), "A_____");
-        EXPECT_EQ(next.attrAt(10, 2), kFieldEntryAttr);
-        EXPECT_EQ(next.attrAt(11, 2), kFieldUnderscoreAttr);
+        EXPECT_EQ(next.attrAt(10, 2), shell::PaletteOf(h.shell).formField.entry);
+        EXPECT_EQ(next.attrAt(11, 2), shell::PaletteOf(h.shell).formField.underscore);
         EXPECT_EQ(next.charAt(25, 2), 0xDC);
     }
 }
@@ -160,9 +160,9 @@ TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
         EXPECT_EQ(h.ch(2, 6), 0xC8);
         EXPECT_EQ(h.row(7).find("office"), std::string::npos);
         for (int column : {10, 15, 25, 28}) {
-            EXPECT_EQ(h.attr(column, 2), kFieldUnderscoreAttr) << column;
+            EXPECT_EQ(h.attr(column, 2), shell::PaletteOf(h.shell).formField.underscore) << column;
         }
-        EXPECT_EQ(h.attr(9, 3), kFieldUnderscoreAttr);
+        EXPECT_EQ(h.attr(9, 3), shell::PaletteOf(h.shell).formField.underscore);
         EXPECT_FALSE(h.shell.Menus.has(kFormPanelSlot));  // the scratch slot is free again
         EXPECT_EQ(form.FormLineCount(), 3u);
         EXPECT_EQ(form.FormFieldCount(), 3u);
@@ -229,7 +229,8 @@ TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
         if (bottom < 24) {
             EXPECT_EQ(h.row(24).substr(3, 77), std::string(77, '\xB1'));  // the shadow below
         }
-        EXPECT_EQ(h.attr(76, lines + 1), kFieldUnderscoreAttr);  // the last field
+        EXPECT_EQ(h.attr(76, lines + 1),
+                  shell::PaletteOf(h.shell).formField.underscore);  // the last field
         EXPECT_EQ(form.FormFieldCount(), static_cast<std::size_t>(lines));
     }
 }

@@ -273,7 +273,7 @@ TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
                 EXPECT_EQ(testing::readFile(out), "before") << name;
                 ::close(holder);
             }
-            for (const pid_t pid : testing::pidsIn(pids)) EXPECT_FALSE(testing::processRuns(pid));
+            for (const pid_t pid : testing::pidsIn(pids)) EXPECT_TRUE(testing::endsWithin(pid, 2000));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/screen_layout.h"
 #include "shell/screen_services.h"
 #include "tests/shell/shell_harness.h"
 
@@ -66,7 +67,7 @@ TEST(DrawPanel, TitleLongerThanEverythingCoversTheTopEdge) {
 TEST(DrawPanel, AShadowEndingInTheLastCellOfTheMenuWindowScrollsNothing) {
     ShellHarness h;
     auto& screen = h.console.screen();
-    screen.setWindow(1, 1, console::kColumns, kPanelLastRow);
+    screen.setWindow(1, 1, console::kColumns, kWorkingAreaLastRow);
     writeAt(h.shell, 1, 1, 0x0F, "first row");
     // Width 2 + 6 = 8 at column 69: the shadow reaches column 69 + 8 + 3 = 80; one item
     // and one information line at row 19 bring it to row 19 + 2 + 3 = 24.
@@ -79,7 +80,7 @@ TEST(DrawPanel, AShadowEndingInTheLastCellOfTheMenuWindowScrollsNothing) {
     EXPECT_EQ(h.ch(69, 19), 0xC9);  // the top-left corner where the record puts it
     EXPECT_EQ(h.ch(69, 23), 0xC8);
     EXPECT_EQ(h.ch(80, 24), 0xB1);  // the last shadow cell
-    EXPECT_EQ(screen.window(), (console::Window{1, 1, console::kColumns, kPanelLastRow}));
+    EXPECT_EQ(screen.window(), (console::Window{1, 1, console::kColumns, kWorkingAreaLastRow}));
 }
 
 TEST(DrawPanelItems, FillsTheInnerWidthAndHighlightsEveryHotkeyLetter) {

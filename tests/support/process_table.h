@@ -4,11 +4,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kestravon::testing {
@@ -36,6 +38,16 @@ inline std::optional<ProcessState> processState(pid_t pid) {
 inline bool processRuns(pid_t pid) {
     const auto process = processState(pid);
     return process && process->state != 'Z';
+}
+
+// Whether the process has ended within ms: a SIGKILL is delivered when the process is next
+// scheduled, which on a busy machine takes a while.
+inline bool endsWithin(pid_t pid, int ms) {
+    for (int waited = 0; processRuns(pid); waited += 5) {
+        if (waited >= ms) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 // The processes of the group that have not ended.

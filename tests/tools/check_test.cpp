@@ -152,6 +152,31 @@ const BrokenCase kBrokenCases[] = {
      Severity::kWarning,
      "warning: ts.mnu: record 3: the title holds byte 0x0A (◙), which the screen takes as a line "
      "feed"},
+    {"wait notice too short for the sort's progress",
+     [](FileTree& f) {
+         edit<HelpPage>(f, "ts.hlp", 19, [](auto& p) {
+             p.LineCount = 1;
+             p.Lines[0] = "Sorting";
+         });
+     },
+     Severity::kWarning,
+     "warning: ts.hlp: record 19: row 16, where the sort writes its progress, is not inside the "
+     "box of page 19"},
+    {"wait notice with text where the sort writes its progress",
+     [](FileTree& f) {
+         edit<HelpPage>(f, "ts.hlp", 19, [](auto& p) {
+             p.LineCount = 5;
+             for (auto& line : p.Lines) line = std::string(30, '*');
+         });
+     },
+     Severity::kWarning,
+     "warning: ts.hlp: record 19: line 3 covers row 14, columns 33-38, where the sort writes its "
+     "progress"},
+    {"search notice without the place of the typed character",
+     [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 20, [](auto& p) { p.Lines[2] = "short"; }); },
+     Severity::kWarning,
+     "warning: ts.hlp: record 20: the look-up search writes the typed character as character 14 "
+     "of line 3 of page 20"},
     {"backspace in a help line",
      [](FileTree& f) { edit<HelpPage>(f, "ts.hlp", 3, [](auto& p) { p.Lines[0] += "\b"; }); },
      Severity::kWarning,
@@ -398,6 +423,22 @@ TEST(CheckTest, BrokenCatalogsAreReported) {
             const Diagnostics rebuilt = dumpAndBuild(files);
             EXPECT_FALSE(rebuilt.hasErrors()) << messages(rebuilt);
         }
+    }
+}
+
+// The check names the pages the screens of every subsystem show, as the program requires
+// them at start-up.
+TEST(CheckTest, EveryPageThatAScreenShowsIsRequired) {
+    FileTree files = fixture();
+    files.at("ts.hlp").resize(6 * HelpPage::kSize);
+    const Diagnostics diagnostics = checkTree(files);
+    for (int page = 7; page <= 22; ++page) {
+        const bool shown = page != 11 && page != 14;
+        EXPECT_EQ(diagnostics.mentions("error: ts.hlp: page " + std::to_string(page) +
+                                       " is missing: the program shows it as "),
+                  shown)
+            << page << "\n"
+            << messages(diagnostics);
     }
 }
 

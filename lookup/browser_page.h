@@ -1,0 +1,34 @@
+#pragma once
+// The look-up browser's page: its frame, and the key texts in it, 17 rows a column, 4
+// columns of 16-character cells or, for ZIP prefixes, 8 of 7. A list text is held to 14
+// characters before it is fitted to its cell.
+
+#include <cstddef>
+
+#include "lookup/lookup_kind.h"
+
+namespace kestravon::lookup {
+
+inline constexpr int kLookupFrameLeft = 1;
+inline constexpr int kLookupFrameTop = 2;
+inline constexpr int kLookupFrameInner = 75;  // columns between the frame's borders
+// The first cell, inside the frame's top-left corner after a blank column.
+inline constexpr int kPageLeft = kLookupFrameLeft + 2;
+inline constexpr int kPageTop = kLookupFrameTop + 1;
+inline constexpr int kPageRows = 17;
+inline constexpr std::size_t kPageEntryCapacity = 14;
+inline constexpr int kMaxPageEntries = 136;
+
+inline int lookupColumns(LookupKind kind) { return kind == LookupKind::kZipCode ? 8 : 4; }
+inline int pageSize(LookupKind kind) { return kPageRows * lookupColumns(kind); }
+// The screen columns of one browser column, and the characters of its cell.
+inline int columnWidth(LookupKind kind) { return kLookupFrameInner / lookupColumns(kind); }
+inline std::size_t cellWidth(LookupKind kind) {
+    return static_cast<std::size_t>(columnWidth(kind) - 2);
+}
+// How many characters of a list text a cell shows.
+inline std::size_t shownKeyLength(LookupKind kind) {
+    return cellWidth(kind) < kPageEntryCapacity ? cellWidth(kind) : kPageEntryCapacity;
+}
+
+}  // namespace kestravon::lookup

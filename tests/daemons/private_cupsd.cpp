@@ -1,0 +1,152 @@
+#include "tests/daemons/private_cupsd.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace kestravon::daemons {
+
+namespace {
+
+constexpr const char* kCupsd = "/usr/sbin/cupsd";
+
+// The device: DEVICE_URI is kestravon-file:PATH. Without arguments a backend lists the
+// devices it can find: none. The job is in the file named by the sixth argument.
+constexpr const char* kFileBackend =
+    "#!/bin/sh\n"
+    "[ $# -eq 0 ] && exit 0\n"
+    "out=${DEVICE_URI#kestravon-file:}\n"
+    "if [ -n \"$6\" ]; then cat -- \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
+
+void writeText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path makeTempDir() {
+    char name[] = "/tmp/kestravon-cups-XXXXXX";
+    if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    // Run as root, cupsd hands the spool to the lp group and runs filters as lp: they must
+    // reach their folders through this one.
+    chmod(name, 0755);
+    return name;
+}
+
+}  // namespace
+
+PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
+    try {
+        for (const char* sub : {"conf/ppd", "conf/ssl", "spool/tmp", "cache", "state", "logs",
+                                "serverbin/backend", "home"}) {
+            std::filesystem::create_directories(dir_ / sub);
+        }
+        // The scheduler's own helpers from the system, the backend of ours. Run as root it
+        // runs a backend that only its owner may touch as root, as here (0700).
+        for (const char* sub : {"daemon", "filter", "notifier"}) {
+            std::filesystem::create_directory_symlink(std::filesystem::path("/usr/lib/cups") / sub,
+                                                      dir_ / "serverbin" / sub);
+        }
+        const auto backend = dir_ / "serverbin/backend/kestravon-file";
+        writeText(backend, kFileBackend);
+        chmod(backend.c_str(), 0700);
+        const std::string d = dir_.string();
+        writeText(dir_ / "conf/cupsd.conf",
+                  "Listen " + d + "/cups.sock\n"
+                  "LogLevel debug\n"
+                  "Browsing No\n"
+                  "BrowseLocalProtocols none\n"
+                  "WebInterface No\n"
+                  "DefaultAuthType None\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                  "  </Limit>\n</Policy>\n");
+        writeText(dir_ / "conf/cups-files.conf",
+                  "ServerRoot " + d + "/conf\n"
+                  "RequestRoot " + d + "/spool\n"
+                  "TempDir " + d + "/spool/tmp\n"
+                  "CacheDir " + d + "/cache\n"
+                  "StateDir " + d + "/state\n"
+                  "ServerBin " + d + "/serverbin\n"
+                  "DataDir /usr/share/cups\n"
+                  "ErrorLog " + d + "/logs/error_log\n"
+                  "AccessLog " + d + "/logs/access_log\n"
+                  "PageLog " + d + "/logs/page_log\n");
+        daemon_ = std::make_unique<SpawnedProcess>(
+            std::vector<std::string>{kCupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s",
+                                     d + "/conf/cups-files.conf"},
+            std::map<std::string, std::string>{}, dir_ / "cupsd.out");
+        // Ready once it answers on its socket.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        for (;;) {
+            std::string answer;
+            if (std::filesystem::exists(dir_ / "cups.sock") &&
+                runToEnd({"lpstat", "-r"}, clientEnvironment(), &answer, 5000) == 0 &&
+                answer.find("is running") != std::string::npos) {
+                break;
+            }
+            if (!daemon_->running()) {
+                throw std::runtime_error("cupsd ended at its start: " +
+                                         readText(dir_ / "cupsd.out") + log());
+            }
+            if (std::chrono::steady_clock::now() > end) {
+                throw std::runtime_error("cupsd does not answer after 15 s: " + log());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } catch (...) {
+        daemon_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+        throw;
+    }
+}
+
+PrivateCupsd::~PrivateCupsd() {
+    stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::map<std::string, std::string> PrivateCupsd::clientEnvironment() const {
+    return {{"CUPS_SERVER", (dir_ / "cups.sock").string()},
+            {"CUPS_SERVERROOT", (dir_ / "conf").string()},
+            {"HOME", (dir_ / "home").string()},
+            {"LPDEST", ""},
+            {"PRINTER", ""}};
+}
+
+void PrivateCupsd::administer(const std::vector<std::string>& argv) {
+    std::string output;
+    if (runToEnd(argv, clientEnvironment(), &output) != 0) {
+        throw std::runtime_error(argv.front() + " failed: " + output);
+    }
+}
+
+void PrivateCupsd::addFileQueue(const std::string& name, const std::filesystem::path& device) {
+    administer({"lpadmin", "-p", name, "-v", "kestravon-file:" + device.string(), "-E"});
+}
+
+void PrivateCupsd::makeDefault(const std::string& name) { administer({"lpadmin", "-d", name}); }
+
+void PrivateCupsd::stop() {
+    if (daemon_) daemon_->stop();
+    daemon_.reset();
+}
+
+std::string PrivateCupsd::log() const { return readText(dir_ / "logs/error_log"); }
+
+}  // namespace kestravon::daemons

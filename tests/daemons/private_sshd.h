@@ -1,0 +1,125 @@
+#pragma once
+// An sshd of the test's own: the catalog's snippet as it is shipped, its places filled in,
+// included from a main configuration like Debian's, on 127.0.0.1 at a free port, with a
+// host key and a visitor's key made for the run in a temporary directory. The visitor is
+// the user running the test (tests cannot make accounts), so the Match block names that
+// user; the key file lies in the temporary directory. That user's login shell runs the
+// snippet's ForceCommand; Debian's bash, run by sshd, reads ~/.bashrc first (which may print,
+// or take a good part of a second), so a drop-in read before the snippet sets SHLVL=1 for
+// the visitor, which bash takes for a shell started from another and reads nothing. The
+// account the README describes has /bin/sh, which reads nothing anyway.
+//
+// Run as root, sshd wants its privilege separation folder /run/sshd, which only a running
+// system sshd has, and writes every login into the system's records. So as root it runs in
+// a mount namespace of its own, where /run is a fresh tmpfs and the login records are the
+// run's files; where namespaces are not allowed (a container without the right), it falls
+// back to creating /run/sshd as Debian's start script does. Nothing of a system sshd is used
+// or touched.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/daemons/spawned_process.h"
+
+namespace kestravon::daemons {
+
+// The places the shipped snippet leaves open.
+struct SnippetPlaces {
+    std::string visitor;
+    std::filesystem::path program;
+    std::filesystem::path catalog;
+    std::filesystem::path inbox;
+    std::filesystem::path authorizedKeys;
+};
+
+// The snippet as it is installed, from the source tree.
+std::filesystem::path shippedSnippet();
+// The snippet's text with its places filled in; throws when one is left.
+std::string fillInSnippet(std::string text, const SnippetPlaces& places);
+
+struct SshdSetup {
+    std::filesystem::path program;  // the catalog program the snippet runs
+    std::filesystem::path catalog;
+    std::filesystem::path inbox;
+    // Global lines of the main configuration besides those it always has.
+    std::string mainLines;
+    // Options in front of the visitor's key in the key file (restrict,pty).
+    std::string keyOptions;
+    // A drop-in file read before the snippet: a Match block there wins over the snippet's
+    // own values (sshd keeps the first value it finds).
+    std::string beforeSnippet;
+};
+
+class PrivateSshd {
+  public:
+    explicit PrivateSshd(SshdSetup setup);
+    ~PrivateSshd();
+    PrivateSshd(const PrivateSshd&) = delete;
+    PrivateSshd& operator=(const PrivateSshd&) = delete;
+
+    int port() const { return port_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    const std::string& user() const { return user_; }
+    pid_t listenerPid() const { return listener_->pid(); }
+
+    // ssh's options that make it talk to this daemon alone, with the run's key: no user
+    // configuration, no agent, the host key known ahead. Without the port option.
+    std::vector<std::string> clientOptions() const;
+    // ssh [clientOptions] -p PORT [options] USER@127.0.0.1 [command...]
+    std::vector<std::string> sshCommand(const std::vector<std::string>& options = {},
+                                        const std::vector<std::string>& command = {}) const;
+    std::string destination() const { return user_ + "@127.0.0.1"; }
+    // Throws with the reason when this sshd cannot give a session a terminal here: run by
+    // an ordinary user, sshd hands the new pseudo-terminal to the tty group, which only
+    // works where /dev/pts gives new terminals that group already (Debian mounts it with
+    // gid=5) or the user belongs to it.
+    static void checkTerminalsCanBeHandedOver();
+
+    // ssh -tt for a terminal of the test's, the variables given sent along (SetEnv; only
+    // those the server accepts arrive). argv[0] is ssh's full path.
+    std::vector<std::string> terminalCommand(const std::map<std::string, std::string>& sent = {},
+                                             const std::vector<std::string>& options = {},
+                                             const std::vector<std::string>& command = {}) const;
+
+    // The configuration sshd would apply to a connection of that user (sshd -T); the
+    // visitor's by default.
+    std::string effectiveConfiguration(const std::string& user = {}) const;
+    std::string log() const;
+
+    // Ends the listener and starts a new one on the same port: sessions already open keep
+    // their own processes.
+    void restartListener();
+    // Ends every connection's processes that this daemon started and that still run.
+    void endConnections();
+    // Those processes: of the listener now, and of the listeners before it.
+    std::vector<pid_t> connectionsRunning();
+    // Reaps the connections of listeners before this one that have ended, where they came
+    // to this process (a child subreaper); no other process is waited for.
+    void reapFormerConnections();
+
+  private:
+    std::vector<std::string> sshdCommand(const std::vector<std::string>& arguments) const;
+    void startListener();
+    void rememberConnections();
+
+    std::filesystem::path dir_;
+    std::string user_;
+    int port_ = 0;
+    std::unique_ptr<SpawnedProcess> listener_;
+    // Per-connection processes of earlier listeners: pid and start time (against reuse).
+    std::vector<std::pair<pid_t, unsigned long long>> connections_;
+};
+
+// The name of the user running this process.
+std::string currentUser();
+// The processes whose parent is pid, as read from /proc.
+std::vector<pid_t> childrenOf(pid_t pid);
+// A process's start time in clock ticks since boot (0 when it is gone).
+unsigned long long startTimeOf(pid_t pid);
+
+}  // namespace kestravon::daemons

@@ -1,0 +1,121 @@
+#include "tests/daemons/proc_status.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kestravon::daemons {
+
+namespace {
+
+std::string procPath(pid_t pid, const char* entry) {
+    return "/proc/" + std::to_string(pid) + "/" + entry;
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+long fieldKib(const std::string& path, const std::string& field) {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(field + ":")) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<ProcStat> readProcStat(pid_t pid) {
+    const std::string text = readWhole(procPath(pid, "stat"));
+    // pid (name) state ppid ...: the name may hold spaces and parentheses.
+    const auto open = text.find('(');
+    const auto close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+    ProcStat stat;
+    stat.name = text.substr(open + 1, close - open - 1);
+    std::istringstream rest(text.substr(close + 2));
+    std::vector<std::string> fields;
+    for (std::string field; rest >> field;) fields.push_back(field);
+    // Counted from the state, field 3 of proc(5): ppid 4, utime 14, stime 15, cutime 16,
+    // cstime 17, starttime 22.
+    if (fields.size() < 20) return std::nullopt;
+    stat.state = fields[0].empty() ? '?' : fields[0][0];
+    stat.parent = static_cast<pid_t>(std::stol(fields[1]));
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    stat.cpuSeconds = (std::stod(fields[11]) + std::stod(fields[12])) / tick;
+    stat.childrenCpuSeconds = (std::stod(fields[13]) + std::stod(fields[14])) / tick;
+    stat.startTime = std::stoull(fields[19]);
+    return stat;
+}
+
+long statusKib(pid_t pid, const std::string& field) {
+    return fieldKib(procPath(pid, "status"), field);
+}
+
+long proportionalKib(pid_t pid) { return fieldKib(procPath(pid, "smaps_rollup"), "Pss"); }
+
+std::vector<std::string> environmentOf(pid_t pid) {
+    const std::string text = readWhole(procPath(pid, "environ"));
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = text.find('\0', at);
+        out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string executableOf(pid_t pid) {
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(procPath(pid, "exe"), error);
+    return error ? "" : target.string();
+}
+
+std::vector<pid_t> allProcesses() {
+    std::vector<pid_t> out;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) {
+            out.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return out;
+}
+
+std::optional<pid_t> findProcess(const std::string& executable, const std::string& entry) {
+    for (pid_t pid : allProcesses()) {
+        if (executableOf(pid) != executable || hasEnded(pid)) continue;
+        for (const auto& variable : environmentOf(pid)) {
+            if (variable == entry) return pid;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<pid_t> ancestorsNamed(pid_t pid, const std::string& name, pid_t stop) {
+    std::vector<pid_t> out;
+    for (auto stat = readProcStat(pid); stat && stat->parent > 1 && stat->parent != stop;) {
+        const pid_t parent = stat->parent;
+        stat = readProcStat(parent);
+        if (!stat || stat->name != name) break;
+        out.push_back(parent);
+    }
+    return out;
+}
+
+bool hasEnded(pid_t pid) {
+    const auto stat = readProcStat(pid);
+    return !stat || stat->state == 'Z' || stat->state == 'X';
+}
+
+}  // namespace kestravon::daemons

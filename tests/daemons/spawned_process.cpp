@@ -1,0 +1,133 @@
+#include "tests/daemons/spawned_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace kestravon::daemons {
+
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const std::filesystem::path& outputFile) {
+    if (argv.empty()) throw std::invalid_argument("nothing to start");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // Its own process group, so that a terminal's signals meant for the test miss it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+    std::vector<std::string> args(argv);
+    std::vector<std::string> envStrings = environmentWith(env);
+    auto argp = pointers(args);
+    auto envp = pointers(envStrings);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argp.data(),
+                                    envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) {
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(failed));
+    }
+    return pid;
+}
+
+}  // namespace
+
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes) {
+    std::vector<std::string> out;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (changes.count(name) == 0) out.push_back(text);
+    }
+    for (const auto& [name, value] : changes) {
+        if (!value.empty()) out.push_back(name + "=" + value);
+    }
+    return out;
+}
+
+SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& env,
+                               const std::filesystem::path& outputFile)
+    : pid_(spawn(argv, env, outputFile)) {}
+
+SpawnedProcess::~SpawnedProcess() {
+    if (!status_) stop(500);
+}
+
+bool SpawnedProcess::running() { return !waitForExit(0); }
+
+std::optional<int> SpawnedProcess::waitForExit(int timeoutMs) {
+    if (status_) return status_;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_ || (done < 0 && errno == ECHILD)) {
+            status_ = done == pid_ ? status : -1;
+            return status_;
+        }
+        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+int SpawnedProcess::stop(int graceMs) {
+    if (status_) return *status_;
+    kill(pid_, SIGTERM);
+    if (const auto status = waitForExit(graceMs)) return *status;
+    kill(pid_, SIGKILL);
+    return waitForExit(5000).value_or(-1);
+}
+
+int runToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+             std::string* output, int timeoutMs) {
+    char name[] = "/tmp/kestravon-run-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+    close(fd);
+    int status = -1;
+    {
+        SpawnedProcess process(argv, env, name);
+        const auto ended = process.waitForExit(timeoutMs);
+        status = ended ? *ended : process.stop(100);
+    }
+    if (output) {
+        std::ifstream in(name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        *output = text.str();
+    }
+    std::filesystem::remove(name);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace kestravon::daemons

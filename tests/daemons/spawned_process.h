@@ -1,0 +1,48 @@
+#pragma once
+// A daemon or client that a test starts itself and ends by its process id: spawned with
+// the environment changes given, its output into a file, stopped with SIGTERM and, after a
+// grace, SIGKILL, and always reaped.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestravon::daemons {
+
+class SpawnedProcess {
+  public:
+    // argv[0] is searched on the PATH. An empty value in env unsets that variable. Standard
+    // input is /dev/null; standard output and error go to outputFile (appended).
+    SpawnedProcess(const std::vector<std::string>& argv,
+                   const std::map<std::string, std::string>& env,
+                   const std::filesystem::path& outputFile);
+    ~SpawnedProcess();
+    SpawnedProcess(const SpawnedProcess&) = delete;
+    SpawnedProcess& operator=(const SpawnedProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Whether it still runs (it is reaped here once it has ended).
+    bool running();
+    // The wait status once it has ended within timeoutMs; nothing when it still runs.
+    std::optional<int> waitForExit(int timeoutMs);
+    // SIGTERM, then SIGKILL when it has not ended after graceMs; the wait status.
+    int stop(int graceMs = 2000);
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs argv to its end (at most timeoutMs, then it is killed) and returns its exit status,
+// or -1 when it did not exit by itself; its output goes to *output when given.
+int runToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+             std::string* output = nullptr, int timeoutMs = 20000);
+
+// The environment of this process with the changes applied, as posix_spawn wants it.
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes);
+
+}  // namespace kestravon::daemons

@@ -1,0 +1,127 @@
+// kestravon-loadtest: many visitors at once through real ssh -tt clients, against an sshd
+// with the shipped snippet, each taking the scripted tour; faults on the way; a table of
+// the figures against one visitor alone. Exit status 0 when every check held (and, with
+// --goal=X, the 99th percentile at the largest round was within X times one alone's).
+//
+//   kestravon-loadtest [--sessions=100,200] [--think-ms=200] [--ramp-ms=25]
+//                      [--kill-share=0.1] [--no-restart] [--goal=3]
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/load/load_round.h"
+#include "tests/load/round_report.h"
+
+namespace {
+
+using namespace kestravon::load;
+
+struct Options {
+    std::vector<int> sessions{100, 200};
+    int thinkMs = 200;
+    int rampPerVisitorMs = 25;
+    double killShare = 0.1;
+    bool restart = true;
+    double goal = 0;  // 0: reported, not required
+};
+
+bool valueOf(std::string_view argument, std::string_view name, std::string& value) {
+    if (!argument.starts_with(name) || argument.size() <= name.size() || argument[name.size()] != '=') {
+        return false;
+    }
+    value = argument.substr(name.size() + 1);
+    return true;
+}
+
+Options parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        std::string value;
+        if (valueOf(argument, "--sessions", value)) {
+            options.sessions.clear();
+            std::istringstream list(value);
+            for (std::string item; std::getline(list, item, ',');) options.sessions.push_back(std::stoi(item));
+        } else if (valueOf(argument, "--think-ms", value)) {
+            options.thinkMs = std::stoi(value);
+        } else if (valueOf(argument, "--ramp-ms", value)) {
+            options.rampPerVisitorMs = std::stoi(value);
+        } else if (valueOf(argument, "--kill-share", value)) {
+            options.killShare = std::stod(value);
+        } else if (valueOf(argument, "--goal", value)) {
+            options.goal = std::stod(value);
+        } else if (argument == "--no-restart") {
+            options.restart = false;
+        } else {
+            std::fprintf(stderr, "kestravon-loadtest: unknown argument %s\n", argv[i]);
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+RoundSettings settingsFor(const Options& options, int sessions) {
+    RoundSettings settings;
+    settings.sessions = sessions;
+    settings.thinkMs = options.thinkMs;
+    settings.rampMs = options.rampPerVisitorMs * (sessions - 1);
+    settings.killShare = sessions > 1 ? options.killShare : 0;
+    settings.restartListener = sessions > 1 && options.restart;
+    settings.program = std::string(KESTRAVON_BINARY_DIR) + "/kestravon";
+    settings.catalog = std::string(KESTRAVON_BINARY_DIR) + "/catalog";
+    return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    std::vector<RoundResult> rounds;
+    bool held = true;
+    // One visitor alone first: its latencies are the yardstick and its printout the
+    // reference every other visitor's must match with the name changed.
+    std::vector<int> all{1};
+    all.insert(all.end(), options.sessions.begin(), options.sessions.end());
+    std::optional<std::string> reference;
+    for (int sessions : all) {
+        std::fprintf(stderr, "kestravon-loadtest: %d visitor(s) ...\n", sessions);
+        RoundSettings settings = settingsFor(options, sessions);
+        settings.referencePrintout = reference;
+        try {
+            rounds.push_back(runRound(settings));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "kestravon-loadtest: the round of %d could not run: %s\n", sessions,
+                         error.what());
+            return 1;
+        }
+        const RoundResult& round = rounds.back();
+        if (sessions == 1) {
+            reference = round.firstPrintout;
+            if (!reference || reference->find("Name: Visitor 0000") == std::string::npos ||
+                !reference->ends_with("\x0C\r\n")) {
+                std::fprintf(stderr, "kestravon-loadtest: the visitor alone left no whole printout\n");
+                held = false;
+            }
+        }
+        for (const auto& problem : roundProblems(round)) {
+            std::fprintf(stderr, "  %d visitors: %s\n", sessions, problem.c_str());
+            held = false;
+        }
+    }
+    std::cout << reportTable(rounds, options.thinkMs, options.rampPerVisitorMs);
+    if (options.goal > 0 && rounds.size() > 1) {
+        const double alone = percentile(rounds.front().latencies, 0.99);
+        const double most = percentile(rounds.back().latencies, 0.99);
+        const double ratio = alone > 0 ? most / alone : 0;
+        std::cout << "\nGoal: the 99th percentile at " << rounds.back().sessions
+                  << " visitors within " << options.goal << "x of one alone: "
+                  << (ratio <= options.goal ? "met" : "not met") << " (" << ratio << "x)\n";
+        if (ratio > options.goal) held = false;
+    }
+    return held ? 0 : 1;
+}

@@ -1,0 +1,133 @@
+// The connection lost under a session: the client killed, its terminal hung up, the
+// server's end cut, the network gone silent. The catalog at the far end ends within a
+// second of sshd letting go of its terminal, nothing of the session is left running, and a
+// printout cut off by the loss is not left half in the inbox.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/serve/remote_catalog.h"
+
+namespace kestravon::serve {
+namespace {
+
+struct Drop {
+    const char* what;
+    std::function<void(RemoteCatalog&, const std::vector<pid_t>& serverSide)> cut;
+};
+
+TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) {
+    CatalogServer server;
+    const std::vector<Drop> drops{
+        {"the client killed", [](RemoteCatalog& v, auto&) { kill(v.terminal().pid(), SIGKILL); }},
+        {"the client's terminal hung up",
+         [](RemoteCatalog& v, auto&) { kill(v.terminal().pid(), SIGHUP); }},
+        {"the server's end of the connection killed",
+         [](RemoteCatalog&, const std::vector<pid_t>& serverSide) {
+             for (pid_t pid : serverSide) kill(pid, SIGKILL);
+         }},
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        RemoteCatalog visitor(server.sshd);
+        ASSERT_TRUE(visitor.toTheMenuBar());
+        const auto program = visitor.program();
+        ASSERT_TRUE(program);
+        const auto serverSide =
+            daemons::ancestorsNamed(*program, "sshd", server.sshd.listenerPid());
+        ASSERT_FALSE(serverSide.empty());
+        drop.cut(visitor, serverSide);
+        const auto programEnded = millisecondsUntilEnded(*program, 5000);
+        ASSERT_TRUE(programEnded) << "the catalog still runs 5 s after the loss";
+        EXPECT_LE(*programEnded, 1000);
+        for (pid_t pid : serverSide) {
+            EXPECT_TRUE(millisecondsUntilEnded(pid, 1000)) << "sshd process " << pid << " stays";
+        }
+        EXPECT_FALSE(daemons::findProcess(kProgram.string(), visitor.tagEntry()));
+    }
+}
+
+TEST(DroppedConnection, ANetworkGoneSilentEndsTheSessionWhenSshdGivesUpOnIt) {
+    // The snippet waits four rounds of 15 s for an answer; this test asks every second and
+    // gives up after two, through a drop-in read before the snippet.
+    CatalogServer server({}, "Match User " + daemons::currentUser() +
+                                 "\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
+    RemoteCatalog visitor(server.sshd);
+    ASSERT_TRUE(visitor.toTheMenuBar());
+    const auto program = visitor.program();
+    ASSERT_TRUE(program);
+    const auto serverSide = daemons::ancestorsNamed(*program, "sshd", server.sshd.listenerPid());
+    ASSERT_FALSE(serverSide.empty());
+    // A stopped client keeps its connection open and answers nothing, as a dead network.
+    kill(visitor.terminal().pid(), SIGSTOP);
+    const auto sshdEnded = millisecondsUntilEnded(serverSide.front(), 10000);
+    ASSERT_TRUE(sshdEnded) << "sshd did not give up on the silent client";
+    const auto programEnded = millisecondsUntilEnded(*program, 1000);
+    EXPECT_TRUE(programEnded) << "the catalog runs on after sshd let go of the terminal";
+    kill(visitor.terminal().pid(), SIGCONT);
+}
+
+TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
+    CatalogServer server;
+    const std::string name = "Ann Example";
+    std::string whole;
+    {
+        RemoteCatalog visitor(server.sshd);
+        ASSERT_TRUE(visitor.toTheMenuBar());
+        ASSERT_TRUE(visitor.toThePrintItem(name));
+        ASSERT_TRUE(visitor.print());
+        ASSERT_EQ(server.printouts().size(), 1u);
+        whole = readFile(server.printouts().front());
+        ASSERT_TRUE(whole.ends_with("\x0C\r\n")) << whole;
+    }
+    // The key that prints, and the client killed the same moment: the loss lands before,
+    // during or after the hand-over.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        RemoteCatalog visitor(server.sshd);
+        ASSERT_TRUE(visitor.toTheMenuBar());
+        ASSERT_TRUE(visitor.toThePrintItem(name));
+        const auto program = visitor.program();
+        ASSERT_TRUE(program);
+        visitor.terminal().key(VTERM_KEY_ENTER);
+        if (attempt % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+        kill(visitor.terminal().pid(), SIGKILL);
+        ASSERT_TRUE(millisecondsUntilEnded(*program, 2000));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto printouts = server.printouts();
+    EXPECT_LE(printouts.size(), 5u);
+    for (const auto& printout : printouts) {
+        EXPECT_EQ(readFile(printout), whole) << printout;
+    }
+}
+
+TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
+    // The loss as the program meets it, here without sshd: the terminal hung up under it.
+    // A print command (lp too) runs in a process group of its own, which the hang-up of the
+    // terminal does not reach.
+    testing::TempDir dir;
+    const auto started = dir.path() / "command";
+    testing::CatalogTerminal catalog(
+        {kProgram.string(), "--catalog=" + kCatalog.string(),
+         "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
+        e2e::terminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(catalog.toTheMenuBar());
+    ASSERT_TRUE(catalog.toThePrintItem("Ann Example"));
+    catalog.terminal().key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(catalog.terminal().waitFor([&] { return !readFile(started).empty(); }));
+    const pid_t command = std::stoi(readFile(started));
+    ASSERT_FALSE(daemons::hasEnded(command));
+    catalog.terminal().hangUp();
+    const auto programEnded = millisecondsUntilEnded(catalog.terminal().pid(), 5000);
+    ASSERT_TRUE(programEnded);
+    EXPECT_LE(*programEnded, 1000);
+    EXPECT_TRUE(millisecondsUntilEnded(command, 1000)) << "the print command runs on";
+    if (!daemons::hasEnded(command)) kill(command, SIGKILL);
+}
+
+}  // namespace
+}  // namespace kestravon::serve

@@ -1,0 +1,126 @@
+#pragma once
+// The catalog as a visitor gets it: an sshd of the test's own with the shipped snippet, and
+// ssh -tt in a terminal of the test's (libvterm in a pseudo-terminal). The program at the
+// far end is found by a tag the session carries (an LC_ variable, which the server accepts
+// and the program ignores).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/daemons/private_sshd.h"
+#include "tests/daemons/proc_status.h"
+#include "tests/e2e/vterm_pty.h"
+#include "tests/support/catalog_terminal.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestravon::serve {
+
+inline const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
+inline const std::filesystem::path kProgram = std::filesystem::canonical(kBinary / "kestravon");
+inline const std::filesystem::path kCatalog = kBinary / "catalog";
+
+// An sshd serving the sample catalog, printouts into a fresh inbox.
+struct CatalogServer {
+    explicit CatalogServer(std::string mainLines = {}, std::string beforeSnippet = {},
+                           std::string keyOptions = {})
+        : sshd(daemons::SshdSetup{kProgram, kCatalog, inboxDir.path(), std::move(mainLines),
+                                  std::move(keyOptions), std::move(beforeSnippet)}) {}
+
+    std::vector<std::filesystem::path> printouts() const {
+        std::vector<std::filesystem::path> out;
+        for (const auto& entry : std::filesystem::directory_iterator(inboxDir.path())) {
+            out.push_back(entry.path());
+        }
+        return out;
+    }
+
+    testing::TempDir inboxDir;
+    daemons::PrivateSshd sshd;
+};
+
+inline std::string uniqueTag() {
+    static std::atomic<int> counter{0};
+    return std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+// The catalog through ssh -tt in a terminal of the test's.
+class RemoteCatalog : public testing::CatalogTerminal {
+  public:
+    // `sent` are the variables the client sends (SetEnv); the tag is added to them.
+    RemoteCatalog(const daemons::PrivateSshd& sshd, const std::string& term = "xterm-256color",
+                  std::map<std::string, std::string> sent = {{"LANG", "C.UTF-8"}},
+                  const std::vector<std::string>& options = {},
+                  const std::vector<std::string>& command = {},
+                  std::map<std::string, std::string> clientEnvironment = {})
+        : RemoteCatalog(uniqueTag(), sshd, term, std::move(sent), options, command,
+                        std::move(clientEnvironment)) {}
+
+    // The far end's program, once it runs.
+    std::optional<pid_t> program(int timeoutMs = 10000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (const auto pid = daemons::findProcess(kProgram.string(), tagEntry())) return pid;
+            terminal().pump(20);
+        }
+        return std::nullopt;
+    }
+    std::string tagEntry() const { return std::string(kTagVariable) + "=" + tag_; }
+
+    static constexpr const char* kTagVariable = "LC_KESTRAVON_TEST";
+
+  private:
+    RemoteCatalog(std::string tag, const daemons::PrivateSshd& sshd, const std::string& term,
+                  std::map<std::string, std::string> sent, const std::vector<std::string>& options,
+                  const std::vector<std::string>& command,
+                  std::map<std::string, std::string> clientEnvironment)
+        : CatalogTerminal(sshd.terminalCommand(withTag(std::move(sent), tag), options, command),
+                          withClient(e2e::terminalEnvironment(term, "", "", ""),
+                                     clientEnvironment)),
+          tag_(std::move(tag)) {}
+
+    static std::map<std::string, std::string> withClient(
+        std::map<std::string, std::string> env, const std::map<std::string, std::string>& more) {
+        env.insert(more.begin(), more.end());
+        return env;
+    }
+    static std::map<std::string, std::string> withTag(std::map<std::string, std::string> sent,
+                                                      const std::string& tag) {
+        sent[kTagVariable] = tag;
+        return sent;
+    }
+
+    std::string tag_;
+};
+
+// Waits until the process has ended; the milliseconds it took, or nothing after timeoutMs.
+inline std::optional<long> millisecondsUntilEnded(pid_t pid, int timeoutMs) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(timeoutMs);
+    while (!daemons::hasEnded(pid)) {
+        if (std::chrono::steady_clock::now() > end) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace kestravon::serve
