@@ -34,7 +34,7 @@ class CellTexts {
     }
     struct Cell {
         std::string_view text;
-        bool plain = false;  // the format writes it as it is (plainCell)
+        bool plain = false;    // the format writes it as it is (plainCell)
         bool inBlock = false;  // at most kBlock bytes, and kBlock may be read from its start
     };
     // Column c (1..7) of a part of the series: the text of selection::resultCellText, the
@@ -62,8 +62,8 @@ class CellTexts {
         }
         return madeNumber(header, record, c, key);
     }
-    std::string_view text(const selection::SeriesHeader& header,
-                          const selection::PartRecord& part, int c) {
+    std::string_view text(const selection::SeriesHeader& header, const selection::PartRecord& part,
+                          int c) {
         return cell(header, part, c).text;
     }
 
@@ -97,8 +97,8 @@ class CellTexts {
     };
     // The decimals and the six bytes, the first byte highest, in one number; its top
     // bits, once multiplied by an odd constant that mixes every bit upward, pick the slot.
-    static std::uint64_t numberKey(const selection::SeriesHeader& header,
-                                   const std::uint8_t* value, int c) {
+    static std::uint64_t numberKey(const selection::SeriesHeader& header, const std::uint8_t* value,
+                                   int c) {
         std::uint64_t key = header.decimals(c);
         for (std::size_t k = 0; k < selection::Real6::kSize; ++k) key = key << 8 | value[k];
         return key;

@@ -222,8 +222,8 @@ void ResultWriter::startFamily(const FamilyCells& cells, std::size_t varying,
                    plainCell(format_, partHead) && plainCell(format_, partTail);
     if (!familyPlain_) return;
     makePieces(cells);
-    memberRoom_ = pieceRoom(nextMember_.size) + pieceRoom(betweenCells_.size) +
-                  pieceRoom(afterCell_.size);
+    memberRoom_ =
+        pieceRoom(nextMember_.size) + pieceRoom(betweenCells_.size) + pieceRoom(afterCell_.size);
     // A family too wide for a block is written member by member as any record.
     if (memberRoom_ > kBlockBytes / 2) familyPlain_ = false;
 }
@@ -271,8 +271,8 @@ void ResultWriter::makePieces(const FamilyCells& cells) {
     // and its separators; the record's start twice, and a block after each of the four
     // pieces and after the last text.
     const std::size_t start = partHead_.size() + (csv ? 0 : jsonNames_[0].size() + 16);
-    std::size_t room = 2 * start + partTail_.size() + jsonNames_[varying_].size() + 32 +
-                       5 * kPieceStep;
+    std::size_t room =
+        2 * start + partTail_.size() + jsonNames_[varying_].size() + 32 + 5 * kPieceStep;
     for (std::size_t c = 1; c < width; ++c) {
         const FamilyCell& cell = cells[c];
         room += 1;

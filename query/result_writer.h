@@ -12,8 +12,8 @@
 
 #include <cstring>
 #include <optional>
-#include <span>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,8 +85,8 @@ class ResultWriter {
     // the family's partTail. cells[0] and cells[varying] are not looked at; the texts of
     // the others, and partHead and partTail, must last until the family's last member is
     // written.
-    void startFamily(const FamilyCells& cells, std::size_t varying,
-                     std::string_view partHead = {}, std::string_view partTail = {});
+    void startFamily(const FamilyCells& cells, std::size_t varying, std::string_view partHead = {},
+                     std::string_view partTail = {});
     // A text that members share (the code of a standard value, its resistance cell), kept
     // by the writer and made ready once: a member of plain texts is copied together from
     // its pieces.
@@ -144,9 +144,7 @@ class ResultWriter {
     // Pieces of text are copied 32 bytes at a time, so each is kept with room to the
     // next multiple of 32 past its end, and is given as much room where it goes.
     static constexpr std::size_t kPieceStep = kCopyBlock;
-    static std::size_t pieceRoom(std::size_t size) {
-        return (size / kPieceStep + 1) * kPieceStep;
-    }
+    static std::size_t pieceRoom(std::size_t size) { return (size / kPieceStep + 1) * kPieceStep; }
     struct Piece {
         std::size_t at = 0;
         std::size_t size = 0;
@@ -178,7 +176,7 @@ class ResultWriter {
     const FamilyCells* family_ = nullptr;
     std::size_t varying_ = 0;
     std::string_view partHead_, partTail_;
-    Cells whole_;  // a member's cells when it is written as any record
+    Cells whole_;               // a member's cells when it is written as any record
     bool familyPlain_ = false;  // the part number's head and tail written as they are
     std::string pieces_;
     Piece beforePart_, betweenCells_, afterCell_;

@@ -97,9 +97,8 @@ long long partCount(const SeriesSearch& run) {
 std::string widenedText(const SeriesSearch& run) {
     std::string text = "nothing lay within the ranges: widened to";
     for (const auto& row : {kFormRows[1], kFormRows[2]}) {
-        text += " " + std::string(row.option) + " " +
-                run.form.inquiryMin(row.row).toDecimalText() + ".." +
-                run.form.inquiryMax(row.row).toDecimalText();
+        text += " " + std::string(row.option) + " " + run.form.inquiryMin(row.row).toDecimalText() +
+                ".." + run.form.inquiryMax(row.row).toDecimalText();
         const std::string unit = shownText(run.header.heading2(row.column));
         if (!unit.empty()) text += " " + unit;
         if (row.row == kToleranceRow) text += ",";
@@ -166,7 +165,8 @@ class MemberTexts {
     // code has a "@" to be taken for the pattern's: its members' numbers are then its
     // text before the "@", the code and its text after.
     bool codesFit(std::string_view pattern) const {
-        return !codeHasMark_ && pattern.size() + longestCode_ <= selection::PartRecord::kModelCapacity;
+        return !codeHasMark_ &&
+               pattern.size() + longestCode_ <= selection::PartRecord::kModelCapacity;
     }
 
   private:
@@ -188,8 +188,13 @@ class SeriesLines {
                 const SeriesHeader& header,
                 const std::array<std::size_t, selection::kTextColumns>& place,
                 const std::string& code, std::size_t width)
-        : writer_(writer), texts_(texts), members_(members), header_(header), place_(place),
-          cells_(width), ohmsCells_(members.ohmsCells(header)) {
+        : writer_(writer),
+          texts_(texts),
+          members_(members),
+          header_(header),
+          place_(place),
+          cells_(width),
+          ohmsCells_(members.ohmsCells(header)) {
         if (code.empty()) return;
         FamilyCell& cell = cells_[1];
         cell.plain = plainCell(writer.format(), code);
@@ -281,9 +286,9 @@ class SeriesLines {
             if (fits) {
                 members[count++] = {&members_.codes()[static_cast<std::size_t>(j - 1)], &cell};
             } else {
-                writer_.writeMember(shownText(selection::memberModelNumber(
-                                        model, selection::StandardCode(j))),
-                                    writer_.text(cell));
+                writer_.writeMember(
+                    shownText(selection::memberModelNumber(model, selection::StandardCode(j))),
+                    writer_.text(cell));
             }
         }
         writer_.writeMembers(std::span(members.data(), count));
