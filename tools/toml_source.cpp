@@ -49,8 +49,7 @@ const toml::node* TomlFields::node(std::string_view key, bool required) {
     used_.insert(std::string(key));
     const toml::node* found = table_.get(key);
     if (!found && required) {
-        diagnostics_.errorAtLine(line(),
-                                 context_ + ": key \"" + std::string(key) + "\" is missing");
+        diagnostics_.errorAtLine(line(), context_ + ": key \"" + std::string(key) + "\" is missing");
     }
     return found;
 }
@@ -110,8 +109,8 @@ std::optional<std::uint8_t> TomlFields::colour(std::string_view key, bool requir
         }
     }
     if (value < 0 || value > 255) {
-        error(*found,
-              "\"" + std::string(key) + "\" must be a colour attribute from \"0x00\" to \"0xFF\"");
+        error(*found, "\"" + std::string(key) +
+                          "\" must be a colour attribute from \"0x00\" to \"0xFF\"");
         return std::nullopt;
     }
     return static_cast<std::uint8_t>(value);
@@ -173,8 +172,9 @@ bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 bool tomlStringIsPlain(std::string_view utf8) {
     unsigned escaped = 0;
-    for (char c : utf8)
+    for (char c : utf8) {
         escaped |= c == '"' || c == '\\' || isControl(static_cast<unsigned char>(c));
+    }
     return escaped == 0;
 }
 

@@ -30,7 +30,7 @@ struct LineText {
 };
 
 class TomlFields {
-  public:
+public:
     // context names the table in messages ("menu 3"); line is where it starts.
     TomlFields(const toml::table& table, FileDiagnostics& diagnostics, std::string context);
 
@@ -55,7 +55,7 @@ class TomlFields {
     int line() const { return lineOf(table_); }
     void error(const toml::node& at, const std::string& message);
 
-  private:
+private:
     const toml::node* node(std::string_view key, bool required);
 
     const toml::table& table_;
