@@ -236,6 +236,7 @@ class PieceText {
   public:
     explicit PieceText(char* room) : room_(room), at_(room), start_(room) {}
     void add(std::string_view text) {
+        if (text.empty()) return;  // an empty view may point nowhere
         std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
     }
@@ -455,6 +456,7 @@ void ResultWriter::put(std::string_view text) {
             return;
         }
     }
+    if (text.empty()) return;  // an empty view may point nowhere
     std::memcpy(block_.data() + blockUsed_, text.data(), text.size());
     blockUsed_ += text.size();
 }
