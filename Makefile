@@ -17,7 +17,7 @@ PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
             dpkg-dev man-db groff-base nlohmann-json3-dev lintian ncurses-term \
             kitty-terminfo python3-jsonschema bash-completion openssh-server openssh-client \
-            cups-daemon cups-client $(LINT_PACKAGES)
+            cups-daemon cups-client zsh $(LINT_PACKAGES)
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench

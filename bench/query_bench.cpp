@@ -1,7 +1,11 @@
 // kestravon-query's select over every series at once, at the formats' limits: its time
-// against the screens' own search of every series, each series file read once and its
-// parts made; and the peak memory of the program writing the whole list, against the
-// same program answering `series`, which holds no part at all.
+// against the least that any program giving the same answer must do, side by side: read
+// each file that the select reads once (the series index and the data file of every
+// series searched) and write the select's own output once (its bytes, made beforehand,
+// copied into the output in the writer's blocks). The list holds twenty parts for each
+// family that the files hold, so writing it is most of that least. And the peak memory
+// of the program writing the whole list, against the same program answering `series`,
+// which holds no part at all.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -11,8 +15,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,24 +59,44 @@ struct Selected {
     std::size_t bytes = 0;
 };
 
-Selected select(const console::CatalogDir& catalog, const query::Request& request) {
-    CountingBuffer counted;
-    std::ostream out(&counted);
+Selected select(const console::CatalogDir& catalog, const query::Request& request,
+                std::ostream& out) {
     query::ResultWriter writer(out, out, query::Format::kCsv);
     const auto result = query::runSelect(catalog, request, writer);
     writer.finish();
-    return {result.status, writer.recordCount(), counted.bytes};
+    return {result.status, writer.recordCount(), 0};
+}
+
+Selected select(const console::CatalogDir& catalog, const query::Request& request) {
+    CountingBuffer counted;
+    std::ostream out(&counted);
+    Selected selected = select(catalog, request, out);
+    selected.bytes = counted.bytes;
+    return selected;
+}
+
+// The series that the select searches (those that fit the characteristics and whose
+// limits meet the ranges), as the select finds them.
+std::vector<selection::SeriesHeader> searchedSeries(const console::CatalogDir& catalog,
+                                                    const query::Request& request) {
+    const auto ranges = std::get<query::InquiryRanges>(query::readRanges(request));
+    auto fitting = query::fittingSeries(catalog, request.mechanical);
+    std::vector<selection::SeriesHeader> searched;
+    for (const auto& header : std::get<std::vector<selection::SeriesHeader>>(fitting)) {
+        auto form = selection::openInquiryForm(header);
+        if (query::fitForm(form, ranges)) searched.push_back(header);
+    }
+    return searched;
 }
 
 // What the screens do for the same question, series by series: each series' search with
 // the ranges, its data file read once, its parts made and let go; nothing written.
 std::size_t searchEverySeries(const console::CatalogDir& catalog, const query::Request& request) {
     const auto ranges = std::get<query::InquiryRanges>(query::readRanges(request));
-    auto fitting = query::fittingSeries(catalog, request.mechanical);
     std::size_t parts = 0;
-    for (const auto& header : std::get<std::vector<selection::SeriesHeader>>(fitting)) {
+    for (const auto& header : searchedSeries(catalog, request)) {
         auto form = selection::openInquiryForm(header);
-        if (!query::fitForm(form, ranges)) continue;
+        query::fitForm(form, ranges);
         auto file = selection::SeriesDataFile::open(catalog, header.MechanicalCode);
         console::HeapBudget heap;
         selection::InquiryState state;
@@ -81,19 +107,43 @@ std::size_t searchEverySeries(const console::CatalogDir& catalog, const query::R
     return parts;
 }
 
-// A bare sequential read of every series data file, for comparison.
-std::size_t readEverySeriesFile(const std::vector<std::filesystem::path>& files) {
-    std::vector<unsigned char> buffer(65527);
-    std::size_t sum = 0;
-    for (const auto& file : files) {
-        std::FILE* in = std::fopen(file.c_str(), "rb");
-        if (!in) continue;
-        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in)) {
-            sum += got + buffer[got - 1];
+// The least work of the same answer: each file read once, sequentially, and the output's
+// bytes written once.
+class ReadAndWrite {
+  public:
+    ReadAndWrite(std::vector<std::filesystem::path> files, std::string output)
+        : files_(std::move(files)), output_(std::move(output)) {}
+
+    std::size_t operator()() {
+        std::size_t sum = 0;
+        for (const auto& file : files_) {
+            std::FILE* in = std::fopen(file.c_str(), "rb");
+            if (!in) continue;
+            while (std::size_t got = std::fread(block_.data(), 1, block_.size(), in)) {
+                sum += got + block_[got - 1];
+            }
+            std::fclose(in);
         }
-        std::fclose(in);
+        CountingBuffer counted;
+        std::ostream out(&counted);
+        for (std::size_t at = 0; at < output_.size(); at += block_.size()) {
+            const std::size_t size = std::min(block_.size(), output_.size() - at);
+            std::memcpy(block_.data(), output_.data() + at, size);
+            out.write(block_.data(), static_cast<std::streamsize>(size));
+        }
+        return sum + counted.bytes;
     }
-    return sum;
+
+  private:
+    std::vector<std::filesystem::path> files_;
+    std::string output_;
+    std::vector<char> block_ = std::vector<char>(65536);
+};
+
+double medianOf(std::vector<double> values) {
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
 
 void selectAcrossSeriesAtTheLimits(benchmark::State& state,
@@ -102,32 +152,33 @@ void selectAcrossSeriesAtTheLimits(benchmark::State& state,
     writeLimitCatalog(dir.path());
     const console::CatalogDir catalog(dir.path());
     const auto line = query::parseCommandLine(arguments, std::nullopt);
-    Selected selected = select(catalog, *line.request);
+    std::ostringstream output;
+    Selected selected = select(catalog, *line.request, output);
     if (selected.status != query::kExitFound ||
         searchEverySeries(catalog, *line.request) != selected.parts) {
         state.SkipWithError("the select and the searches differ");
         return;
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto& header : selection::readSeriesHeaders(catalog)) {
+    std::vector<std::filesystem::path> files{dir.path() / selection::kSeriesIndexName};
+    for (const auto& header : searchedSeries(catalog, *line.request)) {
         files.push_back(dir.path() / selection::seriesDataFileName(header.MechanicalCode));
     }
+    ReadAndWrite least(std::move(files), output.str());
     SideBySide timing;
-    std::vector<double> bareReads;
+    std::vector<double> searches;
     for (auto _ : state) {
         timing.round([&] { selected = select(catalog, *line.request); },
-                     [&] { benchmark::DoNotOptimize(searchEverySeries(catalog, *line.request)); });
+                     [&] { benchmark::DoNotOptimize(least()); });
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(readEverySeriesFile(files));
-        bareReads.push_back(
+        benchmark::DoNotOptimize(searchEverySeries(catalog, *line.request));
+        searches.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     timing.report(state, 2.0);
     state.counters["parts"] = static_cast<double>(selected.parts);
     state.counters["CSV MiB"] = static_cast<double>(selected.bytes) / (1 << 20);
-    // Beside the figure: a bare read of the files, the median in seconds.
-    std::nth_element(bareReads.begin(), bareReads.begin() + bareReads.size() / 2, bareReads.end());
-    state.counters["bare read"] = bareReads[bareReads.size() / 2];
+    // Beside the figure: the screens' own search of the same series, in seconds.
+    state.counters["screens"] = medianOf(std::move(searches));
 }
 
 // Every part of every series offered, over its whole ranges: 49 series of 5,100 parts.

@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include <algorithm>
+
 namespace kestravon::console {
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
@@ -103,6 +105,10 @@ std::string toUtf8(std::string_view bytes, bool keepTextControls) {
 std::string cp437ToUtf8(std::string_view bytes) { return toUtf8(bytes, true); }
 
 std::string cp437GlyphsToUtf8(std::string_view bytes) { return toUtf8(bytes, false); }
+
+bool cp437GlyphsAreAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), isPrintableAscii);
+}
 
 std::string utf8ToCp437(std::string_view text) {
     std::string out;

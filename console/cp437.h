@@ -57,6 +57,8 @@ std::string cp437ToUtf8(std::string_view bytes);
 // Every byte as the glyph the screens draw for it, the control bytes included (a tab is
 // a circle, byte 0 a blank): for text from a record field, which is drawn, never obeyed.
 std::string cp437GlyphsToUtf8(std::string_view bytes);
+// Whether cp437GlyphsToUtf8 gives the bytes back as they are (printable ASCII only).
+bool cp437GlyphsAreAscii(std::string_view bytes);
 std::string utf8ToCp437(std::string_view text);
 // Decodes one UTF-8 character from the front of text; nullopt when malformed. The number
 // of bytes used goes to length.

@@ -1,39 +1,68 @@
 #include "query/cell_texts.h"
 
+#include <cstring>
+
 #include "query/commands.h"
+#include "query/result_writer.h"
 #include "selection/results_list.h"
+#include "shell/counted_string.h"
 
 namespace kestravon::query {
 
-const std::string& CellTexts::text(const selection::SeriesHeader& header,
-                                   const selection::PartRecord& part, int c) {
-    if (c > selection::kNumericColumns) {
-        const std::string& cp437 =
-            part.ColumnText[c - selection::kNumericColumns];
-        auto& shown = texts_[static_cast<std::size_t>(c - selection::kNumericColumns - 1)];
-        if (!shown.used || shown.cp437 != cp437) {
-            shown = {true, cp437, shownText(cp437)};
-        }
-        return shown.text;
+void CellTexts::Kept::keep(std::string text, Format format) {
+    plain = plainCell(format, text);
+    size = text.size();
+    if (size <= kBlock) {
+        std::memcpy(room.data(), text.data(), size);
+        longer.clear();
+    } else {
+        longer = std::move(text);
     }
-    const auto& bytes = part.value(c).bytes();
-    const std::uint8_t decimals = header.decimals(c);
-    std::size_t slot = decimals;
-    for (std::uint8_t byte : bytes) slot = slot * 31 + byte;
-    auto& cached = numbers_[slot % kSlots];
-    if (cached.used && cached.decimals == decimals && cached.bytes == bytes) {
+}
+
+CellTexts::Cell CellTexts::keptNumber(std::uint64_t key, std::string text) {
+    auto& cached = numbers_[slotOf(key)];
+    Kept& kept =
+        cached.used && cached.row == row_ ? spares_[sparesUsed_++ % spares_.size()] : cached.text;
+    if (&kept == &cached.text) {
+        cached.used = true;
         cached.row = row_;
-        return cached.text;
+        cached.key = key;
     }
-    // Numbers are plain digits: no glyph to look up.
-    std::string text = selection::resultCellText(header, part, c);
-    if (cached.used && cached.row == row_) {
-        std::string& spare = spares_[sparesUsed_++ % spares_.size()];
-        spare = std::move(text);
-        return spare;
+    kept.keep(std::move(text), format_);
+    return kept.cell();
+}
+
+CellTexts::Cell CellTexts::madeNumber(
+    const selection::SeriesHeader& header,
+    std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c, std::uint64_t key) {
+    return keptNumber(key,
+                      selection::resultCellText(header, selection::PartRecord::parse(record), c));
+}
+
+CellTexts::Cell CellTexts::madeShown(std::string_view cp437, int c) {
+    auto& shown = texts_[c - selection::kNumericColumns];
+    shown.used = true;
+    shown.cp437.assign(cp437);
+    shown.text.keep(shownText(cp437), format_);
+    return shown.text.cell();
+}
+
+CellTexts::Cell CellTexts::cell(const selection::SeriesHeader& header,
+                                const selection::PartRecord& part, int c) {
+    if (c > selection::kNumericColumns) {
+        const int k = c - selection::kNumericColumns;
+        const auto& shown = texts_[k];
+        if (shown.used && shown.cp437 == part.ColumnText[k]) return shown.text.cell();
+        return madeShown(part.ColumnText[k], c);
     }
-    cached = {true, row_, decimals, bytes, std::move(text)};
-    return cached.text;
+    const std::uint64_t key = numberKey(header, part.value(c).bytes().data(), c);
+    auto& cached = numbers_[slotOf(key)];
+    if (cached.used && cached.key == key) {
+        cached.row = row_;
+        return cached.text.cell();
+    }
+    return keptNumber(key, selection::resultCellText(header, part, c));
 }
 
 }  // namespace kestravon::query

@@ -2,51 +2,126 @@
 // The cells of parts as the results list shows them, each text made once for each value
 // and number of decimals: the members of a family share every column but the resistance,
 // and a catalog has few values in each column, while a long list repeats them thousands
-// of times and the screens' number display is the dearest part of writing it.
+// of times and the screens' number display is the dearest part of writing it. With each
+// text, whether the output's format writes it as it is, told once for the text too; and
+// the text kept with room after it, so that a writer may copy it in whole blocks.
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "console/one_based.h"
+#include "query/command_line.h"
+#include "query/result_writer.h"
 #include "selection/part_record.h"
 #include "selection/series_header.h"
+#include "shell/counted_string.h"
 
 namespace kestravon::query {
 
 class CellTexts {
   public:
+    static constexpr std::size_t kBlock = kCopyBlock;
+
+    explicit CellTexts(Format format = Format::kTable) : format_(format) {}
+
     // A new row begins: the texts given for the row before may change from now on.
     void startRow() {
         ++row_;
         sparesUsed_ = 0;
     }
+    struct Cell {
+        std::string_view text;
+        bool plain = false;    // the format writes it as it is (plainCell)
+        bool inBlock = false;  // at most kBlock bytes, and kBlock may be read from its start
+    };
     // Column c (1..7) of a part of the series: the text of selection::resultCellText, the
     // glyphs of the catalog's bytes in the text columns. It stays as it is until the next
     // row begins.
-    const std::string& text(const selection::SeriesHeader& header,
-                            const selection::PartRecord& part, int c);
+    Cell cell(const selection::SeriesHeader& header, const selection::PartRecord& part, int c);
+    // The same for the family record of a series data file, as its bytes are.
+    Cell cell(const selection::SeriesHeader& header,
+              std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c) {
+        if (c > selection::kNumericColumns) {
+            const int k = c - selection::kNumericColumns;
+            const auto cp437 = shell::countedStringView(record, kTextOffsets[k],
+                                                        selection::PartRecord::kTextCapacity);
+            const auto& shown = texts_[k];
+            if (shown.used && shown.cp437 == cp437) return shown.text.cell();
+            return madeShown(cp437, c);
+        }
+        const std::uint8_t* value = record.data() + selection::PartRecord::kValuesOffset +
+                                    selection::Real6::kSize * static_cast<std::size_t>(c - 1);
+        const std::uint64_t key = numberKey(header, value, c);
+        auto& cached = numbers_[slotOf(key)];
+        if (cached.used && cached.key == key) {
+            cached.row = row_;
+            return cached.text.cell();
+        }
+        return madeNumber(header, record, c, key);
+    }
+    std::string_view text(const selection::SeriesHeader& header, const selection::PartRecord& part,
+                          int c) {
+        return cell(header, part, c).text;
+    }
 
   private:
-    static constexpr std::size_t kSlots = 256;  // a clash only costs a new text
+    // A text as it is kept: a short one in room of its own, a longer one in a string.
+    struct Kept {
+        std::array<char, kBlock> room{};
+        std::size_t size = 0;
+        bool plain = false;
+        std::string longer;
+
+        void keep(std::string text, Format format);
+        Cell cell() const {
+            if (size <= kBlock) return {std::string_view(room.data(), size), plain, true};
+            return {longer, plain, false};
+        }
+    };
+    // Text column k (column kNumericColumns + k).
+    static constexpr console::OneBasedArray<std::size_t, 2> kTextOffsets{
+        selection::PartRecord::kText1Offset, selection::PartRecord::kText2Offset};
+    static constexpr int kSlotBits = 9;  // a clash only costs a new text
     struct NumberText {
         bool used = false;
         unsigned long row = 0;  // the last row it was given for
-        std::uint8_t decimals = 0;
-        std::array<std::uint8_t, selection::Real6::kSize> bytes{};
-        std::string text;
+        std::uint64_t key = 0;  // the value's bytes and the decimals
+        Kept text;
     };
     struct ShownText {
         bool used = false;
         std::string cp437;
-        std::string text;
+        Kept text;
     };
+    // The decimals and the six bytes, the first byte highest, in one number; its top
+    // bits, once multiplied by an odd constant that mixes every bit upward, pick the slot.
+    static std::uint64_t numberKey(const selection::SeriesHeader& header, const std::uint8_t* value,
+                                   int c) {
+        std::uint64_t key = header.decimals(c);
+        for (std::size_t k = 0; k < selection::Real6::kSize; ++k) key = key << 8 | value[k];
+        return key;
+    }
+    static std::size_t slotOf(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    }
+    // The text of a number not in its slot, or of a text column not the one kept, made.
+    Cell madeNumber(const selection::SeriesHeader& header,
+                    std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c,
+                    std::uint64_t key);
+    Cell keptNumber(std::uint64_t key, std::string text);
+    Cell madeShown(std::string_view cp437, int c);
 
-    std::array<NumberText, kSlots> numbers_{};
+    Format format_;
+    std::array<NumberText, std::size_t{1} << kSlotBits> numbers_{};
     // Where a row's value meets a slot that the same row has taken already.
-    std::array<std::string, selection::kTextColumns> spares_{};
+    std::array<Kept, selection::kTextColumns> spares_{};
     std::size_t sparesUsed_ = 0;
     unsigned long row_ = 1;
-    std::array<ShownText, selection::kTextColumns - selection::kNumericColumns> texts_{};
+    console::OneBasedArray<ShownText, selection::kTextColumns - selection::kNumericColumns> texts_{};
 };
 
 }  // namespace kestravon::query

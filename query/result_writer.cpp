@@ -1,6 +1,7 @@
 #include "query/result_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "sources/csv.h"
 #include "sources/quoted_string.h"
@@ -11,7 +12,7 @@ namespace {
 
 // A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
 // characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
-std::string jsonString(const std::string& text) { return sources::tomlString(text); }
+std::string jsonString(std::string_view text) { return sources::tomlString(text); }
 
 std::string csvName(std::string name) {
     std::replace(name.begin(), name.end(), '.', '_');
@@ -102,6 +103,18 @@ Field numberListField(std::string name, const std::vector<selection::Real6>& num
 
 Field nullField(std::string name) { return {std::move(name), {FieldValue::Kind::kNull, {}}}; }
 
+bool plainCell(Format format, std::string_view text) {
+    switch (format) {
+        case Format::kCsv:
+            return sources::csvFieldIsPlain(text);
+        case Format::kJson:
+            return sources::tomlStringIsPlain(text);
+        case Format::kTable:
+            break;
+    }
+    return true;
+}
+
 ResultWriter::ResultWriter(std::ostream& out, std::ostream& notices, Format format)
     : out_(out), notices_(notices), format_(format) {}
 
@@ -109,6 +122,8 @@ void ResultWriter::setColumns(std::vector<std::string> columns,
                               std::vector<std::string> tableColumns) {
     table_.columns = tableColumns.empty() ? columns : std::move(tableColumns);
     columns_ = std::move(columns);
+    jsonNames_.clear();
+    for (const auto& column : columns_) jsonNames_.push_back(jsonString(column));
 }
 
 void ResultWriter::startRecord(bool fieldNames) {
@@ -153,85 +168,249 @@ void ResultWriter::writeCells(const CellViews& cells) {
         case Format::kJson:
             break;
     }
-    lastCells_.resize(cells.size());
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        lastCells_[c] = cells[c] ? std::optional<std::string>(*cells[c]) : std::nullopt;
-    }
     put("{");
     bool first = true;
     for (std::size_t c = 0; c < cells.size() && c < columns_.size(); ++c) {
         if (!cells[c]) continue;
         put(first ? "" : ", ");
-        put(jsonString(columns_[c]));
+        put(jsonNames_[c]);
         put(": ");
-        put(jsonString(std::string(*cells[c])));
+        put(jsonString(*cells[c]));
         first = false;
     }
     put("}");
 }
 
 void ResultWriter::writeCsvCells(const CellViews& cells) {
-    line_.clear();
-    cellEnds_.resize(cells.size());
+    std::string& line = scratch_;
+    line.clear();
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (c > 0) line_.push_back(',');
-        if (cells[c]) sources::appendCsvField(line_, *cells[c]);
-        cellEnds_[c] = line_.size();
+        if (c > 0) line.push_back(',');
+        if (cells[c]) sources::appendCsvField(line, *cells[c]);
     }
-    if (line_.empty()) {
-        line_ = "\"\"";  // one empty field would read as a blank line
-        cellEnds_.assign(1, line_.size());
-    }
-    line_ += "\r\n";
-    put(line_);
+    if (line.empty()) line = "\"\"";  // one empty field would read as a blank line
+    line += "\r\n";
+    put(line);
 }
 
-void ResultWriter::writeChangedCells(const ChangedCells& changed) {
-    switch (format_) {
-        case Format::kTable: {
-            auto row = table_.rows.back();
-            for (const auto& [c, text] : changed) row[c] = text;
-            startRecord(false);
-            table_.rows.push_back(std::move(row));
-            return;
-        }
-        case Format::kJson: {
-            Cells cells = lastCells_;
-            for (const auto& [c, text] : changed) cells[c] = std::string(text);
-            writeCells(cells);
-            return;
-        }
-        case Format::kCsv:
-            break;
+ResultWriter::Piece ResultWriter::addPiece(std::string& store, std::string_view text) {
+    const Piece piece{store.size(), text.size()};
+    store.append(text);
+    store.append(pieceRoom(text.size()) - text.size(), '\0');
+    return piece;
+}
+
+ResultWriter::ReadyText ResultWriter::readyText(std::string_view text) {
+    const Piece piece = addPiece(ready_, text);
+    ReadyText ready;
+    ready.at_ = piece.at;
+    ready.size_ = piece.size;
+    ready.plain_ = !text.empty() && text.size() <= kBlockBytes / 8 && plainCell(format_, text);
+    return ready;
+}
+
+void ResultWriter::startFamily(const FamilyCells& cells, std::size_t varying,
+                               std::string_view partHead, std::string_view partTail) {
+    family_ = &cells;
+    varying_ = varying;
+    partHead_ = partHead;
+    partTail_ = partTail;
+    // A part number of a plain head, a plain code and a plain tail is plain: its first
+    // and last characters are theirs, and none has a character to quote or escape. (Some
+    // plain numbers have a head or tail that is not plain alone: they are written whole.)
+    familyPlain_ = format_ != Format::kTable && varying < columns_.size() &&
+                   plainCell(format_, partHead) && plainCell(format_, partTail);
+    if (!familyPlain_) return;
+    makePieces(cells);
+    memberRoom_ =
+        pieceRoom(nextMember_.size) + pieceRoom(betweenCells_.size) + pieceRoom(afterCell_.size);
+    // A family too wide for a block is written member by member as any record.
+    if (memberRoom_ > kBlockBytes / 2) familyPlain_ = false;
+}
+
+namespace {
+
+// Text put together in room taken ahead: the pieces of a family's record are made of many
+// short texts, one after the other.
+class PieceText {
+  public:
+    explicit PieceText(char* room) : room_(room), at_(room), start_(room) {}
+    void add(std::string_view text) {
+        if (text.empty()) return;  // an empty view may point nowhere
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
     }
-    startRecord(false);
-    // The line before, its changed cells written anew; the cells after each one move by as
-    // much as the line has grown or shrunk so far.
-    std::vector<std::size_t>& before = spareEnds_;
-    before.swap(cellEnds_);
-    cellEnds_.resize(before.size());
-    std::string& line = spareLine_;
-    line.clear();
-    std::size_t from = 0;  // in the line before
-    std::ptrdiff_t shift = 0;
-    std::size_t next = 0;  // the first cell whose end is not set yet
-    const auto moved = [&](std::size_t end) {
-        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + shift);
+    void add(char c) { *at_++ = c; }
+    // A text of at most one block, with a whole block of room from its start.
+    void addInBlock(std::string_view text) {
+        std::memcpy(at_, text.data(), kCopyBlock);
+        at_ += text.size();
+    }
+    // The piece since the last one, and the room to read past its end, as copyPiece does.
+    template <typename Piece>
+    Piece end(std::size_t pieceRoom(std::size_t)) {
+        const Piece piece{static_cast<std::size_t>(start_ - room_),
+                          static_cast<std::size_t>(at_ - start_)};
+        at_ = start_ + pieceRoom(piece.size);
+        start_ = at_;
+        return piece;
+    }
+
+  private:
+    char* room_;
+    char* at_;
+    char* start_;
+};
+
+}  // namespace
+
+void ResultWriter::makePieces(const FamilyCells& cells) {
+    const bool csv = format_ == Format::kCsv;
+    const std::size_t width = csv ? cells.size() : std::min(cells.size(), columns_.size());
+    // The room it can take: each cell at most a block, or escaped with a quote each way,
+    // or with a JSON escape of six characters for each byte, and a JSON cell with its name
+    // and its separators; the record's start twice, and a block after each of the four
+    // pieces and after the last text.
+    const std::size_t start = partHead_.size() + (csv ? 0 : jsonNames_[0].size() + 16);
+    std::size_t room =
+        2 * start + partTail_.size() + jsonNames_[varying_].size() + 32 + 5 * kPieceStep;
+    for (std::size_t c = 1; c < width; ++c) {
+        const FamilyCell& cell = cells[c];
+        room += 1;
+        if (!cell.text) continue;
+        room += (cell.plain && cell.inBlock ? kCopyBlock : (csv ? 2 : 6) * cell.text->size() + 2) +
+                (csv ? 0 : jsonNames_[c].size() + 6);
+    }
+    if (pieces_.size() < room) pieces_.resize(room);
+    PieceText text(pieces_.data());
+    const auto addCell = [&](const FamilyCell& cell) {
+        if (!cell.plain) {
+            if (csv) {
+                scratch_.clear();
+                sources::appendCsvField(scratch_, *cell.text);
+                text.add(scratch_);
+            } else {
+                text.add(jsonString(*cell.text));
+            }
+            return;
+        }
+        if (!csv) text.add('"');
+        if (cell.inBlock) {
+            text.addInBlock(*cell.text);
+        } else {
+            text.add(*cell.text);
+        }
+        if (!csv) text.add('"');
     };
-    for (const auto& [c, text] : changed) {
-        const std::size_t start = c == 0 ? 0 : before[c - 1] + 1;
-        line.append(line_, from, start - from);
-        sources::appendCsvField(line, text);
-        for (; next < c; ++next) cellEnds_[next] = moved(before[next]);
-        cellEnds_[c] = line.size();
-        shift = static_cast<std::ptrdiff_t>(line.size()) - static_cast<std::ptrdiff_t>(before[c]);
-        next = c + 1;
-        from = before[c];
+    const auto addCells = [&](std::size_t from, std::size_t to) {
+        for (std::size_t c = from; c < to && c < width; ++c) {
+            const FamilyCell& cell = cells[c];
+            if (csv) {
+                text.add(',');
+            } else if (cell.text) {
+                text.add(", ");
+                text.add(jsonNames_[c]);
+                text.add(": ");
+            }
+            if (cell.text) addCell(cell);
+        }
+    };
+    const auto addStart = [&] {
+        if (!csv) {
+            text.add('{');
+            text.add(jsonNames_[0]);
+            text.add(": \"");
+        }
+        text.add(partHead_);
+    };
+    addStart();
+    beforePart_ = text.end<Piece>(pieceRoom);
+    if (!csv) text.add(",\n    ");
+    addStart();
+    nextMember_ = text.end<Piece>(pieceRoom);
+    text.add(partTail_);
+    if (!csv) text.add('"');
+    addCells(1, varying_);
+    if (csv) {
+        text.add(',');
+    } else {
+        text.add(", ");
+        text.add(jsonNames_[varying_]);
+        text.add(": \"");
     }
-    for (; next < cellEnds_.size(); ++next) cellEnds_[next] = moved(before[next]);
-    line.append(line_, from, std::string::npos);
-    line_.swap(line);
-    put(line_);
+    betweenCells_ = text.end<Piece>(pieceRoom);
+    if (!csv) text.add('"');
+    addCells(varying_ + 1, cells.size());
+    text.add(csv ? "\r\n" : "}");
+    afterCell_ = text.end<Piece>(pieceRoom);
+}
+
+void ResultWriter::writeMembers(std::span<const Member> members) {
+    for (std::size_t m = 0; m < members.size();) {
+        // The first record begins the output, and a member that is not plain needs its
+        // cells escaped: written as any record.
+        const Member& first = members[m];
+        if (!familyPlain_ || !first.partText->plain_ || !first.cell->plain_ || records_ == 0) {
+            writeMember(text(*first.partText), text(*first.cell));
+            ++m;
+            continue;
+        }
+        // The plain members from here, copied together from their pieces. Everything is
+        // read into locals first: the bytes written may alias it all.
+        const char* pieces = pieces_.data();
+        const char* ready = ready_.data();
+        const Piece start = nextMember_, between = betweenCells_, after = afterCell_;
+        const std::size_t memberRoom = memberRoom_;
+        char* const block = block_.data();
+        const std::size_t blockSize = block_.size();
+        std::size_t used = blockUsed_;
+        std::size_t written = 0;
+        for (; m < members.size(); ++m, ++written) {
+            const ReadyText& partText = *members[m].partText;
+            const ReadyText& cell = *members[m].cell;
+            if (!partText.plain_ || !cell.plain_) break;
+            const std::size_t room = memberRoom + pieceRoom(partText.size_) + pieceRoom(cell.size_);
+            if (used + room > blockSize) {
+                blockUsed_ = used;
+                flush();
+                used = 0;
+            }
+            char* to = copyPiece(block + used, pieces + start.at, start.size);
+            to = copyPiece(to, ready + partText.at_, partText.size_);
+            to = copyPiece(to, pieces + between.at, between.size);
+            to = copyPiece(to, ready + cell.at_, cell.size_);
+            to = copyPiece(to, pieces + after.at, after.size);
+            used = static_cast<std::size_t>(to - block);
+        }
+        blockUsed_ = used;
+        records_ += written;
+    }
+}
+
+void ResultWriter::writeMember(std::string_view partText, std::string_view cell) {
+    if (familyPlain_ && !partText.empty() && plainCell(format_, partText) &&
+        plainCell(format_, cell)) {
+        startRecord(false);
+        const auto piece = [&](Piece p) { return std::string_view(pieces_).substr(p.at, p.size); };
+        put(piece(beforePart_));
+        put(partText);
+        put(piece(betweenCells_));
+        put(cell);
+        put(piece(afterCell_));
+        return;
+    }
+    const FamilyCells& cells = *family_;
+    whole_.resize(cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (cells[c].text) {
+            whole_[c].emplace(*cells[c].text);
+        } else {
+            whole_[c].reset();
+        }
+    }
+    whole_[0].emplace(partHead_).append(partText).append(partTail_);
+    whole_[varying_].emplace(cell);
+    writeCells(whole_);
 }
 
 void ResultWriter::writeRecord(const Record& record, std::vector<std::string> tableRow) {
@@ -270,13 +449,21 @@ void ResultWriter::addSection(std::string name, std::vector<Record> records) {
 }
 
 void ResultWriter::put(std::string_view text) {
-    pending_.append(text);
-    if (pending_.size() >= kPendingBytes) flush();
+    if (blockUsed_ + text.size() > block_.size()) {
+        flush();
+        if (text.size() > block_.size()) {
+            out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return;
+        }
+    }
+    if (text.empty()) return;  // an empty view may point nowhere
+    std::memcpy(block_.data() + blockUsed_, text.data(), text.size());
+    blockUsed_ += text.size();
 }
 
 void ResultWriter::flush() {
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+    out_.write(block_.data(), static_cast<std::streamsize>(blockUsed_));
+    blockUsed_ = 0;
 }
 
 void ResultWriter::finish() {

@@ -10,8 +10,10 @@
 // name nests the field in JSON ("column1.heading" is {"column1": {"heading": ...}}) and
 // becomes an underscore in the CSV header.
 
+#include <cstring>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,23 @@ Field textListField(std::string name, std::vector<std::string> texts);
 Field numberListField(std::string name, const std::vector<selection::Real6>& numbers);
 Field nullField(std::string name);
 
+// Whether the format writes the text of a cell as it is: no quotes or escapes.
+bool plainCell(Format format, std::string_view text);
+
+// Short texts are copied in blocks of this many bytes, whatever their length, from room
+// that holds a whole block.
+inline constexpr std::size_t kCopyBlock = 32;
+
+// A cell of a family's records: its text (none when absent), whether the format writes it
+// as it is, and whether it is at most kCopyBlock bytes long with a whole block of room
+// from its start (as CellTexts keeps its texts).
+struct FamilyCell {
+    std::optional<std::string_view> text;
+    bool plain = false;
+    bool inBlock = false;
+};
+using FamilyCells = std::vector<FamilyCell>;
+
 class ResultWriter {
   public:
     // Notices go to notices beside a table or CSV, into the document with JSON.
@@ -58,12 +77,38 @@ class ResultWriter {
 
     void writeCells(const Cells& cells);
     void writeCells(const CellViews& cells);
-    // A record that differs from the one written before (by writeCells or this) only in
-    // the cells given, by column, ascending: the members of a part family, which differ
-    // in their number and their resistance. A long CSV list then copies the rest of the
-    // line before instead of writing every cell again.
-    using ChangedCells = std::vector<std::pair<std::size_t, std::string_view>>;
-    void writeChangedCells(const ChangedCells& changed);
+
+    // The records of a part family, which differ only in the part number (cell 0) and in
+    // one other cell, the varying one (the resistance): the family's other cells are made
+    // ready for the format once, and then a member costs little more than copying its
+    // line. A member's part number is the family's partHead, a text of the member's and
+    // the family's partTail. cells[0] and cells[varying] are not looked at; the texts of
+    // the others, and partHead and partTail, must last until the family's last member is
+    // written.
+    void startFamily(const FamilyCells& cells, std::size_t varying, std::string_view partHead = {},
+                     std::string_view partTail = {});
+    // A text that members share (the code of a standard value, its resistance cell), kept
+    // by the writer and made ready once: a member of plain texts is copied together from
+    // its pieces.
+    class ReadyText {
+        friend class ResultWriter;
+        std::size_t at_ = 0;
+        std::size_t size_ = 0;
+        bool plain_ = false;  // a plainCell, and not empty
+    };
+    ReadyText readyText(std::string_view text);
+    std::string_view text(const ReadyText& ready) const {
+        return {ready_.data() + ready.at_, ready.size_};
+    }
+    // Members of the family last started, in order: the text in each one's part number,
+    // and its varying cell.
+    struct Member {
+        const ReadyText* partText;
+        const ReadyText* cell;
+    };
+    void writeMembers(std::span<const Member> members);
+    void writeMember(std::string_view partText, std::string_view cell);
+
     // The fields by name for CSV and JSON; tableRow is the record as the table shows it.
     void writeRecord(const Record& record, std::vector<std::string> tableRow);
 
@@ -96,16 +141,49 @@ class ResultWriter {
     std::vector<std::pair<std::string, std::vector<Record>>> sections_;
     std::size_t records_ = 0;
     void writeCsvCells(const CellViews& cells);
+    // Pieces of text are copied 32 bytes at a time, so each is kept with room to the
+    // next multiple of 32 past its end, and is given as much room where it goes.
+    static constexpr std::size_t kPieceStep = kCopyBlock;
+    static std::size_t pieceRoom(std::size_t size) { return (size / kPieceStep + 1) * kPieceStep; }
+    struct Piece {
+        std::size_t at = 0;
+        std::size_t size = 0;
+    };
+    static Piece addPiece(std::string& store, std::string_view text);
+    static char* copyPiece(char* to, const char* from, std::size_t size) {
+        std::memcpy(to, from, kPieceStep);
+        for (std::size_t at = kPieceStep; at < size; at += kPieceStep) {
+            std::memcpy(to + at, from + at, kPieceStep);
+        }
+        return to + size;
+    }
+    // The pieces of a member's record around its part text and its varying cell.
+    void makePieces(const FamilyCells& cells);
+
     // The output goes out in blocks: a line at a time costs more than making it.
-    static constexpr std::size_t kPendingBytes = 65536;
+    static constexpr std::size_t kBlockBytes = 65536;
     void put(std::string_view text);
     void flush();
-    std::string pending_;
-    std::string line_;                   // the last CSV line, its line end included
-    std::vector<std::size_t> cellEnds_;  // where each of its cells ends in it
-    std::string spareLine_;              // the room of the line before, for the next
-    std::vector<std::size_t> spareEnds_;
-    Cells lastCells_;  // the last record's cells, for JSON
+    std::vector<char> block_ = std::vector<char>(kBlockBytes);
+    std::size_t blockUsed_ = 0;
+
+    std::vector<std::string> jsonNames_;  // the columns as JSON strings
+    std::string scratch_;                 // room for a line being made
+    std::string ready_;                   // the texts of readyText
+    // The family started: its cells (for members written whole), and the pieces of a
+    // plain member's record: beforePart_, its part text, betweenCells_, its varying cell,
+    // afterCell_.
+    const FamilyCells* family_ = nullptr;
+    std::size_t varying_ = 0;
+    std::string_view partHead_, partTail_;
+    Cells whole_;               // a member's cells when it is written as any record
+    bool familyPlain_ = false;  // the part number's head and tail written as they are
+    std::string pieces_;
+    Piece beforePart_, betweenCells_, afterCell_;
+    // Where a member after the first record begins: the records' separator and
+    // beforePart_ in one.
+    Piece nextMember_;
+    std::size_t memberRoom_ = 0;  // the most the family's pieces take of a block
 };
 
 }  // namespace kestravon::query

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/heap_budget.h"
 #include "query/cell_texts.h"
 #include "query/commands.h"
@@ -22,7 +26,9 @@
 #include "selection/result_sorting.h"
 #include "selection/results_list.h"
 #include "selection/series_files.h"
+#include "selection/standard_values.h"
 #include "shell/catalog_files.h"
+#include "shell/counted_string.h"
 
 namespace kestravon::query {
 
@@ -35,12 +41,13 @@ constexpr int kToleranceRow = 2;
 constexpr int kResistanceColumn = selection::PartRecord::kAvailabilityColumn;
 constexpr int kTempcoRow = 3;
 
-// One series' search as the screens run it, its parts held until released.
+// One series' search as the screens run it: the families it keeps, and their parts when
+// they are held for a sort, until released.
 struct SeriesSearch {
     SeriesHeader header;
-    InquiryForm form;
-    InquiryForm widened;  // the form as the search left it
+    InquiryForm form;  // as the search left it: widened, when it was
     bool wasWidened = false;
+    std::vector<selection::FamilyBytes> families;
     bool lowMemory = false;
     console::HeapBudget heap;
     selection::InquiryState state;
@@ -59,29 +66,39 @@ std::variant<selection::SeriesDataFile, CommandResult> openData(const console::C
     return std::move(*file);
 }
 
-// Runs the search of the series with the form; the failure when its data file cannot be
-// read.
+// Runs the passes of the series' search with its form; the failure when its data file
+// cannot be read.
 std::optional<CommandResult> search(const console::CatalogDir& catalog,
                                     selection::SeriesDataFile& file, SeriesSearch& run) {
-    const std::string fileName = selection::seriesDataFileName(run.header.MechanicalCode);
-    run.widened = run.form;
-    const auto outcome = selection::searchParts(file, run.form, run.heap, run.state, [&](double d) {
-        selection::WidenLimits(run.widened, d);
-        run.wasWidened = true;
-    });
-    if (outcome.problem != selection::SearchProblem::kNone) {
-        return catalogFailure(catalog, fileName, selection::searchProblemText(outcome.problem));
+    auto found = selection::findFamilies(file, run.form, [&](double) { run.wasWidened = true; });
+    if (found.problem != selection::SearchProblem::kNone) {
+        return catalogFailure(catalog, selection::seriesDataFileName(run.header.MechanicalCode),
+                              selection::searchProblemText(found.problem));
     }
-    run.lowMemory = outcome.lowMemory;
+    run.families = std::move(found.families);
     return std::nullopt;
+}
+
+// The parts of the families found, made and held as the screens hold them, for a sort.
+void holdParts(SeriesSearch& run) {
+    run.lowMemory = selection::ExpandResistances(run.families, run.form, run.heap, run.state);
+}
+
+// The parts that the families found give.
+long long partCount(const SeriesSearch& run) {
+    const auto wanted = selection::wantedOfFamilies(run.families, run.form);
+    long long parts = 0;
+    for (const auto& family : run.families) {
+        parts += std::popcount(selection::familyValues(family) & wanted);
+    }
+    return parts;
 }
 
 std::string widenedText(const SeriesSearch& run) {
     std::string text = "nothing lay within the ranges: widened to";
     for (const auto& row : {kFormRows[1], kFormRows[2]}) {
-        text += " " + std::string(row.option) + " " +
-                run.widened.inquiryMin(row.row).toDecimalText() + ".." +
-                run.widened.inquiryMax(row.row).toDecimalText();
+        text += " " + std::string(row.option) + " " + run.form.inquiryMin(row.row).toDecimalText() +
+                ".." + run.form.inquiryMax(row.row).toDecimalText();
         const std::string unit = shownText(run.header.heading2(row.column));
         if (!unit.empty()) text += " " + unit;
         if (row.row == kToleranceRow) text += ",";
@@ -107,6 +124,187 @@ bool sameFamily(const selection::PartRecord* before, const selection::PartRecord
     }
     return true;
 }
+
+// The texts that the members of every family share, made ready for the writer once: the
+// codes of the standard values, and their resistances as the list writes them, which
+// differ only with the decimals of the resistance column (as CellTexts has them).
+class MemberTexts {
+  public:
+    using Texts = std::array<ResultWriter::ReadyText, selection::kStandardValueCount>;
+
+    MemberTexts(ResultWriter& writer, CellTexts& texts) : writer_(writer), texts_(texts) {
+        for (int j = 1; j <= selection::kStandardValueCount; ++j) {
+            const std::string_view code = selection::StandardCode(j);
+            longestCode_ = std::max(longestCode_, code.size());
+            codeHasMark_ |= code.find(selection::PartRecord::kCodePlaceholder) != code.npos;
+            codes_[static_cast<std::size_t>(j - 1)] = writer.readyText(shownText(code));
+            ohms_[static_cast<std::size_t>(j - 1)] = selection::memberOhms(j);
+        }
+    }
+
+    const Texts& codes() const { return codes_; }
+    // The value of each member's resistance.
+    const std::array<selection::Real6, selection::kStandardValueCount>& ohms() const {
+        return ohms_;
+    }
+    const Texts& ohmsCells(const SeriesHeader& header) {
+        const std::uint8_t decimals = header.decimals(kResistanceColumn);
+        for (const auto& [made, cells] : ohmsCells_) {
+            if (made == decimals) return cells;
+        }
+        auto& [made, cells] = ohmsCells_.emplace_back(decimals, Texts{});
+        selection::PartRecord member;
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+            texts_.startRow();
+            member.value(kResistanceColumn) = ohms_[j];
+            cells[j] = writer_.readyText(texts_.text(header, member, kResistanceColumn));
+        }
+        return cells;
+    }
+    // Whether a pattern is short enough that no code cuts its members' numbers, and no
+    // code has a "@" to be taken for the pattern's: its members' numbers are then its
+    // text before the "@", the code and its text after.
+    bool codesFit(std::string_view pattern) const {
+        return !codeHasMark_ &&
+               pattern.size() + longestCode_ <= selection::PartRecord::kModelCapacity;
+    }
+
+  private:
+    ResultWriter& writer_;
+    CellTexts& texts_;
+    Texts codes_;
+    std::array<selection::Real6, selection::kStandardValueCount> ohms_;
+    std::deque<std::pair<std::uint8_t, Texts>> ohmsCells_;  // that stay where they are
+    std::size_t longestCode_ = 0;
+    bool codeHasMark_ = false;
+};
+
+// The parts of one series in the list, family by family: the cells of a family are made
+// once, and its members differ from each other only in their number and resistance.
+class SeriesLines {
+  public:
+    // place[c - 1]: the cell of column c; code: the series' code in cell 1, or empty.
+    SeriesLines(ResultWriter& writer, CellTexts& texts, MemberTexts& members,
+                const SeriesHeader& header,
+                const std::array<std::size_t, selection::kTextColumns>& place,
+                const std::string& code, std::size_t width)
+        : writer_(writer),
+          texts_(texts),
+          members_(members),
+          header_(header),
+          place_(place),
+          cells_(width),
+          ohmsCells_(members.ohmsCells(header)) {
+        if (code.empty()) return;
+        FamilyCell& cell = cells_[1];
+        cell.plain = plainCell(writer.format(), code);
+        cell.inBlock = code.size() <= codeRoom_.size();
+        if (cell.inBlock) {
+            std::copy(code.begin(), code.end(), codeRoom_.begin());
+            cell.text = std::string_view(codeRoom_.data(), code.size());
+        } else {
+            code_ = code;
+            cell.text = code_;
+        }
+    }
+    // The cells point into the object itself.
+    SeriesLines(const SeriesLines&) = delete;
+    SeriesLines& operator=(const SeriesLines&) = delete;
+
+    // Every part of the families found, in the expansion's order, none of them held; how
+    // many.
+    long long writeFamilies(const SeriesSearch& run) {
+        const auto wanted = selection::wantedOfFamilies(run.families, run.form);
+        long long parts = 0;
+        for (const auto& family : run.families) {
+            const auto mask = selection::familyValues(family) & wanted;
+            if (mask == 0) continue;
+            writeFamily(family, mask);
+            parts += std::popcount(mask);
+        }
+        return parts;
+    }
+
+    // A part as the search made it, after the part before it in the same list (nullptr
+    // for none, or one of another series).
+    void writePart(const selection::PartRecord& part, const selection::PartRecord* before) {
+        if (!sameFamily(before, part)) {
+            texts_.startRow();
+            for (int c = 1; c <= selection::kTextColumns; ++c) {
+                if (c != kResistanceColumn) setCell(c, texts_.cell(header_, part, c));
+            }
+            writer_.startFamily(cells_, place_[kResistanceColumn - 1]);
+        }
+        // The family's cells last while it lasts: the resistance is not taken from texts_.
+        const auto& ohms = members_.ohms();
+        const auto j = std::find_if(ohms.begin(), ohms.end(), [&](const selection::Real6& value) {
+            return value.sameBytes(part.value(kResistanceColumn));
+        });
+        const std::string model = shownText(part.ModelNumber);
+        if (j != ohms.end()) {
+            writer_.writeMember(
+                model, writer_.text(ohmsCells_[static_cast<std::size_t>(j - ohms.begin())]));
+        } else {
+            writer_.writeMember(model, selection::resultCellText(header_, part, kResistanceColumn));
+        }
+    }
+
+  private:
+    void setCell(int c, const CellTexts::Cell& cell) {
+        cells_[place_[static_cast<std::size_t>(c - 1)]] = {cell.text, cell.plain, cell.inBlock};
+    }
+
+    // The members of the family record that the values of the mask ask for, ascending,
+    // as the expansion makes them.
+    void writeFamily(const selection::FamilyBytes& record, selection::AvailabilityMask mask) {
+        texts_.startRow();
+        for (int c = 1; c <= selection::kTextColumns; ++c) {
+            if (c != kResistanceColumn) setCell(c, texts_.cell(header_, record, c));
+        }
+        const std::string_view model = shell::countedStringView(
+            record, selection::PartRecord::kModelOffset, selection::PartRecord::kModelCapacity);
+        const bool fits = members_.codesFit(model);
+        if (fits) {
+            // The glyphs of the text before the pattern's "@" and after it (or of all of
+            // it, when the code goes in front).
+            const std::size_t at = model.find(selection::PartRecord::kCodePlaceholder);
+            std::string_view head = at == model.npos ? std::string_view() : model.substr(0, at);
+            std::string_view tail = at == model.npos ? model : model.substr(at + 1);
+            if (!console::cp437GlyphsAreAscii(model)) {
+                head = head_ = shownText(head);
+                tail = tail_ = shownText(tail);
+            }
+            writer_.startFamily(cells_, place_[kResistanceColumn - 1], head, tail);
+        } else {
+            writer_.startFamily(cells_, place_[kResistanceColumn - 1]);
+        }
+        std::array<ResultWriter::Member, selection::kStandardValueCount> members;
+        std::size_t count = 0;
+        for (auto values = mask; values != 0; values &= values - 1) {
+            const int j = std::countr_zero(values) + 1;
+            const auto& cell = ohmsCells_[static_cast<std::size_t>(j - 1)];
+            if (fits) {
+                members[count++] = {&members_.codes()[static_cast<std::size_t>(j - 1)], &cell};
+            } else {
+                writer_.writeMember(
+                    shownText(selection::memberModelNumber(model, selection::StandardCode(j))),
+                    writer_.text(cell));
+            }
+        }
+        writer_.writeMembers(std::span(members.data(), count));
+    }
+
+    ResultWriter& writer_;
+    CellTexts& texts_;
+    MemberTexts& members_;
+    const SeriesHeader& header_;
+    std::array<std::size_t, selection::kTextColumns> place_;
+    std::array<char, kCopyBlock> codeRoom_{};
+    std::string code_;
+    FamilyCells cells_;
+    const MemberTexts::Texts& ohmsCells_;
+    std::string head_, tail_;  // the glyphs of a pattern that has other than ASCII
+};
 
 // The one series of --code, as the results list shows it.
 CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request& request,
@@ -144,9 +342,13 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
     if (auto failure = search(catalog, std::get<selection::SeriesDataFile>(file), run)) {
         return std::move(*failure);
     }
-    // F5 on the list: the screen's own order, ties and all.
-    if (sortBy[0] != 0) selection::sortFoundParts(run.state, sortBy[0], sortBy[1]);
-    if (run.state.FoundParts.empty()) {
+    // F5 on the list: the screen's own order, ties and all. Without a sort, the parts are
+    // written as the expansion gives them, none held.
+    if (sortBy[0] != 0) {
+        holdParts(run);
+        selection::sortFoundParts(run.state, sortBy[0], sortBy[1]);
+    }
+    if (sortBy[0] != 0 ? run.state.FoundParts.empty() : partCount(run) == 0) {
         return nothingFound("no part of " + shownText(code) + " lies within the ranges");
     }
 
@@ -155,24 +357,15 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
     writer.setColumns(std::move(columns));
     if (run.wasWidened) writer.notice(widenedText(run));
     if (run.lowMemory) writer.notice(std::string(kLowMemoryText));
-    CellViews cells(1 + selection::kTextColumns);
-    CellTexts texts;
-    ResultWriter::ChangedCells member(2);
+    CellTexts texts(writer.format());
+    MemberTexts members(writer, texts);
+    std::array<std::size_t, selection::kTextColumns> place{};
+    for (std::size_t c = 1; c <= place.size(); ++c) place[c - 1] = c;
+    SeriesLines lines(writer, texts, members, *header, place, {}, 1 + selection::kTextColumns);
+    if (sortBy[0] == 0) lines.writeFamilies(run);
     const selection::PartRecord* before = nullptr;
     for (const auto& part : run.state.FoundParts) {
-        texts.startRow();
-        const std::string model = shownText(part.ModelNumber);
-        if (sameFamily(before, part)) {
-            member[0] = {0, model};
-            member[1] = {kResistanceColumn, texts.text(*header, part, kResistanceColumn)};
-            writer.writeChangedCells(member);
-        } else {
-            cells[0] = model;
-            for (int c = 1; c <= selection::kTextColumns; ++c) {
-                cells[static_cast<std::size_t>(c)] = texts.text(*header, part, c);
-            }
-            writer.writeCells(cells);
-        }
+        lines.writePart(part, before);
         before = &part;
     }
     return {};
@@ -291,33 +484,14 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     }
 
     writer.setColumns(columns);
-    CellViews cells(columns.size());
-    CellTexts texts;
-    ResultWriter::ChangedCells member(2);
-    const selection::PartRecord* before = nullptr;
-    const SearchedSeries* beforeSeries = nullptr;
-    const auto writePart = [&](const SearchedSeries& series, const selection::PartRecord& part) {
-        texts.startRow();
-        const std::string model = shownText(part.ModelNumber);
-        if (beforeSeries == &series && sameFamily(before, part)) {
-            member[0] = {0, model};
-            member[1] = {series.place[kResistanceColumn - 1],
-                         texts.text(series.header, part, kResistanceColumn)};
-            writer.writeChangedCells(member);
-        } else {
-            std::fill(cells.begin(), cells.end(), std::nullopt);
-            cells[0] = model;
-            cells[1] = series.code;
-            for (int c = 1; c <= selection::kTextColumns; ++c) {
-                cells[series.place[static_cast<std::size_t>(c - 1)]] =
-                    texts.text(series.header, part, c);
-            }
-            writer.writeCells(cells);
-        }
-        before = &part;
-        beforeSeries = &series;
-    };
-    // Without a sort, each series' parts are written as its search gives them, and let go.
+    CellTexts texts(writer.format());
+    MemberTexts members(writer, texts);
+    std::vector<std::unique_ptr<SeriesLines>> lines;
+    for (const auto& series : searched) {
+        lines.push_back(std::make_unique<SeriesLines>(writer, texts, members, series.header,
+                                                      series.place, series.code, columns.size()));
+    }
+    // Without a sort, each series' parts are written as its search gives them, none held.
     // A sort needs every part at once.
     std::vector<std::pair<std::size_t, selection::PartRecord>> held;
     for (std::size_t s = 0; s < searched.size(); ++s) {
@@ -327,20 +501,20 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         run.form = series.form;
         if (auto failure = search(catalog, *series.file, run)) return std::move(*failure);
         series.file.reset();
-        const std::string code = shownText(series.header.MechanicalCode);
         if (run.wasWidened) {
-            series.widened = run.widened;
-            if (writer.format() != Format::kJson) writer.notice(code + ": " + widenedText(run));
-        }
-        if (run.lowMemory) writer.notice(code + ": " + std::string(kLowMemoryText));
-        series.parts = static_cast<long long>(run.state.FoundParts.size());
-        for (auto& part : run.state.FoundParts) {
-            if (sortBy[0] == 0) {
-                writePart(series, part);
-            } else {
-                held.emplace_back(s, std::move(part));
+            series.widened = run.form;
+            if (writer.format() != Format::kJson) {
+                writer.notice(series.code + ": " + widenedText(run));
             }
         }
+        if (sortBy[0] == 0) {
+            series.parts = lines[s]->writeFamilies(run);
+            continue;
+        }
+        holdParts(run);
+        if (run.lowMemory) writer.notice(series.code + ": " + std::string(kLowMemoryText));
+        series.parts = static_cast<long long>(run.state.FoundParts.size());
+        for (auto& part : run.state.FoundParts) held.emplace_back(s, std::move(part));
     }
     if (sortBy[0] != 0) {
         std::vector<selection::SortKey> keys;
@@ -352,9 +526,12 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
                             part.value(columnsOf[1]).toDouble(), static_cast<int>(n)});
         }
         selection::sortKeysInListOrder(keys);
+        const std::pair<std::size_t, selection::PartRecord>* before = nullptr;
         for (const auto& key : keys) {
-            const auto& [s, part] = held[static_cast<std::size_t>(key.part)];
-            writePart(searched[s], part);
+            const auto& part = held[static_cast<std::size_t>(key.part)];
+            lines[part.first]->writePart(
+                part.second, before && before->first == part.first ? &before->second : nullptr);
+            before = &part;
         }
     }
     std::vector<Record> seriesRecords;

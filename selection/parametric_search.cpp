@@ -40,11 +40,6 @@ FamilyBytes familyBytes(std::span<const std::uint8_t, PartRecord::kSize> record)
     return bytes;
 }
 
-AvailabilityMask maskOf(const FamilyBytes& family) {
-    return maskFromReal6(Real6::read(
-        family, PartRecord::kValuesOffset + Real6::kSize * (PartRecord::kAvailabilityColumn - 1)));
-}
-
 // The rest of a pass once it has kept a family: no deviation is needed any more, only
 // whether each family lies in both ranges, and the second value is read only when the
 // first is in its range.
@@ -167,24 +162,35 @@ std::string memberModelNumber(std::string_view model, ResistanceCode code) {
     return text;
 }
 
+AvailabilityMask familyValues(const FamilyBytes& family) {
+    return maskFromReal6(Real6::read(
+        family, PartRecord::kValuesOffset + Real6::kSize * (PartRecord::kAvailabilityColumn - 1)));
+}
+
+AvailabilityMask wantedOfFamilies(const std::vector<FamilyBytes>& families,
+                                  const InquiryForm& form) {
+    AvailabilityMask made = 0;
+    for (const auto& family : families) made |= familyValues(family);
+    return wantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
+}
+
+Real6 memberOhms(int j) { return Real6::fromDouble(standardOhms(j)); }
+
 bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryForm& form,
                        console::HeapBudget& heap, InquiryState& state) {
-    AvailabilityMask made = 0;
-    for (const auto& family : families) made |= maskOf(family);
-    const AvailabilityMask wanted =
-        wantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
+    const AvailabilityMask wanted = wantedOfFamilies(families, form);
 
     // The value of each standard value as it goes into a part, worked out once.
     console::OneBasedArray<Real6, kStandardValueCount> ohms{};
     std::size_t parts = 0;
-    for (int j = 1; j <= kStandardValueCount; ++j) ohms[j] = Real6::fromDouble(standardOhms(j));
-    for (const auto& family : families) parts += std::popcount(maskOf(family) & wanted);
+    for (int j = 1; j <= kStandardValueCount; ++j) ohms[j] = memberOhms(j);
+    for (const auto& family : families) parts += std::popcount(familyValues(family) & wanted);
 
     releaseFoundParts(heap, state);
     state.FoundParts.reserve(parts);
     bool lowMemory = false;
     for (const auto& bytes : families) {
-        const AvailabilityMask mask = maskOf(bytes) & wanted;
+        const AvailabilityMask mask = familyValues(bytes) & wanted;
         if (mask == 0) {
             // No part from this family; the floor is looked at all the same, as for every
             // value.

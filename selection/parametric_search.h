@@ -83,6 +83,16 @@ AvailabilityMask wantedValues(AvailabilityMask made, const Real6& lo, const Real
 // none), at most 20 characters.
 std::string memberModelNumber(std::string_view model, ResistanceCode code);
 
+// The values a family is made in, and those of them that row 1 of the form wants of the
+// families a pass kept (wantedValues over the values they are made in together): each
+// family gives one part for each wanted value it is made in. A caller that writes the
+// parts as they come needs no more than these to give the expansion's parts in its order.
+AvailabilityMask familyValues(const FamilyBytes& family);
+AvailabilityMask wantedOfFamilies(const std::vector<FamilyBytes>& families,
+                                  const InquiryForm& form);
+// The resistance that the part of standard value j carries.
+Real6 memberOhms(int j);
+
 // Turns the families into FoundParts: one part per standard value that the family is made
 // in and that row 1 of the form wants, families in order and values ascending. Returns
 // true when free memory fell below the floor, which stops further parts.

@@ -127,17 +127,18 @@ std::optional<CsvTable> readCsvTable(std::string_view text,
     return table;
 }
 
-void appendCsvField(std::string& line, std::string_view field) {
-    if (field.empty()) return;
+bool csvFieldIsPlain(std::string_view field) {
+    if (field.empty()) return true;
     // Line ends are quoted too, so that a reader of RFC 4180 keeps them in the field.
-    bool plain = !isBlank(field.front()) && !isBlank(field.back()) && field.front() != '#';
-    if (plain) {
-        // Long lists of short fields: one pass, no search per character.
-        unsigned special = 0;
-        for (char c : field) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
-        plain = special == 0;
-    }
-    if (plain) {
+    if (isBlank(field.front()) || isBlank(field.back()) || field.front() == '#') return false;
+    // Long lists of short fields: one pass, no search per character.
+    unsigned special = 0;
+    for (char c : field) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
+    return special == 0;
+}
+
+void appendCsvField(std::string& line, std::string_view field) {
+    if (csvFieldIsPlain(field)) {
         line.append(field);
         return;
     }

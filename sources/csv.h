@@ -36,5 +36,7 @@ std::optional<CsvTable> readCsvTable(std::string_view text,
 std::string csvLine(const std::vector<std::string>& fields);
 std::string csvField(std::string_view field);
 void appendCsvField(std::string& line, std::string_view field);
+// Whether the field is written as it is, unquoted.
+bool csvFieldIsPlain(std::string_view field);
 
 }  // namespace kestravon::sources

@@ -4,6 +4,20 @@
 
 namespace kestravon::sources {
 
+namespace {
+
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+}  // namespace
+
+bool tomlStringIsPlain(std::string_view utf8) {
+    unsigned escaped = 0;
+    for (char c : utf8) {
+        escaped |= c == '"' || c == '\\' || isControl(static_cast<unsigned char>(c));
+    }
+    return escaped == 0;
+}
+
 std::string tomlString(std::string_view utf8) {
     std::string text = "\"";
     for (char c : utf8) {
@@ -12,7 +26,7 @@ std::string tomlString(std::string_view utf8) {
             text += "\\\"";
         } else if (c == '\\') {
             text += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7F) {
+        } else if (isControl(byte)) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04X", byte);
             text += escape;

@@ -10,5 +10,7 @@
 namespace kestravon::sources {
 
 std::string tomlString(std::string_view utf8);
+// Whether tomlString keeps every character of the text as it is.
+bool tomlStringIsPlain(std::string_view utf8);
 
 }  // namespace kestravon::sources

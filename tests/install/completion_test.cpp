@@ -1,7 +1,9 @@
 // The installation's shell completions as a user meets them: an interactive bash in tmux
 // with Debian's bash-completion, which loads each program's file from the staged
-// PREFIX/share/bash-completion/completions the first time Tab is pressed after its name;
-// and kestravon-query run from the installation without a catalog.
+// PREFIX/share/bash-completion/completions the first time Tab is pressed after its name,
+// and an interactive zsh with its completion system and the staged
+// PREFIX/share/zsh/vendor-completions; and kestravon-query run from the installation
+// without a catalog.
 
 #include <gtest/gtest.h>
 
@@ -69,8 +71,8 @@ std::set<std::string> offered(const std::string& program, const std::string& lin
         "bash -c 'source \"$0\"; COMP_LINE=\"$1\"; COMP_POINT=${#COMP_LINE}; $2; "
         "printf \"%s\\n\" \"${COMPREPLY[@]}\"' " +
         testing::quoted(std::filesystem::path(KESTRAVON_SOURCE_DIR) / "completion" / program) +
-        " '" + line +
-        "' _" + (program == "kestravon" ? std::string("kestravon") : "kestravon_data"));
+        " '" + line + "' _" +
+        (program == "kestravon" ? std::string("kestravon") : "kestravon_data"));
     std::set<std::string> words;
     std::istringstream lines(run.out);
     for (std::string word; std::getline(lines, word);) {
@@ -85,8 +87,8 @@ std::set<std::string> named(const std::string& help, const std::string& lead) {
     std::set<std::string> words;
     for (std::size_t at = help.find(lead); at != std::string::npos; at = help.find(lead, at + 1)) {
         std::size_t end = at + lead.size();
-        while (end < help.size() && (std::islower(static_cast<unsigned char>(help[end])) ||
-                                     help[end] == '-')) {
+        while (end < help.size() &&
+               (std::islower(static_cast<unsigned char>(help[end])) || help[end] == '-')) {
             ++end;
         }
         if (end < help.size() && help[end] == '=') ++end;
@@ -114,25 +116,19 @@ TEST(Completions, OfferWhatTheProgramsHelpNames) {
     EXPECT_EQ(offered("kestravon-data", "kestravon-data "), commands);
 }
 
-class InstalledCompletion : public InstalledQuery {
+// An interactive shell in tmux whose completion comes from the staged installation.
+class InstalledShell : public InstalledQuery {
   protected:
-    void SetUp() override {
-        InstalledQuery::SetUp();
-        if (HasFatalFailure()) return;
-        if (!TmuxSession::available() || !std::filesystem::exists(kBashCompletion)) {
-            GTEST_SKIP() << "tmux or bash-completion is not installed";
-        }
-        const auto rc = stage_.path() / "bashrc";
-        std::ofstream(rc) << "BASH_COMPLETION_USER_DIR=/nonexistent\n"
-                          << "XDG_DATA_DIRS=" << (usr() / "share").string() << "\n"
-                          << ". " << kBashCompletion << "\n"
-                          << "PATH=" << (usr() / "bin").string() << ":$PATH\n"
+    // Starts the shell: command runs it with HOME in the stage, once rc holds the lines
+    // that load the completion; then the programs and catalog of the installation.
+    void startShell(const std::string& rcName, const std::string& completion,
+                    const std::string& command) {
+        const auto rc = stage_.path() / rcName;
+        std::ofstream(rc) << completion << "PATH=" << (usr() / "bin").string() << ":$PATH\n"
                           << "export KESTRAVON_CATALOG=" << catalog().string() << "\n"
                           << "PS1='" << kPrompt << "'\n";
-        tmux_.start(
-            "env -i HOME=" + stage_.path().string() +
-            " TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin bash --noprofile --rcfile " +
-            rc.string() + " -i");
+        tmux_.start("env -i HOME=" + stage_.path().string() +
+                    " TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin " + command);
         ASSERT_TRUE(tmux_.waitFor("ready>")) << tmux_.screen();
     }
 
@@ -148,6 +144,21 @@ class InstalledCompletion : public InstalledQuery {
     }
 
     TmuxSession tmux_;
+};
+
+class InstalledCompletion : public InstalledShell {
+  protected:
+    void SetUp() override {
+        InstalledShell::SetUp();
+        if (HasFatalFailure()) return;
+        if (!TmuxSession::available() || !std::filesystem::exists(kBashCompletion)) {
+            GTEST_SKIP() << "tmux or bash-completion is not installed";
+        }
+        startShell("bashrc",
+                   "BASH_COMPLETION_USER_DIR=/nonexistent\nXDG_DATA_DIRS=" +
+                       (usr() / "share").string() + "\n. " + kBashCompletion + "\n",
+                   "bash --noprofile --rcfile " + (stage_.path() / "bashrc").string() + " -i");
+    }
 };
 
 TEST_F(InstalledCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplete) {
@@ -171,6 +182,53 @@ TEST_F(InstalledCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplete) 
     // A line completed so is one the program takes.
     type("kestravon-query select --element=car", 1);
     tmux_.keys("-l ' --format=csv | wc -l'");
+    tmux_.keys("Enter");
+    expectShown("\n117\n");
+}
+
+// zsh with its own completion system, the staged vendor-completions first in its fpath
+// (where Debian's zsh finds the completions of its packages).
+class InstalledZshCompletion : public InstalledShell {
+  protected:
+    void SetUp() override {
+        InstalledShell::SetUp();
+        if (HasFatalFailure()) return;
+        if (!TmuxSession::available() || runCommand("command -v zsh").status != 0) {
+            GTEST_SKIP() << "tmux or zsh is not installed";
+        }
+        startShell(".zshrc",
+                   "fpath=(" + (usr() / "share/zsh/vendor-completions").string() +
+                       " $fpath)\nautoload -Uz compinit && compinit -u -D\n",
+                   "ZDOTDIR=" + stage_.path().string() + " zsh -i");
+    }
+};
+
+TEST_F(InstalledZshCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplete) {
+    type("kestravon-query se", 1);
+    expectShown("select  series");
+    type("kestravon-query select --ele", 1);
+    expectShown(std::string(kPrompt) + "kestravon-query select --element=\n");
+    tmux_.keys("-l ca");
+    tmux_.keys("Tab");
+    expectShown(std::string(kPrompt) + "kestravon-query select --element=carbon");
+    // The catalog's sort columns, listed as values behind the "=" and the comma.
+    type("kestravon-query select --sort=Resistance,T", 1);
+    expectShown("Resistance,Temp\\ Coef  Resistance,Tolerance   Resistance,Turns");
+    type("kestravon-query select --sort=Te", 1);
+    expectShown(std::string(kPrompt) + "kestravon-query select --sort=Temp\\ Coef");
+    type("kestravon-query --format=", 1);
+    expectShown("csv    json   table");
+    type("kestravon --printer-encoding=", 1);
+    expectShown("cp437  utf-8");
+    type("kestravon --printer-e", 1);
+    expectShown(std::string(kPrompt) + "kestravon --printer-encoding=");
+    type("kestravon-data ch", 1);
+    expectShown(std::string(kPrompt) + "kestravon-data check");
+    type("kestravon-data help d", 1);
+    expectShown(std::string(kPrompt) + "kestravon-data help dump");
+
+    type("kestravon-query select --element=car", 1);
+    tmux_.keys("-l -- '--format=csv | wc -l'");
     tmux_.keys("Enter");
     expectShown("\n117\n");
 }

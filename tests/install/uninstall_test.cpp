@@ -67,7 +67,8 @@ class StagedInstallation : public ::testing::Test {
                                        "share/kestravon/kestravon-query.schema.json",
                                        "share/bash-completion/completions/kestravon",
                                        "share/bash-completion/completions/kestravon-data",
-                                       "share/bash-completion/completions/kestravon-query"};
+                                       "share/bash-completion/completions/kestravon-query",
+                                       "share/zsh/vendor-completions/_kestravon"};
         for (const auto& entry : fs::directory_iterator(kBuild / "catalog")) {
             files.insert("share/kestravon/catalog/" + entry.path().filename().string());
         }

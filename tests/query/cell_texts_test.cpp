@@ -1,5 +1,6 @@
 // The texts of a row's cells made once for each value: the same as the results list's,
-// whatever values meet in the cache, for as long as their row lasts.
+// from a part or from its record's bytes, whatever values meet in the cache, for as long
+// as their row lasts; and whether CSV writes each as it is.
 
 #include "query/cell_texts.h"
 
@@ -20,7 +21,7 @@ TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
     std::mt19937 random(17);
     // Few values, as a catalog has them, and many, so that values meet in one place.
     std::uniform_int_distribution<int> few(0, 9), many(0, 100000);
-    CellTexts texts;
+    CellTexts texts(Format::kCsv);
     for (int row = 0; row < 3000; ++row) {
         selection::PartRecord part;
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
@@ -28,15 +29,26 @@ TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
             part.value(c) = selection::Real6::fromDouble(n * 0.25 - (c == 3 ? 500 : 0));
         }
         part.ColumnText = {row % 3 == 0 ? "In\tline" : "PC Pins", "Top"};
+        const auto record = part.serialise();
         texts.startRow();
-        std::vector<const std::string*> cells;
-        for (int c = 1; c <= selection::kTextColumns; ++c)
-            cells.push_back(&texts.text(header, part, c));
+        // Each cell once from the part and once from its record's bytes, in one row.
+        std::vector<CellTexts::Cell> cells;
+        for (int c = 1; c <= selection::kTextColumns; ++c) {
+            cells.push_back(row % 4 < 2 ? texts.cell(header, part, c)
+                                        : texts.cell(header, record, c));
+            cells.push_back(row % 4 < 2 ? texts.cell(header, record, c)
+                                        : texts.cell(header, part, c));
+        }
         for (int c = 1; c <= selection::kTextColumns; ++c) {
             std::string expected = selection::resultCellText(header, part, c);
             if (c > selection::kNumericColumns) expected = shownText(expected);
-            ASSERT_EQ(*cells[static_cast<std::size_t>(c - 1)], expected)
-                << "row " << row << ", column " << c;
+            for (std::size_t k = 0; k < 2; ++k) {
+                const auto& cell = cells[static_cast<std::size_t>(2 * (c - 1)) + k];
+                ASSERT_EQ(cell.text, expected) << "row " << row << ", column " << c;
+                EXPECT_EQ(cell.plain, plainCell(Format::kCsv, expected));
+                // A text in a block has the block's room from its start, in the cache.
+                EXPECT_EQ(cell.inBlock, expected.size() <= CellTexts::kBlock);
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -129,6 +130,86 @@ TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
                                   "column2_value", "contact", "made_in"},
                                  {"K10P-103", "Power", "0.5", "",
                                   "Dana Pellegrew\n88 Tidewater Plaza", "10 2000000"}}));
+}
+
+// A family's members, written from their pieces, are the very bytes of the same records
+// written whole: around cells that need quotes or escapes, long and short ones, absent
+// ones, part numbers whose head or tail is not plain alone, member texts that are not
+// plain, the first record of the output being a member, and past the end of a block.
+TEST(ResultWriter, FamilyMembersAreTheSameRecordsAsWrittenWhole) {
+    const std::vector<std::string> columns{"part_number", "series", "power",
+                                           "resistance",  "pins",   "other"};
+    struct Family {
+        std::vector<std::optional<std::string>> cells;  // [0] and [3] are the members'
+        std::string head, tail;
+    };
+    const std::string longText(40, 'x');
+    const std::vector<Family> families{
+        {{"", "CCLSSLBT", "0.50", "", "PC Pins", std::nullopt}, "K10P-", ""},
+        {{"", "A,B", "\"q\"", "", " padded", "#t"}, "Q\"T\"-", "-L"},
+        {{"", "CCLSSLBT", longText, "", "\xc2\xb0\xc2\xb5", "back\\slash"}, "", "K10"},
+        {{"", "CCLSSLBT", std::nullopt, "", "\x01", longText + "y"}, " SP-", "X "},
+        {{"", "#S", "-0", "", "", ""}, "#H-", ""},
+    };
+    const std::vector<std::pair<std::string, std::string>> members{
+        {"100", "10"}, {"472", "4700"}, {"1,0", "1000"}, {"205", " 2000000"}, {"\"", ""}};
+    for (Format format : {Format::kCsv, Format::kJson, Format::kTable}) {
+        std::ostringstream together, whole, notices;
+        ResultWriter byMember(together, notices, format), byRecord(whole, notices, format);
+        byMember.setColumns(columns);
+        byRecord.setColumns(columns);
+        std::vector<ResultWriter::ReadyText> codes, values;
+        for (const auto& [code, value] : members) {
+            codes.push_back(byMember.readyText(code));
+            values.push_back(byMember.readyText(value));
+        }
+        // Enough rounds that the output is several blocks long; every other one gives
+        // the cells as CellTexts does, with whether each is plain and room after the
+        // short ones, the others with nothing known about them.
+        std::vector<std::array<char, kCopyBlock>> rooms(columns.size());
+        for (int round = 0; round < 400; ++round) {
+            for (const auto& family : families) {
+                FamilyCells cells(family.cells.size());
+                for (std::size_t c = 0; c < cells.size(); ++c) {
+                    if (!family.cells[c]) continue;
+                    const std::string& text = *family.cells[c];
+                    cells[c] = {text, false, false};
+                    if (round % 2 == 1) continue;
+                    cells[c].plain = plainCell(format, text);
+                    if (text.size() > kCopyBlock) continue;
+                    std::copy(text.begin(), text.end(), rooms[c].begin());
+                    cells[c] = {std::string_view(rooms[c].data(), text.size()), cells[c].plain,
+                                true};
+                }
+                byMember.startFamily(cells, 3, family.head, family.tail);
+                std::vector<ResultWriter::Member> written;
+                for (std::size_t m = 0; m < members.size(); ++m) {
+                    written.push_back({&codes[m], &values[m]});
+                    Cells record(family.cells.begin(), family.cells.end());
+                    record[0] = family.head + members[m].first + family.tail;
+                    record[3] = members[m].second;
+                    byRecord.writeCells(record);
+                }
+                byMember.writeMembers(written);
+                // And one member more, given as texts.
+                byMember.writeMember("R47", "0.47");
+                Cells record(family.cells.begin(), family.cells.end());
+                record[0] = family.head + "R47" + family.tail;
+                record[3] = "0.47";
+                byRecord.writeCells(record);
+            }
+        }
+        byMember.finish();
+        byRecord.finish();
+        EXPECT_GT(whole.str().size(), 3u * 65536) << static_cast<int>(format);
+        // Where they first differ, rather than megabytes of both.
+        const std::string a = together.str(), b = whole.str();
+        const auto at = static_cast<std::size_t>(
+            std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+        EXPECT_EQ(a.size(), b.size()) << static_cast<int>(format);
+        EXPECT_EQ(a.substr(at, 80), b.substr(at, 80))
+            << static_cast<int>(format) << ": from byte " << at;
+    }
 }
 
 TEST(ResultWriter, NothingIsWrittenWithoutARecord) {

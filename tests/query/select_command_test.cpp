@@ -13,10 +13,14 @@
 #include "query/commands.h"
 #include "query/inquiry_ranges.h"
 #include "selection/electrical_inquiry.h"
+#include "selection/found_parts.h"
 #include "selection/inquiry_form.h"
 #include "selection/parametric_search.h"
+#include "selection/result_sorting.h"
+#include "selection/results_list.h"
 #include "selection/series_files.h"
 #include "tests/query/query_fixture.h"
+#include "tests/query/rfc4180_reader.h"
 
 namespace kestravon::query {
 namespace {
@@ -440,6 +444,76 @@ TEST_F(SelectCommand, TheSamePartsInTheSameOrderAsTheResultsList) {
         const auto result = select(c.options);
         ASSERT_EQ(result.status, kExitFound) << c.keys << ": " << result.error;
         EXPECT_EQ(partNumbers(result), listedOnScreen(c.code, c.keys)) << c.keys;
+    }
+}
+
+// Part numbers and cells of awkward families, written from each family's pieces, are
+// those of the screens' own parts in every format, sorted or not: patterns with quotes,
+// commas, a leading "#" or blank, other glyphs than ASCII, no "@" or two, or so long that
+// a code cuts them; text columns that need quotes.
+TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
+    const char* patterns[] = {"A,B-@",
+                              "Q\"T\"-@",
+                              "#H-@",
+                              " SP-@",
+                              "SP-@ ",
+                              "\xE6\xF8-@",
+                              "\x01-@",
+                              "NOAT",
+                              "@LEAD",
+                              "TAIL@",
+                              "TWO-@-@",
+                              "LONGLONGLONGLONG-@",
+                              "LONGLONGLONGLONGL@",
+                              "LONGLONGLONGLONGLONG",
+                              "\\back-@"};
+    const char* texts[] = {"PC Pins", "a,b", "\"q\"", " x", "#t", "\xF8\xE6"};
+    std::vector<selection::PartRecord> families;
+    for (std::size_t f = 0; f < std::size(patterns); ++f) {
+        auto family = testing::family(patterns[f], f % 2 ? "10" : "20", "100", {4, 7, 10, 14});
+        family.ColumnText = {texts[f % std::size(texts)], texts[(f + 2) % std::size(texts)]};
+        families.push_back(family);
+    }
+    testing::writeSeriesData(h.catalog, "CCLSSLBT", families);
+
+    const auto header = *selection::findSeriesHeader(catalog(), "CCLSSLBT");
+    for (const bool sorted : {false, true}) {
+        // The screens' parts, and their cells as the list writes them.
+        auto file = selection::SeriesDataFile::open(catalog(), "CCLSSLBT");
+        console::HeapBudget heap;
+        selection::InquiryState state;
+        selection::searchParts(*file, selection::openInquiryForm(header), heap, state, nullptr);
+        if (sorted) {
+            selection::sortFoundParts(state, 4,
+                                      selection::secondSortKey(4, selection::kSortNonePosition));
+        }
+        Rows expected;
+        for (const auto& part : state.FoundParts) {
+            std::vector<std::string> row{shownText(part.ModelNumber)};
+            for (int c = 1; c <= selection::kTextColumns; ++c) {
+                const std::string cell = selection::resultCellText(header, part, c);
+                row.push_back(c > selection::kNumericColumns ? shownText(cell) : cell);
+            }
+            expected.push_back(row);
+        }
+        selection::releaseFoundParts(heap, state);
+        ASSERT_EQ(expected.size(), 4 * std::size(patterns));
+
+        std::vector<std::string_view> options{"--code=CCLSSLBT"};
+        if (sorted) options.push_back("--sort=resistance");
+        EXPECT_EQ(select(options).table.rows, expected) << sorted;
+        const auto csv = readRfc4180(run(options, Format::kCsv).out);
+        ASSERT_TRUE(csv) << sorted;
+        EXPECT_EQ(Rows(csv->begin() + 1, csv->end()), expected) << sorted;
+        const auto json = nlohmann::json::parse(run(options, Format::kJson).out);
+        const auto& columns = csv->front();
+        Rows fromJson;
+        for (const auto& object : json.at("results")) {
+            std::vector<std::string> row;
+            for (const auto& column : columns) row.push_back(object.at(column).get<std::string>());
+            fromJson.push_back(row);
+        }
+        EXPECT_EQ(fromJson, expected) << sorted;
     }
 }
 
