@@ -14,10 +14,8 @@ using selection::Real6;
 constexpr std::size_t kMinEnd = 0;
 constexpr std::size_t kMaxEnd = 1;
 
-std::size_t index(const FormRow& row) { return static_cast<std::size_t>(row.row - 1); }
-
 bool given(const InquiryRanges& ranges, const FormRow& row) {
-    return ranges.min[index(row)] || ranges.max[index(row)];
+    return ranges.min[row.row] || ranges.max[row.row];
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ std::variant<InquiryRanges, std::string> readRanges(const Request& request) {
             if (!value.value) {
                 return "--" + std::string(row.option) + "=" + *texts[e] + ": " + value.error;
             }
-            (e == kMinEnd ? ranges.min : ranges.max)[index(row)] =
+            (e == kMinEnd ? ranges.min : ranges.max)[row.row] =
                 RangeEnd{*texts[e], *value.value};
         }
     }
@@ -53,7 +51,7 @@ std::string fillForm(selection::InquiryForm& form, const selection::SeriesHeader
         const int k = row.row;
         std::array<Real6, 2> ends{form.catalogMin(k), form.catalogMax(k)};
         for (std::size_t e : {kMinEnd, kMaxEnd}) {
-            const auto& end = (e == kMinEnd ? ranges.min : ranges.max)[index(row)];
+            const auto& end = (e == kMinEnd ? ranges.min : ranges.max)[row.row];
             if (!end) continue;
             if (end->value < form.catalogMin(k) || end->value > form.catalogMax(k)) {
                 const bool ohms = row.column == 4;
@@ -75,8 +73,8 @@ bool fitForm(selection::InquiryForm& form, const InquiryRanges& ranges) {
     for (const auto& row : kFormRows) {
         if (!given(ranges, row)) continue;
         const int k = row.row;
-        const auto& min = ranges.min[index(row)];
-        const auto& max = ranges.max[index(row)];
+        const auto& min = ranges.min[row.row];
+        const auto& max = ranges.max[row.row];
         Real6 lo = min ? min->value : form.catalogMin(k);
         Real6 hi = max ? max->value : form.catalogMax(k);
         // Two ends given the wrong way round are exchanged, as the form does; an end left

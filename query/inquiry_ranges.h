@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "console/one_based.h"
 #include "query/command_line.h"
 #include "selection/inquiry_state.h"
 #include "selection/real6.h"
@@ -36,8 +37,8 @@ struct RangeEnd {
 };
 // The ends given for each row; an end left out is nullopt (the series' own limit).
 struct InquiryRanges {
-    std::array<std::optional<RangeEnd>, 3> min;  // [row - 1]
-    std::array<std::optional<RangeEnd>, 3> max;
+    console::OneBasedArray<std::optional<RangeEnd>, 3> min;  // by the form's row
+    console::OneBasedArray<std::optional<RangeEnd>, 3> max;
 };
 
 // Every end read; the message names the option, the text and what was expected.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/one_based.h"
 #include "console/heap_budget.h"
 #include "query/cell_texts.h"
 #include "query/commands.h"
@@ -125,28 +126,31 @@ bool sameFamily(const selection::PartRecord* before, const selection::PartRecord
     return true;
 }
 
+// Where each column of a series goes in the list's row: place[c] is the cell of column c.
+using ColumnPlaces = console::OneBasedArray<std::size_t, selection::kTextColumns>;
+
 // The texts that the members of every family share, made ready for the writer once: the
 // codes of the standard values, and their resistances as the list writes them, which
 // differ only with the decimals of the resistance column (as CellTexts has them).
 class MemberTexts {
   public:
-    using Texts = std::array<ResultWriter::ReadyText, selection::kStandardValueCount>;
+    // Standard value j's.
+    using Texts = console::OneBasedArray<ResultWriter::ReadyText, selection::kStandardValueCount>;
+    using Ohms = console::OneBasedArray<selection::Real6, selection::kStandardValueCount>;
 
     MemberTexts(ResultWriter& writer, CellTexts& texts) : writer_(writer), texts_(texts) {
         for (int j = 1; j <= selection::kStandardValueCount; ++j) {
             const std::string_view code = selection::StandardCode(j);
             longestCode_ = std::max(longestCode_, code.size());
             codeHasMark_ |= code.find(selection::PartRecord::kCodePlaceholder) != code.npos;
-            codes_[static_cast<std::size_t>(j - 1)] = writer.readyText(shownText(code));
-            ohms_[static_cast<std::size_t>(j - 1)] = selection::memberOhms(j);
+            codes_[j] = writer.readyText(shownText(code));
+            ohms_[j] = selection::memberOhms(j);
         }
     }
 
     const Texts& codes() const { return codes_; }
     // The value of each member's resistance.
-    const std::array<selection::Real6, selection::kStandardValueCount>& ohms() const {
-        return ohms_;
-    }
+    const Ohms& ohms() const { return ohms_; }
     const Texts& ohmsCells(const SeriesHeader& header) {
         const std::uint8_t decimals = header.decimals(kResistanceColumn);
         for (const auto& [made, cells] : ohmsCells_) {
@@ -154,7 +158,7 @@ class MemberTexts {
         }
         auto& [made, cells] = ohmsCells_.emplace_back(decimals, Texts{});
         selection::PartRecord member;
-        for (std::size_t j = 0; j < cells.size(); ++j) {
+        for (int j = 1; j <= selection::kStandardValueCount; ++j) {
             texts_.startRow();
             member.value(kResistanceColumn) = ohms_[j];
             cells[j] = writer_.readyText(texts_.text(header, member, kResistanceColumn));
@@ -173,7 +177,7 @@ class MemberTexts {
     ResultWriter& writer_;
     CellTexts& texts_;
     Texts codes_;
-    std::array<selection::Real6, selection::kStandardValueCount> ohms_;
+    Ohms ohms_;
     std::deque<std::pair<std::uint8_t, Texts>> ohmsCells_;  // that stay where they are
     std::size_t longestCode_ = 0;
     bool codeHasMark_ = false;
@@ -183,10 +187,9 @@ class MemberTexts {
 // once, and its members differ from each other only in their number and resistance.
 class SeriesLines {
   public:
-    // place[c - 1]: the cell of column c; code: the series' code in cell 1, or empty.
+    // place[c]: the cell of column c; code: the series' code in cell 1, or empty.
     SeriesLines(ResultWriter& writer, CellTexts& texts, MemberTexts& members,
-                const SeriesHeader& header,
-                const std::array<std::size_t, selection::kTextColumns>& place,
+                const SeriesHeader& header, const ColumnPlaces& place,
                 const std::string& code, std::size_t width)
         : writer_(writer),
           texts_(texts),
@@ -233,17 +236,18 @@ class SeriesLines {
             for (int c = 1; c <= selection::kTextColumns; ++c) {
                 if (c != kResistanceColumn) setCell(c, texts_.cell(header_, part, c));
             }
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1]);
+            writer_.startFamily(cells_, place_[kResistanceColumn]);
         }
         // The family's cells last while it lasts: the resistance is not taken from texts_.
         const auto& ohms = members_.ohms();
-        const auto j = std::find_if(ohms.begin(), ohms.end(), [&](const selection::Real6& value) {
-            return value.sameBytes(part.value(kResistanceColumn));
-        });
+        int j = 1;
+        while (j <= selection::kStandardValueCount &&
+               !ohms[j].sameBytes(part.value(kResistanceColumn))) {
+            ++j;
+        }
         const std::string model = shownText(part.ModelNumber);
-        if (j != ohms.end()) {
-            writer_.writeMember(
-                model, writer_.text(ohmsCells_[static_cast<std::size_t>(j - ohms.begin())]));
+        if (j <= selection::kStandardValueCount) {
+            writer_.writeMember(model, writer_.text(ohmsCells_[j]));
         } else {
             writer_.writeMember(model, selection::resultCellText(header_, part, kResistanceColumn));
         }
@@ -251,7 +255,7 @@ class SeriesLines {
 
   private:
     void setCell(int c, const CellTexts::Cell& cell) {
-        cells_[place_[static_cast<std::size_t>(c - 1)]] = {cell.text, cell.plain, cell.inBlock};
+        cells_[place_[c]] = {cell.text, cell.plain, cell.inBlock};
     }
 
     // The members of the family record that the values of the mask ask for, ascending,
@@ -274,17 +278,17 @@ class SeriesLines {
                 head = head_ = shownText(head);
                 tail = tail_ = shownText(tail);
             }
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1], head, tail);
+            writer_.startFamily(cells_, place_[kResistanceColumn], head, tail);
         } else {
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1]);
+            writer_.startFamily(cells_, place_[kResistanceColumn]);
         }
         std::array<ResultWriter::Member, selection::kStandardValueCount> members;
         std::size_t count = 0;
         for (auto values = mask; values != 0; values &= values - 1) {
             const int j = std::countr_zero(values) + 1;
-            const auto& cell = ohmsCells_[static_cast<std::size_t>(j - 1)];
+            const auto& cell = ohmsCells_[j];
             if (fits) {
-                members[count++] = {&members_.codes()[static_cast<std::size_t>(j - 1)], &cell};
+                members[count++] = {&members_.codes()[j], &cell};
             } else {
                 writer_.writeMember(
                     shownText(selection::memberModelNumber(model, selection::StandardCode(j))),
@@ -298,7 +302,7 @@ class SeriesLines {
     CellTexts& texts_;
     MemberTexts& members_;
     const SeriesHeader& header_;
-    std::array<std::size_t, selection::kTextColumns> place_;
+    ColumnPlaces place_;
     std::array<char, kCopyBlock> codeRoom_{};
     std::string code_;
     FamilyCells cells_;
@@ -329,7 +333,7 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
         std::string list;
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
             list += (c == 1 ? "" : ", ") + std::to_string(c) + " " +
-                    *headings[static_cast<std::size_t>(c - 1)];
+                    *headings[c];
         }
         return "--sort=" + name + " does not name one numeric column of " + shownText(code) + " (" +
                list + ")";
@@ -359,8 +363,8 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
     if (run.lowMemory) writer.notice(std::string(kLowMemoryText));
     CellTexts texts(writer.format());
     MemberTexts members(writer, texts);
-    std::array<std::size_t, selection::kTextColumns> place{};
-    for (std::size_t c = 1; c <= place.size(); ++c) place[c - 1] = c;
+    ColumnPlaces place{};
+    for (int c = 1; c <= selection::kTextColumns; ++c) place[c] = static_cast<std::size_t>(c);
     SeriesLines lines(writer, texts, members, *header, place, {}, 1 + selection::kTextColumns);
     if (sortBy[0] == 0) lines.writeFamilies(run);
     const selection::PartRecord* before = nullptr;
@@ -376,7 +380,7 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
 struct SearchedSeries {
     SeriesHeader header;
     InquiryForm form;
-    std::array<std::size_t, selection::kTextColumns> place{};  // [c - 1]: cell of column c
+    ColumnPlaces place{};
     std::string code;                                          // as shown
     std::array<int, 2> sortColumns{0, 0};
     std::optional<selection::SeriesDataFile> file;  // opened before any part is written
@@ -435,14 +439,14 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
             // The first column of the name that this series does not fill yet: the same
             // heading twice in one series stays two columns.
             const std::string name = columnName(header, c);
-            const auto taken = series.place.begin() + (c - 1);
+            const auto taken = series.place.begin() + (c - 1);  // past the places of 1..c-1
             std::size_t at = 2;
             while (at < columns.size() &&
                    (columns[at] != name || std::find(series.place.begin(), taken, at) != taken)) {
                 ++at;
             }
             if (at == columns.size()) columns.push_back(name);
-            series.place[static_cast<std::size_t>(c - 1)] = at;
+            series.place[c] = at;
         }
         searched.push_back(std::move(series));
     }
@@ -467,7 +471,7 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     for (auto& series : searched) {
         for (std::size_t k = 0; k < 2 && sortBy[0] != 0; ++k) {
             series.sortColumns[k] =
-                columnWithHeading(series.header, shared[static_cast<std::size_t>(sortBy[k] - 1)]);
+                columnWithHeading(series.header, shared[sortBy[k]]);
         }
     }
     // A file that is not there or holds nothing is reported before any part is written.

@@ -24,12 +24,12 @@ bool isNone(std::string_view name) { return sameLetters(name, "none"); }
 std::optional<int> namedColumn(const SortHeadings& headings, std::string_view name) {
     if (name.size() == 1 && name[0] >= '1' && name[0] <= '5') {
         const int c = name[0] - '0';
-        if (headings[static_cast<std::size_t>(c - 1)]) return c;
+        if (headings[c]) return c;
         return std::nullopt;
     }
     std::optional<int> found;
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        const auto& named = headings[static_cast<std::size_t>(c - 1)];
+        const auto& named = headings[c];
         if (!named) continue;
         const std::string& heading = *named;
         if (heading.size() < name.size()) continue;
@@ -66,7 +66,7 @@ std::variant<std::array<int, 2>, CommandResult> sortParameters(
 SortHeadings numericHeadings(const selection::SeriesHeader& header) {
     SortHeadings headings;
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        headings[static_cast<std::size_t>(c - 1)] = shownText(header.heading1(c));
+        headings[c] = shownText(header.heading1(c));
     }
     return headings;
 }

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/one_based.h"
 #include "query/commands.h"
 #include "selection/series_header.h"
 
@@ -17,7 +18,7 @@ namespace kestravon::query {
 
 // The headings of the five numeric columns a sort may name; nullopt for one it may not
 // (over several series, one that not every series has).
-using SortHeadings = std::array<std::optional<std::string>, selection::kNumericColumns>;
+using SortHeadings = console::OneBasedArray<std::optional<std::string>, selection::kNumericColumns>;
 
 SortHeadings numericHeadings(const selection::SeriesHeader& header);
 

@@ -279,9 +279,9 @@ TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
         const auto read = readRanges(requestFor({"select", e.option}));
         ASSERT_TRUE(std::holds_alternative<InquiryRanges>(read)) << std::get<std::string>(read);
         const auto& ranges = std::get<InquiryRanges>(read);
-        const std::size_t row = e.option.starts_with("--resistance")  ? 0
-                                : e.option.starts_with("--tolerance") ? 1
-                                                                      : 2;
+        const int row = e.option.starts_with("--resistance")  ? 1
+                        : e.option.starts_with("--tolerance") ? 2
+                                                              : 3;
         const auto expect = [](const std::optional<RangeEnd>& end, const char* decimal) {
             ASSERT_EQ(end.has_value(), decimal != nullptr);
             if (decimal) {
