@@ -16,7 +16,7 @@ void CatalogActions::RunLookup(shell::Program& program, std::uint8_t kind) {
 void CatalogActions::RunMailForm(shell::Program& program) { mailform::RunMailForm(program); }
 
 void CatalogActions::runParametricInquiry(shell::Program& program) {
-    selection::runParametricSelection(program);
+    selection::RunParametricSelection(program);
 }
 
 shell::StartupNeeds CatalogActions::startupNeeds() const {

@@ -7,12 +7,12 @@
 
 namespace kestravon::app {
 
-void runCatalog(console::Backend& backend, const ProgramSetup& setup) {
+void RunCatalog(console::Backend& backend, const ProgramSetup& setup) {
     console::Console console(backend, setup.catalog, setup.printer);
     CatalogActions actions;
     shell::Program program(console, actions);
     const std::vector<std::string_view> arguments(setup.arguments.begin(), setup.arguments.end());
-    shell::runProgram(program, arguments);
+    shell::RunProgram(program, arguments);
 }
 
 }  // namespace kestravon::app

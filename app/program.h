@@ -19,6 +19,6 @@ struct ProgramSetup {
 };
 
 // Runs the catalog on a back-end; returns only through the back-end's endProgram.
-[[noreturn]] void runCatalog(console::Backend& backend, const ProgramSetup& setup);
+[[noreturn]] void RunCatalog(console::Backend& backend, const ProgramSetup& setup);
 
 }  // namespace kestravon::app

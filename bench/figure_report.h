@@ -12,11 +12,11 @@ namespace kestravon::bench {
 
 // Puts the figure on the run: the counters measured, limit, ratio (measured / limit) and
 // goal, which the summary at the end of `make bench` lists.
-void reportFigure(benchmark::State& state, double measured, double limit, double goal);
+void ReportFigure(benchmark::State& state, double measured, double limit, double goal);
 
 // Puts beside it what ncurses measured for the same work, the ratio of `measured` to that
 // and the goal for the ratio; the summary lists them in columns of their own.
-void reportNcurses(benchmark::State& state, double measured, double ncurses, double goal);
+void ReportNcurses(benchmark::State& state, double measured, double ncurses, double goal);
 
 // Times a piece of work and its limit in turn, once each per round, and reports the
 // ratio of their medians:
@@ -40,6 +40,6 @@ class SideBySide {
 };
 
 // Seconds of CPU time (user and system) this process and its waited-for children used.
-double cpuSeconds();
+double CpuSeconds();
 
 }  // namespace kestravon::bench

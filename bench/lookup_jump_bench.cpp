@@ -20,7 +20,7 @@
 namespace kestravon::bench {
 namespace {
 
-std::size_t plainRead(const std::filesystem::path& file) {
+std::size_t PlainRead(const std::filesystem::path& file) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return 0;
     std::array<unsigned char, 65536> buffer{};
@@ -32,9 +32,9 @@ std::size_t plainRead(const std::filesystem::path& file) {
     return sum;
 }
 
-void jumpOverThirtyTwoThousandRecords(benchmark::State& state) {
+void JumpOverThirtyTwoThousandRecords(benchmark::State& state) {
     testing::TempDir dir;
-    writeLimitCatalog(dir.path());
+    WriteLimitCatalog(dir.path());
     console::HeadlessBackend backend;
     backend.keepLastFrames(2);
     console::Console console(backend, console::CatalogDir(dir.path()));
@@ -54,11 +54,11 @@ void jumpOverThirtyTwoThousandRecords(benchmark::State& state) {
     SideBySide timing;
     for (auto _ : state) {
         timing.roundLess([&] { browse("Z<Esc>"); }, [&] { browse("<Esc>"); },
-                         [&] { benchmark::DoNotOptimize(plainRead(dir.path() / "self.ref")); });
+                         [&] { benchmark::DoNotOptimize(PlainRead(dir.path() / "self.ref")); });
     }
     timing.report(state, 3.0);
 }
-BENCHMARK(jumpOverThirtyTwoThousandRecords)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpOverThirtyTwoThousandRecords)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

@@ -34,8 +34,8 @@ class Pairs {
         const auto known = pairs_.find(colours);
         if (known != pairs_.end()) return known->second;
         const auto pair = static_cast<short>(pairs_.size() + 1);
-        init_pair(pair, console::ansiIndexOfDos(static_cast<std::uint8_t>(look.foreground)),
-                  console::ansiIndexOfDos(static_cast<std::uint8_t>(look.background)));
+        init_pair(pair, console::AnsiIndexOfDos(static_cast<std::uint8_t>(look.foreground)),
+                  console::AnsiIndexOfDos(static_cast<std::uint8_t>(look.background)));
         pairs_.emplace(colours, pair);
         return pair;
     }
@@ -44,14 +44,14 @@ class Pairs {
     std::map<std::pair<int, int>, short> pairs_;
 };
 
-void draw(const console::Frame& frame, ColourDepth depth, Pairs& pairs) {
+void Draw(const console::Frame& frame, ColourDepth depth, Pairs& pairs) {
     const console::ScreenModel screen = frame.model();
     for (int row = 1; row <= console::kRows; ++row) {
         cchar_t cells[console::kColumns];
         for (int column = 1; column <= console::kColumns; ++column) {
             const console::Cell& cell = screen.cell(column, row);
-            const CellLook look = console::lookOfAttribute(cell.attr, depth);
-            const wchar_t text[2] = {static_cast<wchar_t>(console::cp437ToUnicode(cell.ch)), 0};
+            const CellLook look = console::LookOfAttribute(cell.attr, depth);
+            const wchar_t text[2] = {static_cast<wchar_t>(console::Cp437ToUnicode(cell.ch)), 0};
             attr_t attributes = A_NORMAL;
             if (look.bold) attributes |= A_BOLD;
             if (look.reverse) attributes |= A_REVERSE;
@@ -124,7 +124,7 @@ class MemoryFile {
 
 }  // namespace
 
-std::optional<std::string> ncursesTraffic(const ScreenChange& change, const std::string& term,
+std::optional<std::string> NcursesTraffic(const ScreenChange& change, const std::string& term,
                                           bool monochrome) {
     MemoryFile out;
     const std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen("/dev/null", "r"), std::fclose);
@@ -144,9 +144,9 @@ std::optional<std::string> ncursesTraffic(const ScreenChange& change, const std:
         use_default_colors();
     }
     Pairs pairs;
-    for (const console::Frame& frame : change.before) draw(frame, depth, pairs);
+    for (const console::Frame& frame : change.before) Draw(frame, depth, pairs);
     const off_t start = out.size();
-    for (const console::Frame& frame : change.after) draw(frame, depth, pairs);
+    for (const console::Frame& frame : change.after) Draw(frame, depth, pairs);
     std::optional<std::string> bytes = out.bytesFrom(start);
     endwin();
     delscreen(screen);

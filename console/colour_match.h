@@ -23,11 +23,11 @@ inline constexpr std::array<Rgb, 16> kTypicalAnsiPalette{
 
 // The colour of index 16..255 of a 256-colour terminal: the 6 x 6 x 6 cube and 24 greys,
 // which, unlike the first 16, no theme changes.
-Rgb extendedColour(int index);
+Rgb ExtendedColour(int index);
 
 // Of the terminal's colours (8 or 16: the ANSI indices; 256: indices 16..255), the index
 // of the one nearest to the colour in CIELAB, where a grey stays a grey.
-int nearestColour(Rgb colour, int colours);
+int NearestColour(Rgb colour, int colours);
 
 // The mean of colours as light adds up (in linear light, not in sRGB values, so that a
 // thin white line on black comes out the grey it looks).

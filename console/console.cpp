@@ -16,7 +16,7 @@ Console::Console(Backend& backend, CatalogDir catalog, PrinterSettings printer)
 }
 
 std::optional<PrintJob> Console::openPrinter(std::string_view device) {
-    if (!isPrinterDevice(device)) return std::nullopt;
+    if (!IsPrinterDevice(device)) return std::nullopt;
     return PrintJob(printer_, *this);
 }
 
@@ -24,7 +24,7 @@ void Console::begin() { printStartMs_ = backend_.clockMs(); }
 
 bool Console::keepWaiting() {
     while (const auto key = backend_.nextKey(false)) {
-        if (*key == plainKey(code::kEsc)) return false;
+        if (*key == PlainKey(code::kEsc)) return false;
         keepKey(*key);
     }
     return backend_.clockMs() - printStartMs_ < printer_.settings().timeoutSeconds * 1000LL;

@@ -45,24 +45,24 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-inline char32_t cp437ToUnicode(std::uint8_t byte) { return kCp437ToUnicode[byte]; }
+inline char32_t Cp437ToUnicode(std::uint8_t byte) { return kCp437ToUnicode[byte]; }
 
 // The code page 437 byte of a character; nullopt when code page 437 lacks it. Printable
 // ASCII maps to itself, and the control range is reached only through its glyphs.
-std::optional<std::uint8_t> unicodeToCp437(char32_t ch);
+std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 
 // UTF-8 <-> code page 437 text. Characters that code page 437 lacks become '?'. Line
 // ends and tabs stay as they are, as text files use them.
-std::string cp437ToUtf8(std::string_view bytes);
+std::string Cp437ToUtf8(std::string_view bytes);
 // Every byte as the glyph the screens draw for it, the control bytes included (a tab is
 // a circle, byte 0 a blank): for text from a record field, which is drawn, never obeyed.
-std::string cp437GlyphsToUtf8(std::string_view bytes);
+std::string Cp437GlyphsToUtf8(std::string_view bytes);
 // Whether cp437GlyphsToUtf8 gives the bytes back as they are (printable ASCII only).
-bool cp437GlyphsAreAscii(std::string_view bytes);
-std::string utf8ToCp437(std::string_view text);
+bool Cp437GlyphsAreAscii(std::string_view bytes);
+std::string Utf8ToCp437(std::string_view text);
 // Decodes one UTF-8 character from the front of text; nullopt when malformed. The number
 // of bytes used goes to length.
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& length);
-void appendUtf8(std::string& out, char32_t ch);
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& length);
+void AppendUtf8(std::string& out, char32_t ch);
 
 }  // namespace kestravon::console

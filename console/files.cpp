@@ -6,7 +6,7 @@
 
 namespace kestravon::console {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
@@ -15,7 +15,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-bool confinedName(std::string_view name) {
+bool ConfinedName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     if (name.find('/') != std::string_view::npos) return false;
     if (name.find('\\') != std::string_view::npos) return false;
@@ -30,7 +30,7 @@ bool confinedName(std::string_view name) {
 CatalogDir::CatalogDir(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::optional<std::filesystem::path> CatalogDir::find(std::string_view name) const {
-    if (!confinedName(name)) return std::nullopt;
+    if (!ConfinedName(name)) return std::nullopt;
     std::error_code error;
     const std::filesystem::path exact = root_ / std::string(name);
     if (std::filesystem::is_regular_file(exact, error)) return exact;
@@ -38,7 +38,7 @@ std::optional<std::filesystem::path> CatalogDir::find(std::string_view name) con
     for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end;
          it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (sameIgnoringCase(entry, name) && it->is_regular_file(error)) {
+        if (SameIgnoringCase(entry, name) && it->is_regular_file(error)) {
             // Several spellings of one name: take the first in name order, so the choice
             // does not depend on the directory's order.
             if (!found || entry < found->filename().string()) found = it->path();

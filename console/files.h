@@ -16,7 +16,7 @@
 namespace kestravon::console {
 
 // Names are the same when they differ only in letter case.
-bool sameIgnoringCase(std::string_view a, std::string_view b);
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 class CatalogDir {
   public:

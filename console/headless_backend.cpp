@@ -5,7 +5,7 @@
 namespace kestravon::console {
 
 namespace {
-std::size_t cellOffset(int column, int row) {
+std::size_t CellOffset(int column, int row) {
     return static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2);
 }
 }  // namespace
@@ -24,9 +24,9 @@ std::string Frame::rowText(int row) const {
     return text;
 }
 
-std::uint8_t Frame::charAt(int column, int row) const { return cells[cellOffset(column, row)]; }
+std::uint8_t Frame::charAt(int column, int row) const { return cells[CellOffset(column, row)]; }
 
-std::uint8_t Frame::attrAt(int column, int row) const { return cells[cellOffset(column, row) + 1]; }
+std::uint8_t Frame::attrAt(int column, int row) const { return cells[CellOffset(column, row) + 1]; }
 
 HeadlessBackend::HeadlessBackend(std::string_view script, bool monochrome)
     : monochrome_(monochrome) {
@@ -34,7 +34,7 @@ HeadlessBackend::HeadlessBackend(std::string_view script, bool monochrome)
 }
 
 void HeadlessBackend::type(std::string_view script) {
-    for (auto& group : parseKeyScript(script)) groups_.push_back(std::move(group));
+    for (auto& group : ParseKeyScript(script)) groups_.push_back(std::move(group));
 }
 
 void HeadlessBackend::present(const ScreenModel& screen, const CursorState& cursor) {

@@ -97,6 +97,6 @@ class KeyParser {
 
 // DOS code of a character typed with Alt (Alt+letter, Alt+digit as a function key, ...);
 // nullopt when DOS has none.
-std::optional<KeyPress> altKey(std::uint8_t ascii);
+std::optional<KeyPress> AltKey(std::uint8_t ascii);
 
 }  // namespace kestravon::console

@@ -13,8 +13,8 @@ struct KeyPress {
     bool operator==(const KeyPress&) const = default;
 };
 
-constexpr KeyPress plainKey(std::uint8_t code) { return KeyPress{code, 0}; }
-constexpr KeyPress extendedKey(std::uint8_t scan) { return KeyPress{0, scan}; }
+constexpr KeyPress PlainKey(std::uint8_t code) { return KeyPress{code, 0}; }
+constexpr KeyPress ExtendedKey(std::uint8_t scan) { return KeyPress{0, scan}; }
 
 // Plain codes.
 namespace code {
@@ -95,16 +95,16 @@ inline constexpr std::uint8_t kAltTab = 165;
 
 // F1..F12 (n = 1..12) with a modifier. F11 and F12 came with the enhanced keyboard and
 // have their own modified codes, in pairs after their plain ones.
-constexpr KeyPress functionKey(int n, Modifier modifier = Modifier::kNone) {
+constexpr KeyPress FunctionKey(int n, Modifier modifier = Modifier::kNone) {
     if (n == 11 || n == 12) {
-        return extendedKey(
+        return ExtendedKey(
             static_cast<std::uint8_t>(scan::kF11 + (n - 11) + 2 * static_cast<int>(modifier)));
     }
     const int base = modifier == Modifier::kShift  ? scan::kShiftF1
                      : modifier == Modifier::kCtrl ? scan::kCtrlF1
                      : modifier == Modifier::kAlt  ? scan::kAltF1
                                                    : scan::kF1;
-    return extendedKey(static_cast<std::uint8_t>(base + n - 1));
+    return ExtendedKey(static_cast<std::uint8_t>(base + n - 1));
 }
 
 }  // namespace kestravon::console

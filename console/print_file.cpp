@@ -10,7 +10,7 @@ namespace kestravon::console {
 
 namespace {
 
-bool isFifo(const std::string& path) {
+bool IsFifo(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
@@ -34,7 +34,7 @@ class AppendHandover final : public PrintHandover {
                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
             if (fd_ < 0) {
                 // A FIFO that nobody reads yet: its reader may still come.
-                return errno == ENXIO && isFifo(path_) ? State::kPending : State::kFailed;
+                return errno == ENXIO && IsFifo(path_) ? State::kPending : State::kFailed;
             }
         }
         if (!locked_) {
@@ -51,7 +51,7 @@ class AppendHandover final : public PrintHandover {
             regular_ = S_ISREG(info.st_mode);
             start_ = info.st_size;
         }
-        switch (writeWhatFits(fd_, rest_)) {
+        switch (WriteWhatFits(fd_, rest_)) {
             case WriteResult::kFailed:
                 return State::kFailed;
             case WriteResult::kWouldBlock:
@@ -92,7 +92,7 @@ class AppendHandover final : public PrintHandover {
 
 }  // namespace
 
-std::unique_ptr<PrintHandover> startAppend(std::string path, std::string job) {
+std::unique_ptr<PrintHandover> StartAppend(std::string path, std::string job) {
     return std::make_unique<AppendHandover>(std::move(path), std::move(job));
 }
 

@@ -47,6 +47,6 @@ enum class WriteResult { kAll, kWouldBlock, kFailed };
 // Writes from the front of rest what fd takes now and drops it from rest; a descriptor
 // that would block ends the call early. A reader that has gone (EPIPE) is a failure, never
 // a SIGPIPE that ends the program.
-WriteResult writeWhatFits(int fd, std::string_view& rest);
+WriteResult WriteWhatFits(int fd, std::string_view& rest);
 
 }  // namespace kestravon::console

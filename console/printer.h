@@ -37,10 +37,10 @@ struct PrinterSettings {
 
 // The job as the printer gets it: code page 437 bytes, or UTF-8 with every byte below
 // 0x80 (line ends and the form feed included) kept as it is.
-std::string encodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding);
+std::string EncodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding);
 
 // The first executable file of that name in the directories of a PATH value.
-std::optional<std::filesystem::path> findOnPath(std::string_view name, std::string_view path);
+std::optional<std::filesystem::path> FindOnPath(std::string_view name, std::string_view path);
 
 // Asked while a job is handed over whether to go on waiting for the printer.
 class PrinterWait {
@@ -104,6 +104,6 @@ class PrintJob {
 
 // The name of the printer device (letter case ignored); no other name opens a printer.
 inline constexpr std::string_view kPrinterDevice = "LPT1";
-bool isPrinterDevice(std::string_view name);
+bool IsPrinterDevice(std::string_view name);
 
 }  // namespace kestravon::console

@@ -24,7 +24,7 @@ struct Cell {
 
 // The bytes that teletype writing obeys instead of showing: bell, backspace, line feed
 // and carriage return. Every other byte is a glyph.
-constexpr bool isTeletypeControl(std::uint8_t byte) {
+constexpr bool IsTeletypeControl(std::uint8_t byte) {
     return byte == 7 || byte == 8 || byte == 10 || byte == 13;
 }
 

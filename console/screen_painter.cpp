@@ -11,11 +11,11 @@ namespace kestravon::console {
 
 namespace {
 
-std::array<std::string, 256> buildGlyphs() {
+std::array<std::string, 256> BuildGlyphs() {
     std::array<std::string, 256> glyphs;
     for (int byte = 0; byte < 256; ++byte) {
-        appendUtf8(glyphs[static_cast<std::size_t>(byte)],
-                   cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+        AppendUtf8(glyphs[static_cast<std::size_t>(byte)],
+                   Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
     }
     return glyphs;
 }
@@ -23,22 +23,22 @@ std::array<std::string, 256> buildGlyphs() {
 // Cells of a row that may differ from a moved row's and still let it count as moved.
 constexpr int kFewCells = kColumns / 8;
 
-std::size_t indexOf(int column, int row) {
+std::size_t IndexOf(int column, int row) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
 }
 
 }  // namespace
 
-const std::string& glyphUtf8(std::uint8_t byte) {
-    static const std::array<std::string, 256> kGlyphs = buildGlyphs();
+const std::string& GlyphUtf8(std::uint8_t byte) {
+    static const std::array<std::string, 256> kGlyphs = BuildGlyphs();
     return kGlyphs[byte];
 }
 
-bool showsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint) {
+bool ShowsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint) {
     if (a == b) return true;
-    return (a.ch == b.ch || glyphUtf8(a.ch) == glyphUtf8(b.ch)) &&
+    return (a.ch == b.ch || GlyphUtf8(a.ch) == GlyphUtf8(b.ch)) &&
            (a.attr == b.attr ||
-            lookOfAttribute(a.attr, depth, faint) == lookOfAttribute(b.attr, depth, faint));
+            LookOfAttribute(a.attr, depth, faint) == LookOfAttribute(b.attr, depth, faint));
 }
 
 ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines,
@@ -55,14 +55,14 @@ ScreenPainter::ScreenPainter(ColourDepth depth, const TerminalDescription& termi
                     terminal.scrollsLines, glyphs, terminal.abilities) {}
 
 const std::string& ScreenPainter::glyph(std::uint8_t byte) const {
-    return glyphs_ == GlyphSet::kAscii ? asciiGlyphText(byte) : glyphUtf8(byte);
+    return glyphs_ == GlyphSet::kAscii ? AsciiGlyphText(byte) : GlyphUtf8(byte);
 }
 
 int ScreenPainter::cellsNotShown(const ScreenModel& screen, int row, int shownRow) const {
     if (rowUnknown_[shownRow]) return kColumns;
     int differing = 0;
     for (int column = 1; column <= kColumns; ++column) {
-        if (!(screen.cell(column, row) == shown_[indexOf(column, shownRow)])) ++differing;
+        if (!(screen.cell(column, row) == shown_[IndexOf(column, shownRow)])) ++differing;
     }
     return differing;
 }
@@ -82,7 +82,7 @@ void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& scre
             continue;
         }
         for (int column = 1; column <= kColumns; ++column) {
-            if (!(screen.cell(column, row) == shown_[indexOf(column, row)])) {
+            if (!(screen.cell(column, row) == shown_[IndexOf(column, row)])) {
                 ++toDraw[static_cast<std::size_t>(row)];
             }
         }
@@ -133,14 +133,14 @@ void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& scre
     const int distance = best.lines > 0 ? best.lines : -best.lines;
     out += "\x1b[" + std::to_string(best.top) + ";" + std::to_string(best.bottom) + "r";
     // Deleting lines pulls the region up; inserting pushes it down.
-    out += cursorPosition(1, best.top);
+    out += CursorPosition(1, best.top);
     out += "\x1b[" + std::to_string(distance) + (best.lines > 0 ? "M" : "L");
     out += "\x1b[r";  // the whole screen again; the cursor is now at home
     at_.reset();
 
     const auto moveRow = [&](int to, int from) {
         for (int column = 1; column <= kColumns; ++column) {
-            shown_[indexOf(column, to)] = shown_[indexOf(column, from)];
+            shown_[IndexOf(column, to)] = shown_[IndexOf(column, from)];
         }
         rowUnknown_[to] =
             rowUnknown_[from];
@@ -166,13 +166,13 @@ void ScreenPainter::invalidate() {
 }
 
 void ScreenPainter::setLook(std::string& out, const CellLook& look) {
-    out += sgrTransition(look_, look, depth_);
+    out += SgrTransition(look_, look, depth_);
     look_ = look;
 }
 
 void ScreenPainter::shownAs(int column, int row, const Cell& cell) {
-    shown_[indexOf(column, row)] = cell;
-    pending_[indexOf(column, row)] = false;
+    shown_[IndexOf(column, row)] = cell;
+    pending_[IndexOf(column, row)] = false;
 }
 
 // Erasing leaves blanks in the current background. Reverse video and blink are not
@@ -195,9 +195,9 @@ std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& scr
             const bool cleared = whole && glyph(cell.ch) == " " && look == CellLook{};
             const bool draw =
                 rowWhole ? !cleared
-                         : !showsSame(cell, shown_[indexOf(column, row)], depth_, abilities_.faint);
-            pending_[indexOf(column, row)] = draw;
-            if (cleared) shown_[indexOf(column, row)] = cell;
+                         : !ShowsSame(cell, shown_[IndexOf(column, row)], depth_, abilities_.faint);
+            pending_[IndexOf(column, row)] = draw;
+            if (cleared) shown_[IndexOf(column, row)] = cell;
             if (!draw) continue;
             if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1 &&
                 runs.back().look == look) {
@@ -215,12 +215,12 @@ std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& scr
 std::string ScreenPainter::moveOver(const ScreenModel& screen,
                                     const std::optional<CellPosition>& from,
                                     const std::optional<CellLook>& look, CellPosition to) const {
-    std::string move = cursorMove(from, to, abilities_);
+    std::string move = CursorMove(from, to, abilities_);
     if (!from || !look || from->second != to.second || from->first >= to.first) return move;
     std::string cells;
     for (int column = from->first; column < to.first; ++column) {
         const Cell& cell = screen.cell(column, to.second);
-        if (pending_[indexOf(column, to.second)] || !(lookOf(cell.attr) == *look)) {
+        if (pending_[IndexOf(column, to.second)] || !(lookOf(cell.attr) == *look)) {
             return move;
         }
         cells += glyph(cell.ch);
@@ -264,7 +264,7 @@ ScreenPainter::RunDrawing ScreenPainter::drawingOf(const ScreenModel& screen,
             if (abilities_.eraseCharacters && !run.look.bold) {
                 const std::string erase = "\x1b[" + std::to_string(count) + "X";
                 const std::string past = same < run.last
-                                             ? cursorMove(CellPosition{column, row},
+                                             ? CursorMove(CellPosition{column, row},
                                                           CellPosition{same + 1, row}, abilities_)
                                              : std::string();
                 if (erase.size() + past.size() < static_cast<std::size_t>(count)) {
@@ -315,11 +315,11 @@ std::size_t ScreenPainter::cheapestRun(const ScreenModel& screen, const std::vec
     int looked = 0;
     for (std::size_t i = first; i < runs.size() && looked < lookAhead; ++i) {
         const Run& run = runs[i];
-        if (!pending_[indexOf(run.first, run.row)]) continue;
+        if (!pending_[IndexOf(run.first, run.row)]) continue;
         ++looked;
         const std::size_t cost =
             moveOver(screen, at_, look_, CellPosition{run.first, run.row}).size() +
-            sgrTransition(look_, run.look, depth_).size();
+            SgrTransition(look_, run.look, depth_).size();
         if (cost < bestCost) {
             bestCost = cost;
             best = i;
@@ -340,7 +340,7 @@ void ScreenPainter::drawNearestFirst(std::string& out, const ScreenModel& screen
         std::clamp(static_cast<int>(20000 / std::max<std::size_t>(runs.size(), 1)), 4, 48);
     std::size_t first = 0;
     for (;;) {
-        while (first < runs.size() && !pending_[indexOf(runs[first].first, runs[first].row)]) {
+        while (first < runs.size() && !pending_[IndexOf(runs[first].first, runs[first].row)]) {
             ++first;
         }
         if (first == runs.size()) break;
@@ -364,7 +364,7 @@ std::vector<std::size_t> ScreenPainter::leastCostOrder(const ScreenModel& screen
     const auto reach = [&](const std::optional<CellPosition>& from,
                            const std::optional<CellLook>& look, const Run& to) {
         return moveOver(screen, from, look, CellPosition{to.first, to.row}).size() +
-               sgrTransition(look, to.look, depth_).size();
+               SgrTransition(look, to.look, depth_).size();
     };
     std::vector<std::size_t> between(n * n), finish(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -375,7 +375,7 @@ std::vector<std::size_t> ScreenPainter::leastCostOrder(const ScreenModel& screen
             const CellPosition at{cursor.column, cursor.row};
             const CellLook look = lookOf(screen.cell(at.first, at.second).attr);
             finish[i] = moveOver(screen, drawings[i].end, runs[i].look, at).size() +
-                        sgrTransition(runs[i].look, look, depth_).size();
+                        SgrTransition(runs[i].look, look, depth_).size();
         }
     }
     const std::size_t subsets = std::size_t{1} << n;
@@ -447,7 +447,7 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
         ScreenPainter planned = *this;
         std::string plannedOut;
         for (const std::size_t i : leastCostOrder(screen, runs, cursor)) {
-            if (planned.pending_[indexOf(runs[i].first, runs[i].row)]) {
+            if (planned.pending_[IndexOf(runs[i].first, runs[i].row)]) {
                 planned.drawRun(plannedOut, screen, runs[i]);
             }
         }

@@ -79,7 +79,7 @@ class ScreenPainter {
     void placeCursor(std::string& out, const ScreenModel& screen, const CursorState& cursor);
     bool erasable(const CellLook& look) const;
     CellLook lookOf(std::uint8_t attribute) const {
-        return lookOfAttribute(attribute, depth_, abilities_.faint);
+        return LookOfAttribute(attribute, depth_, abilities_.faint);
     }
     void setLook(std::string& out, const CellLook& look);
     void shownAs(int column, int row, const Cell& cell);
@@ -104,10 +104,10 @@ class ScreenPainter {
 };
 
 // UTF-8 of the glyph of a code page 437 byte.
-const std::string& glyphUtf8(std::uint8_t byte);
+const std::string& GlyphUtf8(std::uint8_t byte);
 
 // The two cells show the same on the terminal: the same glyph in the same look (in
 // monochrome, for one, dark grey is plain). faint: the terminal can dim text.
-bool showsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint = false);
+bool ShowsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint = false);
 
 }  // namespace kestravon::console

@@ -16,7 +16,7 @@ namespace kestravon::console {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message) {
+[[noreturn]] void Fail(const std::string& message) {
     const std::string line = message + "\n";
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     std::exit(1);
@@ -27,7 +27,7 @@ constexpr const char* kNoAutoWrap = "\x1b[?7l";
 constexpr const char* kAutoWrap = "\x1b[?7h";
 
 // Words wrapped to the width, at most `rows` lines.
-std::vector<std::string> wrapped(const std::string& text, int width, int rows) {
+std::vector<std::string> Wrapped(const std::string& text, int width, int rows) {
     std::vector<std::string> lines;
     std::istringstream words(text);
     std::string word;
@@ -55,20 +55,20 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
       parser_({}, options.escapeTimeoutMs),
       painter_(ColourDepth::kAnsi16, CursorStrings{}) {
     if (!io_.isTerminal()) {
-        fail("kestravon: needs a terminal: standard input and output must be a terminal");
+        Fail("kestravon: needs a terminal: standard input and output must be a terminal");
     }
     if (environment_.term.empty()) {
-        fail(
+        Fail(
             "kestravon: TERM is not set, so the kind of terminal is not known; set it to the "
             "terminal's type (for example TERM=xterm-256color)");
     }
-    const auto description = loadTerminfo(environment_.term);
-    description_ = description ? *description : assumedAnsiTerminal(environment_.term);
+    const auto description = LoadTerminfo(environment_.term);
+    description_ = description ? *description : AssumedAnsiTerminal(environment_.term);
     if (!description_.addressable) {
-        fail("kestravon: the terminal \"" + environment_.term +
+        Fail("kestravon: the terminal \"" + environment_.term +
              "\" cannot place the cursor; a full-screen terminal is needed");
     }
-    depth_ = colourDepthOf(environment_, description_.colours);
+    depth_ = ColourDepthOf(environment_, description_.colours);
     parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
     painter_ = ScreenPainter(depth_, description_, glyphSet());
     setUp();
@@ -128,15 +128,15 @@ void TerminalBackend::probe() {
     const WindowSize size = io_.windowSize();
     if (size.columns > 0 && size.pixelWidth > 0) cellWidth_ = size.pixelWidth / size.columns;
     if (size.rows > 0 && size.pixelHeight > 0) cellHeight_ = size.pixelHeight / size.rows;
-    if (!shouldProbe(environment_)) return;
+    if (!ShouldProbe(environment_)) return;
     io_.write(kProbeQuery);
     std::string bytes;
     ProbeReplies replies;
-    const long long deadline = monotonicMs() + options_.probeTimeoutMs;
+    const long long deadline = MonotonicMs() + options_.probeTimeoutMs;
     for (;;) {
-        replies = parseProbeReplies(bytes);
+        replies = ParseProbeReplies(bytes);
         if (replies.complete) break;
-        const long long remaining = deadline - monotonicMs();
+        const long long remaining = deadline - MonotonicMs();
         if (remaining <= 0) break;
         const auto byte = io_.next(static_cast<int>(remaining));
         if (!byte) break;
@@ -146,11 +146,11 @@ void TerminalBackend::probe() {
     // the key parser and drained at the end.
     io_.unread(replies.rest);
     repliesOutstanding_ = !replies.complete;
-    protocol_ = pictureProtocolOf(environment_, replies);
+    protocol_ = PictureProtocolOf(environment_, replies);
     // Alt+digit for the terminals that keep F-keys for themselves: xterm and mlterm send it
     // as ESC and the digit only when asked (the eight-bit forms are decoded all the same,
     // for tmux and screen inside them).
-    if (asksMetaSendsEscape(replies)) {
+    if (AsksMetaSendsEscape(replies)) {
         metaOn_ = kMetaSendsEscapeOn;
         metaOff_ = kMetaSendsEscapeOff;
     }
@@ -209,7 +209,7 @@ void TerminalBackend::drawNotice() {
         std::to_string(size_.columns) + " x " + std::to_string(size_.rows) +
         ". Please make it larger.";
     int row = 1;
-    for (const auto& line : wrapped(text, size_.columns, size_.rows)) {
+    for (const auto& line : Wrapped(text, size_.columns, size_.rows)) {
         out += "\x1b[" + std::to_string(row++) + ";1H" + line;
     }
     io_.write(out);
@@ -230,7 +230,7 @@ PictureTarget TerminalBackend::pictureTarget() const {
     } else if (protocol_ != PictureProtocol::kBlocks) {
         target.protocol = PictureProtocol::kBlocks;  // no pixel size known: no pixels
     }
-    target.basicGlyphs = startsWith(environment_.term, "linux");
+    target.basicGlyphs = StartsWith(environment_.term, "linux");
     target.asciiOnly = glyphSet() == GlyphSet::kAscii;
     return target;
 }
@@ -244,7 +244,7 @@ void TerminalBackend::leavePicture() {
 
 void TerminalBackend::drawPicture() {
     leavePicture();
-    io_.write(description_.hideCursor + renderPicture(*picture_, pictureTarget()));
+    io_.write(description_.hideCursor + RenderPicture(*picture_, pictureTarget()));
     pictureOnTerminal_ = true;
     painter_.invalidate();
 }
@@ -289,9 +289,9 @@ std::optional<KeyPress> TerminalBackend::nextKey(bool wait) {
 }
 
 void TerminalBackend::sleepMs(int milliseconds) {
-    const long long deadline = monotonicMs() + milliseconds;
+    const long long deadline = MonotonicMs() + milliseconds;
     for (;;) {
-        const long long remaining = deadline - monotonicMs();
+        const long long remaining = deadline - MonotonicMs();
         if (remaining <= 0) return;
         if (!signals_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(remaining));

@@ -47,7 +47,7 @@ class TerminalBackend : public Backend {
     bool monochromeDisplay() const override;
     void present(const ScreenModel& screen, const CursorState& cursor) override;
     std::optional<KeyPress> nextKey(bool wait) override;
-    long long clockMs() override { return monotonicMs(); }
+    long long clockMs() override { return MonotonicMs(); }
     void sleepMs(int milliseconds) override;
     void beep() override;
     void showPicture(const CgaImage& image) override;

@@ -76,10 +76,10 @@ void TerminalIo::write(std::string_view bytes) {
 
 bool TerminalIo::fill(int timeoutMs) {
     pollfd fds{inputFd_, POLLIN, 0};
-    const long long deadline = monotonicMs() + timeoutMs;
+    const long long deadline = MonotonicMs() + timeoutMs;
     for (;;) {
         const int wait =
-            timeoutMs < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - monotonicMs()));
+            timeoutMs < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - MonotonicMs()));
         const int ready = poll(&fds, 1, wait);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return false;
@@ -113,9 +113,9 @@ void TerminalIo::unread(std::string_view bytes) {
 std::string TerminalIo::readWhileArriving(int timeoutMs, int maxMs) {
     std::string bytes(buffer_.begin(), buffer_.end());
     buffer_.clear();
-    const long long deadline = monotonicMs() + maxMs;
-    while (monotonicMs() < deadline) {
-        const int wait = static_cast<int>(std::min<long long>(timeoutMs, deadline - monotonicMs()));
+    const long long deadline = MonotonicMs() + maxMs;
+    while (MonotonicMs() < deadline) {
+        const int wait = static_cast<int>(std::min<long long>(timeoutMs, deadline - MonotonicMs()));
         if (!fill(wait)) break;
         bytes.append(buffer_.begin(), buffer_.end());
         buffer_.clear();

@@ -15,7 +15,7 @@ namespace kestravon::console {
 // Runs program on a new back-end. Returns 0 when it returns; 1 after printing
 // "kestravon: <what went wrong>" on stderr when it throws, set-up errors included.
 // (The orderly ends go through the back-end's endProgram and do not come back here.)
-int runOnTerminal(const std::function<void(TerminalBackend&)>& program,
+int RunOnTerminal(const std::function<void(TerminalBackend&)>& program,
                   TerminalOptions options = {});
 
 }  // namespace kestravon::console

@@ -26,7 +26,7 @@ namespace kestravon::console {
 
 // The process group of the print command now running (0: none), ended with SIGTERM by the
 // handlers above before the program dies. Process-wide, as signals are.
-void setGroupToEndWithProgram(pid_t group);
+void SetGroupToEndWithProgram(pid_t group);
 
 class SignalGuard {
   public:

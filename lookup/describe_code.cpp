@@ -32,7 +32,7 @@ std::string_view DescribeCode(std::string_view code, int k) {
     return {};
 }
 
-console::OneBasedArray<std::string, kCodePositions> constructionTexts(std::string_view code) {
+console::OneBasedArray<std::string, kCodePositions> ConstructionTexts(std::string_view code) {
     console::OneBasedArray<std::string, kCodePositions> texts;
     for (int k = 1; k <= kCodePositions; ++k) {
         std::string text(DescribeCode(code, k));

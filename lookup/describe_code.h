@@ -20,6 +20,6 @@ std::string_view DescribeCode(std::string_view code, int k);
 // The eight construction texts of a code, one per position. A letter without a text is
 // named instead ("Unknown letter: Q"), a missing one as "No letter", so a damaged code
 // never leaves a line blank or shows more than the column holds.
-console::OneBasedArray<std::string, kCodePositions> constructionTexts(std::string_view code);
+console::OneBasedArray<std::string, kCodePositions> ConstructionTexts(std::string_view code);
 
 }  // namespace kestravon::lookup

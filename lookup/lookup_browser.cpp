@@ -36,7 +36,7 @@ struct BrowserState {
 class LookupBrowser {
   public:
     LookupBrowser(shell::Program& program, LookupIndex& index)
-        : program_(program), index_(index), page_(pageSize(index.kind())) {}
+        : program_(program), index_(index), page_(PageSize(index.kind())) {}
 
     void run() {
         state_.Current = 1;
@@ -84,7 +84,7 @@ class LookupBrowser {
         namespace scan = console::scan;
         switch (scanCode) {
             case scan::kF1:
-                shell::showHelpUntilKey(program_, kBrowserHelpPage);
+                shell::ShowHelpUntilKey(program_, kBrowserHelpPage);
                 break;
             case scan::kHome:
                 state_.Current = 1;
@@ -136,7 +136,7 @@ class LookupBrowser {
         index_.ReadLookupRecord(state_.PageTop);
         for (int i = 1; i <= state_.PageBottom - state_.PageTop + 1; ++i) {
             if (i > 1) index_.readNextRecord();
-            state_.PageEntries[i] = shell::fitCapacity(index_.listedText(), kPageEntryCapacity);
+            state_.PageEntries[i] = shell::FitCapacity(index_.listedText(), kPageEntryCapacity);
         }
     }
 
@@ -144,12 +144,12 @@ class LookupBrowser {
         const shell::LookupColours& colours = shell::PaletteOf(program_).lookup;
         if (state_.PageTop != state_.LoadedTop) LoadLookupPage();
         state_.LoadedTop = state_.PageTop;
-        const int w = columnWidth(index_.kind());
-        const std::size_t cell = cellWidth(index_.kind());
+        const int w = ColumnWidth(index_.kind());
+        const std::size_t cell = CellWidth(index_.kind());
         for (int i = 0; i <= state_.PageBottom - state_.PageTop; ++i) {
             std::string text = state_.PageEntries[i + 1];
             text.resize(cell, ' ');
-            shell::writeAt(program_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
+            shell::WriteAt(program_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
                            state_.PageTop + i == state_.Current ? colours.current : colours.cell, text);
         }
     }
@@ -180,15 +180,15 @@ class LookupBrowser {
 }  // namespace
 
 void RunLookup(shell::Program& program, std::uint8_t kind) {
-    const auto lookupKind = lookupKindFromByte(kind);
+    const auto lookupKind = LookupKindFromByte(kind);
     if (!lookupKind) return;
     auto index = LookupIndex::OpenLookup(program.console.catalog(), *lookupKind);
     if (!index) {
-        shell::showFileProblem(program, lookupFile(*lookupKind).name, shell::kNotFoundProblem);
+        shell::ShowFileProblem(program, LookupFileOf(*lookupKind).name, shell::kNotFoundProblem);
         return;
     }
     if (index->LookupCount() < 1) {
-        shell::showFileProblem(program, index->fileName(),
+        shell::ShowFileProblem(program, index->fileName(),
                                std::string(kNoRecordProblem) + " to look up");
         return;
     }

@@ -16,7 +16,7 @@ constexpr std::size_t kScanBytes = 65536;
 
 }  // namespace
 
-std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
+std::int16_t LookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
     if (recordSize == 0) return 0;
     const std::size_t count = fileSize / recordSize;
     return count > static_cast<std::size_t>(kMaxLookupRecords) ? kMaxLookupRecords
@@ -26,12 +26,12 @@ std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
 LookupIndex::LookupIndex(LookupKind kind, console::RecordFile file)
     : kind_(kind),
       file_(std::move(file)),
-      title_(lookupTitle(kind)),
-      count_(lookupRecordCount(file_.fileSize(), file_.recordSize())) {}
+      title_(LookupTitleOf(kind)),
+      count_(LookupRecordCount(file_.fileSize(), file_.recordSize())) {}
 
 std::optional<LookupIndex> LookupIndex::OpenLookup(const console::CatalogDir& dir,
                                                    LookupKind kind) {
-    const LookupFile spec = lookupFile(kind);
+    const LookupFile spec = LookupFileOf(kind);
     auto file = console::RecordFile::open(dir, spec.name, spec.recordSize);
     if (!file) return std::nullopt;
     return LookupIndex(kind, std::move(*file));
@@ -80,7 +80,7 @@ int LookupIndex::firstKeyAfter(std::string_view text, const std::function<void()
     while (before < count_) {
         const auto block = file_.readRecords(buffer, scanRecords);
         if (!block || block->empty()) return 0;
-        const auto found = static_cast<int>(firstKeyAfterIn(kind_, *block, text, reading));
+        const auto found = static_cast<int>(FirstKeyAfterIn(kind_, *block, text, reading));
         if (found < static_cast<int>(block->size() / size)) {
             return before + found + 1 <= count_ ? before + found + 1 : 0;
         }
@@ -90,11 +90,11 @@ int LookupIndex::firstKeyAfter(std::string_view text, const std::function<void()
 }
 
 std::string LookupIndex::listedText() const {
-    return withRecord(*this, [](const auto& record) { return listedKeyText(record); });
+    return withRecord(*this, [](const auto& record) { return ListedKeyText(record); });
 }
 
 std::string LookupIndex::searchText() const {
-    return withRecord(*this, [](const auto& record) { return searchKeyText(record); });
+    return withRecord(*this, [](const auto& record) { return SearchKeyText(record); });
 }
 
 }  // namespace kestravon::lookup

@@ -20,7 +20,7 @@ namespace kestravon::lookup {
 // The record count of an index file as the browser holds it: a 16-bit signed number, so
 // a file counts at most 32767 records.
 inline constexpr std::int16_t kMaxLookupRecords = 32767;
-std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize);
+std::int16_t LookupRecordCount(std::size_t fileSize, std::size_t recordSize);
 
 class LookupIndex {
   public:
@@ -32,7 +32,7 @@ class LookupIndex {
     std::string fileName() const { return file_.path().filename().string(); }
     const std::string& LookupTitle() const { return title_; }
     std::int16_t LookupCount() const { return count_; }
-    int LookupColumns() const { return lookupColumns(kind_); }
+    int LookupColumns() const { return LookupColumnsOf(kind_); }
 
     // Positions on record n (from 1) and reads it into the buffer; sequential reading
     // continues from there. A record that cannot be read leaves an empty record in the

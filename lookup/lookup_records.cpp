@@ -4,12 +4,12 @@
 
 namespace kestravon::lookup {
 
-using shell::readCountedString;
-using shell::writeCountedString;
+using shell::ReadCountedString;
+using shell::WriteCountedString;
 
 PartRefRecord PartRefRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
     PartRefRecord r;
-    r.PartNumber = readCountedString(bytes, kPartNumberOffset, kPartNumberCapacity);
+    r.PartNumber = ReadCountedString(bytes, kPartNumberOffset, kPartNumberCapacity);
     r.SeriesRecNo = bytes[kSeriesRecNoOffset];
     r.PartRecNo = bytes[kPartRecNoOffset];
     return r;
@@ -17,7 +17,7 @@ PartRefRecord PartRefRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
 
 std::array<std::uint8_t, PartRefRecord::kSize> PartRefRecord::serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kPartNumberOffset, kPartNumberCapacity, PartNumber);
+    WriteCountedString(bytes, kPartNumberOffset, kPartNumberCapacity, PartNumber);
     bytes[kSeriesRecNoOffset] = SeriesRecNo;
     bytes[kPartRecNoOffset] = PartRecNo;
     return bytes;
@@ -25,18 +25,18 @@ std::array<std::uint8_t, PartRefRecord::kSize> PartRefRecord::serialise() const 
 
 CrossRefRecord CrossRefRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
     CrossRefRecord r;
-    r.EquivalentPartNumber = readCountedString(bytes, kEquivalentOffset, kEquivalentCapacity);
+    r.EquivalentPartNumber = ReadCountedString(bytes, kEquivalentOffset, kEquivalentCapacity);
     r.CompetitorPartNumber =
-        readCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity);
-    r.CompetitorName = readCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity);
+        ReadCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity);
+    r.CompetitorName = ReadCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity);
     return r;
 }
 
 std::array<std::uint8_t, CrossRefRecord::kSize> CrossRefRecord::serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kEquivalentOffset, kEquivalentCapacity, EquivalentPartNumber);
-    writeCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity, CompetitorPartNumber);
-    writeCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity, CompetitorName);
+    WriteCountedString(bytes, kEquivalentOffset, kEquivalentCapacity, EquivalentPartNumber);
+    WriteCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity, CompetitorPartNumber);
+    WriteCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity, CompetitorName);
     return bytes;
 }
 

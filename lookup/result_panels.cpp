@@ -27,19 +27,19 @@ constexpr int kValueWidth = 5;
 
 // Inserts text so that it begins at a column (from 1) of the line, as a help line of
 // capacity 78 holds it; past the end it is appended.
-void insertAt(std::string& line, int column, std::string_view text) {
+void InsertAt(std::string& line, int column, std::string_view text) {
     const std::size_t at = std::min(line.size(), static_cast<std::size_t>(column - 1));
     line.insert(at, text);
-    line = shell::fitCapacity(line, shell::HelpPage::kLineCapacity);
+    line = shell::FitCapacity(line, shell::HelpPage::kLineCapacity);
 }
 
-void setLine(shell::HelpPage& page, int i, std::string text) {
+void SetLine(shell::HelpPage& page, int i, std::string text) {
     page.Lines[i] = std::move(text);
 }
 
 // The page as help page 25 while it is up. A page 25 of the help file is put back
 // afterwards rather than lost.
-void showBuiltPage(shell::Program& program, shell::HelpPage page) {
+void ShowBuiltPage(shell::Program& program, shell::HelpPage page) {
     std::optional<shell::HelpPage> ownPage;
     if (program.HelpPages.has(kResultPanelPage)) ownPage = program.HelpPages[kResultPanelPage];
     program.HelpPages.set(kResultPanelPage, std::move(page));
@@ -52,43 +52,43 @@ void showBuiltPage(shell::Program& program, shell::HelpPage page) {
     if (ownPage) program.HelpPages.set(kResultPanelPage, std::move(*ownPage));
 }
 
-std::string recordText(int n) { return "record " + std::to_string(n); }
+std::string RecordText(int n) { return "record " + std::to_string(n); }
 
-void showPanel(shell::Program& program, PanelResult panel) {
+void ShowPanel(shell::Program& program, PanelResult panel) {
     if (auto* problem = std::get_if<PanelProblem>(&panel)) {
-        shell::showFileProblem(program, problem->fileName, problem->problem);
+        shell::ShowFileProblem(program, problem->fileName, problem->problem);
     } else {
-        showBuiltPage(program, std::move(std::get<shell::HelpPage>(panel)));
+        ShowBuiltPage(program, std::move(std::get<shell::HelpPage>(panel)));
     }
 }
 
 }  // namespace
 
-shell::HelpPage partDetailsPage(const PartRefRecord& reference,
+shell::HelpPage PartDetailsPage(const PartRefRecord& reference,
                                 const selection::SeriesHeader& series,
                                 const selection::PartRecord& family) {
     shell::HelpPage page;
-    page.Title = shell::fitCapacity(ShowRcPlaceholder(reference.PartNumber),
+    page.Title = shell::FitCapacity(ShowRcPlaceholder(reference.PartNumber),
                                     shell::HelpPage::kTitleCapacity);
     page.LineCount = 9;
-    setLine(page, 1, " Construction:        Electrical:");
-    const auto construction = constructionTexts(series.MechanicalCode);
+    SetLine(page, 1, " Construction:        Electrical:");
+    const auto construction = ConstructionTexts(series.MechanicalCode);
     for (int k = 1; k <= kCodePositions; ++k) {
-        setLine(page, k + 1,
+        SetLine(page, k + 1,
                 construction[k] + std::string(kDetailsWidth, ' '));
     }
     auto addColumn = [&page](int line, std::string_view heading, std::string_view value) {
         std::string& text = page.Lines[line];
-        insertAt(text, kDetailsHeadingColumn, heading);
-        insertAt(text, kDetailsValueColumn, value);
-        text = shell::fitCapacity(text, kDetailsWidth);
+        InsertAt(text, kDetailsHeadingColumn, heading);
+        InsertAt(text, kDetailsValueColumn, value);
+        text = shell::FitCapacity(text, kDetailsWidth);
     };
     // Result column 4 is the resistance, which the part number stands for.
     constexpr std::array<int, 4> kValueColumns{1, 2, 3, 5};
     for (std::size_t i = 0; i < kValueColumns.size(); ++i) {
         const int c = kValueColumns[i];
         const std::string value =
-            selection::fixedPointText(family.value(c).toDouble(), kValueWidth, series.decimals(c));
+            selection::FixedPointText(family.value(c).toDouble(), kValueWidth, series.decimals(c));
         addColumn(static_cast<int>(i) + 2, series.heading1(c), value + " " + series.heading2(c));
     }
     for (int c = 6; c <= 7; ++c) {
@@ -103,22 +103,22 @@ shell::HelpPage partDetailsPage(const PartRefRecord& reference,
     return page;
 }
 
-shell::HelpPage crossReferencePage(std::string_view title, const CrossRefRecord& record) {
+shell::HelpPage CrossReferencePage(std::string_view title, const CrossRefRecord& record) {
     shell::HelpPage page;
-    page.Title = shell::fitCapacity(title, shell::HelpPage::kTitleCapacity);
+    page.Title = shell::FitCapacity(title, shell::HelpPage::kTitleCapacity);
     page.LineCount = 7;
-    setLine(page, 1, "Competitor:  " + record.CompetitorName);
-    setLine(page, 2, "Part Number: " + record.CompetitorPartNumber);
-    setLine(page, 3, "Equivalent Vorlan Part Number:");
-    setLine(page, 4, "");
-    setLine(page, 5, std::string(14, ' ') + record.EquivalentPartNumber);
-    setLine(page, 6, "");
-    setLine(page, 7, "\xAE Press any key to continue \xAF");
+    SetLine(page, 1, "Competitor:  " + record.CompetitorName);
+    SetLine(page, 2, "Part Number: " + record.CompetitorPartNumber);
+    SetLine(page, 3, "Equivalent Vorlan Part Number:");
+    SetLine(page, 4, "");
+    SetLine(page, 5, std::string(14, ' ') + record.EquivalentPartNumber);
+    SetLine(page, 6, "");
+    SetLine(page, 7, "\xAE Press any key to continue \xAF");
     return page;
 }
 
-std::optional<shell::HelpPage> salesOfficePage(std::string_view line) {
-    const auto fields = officeFields(line.substr(0, std::min(line.size(), kPanelLineLength)));
+std::optional<shell::HelpPage> SalesOfficePage(std::string_view line) {
+    const auto fields = OfficeFields(line.substr(0, std::min(line.size(), kPanelLineLength)));
     if (fields.size() < 2) return std::nullopt;
     // The first field is never shown. The panel always takes one field before the last,
     // so with fewer than two contact fields the heading or the first line stays empty.
@@ -140,45 +140,45 @@ std::optional<shell::HelpPage> salesOfficePage(std::string_view line) {
     }
     shell::HelpPage page;
     // A help box fits 74 characters with its shadow.
-    page.Title = shell::fitCapacity(title, std::min(kOfficeHeadingLength, kShownOfficeTextLength));
+    page.Title = shell::FitCapacity(title, std::min(kOfficeHeadingLength, kShownOfficeTextLength));
     page.LineCount = static_cast<std::uint8_t>(lines.size());
     for (int i = 1; i <= page.LineCount; ++i) {
         page.Lines[i] =
-            shell::fitCapacity(lines[i - 1], std::min(kContactLineLength, kShownOfficeTextLength));
+            shell::FitCapacity(lines[i - 1], std::min(kContactLineLength, kShownOfficeTextLength));
     }
     return page;
 }
 
-PanelResult partDetailsFor(const console::CatalogDir& dir, const PartRefRecord& reference,
+PanelResult PartDetailsFor(const console::CatalogDir& dir, const PartRefRecord& reference,
                            std::string_view indexFile, int n) {
-    const auto series = selection::readSeriesHeader(dir, reference.SeriesRecNo);
+    const auto series = selection::ReadSeriesHeader(dir, reference.SeriesRecNo);
     if (!series) {
         if (!dir.canRead(selection::kSeriesIndexName)) {
             return PanelProblem{std::string(selection::kSeriesIndexName),
                                 std::string(shell::kNotFoundProblem)};
         }
-        return PanelProblem{std::string(indexFile), recordText(n) + " names series " +
+        return PanelProblem{std::string(indexFile), RecordText(n) + " names series " +
                                                         std::to_string(reference.SeriesRecNo) +
                                                         ", which ts.hdr does not hold"};
     }
-    if (!selection::isMechanicalCode(series->MechanicalCode)) {
+    if (!selection::IsMechanicalCode(series->MechanicalCode)) {
         return PanelProblem{
             std::string(selection::kSeriesIndexName),
-            recordText(reference.SeriesRecNo) + " holds no mechanical code of eight letters"};
+            RecordText(reference.SeriesRecNo) + " holds no mechanical code of eight letters"};
     }
-    const std::string dataFile = selection::seriesDataFileName(series->MechanicalCode);
+    const std::string dataFile = selection::SeriesDataFileName(series->MechanicalCode);
     auto data = selection::SeriesDataFile::open(dir, series->MechanicalCode);
     if (!data) return PanelProblem{dataFile, std::string(shell::kNotFoundProblem)};
     const auto family = data->read(reference.PartRecNo);
     if (!family) {
-        return PanelProblem{std::string(indexFile), recordText(n) + " names part family " +
+        return PanelProblem{std::string(indexFile), RecordText(n) + " names part family " +
                                                         std::to_string(reference.PartRecNo) +
                                                         ", which " + dataFile + " does not hold"};
     }
-    return partDetailsPage(reference, *series, *family);
+    return PartDetailsPage(reference, *series, *family);
 }
 
-PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord& record,
+PanelResult SalesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord& record,
                            std::string_view title, std::string_view indexFile, int n) {
     const std::string prefix = "ZIP code prefix " + ZipPrefixText(record.ZipPrefix);
     if (record.DataLine == 0) {
@@ -196,11 +196,11 @@ PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
         }
         // The record of the index names the line; which of the two files is wrong
         // cannot be told, so the message names both.
-        return PanelProblem{std::string(indexFile), recordText(n) + " names " +
+        return PanelProblem{std::string(indexFile), RecordText(n) + " names " +
                                                         std::string(kZipDataName) + " " + where +
                                                         ", which is not there"};
     }
-    auto page = salesOfficePage(*line);
+    auto page = SalesOfficePage(*line);
     if (!page) {
         return PanelProblem{std::string(kZipDataName),
                             where + ", the sales office of " + prefix + ", has no \"|\""};
@@ -210,17 +210,17 @@ PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
 
 void ShowPartDetails(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showPanel(program, partDetailsFor(program.console.catalog(), index.partRef(), index.fileName(), n));
+    ShowPanel(program, PartDetailsFor(program.console.catalog(), index.partRef(), index.fileName(), n));
 }
 
 void ShowCrossReference(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showBuiltPage(program, crossReferencePage(index.LookupTitle(), index.crossRef()));
+    ShowBuiltPage(program, CrossReferencePage(index.LookupTitle(), index.crossRef()));
 }
 
 void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showPanel(program, salesOfficeFor(program.console.catalog(), index.zipIndex(), index.LookupTitle(),
+    ShowPanel(program, SalesOfficeFor(program.console.catalog(), index.zipIndex(), index.LookupTitle(),
                                     index.fileName(), n));
 }
 

@@ -9,48 +9,48 @@ namespace kestravon::mailform {
 
 namespace {
 
-bool typeable(std::uint8_t ch) {
+bool Typeable(std::uint8_t ch) {
     if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
     return ch != 0 && kFieldCharacters.find(static_cast<char>(ch)) != std::string_view::npos;
 }
 
 // Screen column of a field's first cell.
-int firstColumn(const FormField& field) { return field.FieldCol + 1; }
+int FirstColumn(const FormField& field) { return field.FieldCol + 1; }
 
 // Draws the current field. When a key has just been handled, a full field brings up the
 // field-full notice.
-void drawCurrentField(shell::Program& program, const FormField& field, bool afterKey) {
+void DrawCurrentField(shell::Program& program, const FormField& field, bool afterKey) {
     const shell::FieldColours& colours = shell::PaletteOf(program).formField;
-    const int column = firstColumn(field);
-    shell::writeAt(program, column, field.FieldRow, colours.current, field.FieldText);
+    const int column = FirstColumn(field);
+    shell::WriteAt(program, column, field.FieldRow, colours.current, field.FieldText);
     const std::size_t length = field.FieldText.size();
     if (length < field.FieldWidth) {
-        shell::writeAt(program, column + static_cast<int>(length), field.FieldRow, colours.current,
+        shell::WriteAt(program, column + static_cast<int>(length), field.FieldRow, colours.current,
                        std::string(1, kFieldCursorBlock));
     } else if (afterKey) {
         ShowFieldFull(program);
     }
     // Repairs the cell the block stood on before a character was removed.
     if (length + 2 <= field.FieldWidth) {
-        shell::writeAt(program, column + static_cast<int>(length) + 1, field.FieldRow,
+        shell::WriteAt(program, column + static_cast<int>(length) + 1, field.FieldRow,
                        colours.underscore, std::string(1, kFieldMark));
     }
 }
 
 }  // namespace
 
-void drawEmptyField(shell::Program& program, const FormField& field) {
-    shell::writeAt(program, firstColumn(field), field.FieldRow,
+void DrawEmptyField(shell::Program& program, const FormField& field) {
+    shell::WriteAt(program, FirstColumn(field), field.FieldRow,
                    shell::PaletteOf(program).formField.underscore,
                    std::string(field.FieldWidth, kFieldMark));
 }
 
 void RedrawField(shell::Program& program, MailForm& form, std::size_t f) {
     FormField& field = form.field(f);
-    drawEmptyField(program, field);
+    DrawEmptyField(program, field);
     const std::size_t kept = field.FieldText.find_last_not_of(' ');
     field.FieldText.resize(kept == std::string::npos ? 0 : kept + 1);
-    shell::writeAt(program, firstColumn(field), field.FieldRow,
+    shell::WriteAt(program, FirstColumn(field), field.FieldRow,
                    shell::PaletteOf(program).formField.entry, field.FieldText);
 }
 
@@ -67,7 +67,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
     // A template without fields has nothing to edit: straight on to the form's menu.
     if (count == 0) return;
     std::size_t f = std::clamp<std::size_t>(start, 1, count);
-    drawCurrentField(program, form.field(f), false);
+    DrawCurrentField(program, form.field(f), false);
     auto leave = [&] {
         RedrawField(program, form, f);
         ++f;
@@ -102,14 +102,14 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
                 leave();
             } else if (key == console::code::kBackspace) {
                 backspace();
-            } else if (typeable(key)) {
+            } else if (Typeable(key)) {
                 append(static_cast<char>(key));
             }
         } else {
             key = program.console.readKey();
             switch (key) {
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(program, kFormHelpPage);
+                    shell::ShowHelpUntilKey(program, kFormHelpPage);
                     break;
                 case console::scan::kHome:
                     RedrawField(program, form, f);
@@ -135,7 +135,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
                     break;
             }
         }
-        if (f <= count) drawCurrentField(program, form.field(f), true);
+        if (f <= count) DrawCurrentField(program, form.field(f), true);
     } while (key != console::code::kEsc && f <= count);
     if (key == console::code::kEsc && f <= count) RedrawField(program, form, f);
 }

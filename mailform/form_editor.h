@@ -14,7 +14,7 @@ inline constexpr std::string_view kFieldCharacters =
     "1234567890QAZWSXEDCRFVTGBYHNUJMIKOLP.,\\/=-!@#$%^&*() ";
 
 // A field's underscores, as the form opens.
-void drawEmptyField(shell::Program& program, const FormField& field);
+void DrawEmptyField(shell::Program& program, const FormField& field);
 
 // Edits from field start until Esc or a move past the last field.
 void EditFormFields(shell::Program& program, MailForm& form, std::size_t start);

@@ -11,12 +11,12 @@ namespace {
 
 // The form, the sales contact and the form feed, handed to the printer as one job; what
 // kept the contact off it goes to contactProblem.
-bool printOnce(shell::Program& program, const MailForm& form,
+bool PrintOnce(shell::Program& program, const MailForm& form,
                std::optional<ContactProblem>& contactProblem) {
     auto job = program.console.openPrinter(console::kPrinterDevice);
     if (!job) return false;
     job->writeLine();
-    for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->writeLine(printedLine(form, n));
+    for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->writeLine(PrintedLine(form, n));
     const std::string zip =
         form.FormFieldCount() >= kZipCodeField ? form.field(kZipCodeField).FieldText : "";
     contactProblem = PrintSalesContact(program.console.catalog(), *job, zip);
@@ -29,7 +29,7 @@ bool printOnce(shell::Program& program, const MailForm& form,
 
 }  // namespace
 
-std::string printedLine(const MailForm& form, std::size_t n) {
+std::string PrintedLine(const MailForm& form, std::size_t n) {
     std::string s = form.FormLines[n - 1];
     for (const auto& field : form.FormFields) {
         if (static_cast<std::size_t>(field.FieldRow) != n + 1) continue;
@@ -56,13 +56,13 @@ void PrintForm(shell::Program& program, const MailForm& form) {
     std::optional<ContactProblem> contactProblem;
     do {
         ShowPrintingNotice(program);
-        printed = printOnce(program, form, contactProblem);
+        printed = PrintOnce(program, form, contactProblem);
         if (!printed) ShowPrinterErrorMenu(program);
     } while (!printed && program.MenuJump == kMenuJumpRetry);
     shell::RestoreScreen(program, slot);
     // Printed all the same: the user learns why the contact is missing from the paper.
     if (printed && contactProblem) {
-        shell::showMessageLines(program, "File problem",
+        shell::ShowMessageLines(program, "File problem",
                                 {contactProblem->fileName + ": " + contactProblem->problem,
                                  "The form was printed without its sales contact."});
     }

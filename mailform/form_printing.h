@@ -9,7 +9,7 @@ namespace kestravon::mailform {
 
 // A template line as printed: the entries of its fields written over the blanked
 // underscores; the line keeps its length. n counts from 1.
-std::string printedLine(const MailForm& form, std::size_t n);
+std::string PrintedLine(const MailForm& form, std::size_t n);
 
 // Prints the whole form as one job, offering to try again while the printer is not
 // ready; saves and restores the screen itself.

@@ -15,7 +15,7 @@ constexpr std::string_view kFormTitle = "Mail/Fax Information Form";
 constexpr std::string_view kFormInfoLine =
     "Type entries, ENTER, ARROW keys, END, HOME, ESC for Menu, F1 for Helper";
 
-shell::PanelRecord formPanel(const shell::Program& program, const std::vector<std::string>& lines) {
+shell::PanelRecord FormPanel(const shell::Program& program, const std::vector<std::string>& lines) {
     const shell::PanelColours& colours = shell::PaletteOf(program).mailForm;
     shell::PanelRecord panel;
     panel.Title = kFormTitle;
@@ -24,7 +24,7 @@ shell::PanelRecord formPanel(const shell::Program& program, const std::vector<st
     panel.FrameColor = colours.frame;
     panel.ItemColor = colours.item;
     panel.HighlightColor = colours.highlight;
-    const auto shown = screenLines(lines);
+    const auto shown = ScreenLines(lines);
     panel.ItemCount = static_cast<std::uint8_t>(shown.size());
     for (int i = 1; i <= panel.ItemCount; ++i) panel.Items[i] = shown[i - 1];
     panel.InfoCount = 1;
@@ -32,11 +32,11 @@ shell::PanelRecord formPanel(const shell::Program& program, const std::vector<st
     return panel;
 }
 
-void showTemplateProblem(shell::Program& program, std::string_view name,
+void ShowTemplateProblem(shell::Program& program, std::string_view name,
                          const TemplateProblem& problem) {
     std::string where(name);
     if (problem.line > 0) where += ", line " + std::to_string(problem.line);
-    shell::showMessageLines(
+    shell::ShowMessageLines(
         program, "File problem",
         {where + ":", problem.text, "kestravon-data check lists every problem."});
 }
@@ -44,17 +44,17 @@ void showTemplateProblem(shell::Program& program, std::string_view name,
 }  // namespace
 
 bool LoadForm(shell::Program& program, MailForm& form, std::string_view name) {
-    auto loaded = loadFormTemplate(program.console.catalog(), name);
+    auto loaded = LoadFormTemplate(program.console.catalog(), name);
     if (loaded.problem) {
-        showTemplateProblem(program, name, *loaded.problem);
+        ShowTemplateProblem(program, name, *loaded.problem);
         return false;
     }
     form.FormLines = std::move(loaded.lines);
-    program.Menus.set(kFormPanelSlot, formPanel(program, form.FormLines));
+    program.Menus.set(kFormPanelSlot, FormPanel(program, form.FormLines));
     shell::DrawPanel(program, kFormPanelSlot, 0);
     program.Menus.clear(kFormPanelSlot);
     form.FormFields = ScanFormFields(form.FormLines);
-    for (const auto& field : form.FormFields) drawEmptyField(program, field);
+    for (const auto& field : form.FormFields) DrawEmptyField(program, field);
     return true;
 }
 
@@ -62,7 +62,7 @@ void RunMailForm(shell::Program& program) {
     // Without its menus the form could be neither printed nor left.
     for (int menu : {kFormMenu, kPrinterErrorMenu}) {
         if (!program.Menus.has(menu)) {
-            shell::showFileProblem(program, shell::kMenuFileName,
+            shell::ShowFileProblem(program, shell::kMenuFileName,
                                    "menu " + std::to_string(menu) + " of the form is missing");
             return;
         }

@@ -12,8 +12,8 @@
 
 namespace kestravon::mailform {
 
-int salesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
-    const auto index = lookup::lookupFile(lookup::LookupKind::kZipCode);
+int SalesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
+    const auto index = lookup::LookupFileOf(lookup::LookupKind::kZipCode);
     auto file = console::RecordFile::open(dir, index.name, index.recordSize);
     if (!file) return 0;
     zip = zip.substr(0, std::min(zip.size(), kZipTextLength));
@@ -31,11 +31,11 @@ int salesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
 
 std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
                                                 console::PrintJob& job, std::string_view zip) {
-    const std::string_view indexName = lookup::lookupFile(lookup::LookupKind::kZipCode).name;
+    const std::string_view indexName = lookup::LookupFileOf(lookup::LookupKind::kZipCode).name;
     if (!zip.empty() && !dir.canRead(indexName)) {
         return ContactProblem{std::string(indexName), std::string(shell::kNotFoundProblem)};
     }
-    const int line = salesOfficeLine(dir, zip);
+    const int line = SalesOfficeLine(dir, zip);
     if (line <= 0) return std::nullopt;
     // An office line that is not there (no zipdata.dat, a line past its end) prints no
     // contact block: a heading over nothing would send the form nowhere.
@@ -52,7 +52,7 @@ std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
     job.writeLine("Sales");
     job.writeLine("   Contact:");
     // The first field is never printed; a line without "|" is all contact text.
-    const auto fields = lookup::officeFields(*office);
+    const auto fields = lookup::OfficeFields(*office);
     const std::string indent(kContactIndent, ' ');
     for (std::size_t i = fields.size() > 1 ? 1 : 0; i < fields.size(); ++i) {
         job.writeLine(indent + fields[i]);

@@ -10,7 +10,7 @@
 namespace kestravon::query {
 
 void CellTexts::Kept::keep(std::string text, Format format) {
-    plain = plainCell(format, text);
+    plain = PlainCell(format, text);
     size = text.size();
     if (size <= kBlock) {
         std::memcpy(room.data(), text.data(), size);
@@ -37,14 +37,14 @@ CellTexts::Cell CellTexts::madeNumber(
     const selection::SeriesHeader& header,
     std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c, std::uint64_t key) {
     return keptNumber(key,
-                      selection::resultCellText(header, selection::PartRecord::parse(record), c));
+                      selection::ResultCellText(header, selection::PartRecord::parse(record), c));
 }
 
 CellTexts::Cell CellTexts::madeShown(std::string_view cp437, int c) {
     auto& shown = texts_[c - selection::kNumericColumns];
     shown.used = true;
     shown.cp437.assign(cp437);
-    shown.text.keep(shownText(cp437), format_);
+    shown.text.keep(ShownText(cp437), format_);
     return shown.text.cell();
 }
 
@@ -62,7 +62,7 @@ CellTexts::Cell CellTexts::cell(const selection::SeriesHeader& header,
         cached.row = row_;
         return cached.text.cell();
     }
-    return keptNumber(key, selection::resultCellText(header, part, c));
+    return keptNumber(key, selection::ResultCellText(header, part, c));
 }
 
 }  // namespace kestravon::query

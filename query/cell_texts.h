@@ -47,7 +47,7 @@ class CellTexts {
               std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c) {
         if (c > selection::kNumericColumns) {
             const int k = c - selection::kNumericColumns;
-            const auto cp437 = shell::countedStringView(record, kTextOffsets[k],
+            const auto cp437 = shell::CountedStringView(record, kTextOffsets[k],
                                                         selection::PartRecord::kTextCapacity);
             const auto& shown = texts_[k];
             if (shown.used && shown.cp437 == cp437) return shown.text.cell();
@@ -92,7 +92,7 @@ class CellTexts {
         std::uint64_t key = 0;  // the value's bytes and the decimals
         Kept text;
     };
-    struct ShownText {
+    struct TextColumnCell {
         bool used = false;
         std::string cp437;
         Kept text;
@@ -121,7 +121,7 @@ class CellTexts {
     std::array<Kept, selection::kTextColumns> spares_{};
     std::size_t sparesUsed_ = 0;
     unsigned long row_ = 1;
-    console::OneBasedArray<ShownText, selection::kTextColumns - selection::kNumericColumns> texts_{};
+    console::OneBasedArray<TextColumnCell, selection::kTextColumns - selection::kNumericColumns> texts_{};
 };
 
 }  // namespace kestravon::query

@@ -14,18 +14,18 @@ using selection::Real6;
 constexpr std::size_t kMinEnd = 0;
 constexpr std::size_t kMaxEnd = 1;
 
-bool given(const InquiryRanges& ranges, const FormRow& row) {
+bool Given(const InquiryRanges& ranges, const FormRow& row) {
     return ranges.min[row.row] || ranges.max[row.row];
 }
 
 }  // namespace
 
-std::string limitsText(const Real6& min, const Real6& max, bool ohms, const std::string& unit) {
-    return sources::formatQuantity(min, ohms) + ".." + sources::formatQuantity(max, ohms) +
+std::string LimitsText(const Real6& min, const Real6& max, bool ohms, const std::string& unit) {
+    return sources::FormatQuantity(min, ohms) + ".." + sources::FormatQuantity(max, ohms) +
            (ohms || unit.empty() ? "" : " " + unit);
 }
 
-std::variant<InquiryRanges, std::string> readRanges(const Request& request) {
+std::variant<InquiryRanges, std::string> ReadRanges(const Request& request) {
     InquiryRanges ranges;
     for (const auto& row : kFormRows) {
         const auto& range = request.*row.range;
@@ -33,7 +33,7 @@ std::variant<InquiryRanges, std::string> readRanges(const Request& request) {
         const std::array<const std::string*, 2> texts{&range->min, &range->max};
         for (std::size_t e : {kMinEnd, kMaxEnd}) {
             if (texts[e]->empty()) continue;
-            const auto value = sources::parseQuantity(*texts[e], row.unit);
+            const auto value = sources::ParseQuantity(*texts[e], row.unit);
             if (!value.value) {
                 return "--" + std::string(row.option) + "=" + *texts[e] + ": " + value.error;
             }
@@ -44,10 +44,10 @@ std::variant<InquiryRanges, std::string> readRanges(const Request& request) {
     return ranges;
 }
 
-std::string fillForm(selection::InquiryForm& form, const selection::SeriesHeader& header,
+std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader& header,
                      const InquiryRanges& ranges) {
     for (const auto& row : kFormRows) {
-        if (!given(ranges, row)) continue;
+        if (!Given(ranges, row)) continue;
         const int k = row.row;
         std::array<Real6, 2> ends{form.catalogMin(k), form.catalogMax(k)};
         for (std::size_t e : {kMinEnd, kMaxEnd}) {
@@ -57,8 +57,8 @@ std::string fillForm(selection::InquiryForm& form, const selection::SeriesHeader
                 const bool ohms = row.column == 4;
                 return "--" + std::string(row.option) + "=" + end->text +
                        " is outside the series' " +
-                       limitsText(form.catalogMin(k), form.catalogMax(k), ohms,
-                                  shownText(header.heading2(row.column)));
+                       LimitsText(form.catalogMin(k), form.catalogMax(k), ohms,
+                                  ShownText(header.heading2(row.column)));
             }
             ends[e] = end->value;
         }
@@ -69,9 +69,9 @@ std::string fillForm(selection::InquiryForm& form, const selection::SeriesHeader
     return {};
 }
 
-bool fitForm(selection::InquiryForm& form, const InquiryRanges& ranges) {
+bool FitForm(selection::InquiryForm& form, const InquiryRanges& ranges) {
     for (const auto& row : kFormRows) {
-        if (!given(ranges, row)) continue;
+        if (!Given(ranges, row)) continue;
         const int k = row.row;
         const auto& min = ranges.min[row.row];
         const auto& max = ranges.max[row.row];

@@ -12,15 +12,15 @@ namespace {
 
 // A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
 // characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
-std::string jsonString(std::string_view text) { return sources::tomlString(text); }
+std::string JsonString(std::string_view text) { return sources::TomlString(text); }
 
-std::string csvName(std::string name) {
+std::string CsvName(std::string name) {
     std::replace(name.begin(), name.end(), '.', '_');
     return name;
 }
 
 // A field's value in one CSV cell: a list of texts one a line, numbers apart by spaces.
-std::string cellText(const FieldValue& value) {
+std::string CellText(const FieldValue& value) {
     const bool lines = value.kind == FieldValue::Kind::kTextList;
     std::string text;
     for (std::size_t i = 0; i < value.items.size(); ++i) {
@@ -30,10 +30,10 @@ std::string cellText(const FieldValue& value) {
     return text;
 }
 
-std::string jsonValue(const FieldValue& value) {
+std::string JsonValue(const FieldValue& value) {
     switch (value.kind) {
         case FieldValue::Kind::kText:
-            return jsonString(value.items.front());
+            return JsonString(value.items.front());
         case FieldValue::Kind::kNumber:
             return value.items.front();
         case FieldValue::Kind::kNull:
@@ -45,20 +45,20 @@ std::string jsonValue(const FieldValue& value) {
     const bool texts = value.kind == FieldValue::Kind::kTextList;
     std::string text = "[";
     for (std::size_t i = 0; i < value.items.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + (texts ? jsonString(value.items[i]) : value.items[i]);
+        text += (i == 0 ? "" : ", ") + (texts ? JsonString(value.items[i]) : value.items[i]);
     }
     return text + "]";
 }
 
-std::vector<std::string> pathOf(const std::string& name) { return splitText(name, '.'); }
+std::vector<std::string> PathOf(const std::string& name) { return SplitText(name, '.'); }
 
 // One JSON object on one line; the fields of a nested object follow each other.
-std::string jsonObject(const Record& record) {
+std::string JsonObject(const Record& record) {
     std::string text = "{";
     std::vector<std::string> open;  // the nested objects entered
     bool first = true;
     for (const auto& field : record) {
-        const auto path = pathOf(field.name);
+        const auto path = PathOf(field.name);
         std::size_t shared = 0;
         while (shared < open.size() && shared + 1 < path.size() && open[shared] == path[shared])
             ++shared;
@@ -67,11 +67,11 @@ std::string jsonObject(const Record& record) {
             open.pop_back();
         }
         for (std::size_t k = shared; k + 1 < path.size(); ++k) {
-            text += (first ? "" : ", ") + jsonString(path[k]) + ": {";
+            text += (first ? "" : ", ") + JsonString(path[k]) + ": {";
             first = true;
             open.push_back(path[k]);
         }
-        text += (first ? "" : ", ") + jsonString(path.back()) + ": " + jsonValue(field.value);
+        text += (first ? "" : ", ") + JsonString(path.back()) + ": " + JsonValue(field.value);
         first = false;
     }
     return text + std::string(open.size(), '}') + "}";
@@ -79,36 +79,36 @@ std::string jsonObject(const Record& record) {
 
 }  // namespace
 
-Field textField(std::string name, std::string text) {
+Field TextField(std::string name, std::string text) {
     return {std::move(name), {FieldValue::Kind::kText, {std::move(text)}}};
 }
 
-Field numberField(std::string name, const selection::Real6& number) {
+Field NumberField(std::string name, const selection::Real6& number) {
     return {std::move(name), {FieldValue::Kind::kNumber, {number.toDecimalText()}}};
 }
 
-Field countField(std::string name, long long count) {
+Field CountField(std::string name, long long count) {
     return {std::move(name), {FieldValue::Kind::kNumber, {std::to_string(count)}}};
 }
 
-Field textListField(std::string name, std::vector<std::string> texts) {
+Field TextListField(std::string name, std::vector<std::string> texts) {
     return {std::move(name), {FieldValue::Kind::kTextList, std::move(texts)}};
 }
 
-Field numberListField(std::string name, const std::vector<selection::Real6>& numbers) {
+Field NumberListField(std::string name, const std::vector<selection::Real6>& numbers) {
     FieldValue value{FieldValue::Kind::kNumberList, {}};
     for (const auto& number : numbers) value.items.push_back(number.toDecimalText());
     return {std::move(name), std::move(value)};
 }
 
-Field nullField(std::string name) { return {std::move(name), {FieldValue::Kind::kNull, {}}}; }
+Field NullField(std::string name) { return {std::move(name), {FieldValue::Kind::kNull, {}}}; }
 
-bool plainCell(Format format, std::string_view text) {
+bool PlainCell(Format format, std::string_view text) {
     switch (format) {
         case Format::kCsv:
-            return sources::csvFieldIsPlain(text);
+            return sources::CsvFieldIsPlain(text);
         case Format::kJson:
-            return sources::tomlStringIsPlain(text);
+            return sources::TomlStringIsPlain(text);
         case Format::kTable:
             break;
     }
@@ -123,7 +123,7 @@ void ResultWriter::setColumns(std::vector<std::string> columns,
     table_.columns = tableColumns.empty() ? columns : std::move(tableColumns);
     columns_ = std::move(columns);
     jsonNames_.clear();
-    for (const auto& column : columns_) jsonNames_.push_back(jsonString(column));
+    for (const auto& column : columns_) jsonNames_.push_back(JsonString(column));
 }
 
 void ResultWriter::startRecord(bool fieldNames) {
@@ -135,8 +135,8 @@ void ResultWriter::startRecord(bool fieldNames) {
     if (format_ == Format::kCsv) {
         // RFC 4180: CR LF after every record, the header first.
         std::vector<std::string> header;
-        for (const auto& column : columns_) header.push_back(fieldNames ? csvName(column) : column);
-        put(sources::csvLine(header));
+        for (const auto& column : columns_) header.push_back(fieldNames ? CsvName(column) : column);
+        put(sources::CsvLine(header));
         put("\r\n");
     } else if (format_ == Format::kJson) {
         put("{\n  \"results\": [\n    ");
@@ -175,7 +175,7 @@ void ResultWriter::writeCells(const CellViews& cells) {
         put(first ? "" : ", ");
         put(jsonNames_[c]);
         put(": ");
-        put(jsonString(*cells[c]));
+        put(JsonString(*cells[c]));
         first = false;
     }
     put("}");
@@ -186,7 +186,7 @@ void ResultWriter::writeCsvCells(const CellViews& cells) {
     line.clear();
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (c > 0) line.push_back(',');
-        if (cells[c]) sources::appendCsvField(line, *cells[c]);
+        if (cells[c]) sources::AppendCsvField(line, *cells[c]);
     }
     if (line.empty()) line = "\"\"";  // one empty field would read as a blank line
     line += "\r\n";
@@ -205,7 +205,7 @@ ResultWriter::ReadyText ResultWriter::readyText(std::string_view text) {
     ReadyText ready;
     ready.at_ = piece.at;
     ready.size_ = piece.size;
-    ready.plain_ = !text.empty() && text.size() <= kBlockBytes / 8 && plainCell(format_, text);
+    ready.plain_ = !text.empty() && text.size() <= kBlockBytes / 8 && PlainCell(format_, text);
     return ready;
 }
 
@@ -219,7 +219,7 @@ void ResultWriter::startFamily(const FamilyCells& cells, std::size_t varying,
     // and last characters are theirs, and none has a character to quote or escape. (Some
     // plain numbers have a head or tail that is not plain alone: they are written whole.)
     familyPlain_ = format_ != Format::kTable && varying < columns_.size() &&
-                   plainCell(format_, partHead) && plainCell(format_, partTail);
+                   PlainCell(format_, partHead) && PlainCell(format_, partTail);
     if (!familyPlain_) return;
     makePieces(cells);
     memberRoom_ =
@@ -287,10 +287,10 @@ void ResultWriter::makePieces(const FamilyCells& cells) {
         if (!cell.plain) {
             if (csv) {
                 scratch_.clear();
-                sources::appendCsvField(scratch_, *cell.text);
+                sources::AppendCsvField(scratch_, *cell.text);
                 text.add(scratch_);
             } else {
-                text.add(jsonString(*cell.text));
+                text.add(JsonString(*cell.text));
             }
             return;
         }
@@ -388,8 +388,8 @@ void ResultWriter::writeMembers(std::span<const Member> members) {
 }
 
 void ResultWriter::writeMember(std::string_view partText, std::string_view cell) {
-    if (familyPlain_ && !partText.empty() && plainCell(format_, partText) &&
-        plainCell(format_, cell)) {
+    if (familyPlain_ && !partText.empty() && PlainCell(format_, partText) &&
+        PlainCell(format_, cell)) {
         startRecord(false);
         const auto piece = [&](Piece p) { return std::string_view(pieces_).substr(p.at, p.size); };
         put(piece(beforePart_));
@@ -424,14 +424,14 @@ void ResultWriter::writeRecord(const Record& record, std::vector<std::string> ta
             for (const auto& column : columns_) {
                 const auto field = std::find_if(record.begin(), record.end(),
                                                 [&](const Field& f) { return f.name == column; });
-                line.push_back(field == record.end() ? std::string() : cellText(field->value));
+                line.push_back(field == record.end() ? std::string() : CellText(field->value));
             }
-            put(sources::csvLine(line));
+            put(sources::CsvLine(line));
             put("\r\n");
             return;
         }
         case Format::kJson:
-            put(jsonObject(record));
+            put(JsonObject(record));
             return;
     }
 }
@@ -469,7 +469,7 @@ void ResultWriter::flush() {
 void ResultWriter::finish() {
     if (records_ == 0) return;
     if (format_ == Format::kTable) {
-        writeTable(out_, table_);
+        WriteTable(out_, table_);
         return;
     }
     if (format_ != Format::kJson) {
@@ -479,18 +479,18 @@ void ResultWriter::finish() {
     put("\n  ],\n");
     for (const auto& [name, records] : sections_) {
         put("  ");
-        put(jsonString(name));
+        put(JsonString(name));
         put(": [");
         for (std::size_t r = 0; r < records.size(); ++r) {
             put(r == 0 ? "\n    " : ",\n    ");
-            put(jsonObject(records[r]));
+            put(JsonObject(records[r]));
         }
         put(records.empty() ? "],\n" : "\n  ],\n");
     }
     put("  \"notices\": [");
     for (std::size_t k = 0; k < jsonNotices_.size(); ++k) {
         put(k == 0 ? "" : ", ");
-        put(jsonString(jsonNotices_[k]));
+        put(JsonString(jsonNotices_[k]));
     }
     put("]\n}\n");
     flush();

@@ -42,15 +42,15 @@ struct Field {
 };
 using Record = std::vector<Field>;
 
-Field textField(std::string name, std::string text);
-Field numberField(std::string name, const selection::Real6& number);
-Field countField(std::string name, long long count);
-Field textListField(std::string name, std::vector<std::string> texts);
-Field numberListField(std::string name, const std::vector<selection::Real6>& numbers);
-Field nullField(std::string name);
+Field TextField(std::string name, std::string text);
+Field NumberField(std::string name, const selection::Real6& number);
+Field CountField(std::string name, long long count);
+Field TextListField(std::string name, std::vector<std::string> texts);
+Field NumberListField(std::string name, const std::vector<selection::Real6>& numbers);
+Field NullField(std::string name);
 
 // Whether the format writes the text of a cell as it is: no quotes or escapes.
-bool plainCell(Format format, std::string_view text);
+bool PlainCell(Format format, std::string_view text);
 
 // Short texts are copied in blocks of this many bytes, whatever their length, from room
 // that holds a whole block.

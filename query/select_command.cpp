@@ -53,15 +53,15 @@ struct SeriesSearch {
     console::HeapBudget heap;
     selection::InquiryState state;
 
-    ~SeriesSearch() { selection::releaseFoundParts(heap, state); }
+    ~SeriesSearch() { selection::ReleaseFoundParts(heap, state); }
 };
 
 // The series' data file; the failure when it is not there.
-std::variant<selection::SeriesDataFile, CommandResult> openData(const console::CatalogDir& catalog,
+std::variant<selection::SeriesDataFile, CommandResult> OpenData(const console::CatalogDir& catalog,
                                                                 const std::string& code) {
     auto file = selection::SeriesDataFile::open(catalog, code);
     if (!file) {
-        return catalogFailure(catalog, selection::seriesDataFileName(code),
+        return CatalogFailure(catalog, selection::SeriesDataFileName(code),
                               shell::kNotFoundProblem);
     }
     return std::move(*file);
@@ -69,38 +69,38 @@ std::variant<selection::SeriesDataFile, CommandResult> openData(const console::C
 
 // Runs the passes of the series' search with its form; the failure when its data file
 // cannot be read.
-std::optional<CommandResult> search(const console::CatalogDir& catalog,
+std::optional<CommandResult> Search(const console::CatalogDir& catalog,
                                     selection::SeriesDataFile& file, SeriesSearch& run) {
-    auto found = selection::findFamilies(file, run.form, [&](double) { run.wasWidened = true; });
+    auto found = selection::FindFamilies(file, run.form, [&](double) { run.wasWidened = true; });
     if (found.problem != selection::SearchProblem::kNone) {
-        return catalogFailure(catalog, selection::seriesDataFileName(run.header.MechanicalCode),
-                              selection::searchProblemText(found.problem));
+        return CatalogFailure(catalog, selection::SeriesDataFileName(run.header.MechanicalCode),
+                              selection::SearchProblemText(found.problem));
     }
     run.families = std::move(found.families);
     return std::nullopt;
 }
 
 // The parts of the families found, made and held as the screens hold them, for a sort.
-void holdParts(SeriesSearch& run) {
+void HoldParts(SeriesSearch& run) {
     run.lowMemory = selection::ExpandResistances(run.families, run.form, run.heap, run.state);
 }
 
 // The parts that the families found give.
-long long partCount(const SeriesSearch& run) {
-    const auto wanted = selection::wantedOfFamilies(run.families, run.form);
+long long PartCount(const SeriesSearch& run) {
+    const auto wanted = selection::WantedOfFamilies(run.families, run.form);
     long long parts = 0;
     for (const auto& family : run.families) {
-        parts += std::popcount(selection::familyValues(family) & wanted);
+        parts += std::popcount(selection::FamilyValues(family) & wanted);
     }
     return parts;
 }
 
-std::string widenedText(const SeriesSearch& run) {
+std::string WidenedText(const SeriesSearch& run) {
     std::string text = "nothing lay within the ranges: widened to";
     for (const auto& row : {kFormRows[1], kFormRows[2]}) {
         text += " " + std::string(row.option) + " " + run.form.inquiryMin(row.row).toDecimalText() +
                 ".." + run.form.inquiryMax(row.row).toDecimalText();
-        const std::string unit = shownText(run.header.heading2(row.column));
+        const std::string unit = ShownText(run.header.heading2(row.column));
         if (!unit.empty()) text += " " + unit;
         if (row.row == kToleranceRow) text += ",";
     }
@@ -109,14 +109,14 @@ std::string widenedText(const SeriesSearch& run) {
 constexpr std::string_view kLowMemoryText = "memory ran short: not every part is listed";
 
 // A column's name in the list: its heading, and its unit in brackets.
-std::string columnName(const SeriesHeader& header, int c) {
-    const std::string unit = shownText(header.heading2(c));
-    return shownText(header.heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
+std::string ColumnName(const SeriesHeader& header, int c) {
+    const std::string unit = ShownText(header.heading2(c));
+    return ShownText(header.heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 // The part differs from the one before only in its number and resistance: the next
 // member of the same family.
-bool sameFamily(const selection::PartRecord* before, const selection::PartRecord& part) {
+bool SameFamily(const selection::PartRecord* before, const selection::PartRecord& part) {
     if (before == nullptr || before->ColumnText != part.ColumnText) return false;
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
         if (c != kResistanceColumn && !before->value(c).sameBytes(part.value(c))) {
@@ -143,8 +143,8 @@ class MemberTexts {
             const std::string_view code = selection::StandardCode(j);
             longestCode_ = std::max(longestCode_, code.size());
             codeHasMark_ |= code.find(selection::PartRecord::kCodePlaceholder) != code.npos;
-            codes_[j] = writer.readyText(shownText(code));
-            ohms_[j] = selection::memberOhms(j);
+            codes_[j] = writer.readyText(ShownText(code));
+            ohms_[j] = selection::MemberOhms(j);
         }
     }
 
@@ -200,7 +200,7 @@ class SeriesLines {
           ohmsCells_(members.ohmsCells(header)) {
         if (code.empty()) return;
         FamilyCell& cell = cells_[1];
-        cell.plain = plainCell(writer.format(), code);
+        cell.plain = PlainCell(writer.format(), code);
         cell.inBlock = code.size() <= codeRoom_.size();
         if (cell.inBlock) {
             std::copy(code.begin(), code.end(), codeRoom_.begin());
@@ -217,10 +217,10 @@ class SeriesLines {
     // Every part of the families found, in the expansion's order, none of them held; how
     // many.
     long long writeFamilies(const SeriesSearch& run) {
-        const auto wanted = selection::wantedOfFamilies(run.families, run.form);
+        const auto wanted = selection::WantedOfFamilies(run.families, run.form);
         long long parts = 0;
         for (const auto& family : run.families) {
-            const auto mask = selection::familyValues(family) & wanted;
+            const auto mask = selection::FamilyValues(family) & wanted;
             if (mask == 0) continue;
             writeFamily(family, mask);
             parts += std::popcount(mask);
@@ -231,7 +231,7 @@ class SeriesLines {
     // A part as the search made it, after the part before it in the same list (nullptr
     // for none, or one of another series).
     void writePart(const selection::PartRecord& part, const selection::PartRecord* before) {
-        if (!sameFamily(before, part)) {
+        if (!SameFamily(before, part)) {
             texts_.startRow();
             for (int c = 1; c <= selection::kTextColumns; ++c) {
                 if (c != kResistanceColumn) setCell(c, texts_.cell(header_, part, c));
@@ -245,11 +245,11 @@ class SeriesLines {
                !ohms[j].sameBytes(part.value(kResistanceColumn))) {
             ++j;
         }
-        const std::string model = shownText(part.ModelNumber);
+        const std::string model = ShownText(part.ModelNumber);
         if (j <= selection::kStandardValueCount) {
             writer_.writeMember(model, writer_.text(ohmsCells_[j]));
         } else {
-            writer_.writeMember(model, selection::resultCellText(header_, part, kResistanceColumn));
+            writer_.writeMember(model, selection::ResultCellText(header_, part, kResistanceColumn));
         }
     }
 
@@ -265,7 +265,7 @@ class SeriesLines {
         for (int c = 1; c <= selection::kTextColumns; ++c) {
             if (c != kResistanceColumn) setCell(c, texts_.cell(header_, record, c));
         }
-        const std::string_view model = shell::countedStringView(
+        const std::string_view model = shell::CountedStringView(
             record, selection::PartRecord::kModelOffset, selection::PartRecord::kModelCapacity);
         const bool fits = members_.codesFit(model);
         if (fits) {
@@ -274,9 +274,9 @@ class SeriesLines {
             const std::size_t at = model.find(selection::PartRecord::kCodePlaceholder);
             std::string_view head = at == model.npos ? std::string_view() : model.substr(0, at);
             std::string_view tail = at == model.npos ? model : model.substr(at + 1);
-            if (!console::cp437GlyphsAreAscii(model)) {
-                head = head_ = shownText(head);
-                tail = tail_ = shownText(tail);
+            if (!console::Cp437GlyphsAreAscii(model)) {
+                head = head_ = ShownText(head);
+                tail = tail_ = ShownText(tail);
             }
             writer_.startFamily(cells_, place_[kResistanceColumn], head, tail);
         } else {
@@ -291,7 +291,7 @@ class SeriesLines {
                 members[count++] = {&members_.codes()[j], &cell};
             } else {
                 writer_.writeMember(
-                    shownText(selection::memberModelNumber(model, selection::StandardCode(j))),
+                    ShownText(selection::MemberModelNumber(model, selection::StandardCode(j))),
                     writer_.text(cell));
             }
         }
@@ -311,55 +311,55 @@ class SeriesLines {
 };
 
 // The one series of --code, as the results list shows it.
-CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request& request,
+CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request& request,
                               const InquiryRanges& ranges, ResultWriter& writer) {
     const std::string& code = request.code;
-    const auto header = selection::findSeriesHeader(catalog, code);
+    const auto header = selection::FindSeriesHeader(catalog, code);
     if (!header) {
-        return catalogFailure(catalog, selection::kSeriesIndexName,
+        return CatalogFailure(catalog, selection::kSeriesIndexName,
                               catalog.find(selection::kSeriesIndexName)
                                   ? selection::kNoSeriesProblem
                                   : shell::kNotFoundProblem);
     }
-    if (header->MechanicalCode != code) return nothingFound("no series " + shownText(code));
+    if (header->MechanicalCode != code) return NothingFound("no series " + ShownText(code));
     SeriesSearch run;
     run.header = *header;
-    run.form = selection::openInquiryForm(*header);
-    if (std::string error = fillForm(run.form, *header, ranges); !error.empty()) {
-        return usageFailure(error);
+    run.form = selection::OpenInquiryForm(*header);
+    if (std::string error = FillForm(run.form, *header, ranges); !error.empty()) {
+        return UsageFailure(error);
     }
-    const auto headings = numericHeadings(*header);
-    auto sorting = sortParameters(headings, request.sort, [&](const std::string& name) {
+    const auto headings = NumericHeadings(*header);
+    auto sorting = SortParameters(headings, request.sort, [&](const std::string& name) {
         std::string list;
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
             list += (c == 1 ? "" : ", ") + std::to_string(c) + " " +
                     *headings[c];
         }
-        return "--sort=" + name + " does not name one numeric column of " + shownText(code) + " (" +
+        return "--sort=" + name + " does not name one numeric column of " + ShownText(code) + " (" +
                list + ")";
     });
     if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
 
-    auto file = openData(catalog, code);
+    auto file = OpenData(catalog, code);
     if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
-    if (auto failure = search(catalog, std::get<selection::SeriesDataFile>(file), run)) {
+    if (auto failure = Search(catalog, std::get<selection::SeriesDataFile>(file), run)) {
         return std::move(*failure);
     }
     // F5 on the list: the screen's own order, ties and all. Without a sort, the parts are
     // written as the expansion gives them, none held.
     if (sortBy[0] != 0) {
-        holdParts(run);
-        selection::sortFoundParts(run.state, sortBy[0], sortBy[1]);
+        HoldParts(run);
+        selection::SortFoundParts(run.state, sortBy[0], sortBy[1]);
     }
-    if (sortBy[0] != 0 ? run.state.FoundParts.empty() : partCount(run) == 0) {
-        return nothingFound("no part of " + shownText(code) + " lies within the ranges");
+    if (sortBy[0] != 0 ? run.state.FoundParts.empty() : PartCount(run) == 0) {
+        return NothingFound("no part of " + ShownText(code) + " lies within the ranges");
     }
 
     std::vector<std::string> columns{"part_number"};
-    for (int c = 1; c <= selection::kTextColumns; ++c) columns.push_back(columnName(*header, c));
+    for (int c = 1; c <= selection::kTextColumns; ++c) columns.push_back(ColumnName(*header, c));
     writer.setColumns(std::move(columns));
-    if (run.wasWidened) writer.notice(widenedText(run));
+    if (run.wasWidened) writer.notice(WidenedText(run));
     if (run.lowMemory) writer.notice(std::string(kLowMemoryText));
     CellTexts texts(writer.format());
     MemberTexts members(writer, texts);
@@ -389,11 +389,11 @@ struct SearchedSeries {
 };
 
 // The headings of the numeric columns that every series has, in the first one's order.
-SortHeadings sharedHeadings(const std::vector<SearchedSeries>& series) {
-    auto shared = numericHeadings(series.front().header);
+SortHeadings SharedHeadings(const std::vector<SearchedSeries>& series) {
+    auto shared = NumericHeadings(series.front().header);
     for (auto& heading : shared) {
         for (const auto& other : series) {
-            const auto theirs = numericHeadings(other.header);
+            const auto theirs = NumericHeadings(other.header);
             if (std::find(theirs.begin(), theirs.end(), heading) == theirs.end()) heading.reset();
         }
     }
@@ -401,29 +401,29 @@ SortHeadings sharedHeadings(const std::vector<SearchedSeries>& series) {
 }
 
 // The first numeric column of a series with the heading.
-int columnWithHeading(const SeriesHeader& header, const std::optional<std::string>& heading) {
-    const auto headings = numericHeadings(header);
+int ColumnWithHeading(const SeriesHeader& header, const std::optional<std::string>& heading) {
+    const auto headings = NumericHeadings(header);
     const auto at = std::find(headings.begin(), headings.end(), heading);
     return static_cast<int>(at - headings.begin()) + 1;
 }
 
-Record seriesRecord(const SearchedSeries& series) {
-    Record record{textField("code", shownText(series.header.MechanicalCode)),
-                  countField("parts", series.parts)};
+Record SeriesRecord(const SearchedSeries& series) {
+    Record record{TextField("code", ShownText(series.header.MechanicalCode)),
+                  CountField("parts", series.parts)};
     if (series.widened) {
         for (const auto& row : {kFormRows[1], kFormRows[2]}) {
             const std::string name = "widened." + std::string(row.option);
-            record.push_back(numberField(name + ".min", series.widened->inquiryMin(row.row)));
-            record.push_back(numberField(name + ".max", series.widened->inquiryMax(row.row)));
+            record.push_back(NumberField(name + ".min", series.widened->inquiryMin(row.row)));
+            record.push_back(NumberField(name + ".max", series.widened->inquiryMax(row.row)));
         }
     }
     return record;
 }
 
 // Every series that fits the characteristics, as one list with each part's series.
-CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Request& request,
+CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Request& request,
                                  const InquiryRanges& ranges, ResultWriter& writer) {
-    auto fitting = fittingSeries(catalog, request.mechanical);
+    auto fitting = FittingSeries(catalog, request.mechanical);
     if (auto* failure = std::get_if<CommandResult>(&fitting)) return std::move(*failure);
 
     // The series whose limits meet the ranges, and the union of their columns.
@@ -432,13 +432,13 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     for (auto& header : std::get<std::vector<SeriesHeader>>(fitting)) {
         SearchedSeries series;
         series.header = header;
-        series.code = shownText(header.MechanicalCode);
-        series.form = selection::openInquiryForm(header);
-        if (!fitForm(series.form, ranges)) continue;
+        series.code = ShownText(header.MechanicalCode);
+        series.form = selection::OpenInquiryForm(header);
+        if (!FitForm(series.form, ranges)) continue;
         for (int c = 1; c <= selection::kTextColumns; ++c) {
             // The first column of the name that this series does not fill yet: the same
             // heading twice in one series stays two columns.
-            const std::string name = columnName(header, c);
+            const std::string name = ColumnName(header, c);
             const auto taken = series.place.begin() + (c - 1);  // past the places of 1..c-1
             std::size_t at = 2;
             while (at < columns.size() &&
@@ -450,15 +450,15 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         }
         searched.push_back(std::move(series));
     }
-    const std::string given = characteristicsText(request.mechanical);
+    const std::string given = CharacteristicsText(request.mechanical);
     if (searched.empty()) {
-        return nothingFound("the ranges lie outside the limits of every series" +
+        return NothingFound("the ranges lie outside the limits of every series" +
                             (given.empty() ? std::string() : " that is " + given));
     }
 
     // A sort by a heading every series searched has, whichever column it is there.
-    const auto shared = sharedHeadings(searched);
-    auto sorting = sortParameters(shared, request.sort, [&](const std::string& name) {
+    const auto shared = SharedHeadings(searched);
+    auto sorting = SortParameters(shared, request.sort, [&](const std::string& name) {
         std::string list;
         for (const auto& heading : shared) {
             if (heading) list += (list.empty() ? "" : ", ") + *heading;
@@ -471,19 +471,19 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     for (auto& series : searched) {
         for (std::size_t k = 0; k < 2 && sortBy[0] != 0; ++k) {
             series.sortColumns[k] =
-                columnWithHeading(series.header, shared[sortBy[k]]);
+                ColumnWithHeading(series.header, shared[sortBy[k]]);
         }
     }
     // A file that is not there or holds nothing is reported before any part is written.
     for (auto& series : searched) {
         const std::string& code = series.header.MechanicalCode;
-        auto file = openData(catalog, code);
+        auto file = OpenData(catalog, code);
         if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
         series.file = std::move(std::get<selection::SeriesDataFile>(file));
         if (series.file->recordCount() == 0) {
-            return catalogFailure(
-                catalog, selection::seriesDataFileName(code),
-                selection::searchProblemText(selection::SearchProblem::kNoRecord));
+            return CatalogFailure(
+                catalog, selection::SeriesDataFileName(code),
+                selection::SearchProblemText(selection::SearchProblem::kNoRecord));
         }
     }
 
@@ -503,19 +503,19 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         SeriesSearch run;
         run.header = series.header;
         run.form = series.form;
-        if (auto failure = search(catalog, *series.file, run)) return std::move(*failure);
+        if (auto failure = Search(catalog, *series.file, run)) return std::move(*failure);
         series.file.reset();
         if (run.wasWidened) {
             series.widened = run.form;
             if (writer.format() != Format::kJson) {
-                writer.notice(series.code + ": " + widenedText(run));
+                writer.notice(series.code + ": " + WidenedText(run));
             }
         }
         if (sortBy[0] == 0) {
             series.parts = lines[s]->writeFamilies(run);
             continue;
         }
-        holdParts(run);
+        HoldParts(run);
         if (run.lowMemory) writer.notice(series.code + ": " + std::string(kLowMemoryText));
         series.parts = static_cast<long long>(run.state.FoundParts.size());
         for (auto& part : run.state.FoundParts) held.emplace_back(s, std::move(part));
@@ -529,7 +529,7 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
             keys.push_back({part.value(columnsOf[0]).toDouble(),
                             part.value(columnsOf[1]).toDouble(), static_cast<int>(n)});
         }
-        selection::sortKeysInListOrder(keys);
+        selection::SortKeysInListOrder(keys);
         const std::pair<std::size_t, selection::PartRecord>* before = nullptr;
         for (const auto& key : keys) {
             const auto& part = held[static_cast<std::size_t>(key.part)];
@@ -539,21 +539,21 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         }
     }
     std::vector<Record> seriesRecords;
-    for (const auto& series : searched) seriesRecords.push_back(seriesRecord(series));
+    for (const auto& series : searched) seriesRecords.push_back(SeriesRecord(series));
     writer.addSection("series", std::move(seriesRecords));
-    if (writer.recordCount() == 0) return nothingFound("no part lies within the ranges");
+    if (writer.recordCount() == 0) return NothingFound("no part lies within the ranges");
     return {};
 }
 
 }  // namespace
 
-CommandResult runSelect(const console::CatalogDir& catalog, const Request& request,
+CommandResult RunSelect(const console::CatalogDir& catalog, const Request& request,
                         ResultWriter& writer) {
-    auto ranges = readRanges(request);
-    if (auto* error = std::get_if<std::string>(&ranges)) return usageFailure(std::move(*error));
+    auto ranges = ReadRanges(request);
+    if (auto* error = std::get_if<std::string>(&ranges)) return UsageFailure(std::move(*error));
     const auto& read = std::get<InquiryRanges>(ranges);
-    if (!request.code.empty()) return selectOneSeries(catalog, request, read, writer);
-    return selectAcrossSeries(catalog, request, read, writer);
+    if (!request.code.empty()) return SelectOneSeries(catalog, request, read, writer);
+    return SelectAcrossSeries(catalog, request, read, writer);
 }
 
 }  // namespace kestravon::query

@@ -20,15 +20,15 @@ namespace kestravon::query {
 // (over several series, one that not every series has).
 using SortHeadings = console::OneBasedArray<std::optional<std::string>, selection::kNumericColumns>;
 
-SortHeadings numericHeadings(const selection::SeriesHeader& header);
+SortHeadings NumericHeadings(const selection::SeriesHeader& header);
 
 // A sort parameter: a number 1..5 where that column may be named, else the heading itself
 // or the one heading it is the start of (letter case aside).
-std::optional<int> namedColumn(const SortHeadings& headings, std::string_view name);
+std::optional<int> NamedColumn(const SortHeadings& headings, std::string_view name);
 
 // The first parameter, then another or NONE (left out, or named), which sorts by the
 // first alone; {0, 0} for no sort. refused says why a name is not a column.
-std::variant<std::array<int, 2>, CommandResult> sortParameters(
+std::variant<std::array<int, 2>, CommandResult> SortParameters(
     const SortHeadings& headings, const std::vector<std::string>& sort,
     const std::function<std::string(const std::string&)>& refused);
 

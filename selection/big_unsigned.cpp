@@ -123,12 +123,12 @@ std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
     return std::strong_ordering::equal;
 }
 
-BigUnsigned shiftedLeft(BigUnsigned value, int bits) {
+BigUnsigned ShiftedLeft(BigUnsigned value, int bits) {
     value.shiftLeft(bits);
     return value;
 }
 
-BigUnsigned powerOfTen(int exponent) {
+BigUnsigned PowerOfTen(int exponent) {
     BigUnsigned value(1);
     for (int i = 0; i < exponent; ++i) value.multiplySmall(10);
     return value;

@@ -40,7 +40,7 @@ private:
     std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
 };
 
-BigUnsigned shiftedLeft(BigUnsigned value, int bits);
-BigUnsigned powerOfTen(int exponent);
+BigUnsigned ShiftedLeft(BigUnsigned value, int bits);
+BigUnsigned PowerOfTen(int exponent);
 
 }  // namespace kestravon::selection::detail

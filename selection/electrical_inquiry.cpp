@@ -15,21 +15,21 @@ namespace kestravon::selection {
 
 namespace {
 
-bool onParameterRow(const InquiryForm& form) {
+bool OnParameterRow(const InquiryForm& form) {
     return form.CursorRow >= 1 && form.CursorRow <= kFormRows;
 }
 
-void moveCursor(InquiryForm& form, int step) {
+void MoveCursor(InquiryForm& form, int step) {
     do {
         int row = form.CursorRow + step;
         if (row < 1) row = kInquiryLine;
         if (row > kInquiryLine) row = 1;
         form.CursorRow = static_cast<std::uint8_t>(row);
-    } while (onParameterRow(form) && isFixedRow(form, form.CursorRow));
+    } while (OnParameterRow(form) && IsFixedRow(form, form.CursorRow));
 }
 
 // The form's key loop, until Esc.
-void runInquiryForm(shell::Program& program, InquiryState& state) {
+void RunInquiryForm(shell::Program& program, InquiryState& state) {
     InquiryForm& form = state.Form;
     do {
         RefreshInquiryForm(program, form);
@@ -37,17 +37,17 @@ void runInquiryForm(shell::Program& program, InquiryState& state) {
         state.search = false;
         state.lastKey = program.console.readKey();
         if (kLimitKeys.find(static_cast<char>(state.lastKey)) != std::string_view::npos &&
-            onParameterRow(form)) {
+            OnParameterRow(form)) {
             EditLimit(program, state);
         }
         if (state.lastKey == 0) {
             state.lastKey = program.console.readKey();
             switch (state.lastKey) {
                 case console::scan::kUp:
-                    moveCursor(form, -1);
+                    MoveCursor(form, -1);
                     break;
                 case console::scan::kDown:
-                    moveCursor(form, +1);
+                    MoveCursor(form, +1);
                     break;
                 case console::scan::kLeft:
                     form.CursorInMin = true;
@@ -56,7 +56,7 @@ void runInquiryForm(shell::Program& program, InquiryState& state) {
                     form.CursorInMin = false;
                     break;
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(program, kFormHelpPage);
+                    shell::ShowHelpUntilKey(program, kFormHelpPage);
                     break;
                 case console::scan::kF10:
                     state.search = true;
@@ -65,8 +65,8 @@ void runInquiryForm(shell::Program& program, InquiryState& state) {
                     break;
             }
         }
-        if (onParameterRow(form) && state.lastKey == console::code::kSpace) {
-            resetLimitCell(form);
+        if (OnParameterRow(form) && state.lastKey == console::code::kSpace) {
+            ResetLimitCell(form);
         }
         if (state.lastKey == console::code::kEnter && form.CursorRow == kInquiryLine) {
             state.search = true;
@@ -82,21 +82,21 @@ void ElectricalInquiry(shell::Program& program, std::string code) {
     InquiryState state;
     while (!code.empty()) {
         state.SelectedSeries = code;
-        auto header = findSeriesHeader(program.console.catalog(), code);
+        auto header = FindSeriesHeader(program.console.catalog(), code);
         if (!header) {
-            shell::showFileProblem(program, kSeriesIndexName,
+            shell::ShowFileProblem(program, kSeriesIndexName,
                                    "not found or " + std::string(kNoSeriesProblem));
             return;
         }
         state.Header = std::move(*header);
-        state.Form = openInquiryForm(state.Header);
+        state.Form = OpenInquiryForm(state.Header);
         DrawInquiryForm(program, state.Form);
-        runInquiryForm(program, state);
+        RunInquiryForm(program, state);
         code = MechanicalInquiry(program, code);
     }
 }
 
-void runParametricSelection(shell::Program& program) {
+void RunParametricSelection(shell::Program& program) {
     ElectricalInquiry(program, MechanicalInquiry(program, ""));
 }
 

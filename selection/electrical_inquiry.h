@@ -13,6 +13,6 @@ namespace kestravon::selection {
 void ElectricalInquiry(shell::Program& program, std::string code);
 
 // The parametric selection from its menu item: the mechanical inquiry, then the forms.
-void runParametricSelection(shell::Program& program);
+void RunParametricSelection(shell::Program& program);
 
 }  // namespace kestravon::selection

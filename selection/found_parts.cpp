@@ -2,13 +2,13 @@
 
 namespace kestravon::selection {
 
-bool addFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part) {
+bool AddFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part) {
     if (!heap.allocate(PartRecord::kSize)) return false;
     state.FoundParts.push_back(std::move(part));
     return true;
 }
 
-void releaseFoundParts(console::HeapBudget& heap, InquiryState& state) {
+void ReleaseFoundParts(console::HeapBudget& heap, InquiryState& state) {
     heap.release(state.FoundParts.size() * PartRecord::kSize);
     state.FoundParts.clear();
 }

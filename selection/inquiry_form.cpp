@@ -16,7 +16,7 @@ constexpr console::OneBasedArray<int, kFormRows> kHeaderColumn{4, 5, 3};
 
 // The copy a drawing works on takes the colours of the set in use: in the colour set
 // those the form opens with, in the monochrome set their replacements.
-void useColoursOfTheSet(const shell::Program& program, InquiryForm& form) {
+void UseColoursOfTheSet(const shell::Program& program, InquiryForm& form) {
     const shell::FormColours& colours = shell::PaletteOf(program).inquiryForm;
     form.ChangedColor = colours.changed;
     form.CellColor = colours.cell;
@@ -25,7 +25,7 @@ void useColoursOfTheSet(const shell::Program& program, InquiryForm& form) {
 }
 
 // Rows 1-5 the texts and limits, 6 the separator, 7 the hint line; no shadow.
-shell::Frame formFrame(const InquiryForm& form) {
+shell::Frame FormFrame(const InquiryForm& form) {
     return shell::Frame{.style = shell::FrameStyle::kDouble,
                         .left = form.Left,
                         .top = form.Top,
@@ -33,13 +33,13 @@ shell::Frame formFrame(const InquiryForm& form) {
                         .height = 7};
 }
 
-std::string shown(const InquiryForm& form, const Real6& value, int k) {
-    return fixedPointText(value.toDouble(), kValueWidth, form.decimals(k));
+std::string Shown(const InquiryForm& form, const Real6& value, int k) {
+    return FixedPointText(value.toDouble(), kValueWidth, form.decimals(k));
 }
 
 }  // namespace
 
-InquiryForm openInquiryForm(const SeriesHeader& header) {
+InquiryForm OpenInquiryForm(const SeriesHeader& header) {
     InquiryForm form;
     form.Title = "Parameter INQUIRY: Electrical";
     form.Lines[1] = "Parameter         Units    Min     Max          INQUIRY Parameters";
@@ -61,29 +61,29 @@ InquiryForm openInquiryForm(const SeriesHeader& header) {
     return form;
 }
 
-bool isFixedRow(const InquiryForm& form, int k) {
+bool IsFixedRow(const InquiryForm& form, int k) {
     return !(form.catalogMin(k) < form.catalogMax(k));
 }
 
 void DrawInquiryForm(shell::Program& program, InquiryForm form) {
-    useColoursOfTheSet(program, form);
+    UseColoursOfTheSet(program, form);
     const int left = form.Left;
     const int top = form.Top;
     const std::uint8_t frame = form.FrameColor;
-    const shell::Frame box = formFrame(form);
+    const shell::Frame box = FormFrame(form);
     box.DrawTop(program, frame, form.Title);
     for (int i = 1; i <= 5; ++i) box.DrawRow(program, i, frame, frame, form.Lines[i]);
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = top + 1 + k;
-        shell::writeAt(
+        shell::WriteAt(
             program, left + 26, row, frame,
-            shown(form, form.catalogMin(k), k) + "\xBA" + shown(form, form.catalogMax(k), k));
+            Shown(form, form.catalogMin(k), k) + "\xBA" + Shown(form, form.catalogMax(k), k));
         // The user's maximum goes where the refresh and the edit field put it, one column
         // further right than the series maximum: an 8-digit value drawn one column left
         // would leave its first digit in front of the refreshed one.
-        shell::writeAt(
+        shell::WriteAt(
             program, left + 50, row, frame,
-            shown(form, form.inquiryMin(k), k) + "\xBA " + shown(form, form.inquiryMax(k), k));
+            Shown(form, form.inquiryMin(k), k) + "\xBA " + Shown(form, form.inquiryMax(k), k));
     }
     box.DrawRow(program, 7, frame, frame, form.Lines[6]);
     box.DrawSeparator(program, 6, frame);
@@ -91,23 +91,23 @@ void DrawInquiryForm(shell::Program& program, InquiryForm form) {
 }
 
 void RefreshInquiryForm(shell::Program& program, InquiryForm form) {
-    useColoursOfTheSet(program, form);
+    UseColoursOfTheSet(program, form);
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = form.Top + 1 + k;
-        const std::uint8_t cell = isFixedRow(form, k) ? form.FrameColor : form.CellColor;
+        const std::uint8_t cell = IsFixedRow(form, k) ? form.FrameColor : form.CellColor;
         const bool cursorHere = form.CursorRow == k;
 
         std::uint8_t colour = cell;
         if (form.inquiryMin(k) > form.catalogMin(k)) colour = form.ChangedColor;
         if (cursorHere && form.CursorInMin) colour = form.CursorColor;
-        shell::writeAt(program, form.Left + 50, row, colour, shown(form, form.inquiryMin(k), k));
+        shell::WriteAt(program, form.Left + 50, row, colour, Shown(form, form.inquiryMin(k), k));
 
         colour = cell;
         if (form.inquiryMax(k) < form.catalogMax(k)) colour = form.ChangedColor;
         if (cursorHere && !form.CursorInMin) colour = form.CursorColor;
-        shell::writeAt(program, form.Left + 60, row, colour, shown(form, form.inquiryMax(k), k));
+        shell::WriteAt(program, form.Left + 60, row, colour, Shown(form, form.inquiryMax(k), k));
     }
-    shell::writeAt(program, form.Left + 15, form.Top + 5,
+    shell::WriteAt(program, form.Left + 15, form.Top + 5,
                    form.CursorRow == kInquiryLine ? form.CursorColor : form.CellColor,
                    "          *** Begin INQUIRY Now ***          ");
 }

@@ -13,10 +13,10 @@ inline constexpr int kFormHelpPage = 17;
 
 // The form as a series opens it: texts, colours, the cursor on row 1, and the series'
 // limits as both the catalog limits and the user's range.
-InquiryForm openInquiryForm(const SeriesHeader& header);
+InquiryForm OpenInquiryForm(const SeriesHeader& header);
 
 // A row whose catalog minimum is not below its maximum: the cursor skips it.
-bool isFixedRow(const InquiryForm& form, int k);
+bool IsFixedRow(const InquiryForm& form, int k);
 
 // Both work on a copy, in the form colours of the set in use: in the monochrome set their
 // replacements stand in the copy, and the form keeps its own.

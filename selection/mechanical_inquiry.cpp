@@ -14,29 +14,29 @@ namespace kestravon::selection {
 namespace {
 
 // The letter of a code at a position (1..8); 0 behind the end of a short code.
-char letterAt(std::string_view code, int position) {
+char LetterAt(std::string_view code, int position) {
     const auto i = static_cast<std::size_t>(position - 1);
     return i < code.size() ? code[i] : '\0';
 }
 
-bool beginsWith(std::string_view code, std::string_view selection) {
+bool BeginsWith(std::string_view code, std::string_view selection) {
     return code.substr(0, selection.size()) == selection;
 }
 
-bool anyCodeBeginsWith(const MechanicalState& state, std::string_view selection) {
+bool AnyCodeBeginsWith(const MechanicalState& state, std::string_view selection) {
     return std::any_of(
         state.MechanicalCodes.begin(), state.MechanicalCodes.end(),
-        [selection](const std::string& code) { return beginsWith(code, selection); });
+        [selection](const std::string& code) { return BeginsWith(code, selection); });
 }
 
 }  // namespace
 
-void orderMechanicalCodes(std::vector<std::string>& codes) {
+void OrderMechanicalCodes(std::vector<std::string>& codes) {
     for (bool exchanged = true; exchanged;) {
-        while (!codes.empty() && hasUpperX(codes.back())) codes.pop_back();
+        while (!codes.empty() && HasUpperX(codes.back())) codes.pop_back();
         exchanged = false;
         for (std::size_t i = 1; i < codes.size(); ++i) {
-            if (mechanicalCodeBefore(codes[i], codes[i - 1])) {
+            if (MechanicalCodeBefore(codes[i], codes[i - 1])) {
                 std::swap(codes[i], codes[i - 1]);
                 exchanged = true;
             }
@@ -60,13 +60,13 @@ std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState&
         }
         std::string code = SeriesHeader::parse(bytes).MechanicalCode;
         code.resize(std::min<std::size_t>(code.size(), kMechanicalCodeLength));
-        if (auto letters = unknownMechanicalLetters(code); !letters.empty()) {
+        if (auto letters = UnknownMechanicalLetters(code); !letters.empty()) {
             state.LeftOut.push_back({static_cast<int>(i + 1), std::move(code), std::move(letters)});
             continue;
         }
         state.MechanicalCodes.push_back(std::move(code));
     }
-    orderMechanicalCodes(state.MechanicalCodes);
+    OrderMechanicalCodes(state.MechanicalCodes);
     // A screen where every pick is refused would look broken; say why instead.
     if (state.MechanicalCodes.empty()) {
         return std::string(kNoSeriesProblem) +
@@ -82,8 +82,8 @@ bool AutoAdvance(MechanicalState& state) {
     while (static_cast<int>(work.MechanicalSelection.size()) < kMechanicalCodeLength) {
         std::string letters;
         for (const auto& code : work.MechanicalCodes) {
-            if (!beginsWith(code, work.MechanicalSelection)) continue;
-            const char letter = letterAt(code, work.MechanicalRow);
+            if (!BeginsWith(code, work.MechanicalSelection)) continue;
+            const char letter = LetterAt(code, work.MechanicalRow);
             if (letter == '\0' || letters.find(letter) != std::string::npos) continue;
             if (letters.size() < 3) letters.push_back(letter);
         }
@@ -104,7 +104,7 @@ void BackUpSelection(MechanicalState& state) {
     int last = 0;
     int matches = 0;
     for (int i = 1; i <= state.MechanicalCodeCount(); ++i) {
-        if (!beginsWith(state.MechanicalCodes[i], selection)) continue;
+        if (!BeginsWith(state.MechanicalCodes[i], selection)) continue;
         if (first == 0) first = i;
         last = i;
         ++matches;
@@ -117,9 +117,9 @@ void BackUpSelection(MechanicalState& state) {
     bool open = false;
     if (first > 0 && last > 0) {
         const int next = static_cast<int>(selection.size()) + 1;
-        const char firstLetter = letterAt(state.MechanicalCodes[first], next);
+        const char firstLetter = LetterAt(state.MechanicalCodes[first], next);
         for (int i = first + 1; i <= last && !open; ++i) {
-            open = letterAt(state.MechanicalCodes[i], next) != firstLetter;
+            open = LetterAt(state.MechanicalCodes[i], next) != firstLetter;
         }
     }
     if (!open) {
@@ -130,10 +130,10 @@ void BackUpSelection(MechanicalState& state) {
     }
 }
 
-bool pickMechanicalLetter(MechanicalState& state, char letter) {
+bool PickMechanicalLetter(MechanicalState& state, char letter) {
     MechanicalState work = state;
     work.MechanicalSelection.push_back(letter);
-    if (!anyCodeBeginsWith(work, work.MechanicalSelection)) return false;
+    if (!AnyCodeBeginsWith(work, work.MechanicalSelection)) return false;
     ++work.MechanicalRow;
     if (static_cast<int>(work.MechanicalSelection.size()) == kMechanicalCodeLength) {
         work.MechanicalRow = kMechanicalCodeLength + 1;

@@ -32,7 +32,7 @@ struct MechanicalState {
 
 // Puts the codes in the inquiry's order: before every pass of exchanges, codes with an
 // upper-case X are dropped from the end of the table.
-void orderMechanicalCodes(std::vector<std::string>& codes);
+void OrderMechanicalCodes(std::vector<std::string>& codes);
 
 // Fills MechanicalCodes from ts.hdr: the codes of its first 50 records, each cut to 8
 // characters, ordered; a code with a letter that no table has for its position is left
@@ -52,6 +52,6 @@ void BackUpSelection(MechanicalState& state);
 // The pick of a letter at MechanicalRow: appended, then the rows without choice filled
 // in. False, and nothing changed, when no code begins with the new selection or the rows
 // after it cannot be filled.
-bool pickMechanicalLetter(MechanicalState& state, char letter);
+bool PickMechanicalLetter(MechanicalState& state, char letter);
 
 }  // namespace kestravon::selection

@@ -33,7 +33,7 @@ struct MechanicalPanel {
 };
 
 // The panel as the screen fills it.
-MechanicalPanel mechanicalPanel();
+MechanicalPanel FilledMechanicalPanel();
 
 // Both take a copy, in the mechanical colours of the set in use: in the monochrome set
 // their replacements stand in the copy.

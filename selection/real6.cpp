@@ -17,7 +17,7 @@ constexpr std::uint64_t kFractionMask = kHidden - 1;
 // Builds the bytes from a sign, the exponent k of the leading bit (value in [2^k, 2^(k+1)))
 // and the 40-bit mantissa m with its leading bit set. Out-of-range exponents give 0 below
 // and nullopt above.
-std::optional<Real6> assemble(bool negative, int k, std::uint64_t mantissa) {
+std::optional<Real6> Assemble(bool negative, int k, std::uint64_t mantissa) {
     const int exponent = k + Real6::kBias;
     if (exponent < 1) return Real6{};
     if (exponent > 255) return std::nullopt;
@@ -29,12 +29,12 @@ std::optional<Real6> assemble(bool negative, int k, std::uint64_t mantissa) {
         static_cast<std::uint8_t>(((f >> 32) & 0x7F) | (negative ? 0x80 : 0x00))});
 }
 
-Real6 largest(bool negative) {
+Real6 Largest(bool negative) {
     return Real6(std::array<std::uint8_t, Real6::kSize>{
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, static_cast<std::uint8_t>(negative ? 0xFF : 0x7F)});
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The parts of decimal text: the digits without the point and the power of ten that
 // scales them.
@@ -44,7 +44,7 @@ struct DecimalParts {
     long exponent = 0;
 };
 
-std::optional<DecimalParts> splitDecimal(std::string_view text) {
+std::optional<DecimalParts> SplitDecimal(std::string_view text) {
     DecimalParts parts;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -53,14 +53,14 @@ std::optional<DecimalParts> splitDecimal(std::string_view text) {
     }
     std::string digits;
     std::size_t integerDigits = 0;
-    while (i < text.size() && isDigit(text[i])) {
+    while (i < text.size() && IsDigit(text[i])) {
         digits.push_back(text[i++]);
         ++integerDigits;
     }
     std::size_t fractionDigits = 0;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isDigit(text[i])) {
+        while (i < text.size() && IsDigit(text[i])) {
             digits.push_back(text[i++]);
             ++fractionDigits;
         }
@@ -74,8 +74,8 @@ std::optional<DecimalParts> splitDecimal(std::string_view text) {
             negativeExponent = text[i] == '-';
             ++i;
         }
-        if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
-        while (i < text.size() && isDigit(text[i])) {
+        if (i >= text.size() || !IsDigit(text[i])) return std::nullopt;
+        while (i < text.size() && IsDigit(text[i])) {
             if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
             ++i;
         }
@@ -104,17 +104,17 @@ void Real6::write(std::span<std::uint8_t> record, std::size_t offset) const {
 Real6 Real6::fromDouble(double value) {
     if (std::isnan(value) || value == 0.0) return Real6{};
     const bool negative = value < 0;
-    if (std::isinf(value)) return largest(negative);
+    if (std::isinf(value)) return Largest(negative);
     int binaryExponent = 0;
     const double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
     const auto mantissa =
         static_cast<std::uint64_t>(std::ldexp(fraction, kFractionBits + 1));  // exact floor
-    const auto result = assemble(negative, binaryExponent - 1, mantissa);
-    return result ? *result : largest(negative);
+    const auto result = Assemble(negative, binaryExponent - 1, mantissa);
+    return result ? *result : Largest(negative);
 }
 
 std::optional<Real6> Real6::parseDecimal(std::string_view text) {
-    const auto parts = splitDecimal(text);
+    const auto parts = SplitDecimal(text);
     if (!parts) return std::nullopt;
     if (parts->digits.empty()) return Real6{};
     const long magnitude = static_cast<long>(parts->digits.size()) + parts->exponent;
@@ -132,13 +132,13 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
     if (parts->exponent >= 0) {
         for (long i = 0; i < parts->exponent; ++i) numerator.multiplySmall(10);
     } else {
-        denominator = detail::powerOfTen(static_cast<int>(-parts->exponent));
+        denominator = detail::PowerOfTen(static_cast<int>(-parts->exponent));
     }
 
     // k: the exponent of the leading bit, 2^k <= value < 2^(k+1).
     int k = numerator.bitLength() - denominator.bitLength();
-    const bool atLeast = k >= 0 ? numerator >= detail::shiftedLeft(denominator, k)
-                                : detail::shiftedLeft(numerator, -k) >= denominator;
+    const bool atLeast = k >= 0 ? numerator >= detail::ShiftedLeft(denominator, k)
+                                : detail::ShiftedLeft(numerator, -k) >= denominator;
     if (!atLeast) --k;
 
     // mantissa = floor(value * 2^(39 - k)), a 40-bit number with its top bit set.
@@ -150,7 +150,7 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
         scaledDenominator.shiftLeft(k - kFractionBits);
     }
     std::uint64_t mantissa = 0;
-    BigUnsigned step = detail::shiftedLeft(scaledDenominator, kFractionBits);
+    BigUnsigned step = detail::ShiftedLeft(scaledDenominator, kFractionBits);
     for (int bit = kFractionBits; bit >= 0; --bit) {
         if (scaledNumerator >= step) {
             scaledNumerator.subtract(step);
@@ -158,7 +158,7 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
         }
         step.shiftRightOne();
     }
-    return assemble(parts->negative, k, mantissa);
+    return Assemble(parts->negative, k, mantissa);
 }
 
 std::string Real6::toDecimalText() const {

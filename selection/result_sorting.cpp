@@ -19,7 +19,7 @@ constexpr std::uint8_t kFirstAction = 151;
 constexpr int kProgressSteps = 100;
 constexpr char kNoneItem[] = "\xFA\xFA\xFANONE\xFA\xFA\xFA";
 
-shell::PanelRecord firstParameterMenu(const shell::Program& program, const SeriesHeader& header) {
+shell::PanelRecord FirstParameterMenu(const shell::Program& program, const SeriesHeader& header) {
     const shell::PanelColours& colours = shell::PaletteOf(program).sortMenu;
     shell::PanelRecord menu;
     menu.Title = "First SORT Parameter";
@@ -40,9 +40,9 @@ shell::PanelRecord firstParameterMenu(const shell::Program& program, const Serie
 }
 
 // The first choice taken out, the others closing up behind it, NONE last.
-shell::PanelRecord secondParameterMenu(const shell::Program& program, const SeriesHeader& header,
+shell::PanelRecord SecondParameterMenu(const shell::Program& program, const SeriesHeader& header,
                                        int first) {
-    shell::PanelRecord menu = firstParameterMenu(program, header);
+    shell::PanelRecord menu = FirstParameterMenu(program, header);
     menu.Title = "Second SORT Parameter";
     menu.Left = 20;
     menu.Top = 7;
@@ -53,7 +53,7 @@ shell::PanelRecord secondParameterMenu(const shell::Program& program, const Seri
 
 // Runs the menu from the scratch slot with its own drawing copy: the position chosen, 0
 // for Esc; nullopt when the heap has no room for the copy and the screen the menu saves.
-std::optional<int> runParameterMenu(shell::Program& program, const shell::PanelRecord& menu) {
+std::optional<int> RunParameterMenu(shell::Program& program, const shell::PanelRecord& menu) {
     console::HeapBudget& heap = program.console.heap();
     if (!heap.allocate(shell::PanelRecord::kSize)) return std::nullopt;
     if (heap.largestFreeBlock() < console::kScreenBytes) {
@@ -68,10 +68,10 @@ std::optional<int> runParameterMenu(shell::Program& program, const shell::PanelR
 }
 
 // The share of the sort done, as a figure with one decimal and a bar of ten cells.
-void showProgress(shell::Program& program, double percent) {
+void ShowProgress(shell::Program& program, double percent) {
     auto& screen = program.screen();
     screen.gotoXY(kProgressFigureColumn, kProgressFigureRow);
-    screen.write(fixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
+    screen.write(FixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
     const int filled = static_cast<int>(percent + 0.5) / 10 + 1;
     std::string bar;
     for (int cell = 1; cell <= kProgressBarCells; ++cell) bar += cell <= filled ? '\xB1' : '\xB0';
@@ -81,13 +81,13 @@ void showProgress(shell::Program& program, double percent) {
 }
 
 // Real6 decodes exactly, so the doubles order as the values do.
-bool sortsBefore(const SortKey& a, const SortKey& b) {
+bool SortsBefore(const SortKey& a, const SortKey& b) {
     return a.first < b.first || (a.first == b.first && a.second < b.second);
 }
 
 // Puts the part at place order[k] into place k, following each cycle of the permutation
 // once, so no second list of parts is needed.
-void applyOrder(std::vector<PartRecord>& parts, std::vector<SortKey>& order) {
+void ApplyOrder(std::vector<PartRecord>& parts, std::vector<SortKey>& order) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (order[i].part == static_cast<int>(i)) continue;
         PartRecord held = std::move(parts[i]);
@@ -107,19 +107,19 @@ void applyOrder(std::vector<PartRecord>& parts, std::vector<SortKey>& order) {
 
 }  // namespace
 
-int secondSortKey(int first, int p) {
+int SecondSortKey(int first, int p) {
     if (p == 0) return 0;
     if (p == kSortNonePosition) return first;
     return p >= first ? p + 1 : p;
 }
 
 SortOutcome ChooseSortKeys(shell::Program& program, InquiryState& state) {
-    const auto first = runParameterMenu(program, firstParameterMenu(program, state.Header));
+    const auto first = RunParameterMenu(program, FirstParameterMenu(program, state.Header));
     if (!first) return SortOutcome::kNoMemory;
     if (*first == 0) return SortOutcome::kUnchanged;
-    const auto p = runParameterMenu(program, secondParameterMenu(program, state.Header, *first));
+    const auto p = RunParameterMenu(program, SecondParameterMenu(program, state.Header, *first));
     if (!p) return SortOutcome::kNoMemory;
-    const int second = secondSortKey(*first, *p);
+    const int second = SecondSortKey(*first, *p);
     if (second == 0) return SortOutcome::kUnchanged;
 
     program.screen().setAttribute(shell::PaletteOf(program).sortWaitNotice);
@@ -132,8 +132,8 @@ SortOutcome ChooseSortKeys(shell::Program& program, InquiryState& state) {
 
 void SortResults(shell::Program& program, InquiryState& state, int first, int second) {
     program.screen().setForeground(shell::PaletteOf(program).sortProgressForeground);
-    sortFoundParts(state, first, second,
-                   [&program](double percent) { showProgress(program, percent); });
+    SortFoundParts(state, first, second,
+                   [&program](double percent) { ShowProgress(program, percent); });
     // The full bar is on the terminal before the list comes back.
     program.console.present();
 }
@@ -143,7 +143,7 @@ void SortResults(shell::Program& program, InquiryState& state, int first, int se
 // keep the order the search found them in. The figures give the share of the merging
 // done, at most kProgressSteps times and not more often than half the parts (so two
 // parts show 100 % once, four show 50 % and 100 %).
-void sortKeysInListOrder(std::vector<SortKey>& keys,
+void SortKeysInListOrder(std::vector<SortKey>& keys,
                          const std::function<void(double percent)>& progress) {
     const int count = static_cast<int>(keys.size());
     std::vector<SortKey> merged(keys.size());
@@ -158,7 +158,7 @@ void sortKeysInListOrder(std::vector<SortKey>& keys,
             const int mid = std::min(lo + width, count);
             const int hi = std::min(lo + 2 * width, count);
             std::merge(keys.begin() + lo, keys.begin() + mid, keys.begin() + mid, keys.begin() + hi,
-                       merged.begin() + lo, sortsBefore);
+                       merged.begin() + lo, SortsBefore);
             done += hi - lo;
             if (done * steps >= total * step) {
                 if (progress) progress(done / total * 100.0);
@@ -169,7 +169,7 @@ void sortKeysInListOrder(std::vector<SortKey>& keys,
     }
 }
 
-void sortFoundParts(InquiryState& state, int first, int second,
+void SortFoundParts(InquiryState& state, int first, int second,
                     const std::function<void(double percent)>& progress) {
     std::vector<SortKey> keys;
     keys.reserve(state.FoundParts.size());
@@ -177,8 +177,8 @@ void sortFoundParts(InquiryState& state, int first, int second,
         const PartRecord& part = state.foundPart(n);
         keys.push_back({part.value(first).toDouble(), part.value(second).toDouble(), n - 1});
     }
-    sortKeysInListOrder(keys, progress);
-    applyOrder(state.FoundParts, keys);
+    SortKeysInListOrder(keys, progress);
+    ApplyOrder(state.FoundParts, keys);
 }
 
 }  // namespace kestravon::selection

@@ -40,7 +40,7 @@ void SortResults(shell::Program& program, InquiryState& state, int first, int se
 
 // The order SortResults makes, without a screen: progress(percent) is told how far the
 // sort has come as it goes. Whoever must match the screen's order sorts here.
-void sortFoundParts(InquiryState& state, int first, int second,
+void SortFoundParts(InquiryState& state, int first, int second,
                     const std::function<void(double percent)>& progress = nullptr);
 
 // A part's two sort keys and its place (from 0) in the list before the sort.
@@ -52,11 +52,11 @@ struct SortKey {
 // Puts keys in the order sortFoundParts makes: ascending by first, ties by second, keys
 // equal in both keeping their order; progress as for sortFoundParts. For lists that are
 // not one series' FoundParts (the parts of several series at once).
-void sortKeysInListOrder(std::vector<SortKey>& keys,
+void SortKeysInListOrder(std::vector<SortKey>& keys,
                          const std::function<void(double percent)>& progress = nullptr);
 
 // The sort parameter for position p of the second menu, whose items are the parameters
 // other than first, then NONE; 0 for Esc.
-int secondSortKey(int first, int p);
+int SecondSortKey(int first, int p);
 
 }  // namespace kestravon::selection

@@ -24,7 +24,7 @@ constexpr int kTableTop = 3;
 constexpr int kTableRight = 73;
 constexpr const char* kZeroValue = "   ---- ";
 
-int length(const std::string& text) { return static_cast<int>(text.size()); }
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void ResultsList::computeColumnWidths() {
     const SeriesHeader& header = state_.Header;
     for (int c = 1; c <= kTextColumns; ++c) {
         ColumnWidth[static_cast<std::size_t>(c)] =
-            std::max(length(header.heading1(c)), length(header.heading2(c))) + 1;
+            std::max(Length(header.heading1(c)), Length(header.heading2(c))) + 1;
     }
     ColumnWidth[0] = kModelColumnMinimum;
     auto raise = [this](int c, int width) {
@@ -53,13 +53,13 @@ void ResultsList::computeColumnWidths() {
         }
         first = false;
         for (int k = 1; k <= 2; ++k) {
-            raise(kNumericColumns + k, length(part.ColumnText[k]) + 1);
+            raise(kNumericColumns + k, Length(part.ColumnText[k]) + 1);
         }
-        raise(0, length(part.ModelNumber));
+        raise(0, Length(part.ModelNumber));
     }
     for (int c = 1; !first && c <= kNumericColumns; ++c) {
         for (const double value : {lowest[c], highest[c]}) {
-            raise(c, length(fixedPointText(value, kValueFieldMinimum, header.decimals(c))) + 1);
+            raise(c, Length(FixedPointText(value, kValueFieldMinimum, header.decimals(c))) + 1);
         }
     }
 }
@@ -137,23 +137,23 @@ void ResultsList::DrawResultHeadings() {
     for (int c = FirstColumn; c <= last; ++c) {
         const int width = ColumnWidth[static_cast<std::size_t>(c)];
         const std::string& heading1 = state_.Header.heading1(c);
-        screen.gotoXY(x + width - length(heading1), 1);
+        screen.gotoXY(x + width - Length(heading1), 1);
         screen.write(heading1);
         if (c <= kNumericColumns) {
             const std::string& heading2 = state_.Header.heading2(c);
-            screen.gotoXY(x + width - length(heading2), 2);
+            screen.gotoXY(x + width - Length(heading2), 2);
             screen.write(heading2);
         }
         x += width;
     }
 }
 
-std::string resultCellText(const SeriesHeader& header, const PartRecord& part, int c) {
+std::string ResultCellText(const SeriesHeader& header, const PartRecord& part, int c) {
     if (c > kNumericColumns) {
         return part.ColumnText[c - kNumericColumns];
     }
     if (part.value(c).isZero()) return "----";
-    return fixedPointText(part.value(c).toDouble(), 0, header.decimals(c));
+    return FixedPointText(part.value(c).toDouble(), 0, header.decimals(c));
 }
 
 std::uint8_t ResultsList::ResultBandColor(int n) const {
@@ -164,16 +164,16 @@ std::uint8_t ResultsList::ResultBandColor(int n) const {
 
 std::string ResultsList::FormatResultRow(int n) const {
     const PartRecord& part = state_.foundPart(n);
-    std::string line = shell::leftAligned(part.ModelNumber, ColumnWidth[0]);
+    std::string line = shell::LeftAligned(part.ModelNumber, ColumnWidth[0]);
     for (int c = FirstColumn; c < ColumnLimit; ++c) {
         const int width = ColumnWidth[static_cast<std::size_t>(c)];
-        const std::string cell = resultCellText(state_.Header, part, c);
+        const std::string cell = ResultCellText(state_.Header, part, c);
         if (c > kNumericColumns) {
-            line += shell::rightAligned(cell, width);
+            line += shell::RightAligned(cell, width);
         } else if (part.value(c).isZero()) {
-            line += shell::leftAligned(kZeroValue, width);
+            line += shell::LeftAligned(kZeroValue, width);
         } else {
-            line += shell::rightAligned(cell, width - 1) + " ";
+            line += shell::RightAligned(cell, width - 1) + " ";
         }
     }
     return line + " ";
@@ -198,8 +198,8 @@ void ResultsList::writeRangeIndicator() {
     setTableWindow();
     screen.setAttribute(state_.ResultsPanel.ItemColor);
     screen.gotoXY(1, 2);
-    screen.write(shell::rightAligned(std::to_string(FirstShown), 3) + "-" +
-                 shell::rightAligned(std::to_string(LastShown), 3));
+    screen.write(shell::RightAligned(std::to_string(FirstShown), 3) + "-" +
+                 shell::RightAligned(std::to_string(LastShown), 3));
 }
 
 bool ResultsList::allPartsFit() const { return state_.FoundCount() + 2 <= lineCount(); }
@@ -261,13 +261,13 @@ void ResultsList::sortOnRequest() {
             // Said on the list's own hint line: a message box would need a screen copy
             // the heap does not have either.
             const int row = state_.ResultsPanel.Top + lineCount() + 2;
-            shell::writeAt(program_, 3, row, frameItemColor(),
-                           shell::leftAligned("Not enough memory to sort the parts. Press a key.",
+            shell::WriteAt(program_, 3, row, frameItemColor(),
+                           shell::LeftAligned("Not enough memory to sort the parts. Press a key.",
                                               kResultsTableWidth));
             shell::FlushKeys(program_);
-            shell::writeAt(program_, 3, row, state_.ResultsPanel.FrameColor,
+            shell::WriteAt(program_, 3, row, state_.ResultsPanel.FrameColor,
                            std::string(kResultsTableWidth, ' '));
-            shell::writeAt(program_, 3, row, frameItemColor(), state_.ResultsPanel.infoLine(1));
+            shell::WriteAt(program_, 3, row, frameItemColor(), state_.ResultsPanel.infoLine(1));
             break;
         }
         case SortOutcome::kUnchanged:
@@ -340,13 +340,13 @@ void BrowseResults(shell::Program& program, InquiryState& state) {
         list.run();
     } else {
         // Nothing to show the parts in; the search has to be made again with more room.
-        releaseFoundParts(program.console.heap(), state);
-        shell::showMessage(program, "Results of INQUIRY",
+        ReleaseFoundParts(program.console.heap(), state);
+        shell::ShowMessage(program, "Results of INQUIRY",
                            "Not enough memory to show the parts found.");
     }
     shell::SetWorkingWindow(program);
     shell::RestoreScreen(program, slot);
-    releaseFoundParts(program.console.heap(), state);
+    ReleaseFoundParts(program.console.heap(), state);
 }
 
 }  // namespace kestravon::selection

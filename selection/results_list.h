@@ -65,7 +65,7 @@ class ResultsList {
 
 // Column c of a part as the list shows it, without the column's padding: the value at
 // the series' decimals, "----" for a zero value, or the text of a text column.
-std::string resultCellText(const SeriesHeader& header, const PartRecord& part, int c);
+std::string ResultCellText(const SeriesHeader& header, const PartRecord& part, int c);
 
 // Shows FoundParts until Esc, then puts the screen back and releases every found part.
 void BrowseResults(shell::Program& program, InquiryState& state);

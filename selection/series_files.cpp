@@ -9,7 +9,7 @@ namespace kestravon::selection {
 
 namespace {
 
-std::optional<SeriesHeader> readHeaderAt(console::RecordFile& file, std::size_t index) {
+std::optional<SeriesHeader> ReadHeaderAt(console::RecordFile& file, std::size_t index) {
     std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
     if (index >= file.recordCount() || !file.seek(index) || !file.read(bytes)) {
         return std::nullopt;
@@ -19,32 +19,32 @@ std::optional<SeriesHeader> readHeaderAt(console::RecordFile& file, std::size_t 
 
 }  // namespace
 
-std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir,
+std::optional<SeriesHeader> FindSeriesHeader(const console::CatalogDir& dir,
                                              std::string_view code) {
     auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
     if (!file) return std::nullopt;
     std::optional<SeriesHeader> last;
     for (std::size_t i = 0; i < file->recordCount(); ++i) {
-        last = readHeaderAt(*file, i);
+        last = ReadHeaderAt(*file, i);
         if (!last) break;
         if (last->MechanicalCode == code) return last;
     }
     return last;
 }
 
-std::optional<SeriesHeader> readSeriesHeader(const console::CatalogDir& dir, int n) {
+std::optional<SeriesHeader> ReadSeriesHeader(const console::CatalogDir& dir, int n) {
     if (n < 1) return std::nullopt;
     auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
     if (!file) return std::nullopt;
-    return readHeaderAt(*file, static_cast<std::size_t>(n - 1));
+    return ReadHeaderAt(*file, static_cast<std::size_t>(n - 1));
 }
 
-std::vector<SeriesHeader> readSeriesHeaders(const console::CatalogDir& dir) {
+std::vector<SeriesHeader> ReadSeriesHeaders(const console::CatalogDir& dir) {
     std::vector<SeriesHeader> headers;
     auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
     if (!file) return headers;
     for (std::size_t i = 0; i < file->recordCount(); ++i) {
-        auto header = readHeaderAt(*file, i);
+        auto header = ReadHeaderAt(*file, i);
         if (!header) break;
         headers.push_back(std::move(*header));
     }
@@ -53,7 +53,7 @@ std::vector<SeriesHeader> readSeriesHeaders(const console::CatalogDir& dir) {
 
 std::optional<SeriesDataFile> SeriesDataFile::open(const console::CatalogDir& dir,
                                                    std::string_view code) {
-    auto file = console::RecordFile::open(dir, seriesDataFileName(code), PartRecord::kSize);
+    auto file = console::RecordFile::open(dir, SeriesDataFileName(code), PartRecord::kSize);
     if (!file) return std::nullopt;
     return SeriesDataFile(std::move(*file));
 }
@@ -77,7 +77,7 @@ std::span<const std::uint8_t> SeriesDataFile::nextRecords() {
     return *block;
 }
 
-std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,
+std::optional<std::vector<PartRecord>> ReadPartRecords(const console::CatalogDir& dir,
                                                        std::string_view code) {
     auto file = SeriesDataFile::open(dir, code);
     if (!file) return std::nullopt;

@@ -23,11 +23,11 @@ inline constexpr int kMaxSeries = 50;
 // The first record whose MechanicalCode equals code (exact, case-sensitive). When no
 // record carries it, the last record of the file. nullopt when ts.hdr is missing or
 // holds no whole record.
-std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir, std::string_view code);
+std::optional<SeriesHeader> FindSeriesHeader(const console::CatalogDir& dir, std::string_view code);
 // Record n (from 1); nullopt when it is not in the file.
-std::optional<SeriesHeader> readSeriesHeader(const console::CatalogDir& dir, int n);
+std::optional<SeriesHeader> ReadSeriesHeader(const console::CatalogDir& dir, int n);
 // Every whole record in file order; empty when the file is missing.
-std::vector<SeriesHeader> readSeriesHeaders(const console::CatalogDir& dir);
+std::vector<SeriesHeader> ReadSeriesHeaders(const console::CatalogDir& dir);
 
 // A series data file, open for reading records by number.
 class SeriesDataFile {
@@ -59,7 +59,7 @@ class SeriesDataFile {
 };
 
 // Every whole record of a series data file; nullopt when the file is missing.
-std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,
+std::optional<std::vector<PartRecord>> ReadPartRecords(const console::CatalogDir& dir,
                                                        std::string_view code);
 
 }  // namespace kestravon::selection

@@ -4,17 +4,17 @@
 
 namespace kestravon::selection {
 
-using shell::readCountedString;
-using shell::writeCountedString;
+using shell::ReadCountedString;
+using shell::WriteCountedString;
 
 SeriesHeader SeriesHeader::parse(std::span<const std::uint8_t, kSize> bytes) {
     SeriesHeader h;
-    h.MechanicalCode = readCountedString(bytes, kCodeOffset, kCodeCapacity);
+    h.MechanicalCode = ReadCountedString(bytes, kCodeOffset, kCodeCapacity);
     for (int c = 1; c <= kTextColumns; ++c) {
         h.ColumnHeading1[c] =
-            readCountedString(bytes, kHeading1Offset + kHeadingStride * (c - 1), kHeadingCapacity);
+            ReadCountedString(bytes, kHeading1Offset + kHeadingStride * (c - 1), kHeadingCapacity);
         h.ColumnHeading2[c] =
-            readCountedString(bytes, kHeading2Offset + kHeadingStride * (c - 1), kHeadingCapacity);
+            ReadCountedString(bytes, kHeading2Offset + kHeadingStride * (c - 1), kHeadingCapacity);
     }
     for (int c = 1; c <= kNumericColumns; ++c) {
         h.ColumnDecimals[c] = bytes[kDecimalsOffset + (c - 1)];
@@ -26,11 +26,11 @@ SeriesHeader SeriesHeader::parse(std::span<const std::uint8_t, kSize> bytes) {
 
 std::array<std::uint8_t, SeriesHeader::kSize> SeriesHeader::serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kCodeOffset, kCodeCapacity, MechanicalCode);
+    WriteCountedString(bytes, kCodeOffset, kCodeCapacity, MechanicalCode);
     for (int c = 1; c <= kTextColumns; ++c) {
-        writeCountedString(bytes, kHeading1Offset + kHeadingStride * (c - 1), kHeadingCapacity,
+        WriteCountedString(bytes, kHeading1Offset + kHeadingStride * (c - 1), kHeadingCapacity,
                            ColumnHeading1[c]);
-        writeCountedString(bytes, kHeading2Offset + kHeadingStride * (c - 1), kHeadingCapacity,
+        WriteCountedString(bytes, kHeading2Offset + kHeadingStride * (c - 1), kHeadingCapacity,
                            ColumnHeading2[c]);
     }
     for (int c = 1; c <= kNumericColumns; ++c) {

@@ -17,8 +17,8 @@ constexpr std::string_view kTermsPrompt =
 constexpr std::string_view kTerminated = "Program Terminated...  Returning to DOS.";
 
 // The prompts stand centred on the working area's last row.
-void writePrompt(Program& program, std::uint8_t attr, std::string_view prompt) {
-    writeAt(program, CentredColumn(prompt), kWorkingAreaLastRow, attr, prompt);
+void WritePrompt(Program& program, std::uint8_t attr, std::string_view prompt) {
+    WriteAt(program, CentredColumn(prompt), kWorkingAreaLastRow, attr, prompt);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void ShowDocument(Program& program, std::string_view name) {
     if (!program.console.catalog().find(name)) return;
     auto file = console::TextFile::open(program.console.catalog(), name);
     if (!file) {
-        showFileProblem(program, name, "the document cannot be opened");
+        ShowFileProblem(program, name, "the document cannot be opened");
         return;
     }
     auto& screen = program.screen();
@@ -44,7 +44,7 @@ void ShowDocument(Program& program, std::string_view name) {
             break;
         }
         if (*ch == document::kPageBreak) {
-            writePrompt(program, attrs.breakPrompt, kContinuePrompt);
+            WritePrompt(program, attrs.breakPrompt, kContinuePrompt);
             FlushKeys(program);
             screen.clearWindow();
             screen.setAttribute(attrs.afterBreak);
@@ -57,14 +57,14 @@ void ShowDocument(Program& program, std::string_view name) {
             screen.write(*ch);
         }
     }
-    writePrompt(program, attrs.closingPrompt, kContinuePrompt);
+    WritePrompt(program, attrs.closingPrompt, kContinuePrompt);
     if (!endedByEsc) program.console.readKey();
-    if (file->failed()) showFileProblem(program, name, "the document could not be read to its end");
+    if (file->failed()) ShowFileProblem(program, name, "the document could not be read to its end");
 }
 
 void AcceptTerms(Program& program) {
     auto& console = program.console;
-    writePrompt(program, PaletteOf(program).termsPrompt, kTermsPrompt);
+    WritePrompt(program, PaletteOf(program).termsPrompt, kTermsPrompt);
     console.discardPendingKeys();
     const std::uint8_t first = console.readKey();
     std::optional<std::uint8_t> second;

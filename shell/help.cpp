@@ -11,7 +11,7 @@
 
 namespace kestravon::shell {
 
-HelpBox helpBox(const HelpPage& page) {
+HelpBox HelpBoxOf(const HelpPage& page) {
     const int lines = std::min<int>(page.LineCount, kHelpLines);
     int width = static_cast<int>(page.Title.size());
     for (int i = 1; i <= lines; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
@@ -20,19 +20,19 @@ HelpBox helpBox(const HelpPage& page) {
 
 void LoadHelpPages(Program& program) {
     StartupTables tables;
-    readHelpFile(program, tables);
-    fillHelpPages(program, tables);
+    ReadHelpFile(program, tables);
+    FillHelpPages(program, tables);
 }
 
-std::string fitCapacityForBox(std::string_view text) {
+std::string FitCapacityForBox(std::string_view text) {
     return std::string(text.substr(0, std::min<std::size_t>(text.size(), kHelpBoxTextWidth)));
 }
 
-void drawHelpBox(Program& program, const HelpPage& page) {
+void DrawHelpBox(Program& program, const HelpPage& page) {
     auto& screen = program.screen();
     if (const auto imposed = PaletteOf(program).helpBox) screen.setAttribute(*imposed);
     const std::uint8_t attr = screen.attribute();
-    const HelpBox box = helpBox(page);
+    const HelpBox box = HelpBoxOf(page);
     const Frame frame{.style = FrameStyle::kSingle,
                       .left = box.left,
                       .top = box.top,
@@ -45,11 +45,11 @@ void drawHelpBox(Program& program, const HelpPage& page) {
     frame.DrawShadowBelow(program);
 }
 
-void showHelpUntilKey(Program& program, int page) {
-    showHelpUntilKey(program, page, PaletteOf(program).helpWindow);
+void ShowHelpUntilKey(Program& program, int page) {
+    ShowHelpUntilKey(program, page, PaletteOf(program).helpWindow);
 }
 
-void showHelpUntilKey(Program& program, int page, std::uint8_t attribute) {
+void ShowHelpUntilKey(Program& program, int page, std::uint8_t attribute) {
     const std::uint8_t slot = SaveScreen(program);
     program.screen().setAttribute(attribute);
     ShowHelp(program, page);
@@ -59,7 +59,7 @@ void showHelpUntilKey(Program& program, int page, std::uint8_t attribute) {
 
 void ShowHelp(Program& program, int page) {
     if (program.HelpPages.has(page)) {
-        drawHelpBox(program, program.HelpPages[page]);
+        DrawHelpBox(program, program.HelpPages[page]);
     }
     // The attribute of the shadow stays, whatever the caller had set.
     program.screen().setAttribute(PaletteOf(program).shadow);

@@ -18,13 +18,13 @@ namespace kestravon::shell {
 namespace {
 
 // Runs one item's action. True when the action closes the menu.
-bool carryOut(Program& program, std::uint8_t code) {
+bool CarryOut(Program& program, std::uint8_t code) {
     auto inSavedScreen = [&program](auto&& action) {
         const std::uint8_t slot = SaveScreen(program);
         action();
         RestoreScreen(program, slot);
     };
-    const Action action = decodeAction(code);
+    const Action action = DecodeAction(code);
     switch (action.kind) {
         case ActionKind::kSubmenu:
             // Past the last free screen slot a submenu could not put back what lies
@@ -32,14 +32,14 @@ bool carryOut(Program& program, std::uint8_t code) {
             if (!program.slots.allFull()) RunMenu(program, action.target);
             break;
         case ActionKind::kDocument:
-            inSavedScreen([&] { ShowDocument(program, documentName(program, action.target)); });
+            inSavedScreen([&] { ShowDocument(program, DocumentName(program, action.target)); });
             break;
         case ActionKind::kLookup:
             inSavedScreen(
                 [&] { program.actions.RunLookup(program, static_cast<std::uint8_t>(action.target)); });
             break;
         case ActionKind::kHelp:
-            showHelpUntilKey(program, action.target);
+            ShowHelpUntilKey(program, action.target);
             break;
         case ActionKind::kChoice:
             program.MenuJump = static_cast<std::uint8_t>(action.target);
@@ -60,7 +60,7 @@ bool carryOut(Program& program, std::uint8_t code) {
         case ActionKind::kClose:
             return true;
         case ActionKind::kQuit:
-            quitProgram(program);
+            QuitProgram(program);
         case ActionKind::kNone:
             break;
     }
@@ -71,14 +71,14 @@ bool carryOut(Program& program, std::uint8_t code) {
 
 void LoadMenus(Program& program) {
     StartupTables tables;
-    readMenuFile(program, tables);
-    readDocumentNames(program, tables);
-    fillMenus(program, tables);
-    fillDocumentNames(program, tables);
+    ReadMenuFile(program, tables);
+    ReadDocumentNames(program, tables);
+    FillMenus(program, tables);
+    FillDocumentNames(program, tables);
     program.slots.emptyAll();
 }
 
-std::string documentName(const Program& program, int n) {
+std::string DocumentName(const Program& program, int n) {
     return program.DocumentNames.has(n) ? program.DocumentNames[n] : std::string();
 }
 
@@ -90,7 +90,7 @@ void RunMenu(Program& program, int m) {
     if (m > 1) DrawPanel(program, m, sel);
     for (;;) {
         const PanelRecord& panel = program.Menus[m];
-        const int n = itemCount(panel);
+        const int n = ItemCount(panel);
         DrawPanelItems(program, m, sel);
         program.screen().setAttribute(PaletteOf(program).cleared);
         std::uint8_t key = program.console.readKey();
@@ -122,7 +122,7 @@ void RunMenu(Program& program, int m) {
                     sel = 1;
                     break;
                 case console::scan::kF1:
-                    showHelpUntilKey(program, panel.HelpPageNo);
+                    ShowHelpUntilKey(program, panel.HelpPageNo);
                     break;
                 default:
                     break;
@@ -130,7 +130,7 @@ void RunMenu(Program& program, int m) {
         }
         const std::uint8_t code = program.Menus[m].action(sel);
         bool closes = key == console::code::kEsc;
-        if (key == console::code::kEnter && carryOut(program, code)) closes = true;
+        if (key == console::code::kEnter && CarryOut(program, code)) closes = true;
         if (closes && m > 1) {
             RestoreScreen(program, ownSlot);
             return;

@@ -16,6 +16,6 @@ void LoadMenus(Program& program);
 void RunMenu(Program& program, int m);
 
 // What a document action opens: DocumentNames[n], or "" when there is none.
-std::string documentName(const Program& program, int n);
+std::string DocumentName(const Program& program, int n);
 
 }  // namespace kestravon::shell

@@ -6,7 +6,7 @@ namespace kestravon::shell {
 
 PanelRecord PanelRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
     PanelRecord p;
-    p.Title = readCountedString(bytes, kTitleOffset, kTitleCapacity);
+    p.Title = ReadCountedString(bytes, kTitleOffset, kTitleCapacity);
     p.Left = bytes[kLeftOffset];
     p.Top = bytes[kTopOffset];
     p.FrameColor = bytes[kFrameColorOffset];
@@ -17,8 +17,8 @@ PanelRecord PanelRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
     p.HelpPageNo = bytes[kHelpPageNoOffset];
     for (int i = 1; i <= kPanelLines; ++i) {
         const std::size_t line = kLineStride * (i - 1);
-        p.Items[i] = readCountedString(bytes, kItemsOffset + line, kLineCapacity);
-        p.InfoLines[i] = readCountedString(bytes, kInfoLinesOffset + line, kLineCapacity);
+        p.Items[i] = ReadCountedString(bytes, kItemsOffset + line, kLineCapacity);
+        p.InfoLines[i] = ReadCountedString(bytes, kInfoLinesOffset + line, kLineCapacity);
         p.Actions[i] = bytes[kActionsOffset + (i - 1)];
     }
     return p;
@@ -26,7 +26,7 @@ PanelRecord PanelRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
 
 std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
+    WriteCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
     bytes[kLeftOffset] = Left;
     bytes[kTopOffset] = Top;
     bytes[kFrameColorOffset] = FrameColor;
@@ -37,8 +37,8 @@ std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::serialise() const {
     bytes[kHelpPageNoOffset] = HelpPageNo;
     for (int i = 1; i <= kPanelLines; ++i) {
         const std::size_t line = kLineStride * (i - 1);
-        writeCountedString(bytes, kItemsOffset + line, kLineCapacity, Items[i]);
-        writeCountedString(bytes, kInfoLinesOffset + line, kLineCapacity, InfoLines[i]);
+        WriteCountedString(bytes, kItemsOffset + line, kLineCapacity, Items[i]);
+        WriteCountedString(bytes, kInfoLinesOffset + line, kLineCapacity, InfoLines[i]);
         bytes[kActionsOffset + (i - 1)] = Actions[i];
     }
     return bytes;

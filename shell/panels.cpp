@@ -12,7 +12,7 @@ namespace kestravon::shell {
 namespace {
 
 // The monochrome set overwrites the record's colours for the rest of the run.
-void applyMonochromeOverride(Program& program, PanelRecord& panel, bool topBar) {
+void ApplyMonochromeOverride(Program& program, PanelRecord& panel, bool topBar) {
     const Palette& palette = PaletteOf(program);
     const auto& replacement = topBar ? palette.menuBar : palette.boxedPanel;
     if (!replacement) return;
@@ -21,12 +21,12 @@ void applyMonochromeOverride(Program& program, PanelRecord& panel, bool topBar) 
     panel.HighlightColor = replacement->highlight;
 }
 
-Frame panelFrame(const PanelRecord& p, int lastRow) {
+Frame PanelFrame(const PanelRecord& p, int lastRow) {
     return Frame{.style = FrameStyle::kDouble,
                  .left = p.Left,
                  .top = p.Top,
                  .width = PanelWidth(p),
-                 .height = itemCount(p) + infoCount(p) + 1,
+                 .height = ItemCount(p) + InfoCount(p) + 1,
                  .shadow = true,
                  .shadowLastRow = lastRow};
 }
@@ -34,11 +34,11 @@ Frame panelFrame(const PanelRecord& p, int lastRow) {
 // The box of a panel, drawn in the window as it stands. The shadow below the box is left
 // off where it would fall past lastRow: a form of full height would put it on the copyright
 // line.
-void drawBox(Program& program, PanelRecord& p, int sel, int lastRow) {
-    applyMonochromeOverride(program, p, false);
-    const int n = itemCount(p);
-    const int k = infoCount(p);
-    const Frame frame = panelFrame(p, lastRow);
+void DrawBox(Program& program, PanelRecord& p, int sel, int lastRow) {
+    ApplyMonochromeOverride(program, p, false);
+    const int n = ItemCount(p);
+    const int k = InfoCount(p);
+    const Frame frame = PanelFrame(p, lastRow);
 
     frame.DrawTop(program, p.FrameColor, p.Title);
     frame.DrawBottom(program, p.FrameColor);
@@ -58,20 +58,20 @@ PanelColours DrawnPanelColours(const Program& program, const PanelRecord& panel)
     return {panel.FrameColor, panel.ItemColor, panel.HighlightColor};
 }
 
-int itemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
-int infoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
+int ItemCount(const PanelRecord& panel) { return std::min<int>(panel.ItemCount, kPanelLines); }
+int InfoCount(const PanelRecord& panel) { return std::min<int>(panel.InfoCount, kPanelLines); }
 
-PanelBox panelBox(const PanelRecord& panel) {
+PanelBox PanelBoxOf(const PanelRecord& panel) {
     const int w = PanelWidth(panel);
     return {w, panel.Left + w + 3, panel.Top + panel.ItemCount + panel.InfoCount + 3};
 }
 
-int menuBarColumns(const PanelRecord& panel) { return panel.ItemCount * PanelWidth(panel); }
+int MenuBarColumns(const PanelRecord& panel) { return panel.ItemCount * PanelWidth(panel); }
 
 int PanelWidth(const PanelRecord& panel) {
     std::size_t longest = panel.Title.size();
-    for (int i = 1; i <= itemCount(panel); ++i) longest = std::max(longest, panel.item(i).size());
-    for (int i = 1; i <= infoCount(panel); ++i) {
+    for (int i = 1; i <= ItemCount(panel); ++i) longest = std::max(longest, panel.item(i).size());
+    for (int i = 1; i <= InfoCount(panel); ++i) {
         longest = std::max(longest, panel.infoLine(i).size());
     }
     return 2 + static_cast<int>(longest);
@@ -80,7 +80,7 @@ int PanelWidth(const PanelRecord& panel) {
 void DrawPanel(Program& program, int m, int sel) {
     if (m == 1 || !program.Menus.has(m)) return;
     const int lastRow = program.screen().window().bottom;
-    drawWithoutScrolling(program, [&] { drawBox(program, program.Menus[m], sel, lastRow); });
+    DrawWithoutScrolling(program, [&] { DrawBox(program, program.Menus[m], sel, lastRow); });
 }
 
 void DrawPanelItems(Program& program, int m, int sel) {
@@ -91,13 +91,13 @@ void DrawPanelItems(Program& program, int m, int sel) {
     if (!program.Menus.has(m)) return;
     PanelRecord& p = program.Menus[m];
     const int w = PanelWidth(p);
-    applyMonochromeOverride(program, p, false);
-    for (int i = 1; i <= itemCount(p); ++i) {
+    ApplyMonochromeOverride(program, p, false);
+    for (int i = 1; i <= ItemCount(p); ++i) {
         const std::string& item = p.item(i);
-        writeAt(program, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
-                " " + item + repeated(' ', w - 1 - static_cast<int>(item.size())));
+        WriteAt(program, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
+                " " + item + Repeated(' ', w - 1 - static_cast<int>(item.size())));
         if (!item.empty()) {
-            writeAt(program, p.Left + 2, p.Top + i, p.HighlightColor, item.substr(0, 1));
+            WriteAt(program, p.Left + 2, p.Top + i, p.HighlightColor, item.substr(0, 1));
         }
     }
 }
@@ -106,14 +106,14 @@ void DrawMenuBar(Program& program, int sel) {
     if (!program.Menus.has(1)) return;
     PanelRecord& p = program.Menus[1];
     const int w = PanelWidth(p);
-    applyMonochromeOverride(program, p, true);
+    ApplyMonochromeOverride(program, p, true);
     auto& screen = program.screen();
     screen.setAttribute(PaletteOf(program).cleared);
     screen.gotoXY(1, kMenuBarTop);
     screen.clearToEndOfLine();
     screen.gotoXY(1, kMenuBarBottom);
     screen.clearToEndOfLine();
-    for (int i = 1; i <= itemCount(p); ++i) {
+    for (int i = 1; i <= ItemCount(p); ++i) {
         const int slotStart = (i - 1) * w + 1;
         const std::string& item = p.item(i);
         if (i == sel) {
@@ -125,11 +125,11 @@ void DrawMenuBar(Program& program, int sel) {
             box.DrawTopBorder(program, p.FrameColor);
             box.DrawRow(program, 1, p.FrameColor);
             box.DrawBottom(program, p.FrameColor);
-            writeAt(program, slotStart + 1, kMenuBarItemRow, p.HighlightColor, item);
+            WriteAt(program, slotStart + 1, kMenuBarItemRow, p.HighlightColor, item);
         } else {
-            writeAt(program, slotStart, kMenuBarItemRow, p.ItemColor, " " + item + " ");
+            WriteAt(program, slotStart, kMenuBarItemRow, p.ItemColor, " " + item + " ");
             if (!item.empty()) {
-                writeAt(program, slotStart + 1, kMenuBarItemRow, p.HighlightColor, item.substr(0, 1));
+                WriteAt(program, slotStart + 1, kMenuBarItemRow, p.HighlightColor, item.substr(0, 1));
             }
         }
     }

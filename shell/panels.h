@@ -30,12 +30,12 @@ struct PanelBox {
     int right;
     int bottom;
 };
-PanelBox panelBox(const PanelRecord& panel);
+PanelBox PanelBoxOf(const PanelRecord& panel);
 // The columns the items of the top bar take.
-int menuBarColumns(const PanelRecord& panel);
+int MenuBarColumns(const PanelRecord& panel);
 
 // Counts as drawn: a damaged record cannot name more lines than a panel holds.
-int itemCount(const PanelRecord& panel);
-int infoCount(const PanelRecord& panel);
+int ItemCount(const PanelRecord& panel);
+int InfoCount(const PanelRecord& panel);
 
 }  // namespace kestravon::shell

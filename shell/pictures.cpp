@@ -28,7 +28,7 @@ void ShowPicture(Program& program, std::string_view name) {
     } else if (console.catalog().find(fileName)) {
         // There but not readable: unlike a missing picture, a fault worth a word.
         console.setTextMode(console::VideoMode::kColourText);
-        showFileProblem(program, fileName, "the picture cannot be opened");
+        ShowFileProblem(program, fileName, "the picture cannot be opened");
         return;
     }
     // A missing picture shows nothing and waits for nothing; the text screen is reset

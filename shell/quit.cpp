@@ -7,7 +7,7 @@
 
 namespace kestravon::shell {
 
-void quitProgram(Program& program) {
+void QuitProgram(Program& program) {
     auto& screen = program.screen();
     screen.gotoXY(1, kWorkingAreaTop);
     for (int i = 0; i < 18; ++i) {

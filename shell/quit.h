@@ -6,6 +6,6 @@ namespace kestravon::shell {
 
 // The quit path: the working area scrolls out, the farewell page waits for a key, and the
 // program ends with exit code 0. Never returns.
-[[noreturn]] void quitProgram(Program& program);
+[[noreturn]] void QuitProgram(Program& program);
 
 }  // namespace kestravon::shell

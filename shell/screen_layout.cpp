@@ -17,7 +17,7 @@ void WriteCentredLine(Program& program, int row, std::uint8_t attr, std::string_
     screen.setAttribute(attr);
     screen.gotoXY(1, row);
     screen.clearToEndOfLine();
-    writeAt(program, CentredColumn(text), row, attr, text);
+    WriteAt(program, CentredColumn(text), row, attr, text);
 }
 
 }  // namespace kestravon::shell

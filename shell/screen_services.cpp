@@ -37,44 +37,44 @@ void DrawShadow(Program& program) {
     screen.setAttribute(saved);
 }
 
-std::string repeated(char ch, int count) {
+std::string Repeated(char ch, int count) {
     return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
 }
 
-std::string rightAligned(const std::string& text, int width) {
-    return repeated(' ', width - static_cast<int>(text.size())) + text;
+std::string RightAligned(const std::string& text, int width) {
+    return Repeated(' ', width - static_cast<int>(text.size())) + text;
 }
 
-std::string leftAligned(const std::string& text, int width) {
-    return text + repeated(' ', width - static_cast<int>(text.size()));
+std::string LeftAligned(const std::string& text, int width) {
+    return text + Repeated(' ', width - static_cast<int>(text.size()));
 }
 
-void writeAt(Program& program, int column, int row, std::uint8_t attr, std::string_view text) {
+void WriteAt(Program& program, int column, int row, std::uint8_t attr, std::string_view text) {
     auto& screen = program.screen();
     screen.gotoXY(column, row);
     screen.setAttribute(attr);
     screen.write(text);
 }
 
-void showMessage(Program& program, std::string_view title, std::string_view text) {
-    showMessageLines(program, title, {std::string(text)});
+void ShowMessage(Program& program, std::string_view title, std::string_view text) {
+    ShowMessageLines(program, title, {std::string(text)});
 }
 
 namespace {
 
 // A message may quote a damaged file's bytes; those the screen takes as control codes
 // would move the cursor out of the box, so they are shown as "?".
-std::string shownInBox(std::string_view text) {
-    std::string shown = fitCapacityForBox(text);
+std::string ShownInBox(std::string_view text) {
+    std::string shown = FitCapacityForBox(text);
     for (char& c : shown) {
-        if (isScreenControlByte(static_cast<unsigned char>(c))) c = '?';
+        if (IsScreenControlByte(static_cast<unsigned char>(c))) c = '?';
     }
     return shown;
 }
 
 // A message line longer than the box is broken at its last space that fits (or, for a
 // word longer than the box, inside the word), so that nothing of it is cut away.
-std::vector<std::string> wrappedForBox(std::string_view text) {
+std::vector<std::string> WrappedForBox(std::string_view text) {
     std::vector<std::string> lines;
     const std::size_t width = kHelpBoxTextWidth;
     while (text.size() > width) {
@@ -90,14 +90,14 @@ std::vector<std::string> wrappedForBox(std::string_view text) {
 
 }  // namespace
 
-void showMessageLines(Program& program, std::string_view title, const std::vector<std::string>& lines) {
+void ShowMessageLines(Program& program, std::string_view title, const std::vector<std::string>& lines) {
     HelpPage page;
-    page.Title = shownInBox(title);
+    page.Title = ShownInBox(title);
     int n = 0;  // the lines filled
     for (const auto& line : lines) {
-        for (const auto& part : wrappedForBox(line)) {
+        for (const auto& part : WrappedForBox(line)) {
             if (n + 2 >= kHelpLines) break;
-            page.Lines[++n] = shownInBox(part);
+            page.Lines[++n] = ShownInBox(part);
         }
     }
     page.Lines[++n] = "";
@@ -105,13 +105,13 @@ void showMessageLines(Program& program, std::string_view title, const std::vecto
     page.LineCount = static_cast<std::uint8_t>(n);
     const std::uint8_t slot = SaveScreen(program);
     program.screen().setAttribute(PaletteOf(program).messageBox);
-    drawHelpBox(program, page);
+    DrawHelpBox(program, page);
     FlushKeys(program);
     RestoreScreen(program, slot);
 }
 
-void showFileProblem(Program& program, std::string_view fileName, std::string_view problem) {
-    showMessage(program, "File problem", std::string(fileName) + ": " + std::string(problem));
+void ShowFileProblem(Program& program, std::string_view fileName, std::string_view problem) {
+    ShowMessage(program, "File problem", std::string(fileName) + ": " + std::string(problem));
 }
 
 }  // namespace kestravon::shell

@@ -21,14 +21,14 @@ void FlushKeys(Program& program);
 void DrawShadow(Program& program);
 
 // A run of one character; empty for a count below 1.
-std::string repeated(char ch, int count);
+std::string Repeated(char ch, int count);
 // text with spaces before (right-aligned) or after it (left-aligned) to width columns; a
 // longer text stays whole.
-std::string rightAligned(const std::string& text, int width);
-std::string leftAligned(const std::string& text, int width);
+std::string RightAligned(const std::string& text, int width);
+std::string LeftAligned(const std::string& text, int width);
 
 // Writes text at a window position in an attribute.
-void writeAt(Program& program, int column, int row, std::uint8_t attr, std::string_view text);
+void WriteAt(Program& program, int column, int row, std::uint8_t attr, std::string_view text);
 
 // Runs draw with the whole screen as the text window, then puts the window and the cursor
 // back. A box drawn in a window of rows 1-24 whose shadow ends in column 80 of row 24 ends
@@ -36,7 +36,7 @@ void writeAt(Program& program, int column, int row, std::uint8_t attr, std::stri
 // the whole screen that cell is not the last one. Positions are the same in both while the
 // window starts at column 1, row 1.
 template <typename Draw>
-void drawWithoutScrolling(Program& program, Draw&& draw) {
+void DrawWithoutScrolling(Program& program, Draw&& draw) {
     auto& screen = program.screen();
     const console::Window window = screen.window();
     const int column = screen.cursorColumn();
@@ -49,12 +49,12 @@ void drawWithoutScrolling(Program& program, Draw&& draw) {
 
 // A message box (the palette's messageBox) with a title and a text, broken at spaces into lines
 // that fit the box; waits for a key and puts the screen back.
-void showMessage(Program& program, std::string_view title, std::string_view text);
+void ShowMessage(Program& program, std::string_view title, std::string_view text);
 // The same with several lines of text, each broken alike.
-void showMessageLines(Program& program, std::string_view title, const std::vector<std::string>& lines);
+void ShowMessageLines(Program& program, std::string_view title, const std::vector<std::string>& lines);
 
 // A message box for a file the program cannot use: names the file and the problem, waits
 // for a key and puts the screen back.
-void showFileProblem(Program& program, std::string_view fileName, std::string_view problem);
+void ShowFileProblem(Program& program, std::string_view fileName, std::string_view problem);
 
 }  // namespace kestravon::shell

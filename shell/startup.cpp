@@ -14,7 +14,7 @@
 
 namespace kestravon::shell {
 
-bool isMonochromeArgument(std::string_view argument) {
+bool IsMonochromeArgument(std::string_view argument) {
     return !argument.empty() && std::toupper(static_cast<unsigned char>(argument.front())) == 'M';
 }
 
@@ -22,7 +22,7 @@ void InitDisplayMode(Program& program, std::span<const std::string_view> argumen
     program.display.MonoDisplay = program.console.startupVideoMode() == console::VideoMode::kMonoText;
     program.display.ForceMono = false;
     for (std::string_view argument : arguments) {
-        if (isMonochromeArgument(argument)) program.display.ForceMono = true;
+        if (IsMonochromeArgument(argument)) program.display.ForceMono = true;
     }
 }
 
@@ -43,7 +43,7 @@ void OpeningSequence(Program& program) {
     CursorOff(program);
 }
 
-void runProgram(Program& program, std::span<const std::string_view> arguments) {
+void RunProgram(Program& program, std::span<const std::string_view> arguments) {
     InitDisplayMode(program, arguments);
     OpeningSequence(program);
     RunMenu(program, 1);

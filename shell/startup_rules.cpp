@@ -21,7 +21,7 @@ constexpr FixedHelpPage kShellPages[] = {
     {kWelcomeHelpPage, "the welcome page at start-up"},
 };
 
-std::string itemPlace(int m, int i) { return recordPlace(m) + ": item " + std::to_string(i); }
+std::string ItemPlace(int m, int i) { return RecordPlace(m) + ": item " + std::to_string(i); }
 
 // Files reported through one sink, each with its name bound.
 class Reporter {
@@ -36,7 +36,7 @@ class Reporter {
     }
     void warnControlBytes(const std::string& place, std::string_view what,
                           std::string_view text) const {
-        if (auto problem = controlByteProblem(what, text)) warning(place, std::move(*problem));
+        if (auto problem = ControlByteProblem(what, text)) warning(place, std::move(*problem));
     }
 
   private:
@@ -44,9 +44,9 @@ class Reporter {
     std::string_view file_;
 };
 
-void checkHelpCount(const StartupTables& t, const Reporter& d) {
+void CheckHelpCount(const StartupTables& t, const Reporter& d) {
     const int count = static_cast<int>(t.helpPages.size());
-    if (t.helpPartial) d.warning(recordPlace(count + 1), "a partial record at the end is ignored");
+    if (t.helpPartial) d.warning(RecordPlace(count + 1), "a partial record at the end is ignored");
     if (count == 0) d.error("", "holds no help page");
     if (count > kHelpPageCount) {
         d.error("", "holds " + std::to_string(count) + " pages; the program has room for " +
@@ -54,7 +54,7 @@ void checkHelpCount(const StartupTables& t, const Reporter& d) {
     }
 }
 
-void checkDocumentNames(const StartupTables& t, const console::CatalogDir& dir, const Reporter& d) {
+void CheckDocumentNames(const StartupTables& t, const console::CatalogDir& dir, const Reporter& d) {
     const auto& lines = t.documentNames;
     if (static_cast<int>(lines.size()) > kDocumentCount) {
         d.error("", "names " + std::to_string(lines.size()) +
@@ -62,24 +62,24 @@ void checkDocumentNames(const StartupTables& t, const console::CatalogDir& dir, 
     }
     for (int k = 1; k <= static_cast<int>(lines.size()); ++k) {
         std::string name = lines[k];
-        const std::string place = linePlace(k);
+        const std::string place = LinePlace(k);
         if (name.size() > kDocumentNameCapacity) {
             d.warning(place, "only the first " + std::to_string(kDocumentNameCapacity) +
-                                 " characters of " + shownText(name) + " are read");
+                                 " characters of " + ShownText(name) + " are read");
             name.resize(kDocumentNameCapacity);
         }
         if (name.empty()) {
             d.warning(place, "document " + std::to_string(k) + " has no name");
         } else if (!dir.find(name)) {
-            d.warning(place, "document " + std::to_string(k) + ", " + shownText(name) +
+            d.warning(place, "document " + std::to_string(k) + ", " + ShownText(name) +
                                  ", is missing: its menu items show nothing");
         }
     }
 }
 
-void checkMenuCount(const StartupTables& t, const Reporter& d) {
+void CheckMenuCount(const StartupTables& t, const Reporter& d) {
     if (t.menusPartial) {
-        d.warning(recordPlace(static_cast<long>(t.menus.size() + 1)),
+        d.warning(RecordPlace(static_cast<long>(t.menus.size() + 1)),
                   "a partial record at the end is ignored");
     }
     if (t.menus.empty()) d.error("", "holds no menu");
@@ -91,10 +91,10 @@ void checkMenuCount(const StartupTables& t, const Reporter& d) {
     }
 }
 
-void checkAction(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m, int i,
+void CheckAction(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m, int i,
                  std::uint8_t code) {
-    const Action action = decodeAction(code);
-    const std::string place = itemPlace(m, i);
+    const Action action = DecodeAction(code);
+    const std::string place = ItemPlace(m, i);
     const int menus = static_cast<int>(t.menus.size());
     const int pages = static_cast<int>(t.helpPages.size());
     const int documents = static_cast<int>(t.documentNames.size());
@@ -102,7 +102,7 @@ void checkAction(const StartupTables& t, const StartupNeeds& needs, const Report
         case ActionKind::kSubmenu:
             if (action.target > menus) {
                 d.error(place, "submenu " + std::to_string(action.target) + " does not exist (" +
-                                   counted(menus, "menu") + ")");
+                                   Counted(menus, "menu") + ")");
             }
             break;
         case ActionKind::kDocument:
@@ -115,7 +115,7 @@ void checkAction(const StartupTables& t, const StartupNeeds& needs, const Report
         case ActionKind::kHelp:
             if (action.target > pages) {
                 d.error(place, "help page " + std::to_string(action.target) + " does not exist (" +
-                                   counted(pages, "page") + ")");
+                                   Counted(pages, "page") + ")");
             }
             break;
         case ActionKind::kLookup:
@@ -130,14 +130,14 @@ void checkAction(const StartupTables& t, const StartupNeeds& needs, const Report
     }
 }
 
-void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
-    const std::string place = recordPlace(m);
-    const int n = itemCount(menu);
-    const int k = infoCount(menu);
-    const PanelBox box = panelBox(menu);
+void CheckMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
+    const std::string place = RecordPlace(m);
+    const int n = ItemCount(menu);
+    const int k = InfoCount(menu);
+    const PanelBox box = PanelBoxOf(menu);
     const int w = box.width;
     if (m == 1) {
-        if (menuBarColumns(menu) > console::kColumns) {
+        if (MenuBarColumns(menu) > console::kColumns) {
             d.error(place, "the top bar's " + std::to_string(n) + " items take " +
                                std::to_string(n) + " x " + std::to_string(w) + " = " +
                                std::to_string(n * w) + " columns; " +
@@ -157,15 +157,15 @@ void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
     }
     if (box.bottom > kWorkingAreaLastRow) {
         d.error(place, "the box with its shadow reaches row " + std::to_string(box.bottom) +
-                           " (top " + std::to_string(menu.Top) + ", " + counted(n, "item") + ", " +
-                           counted(k, "information line") + "); menus keep to rows 1-" +
+                           " (top " + std::to_string(menu.Top) + ", " + Counted(n, "item") + ", " +
+                           Counted(k, "information line") + "); menus keep to rows 1-" +
                            std::to_string(kWorkingAreaLastRow));
     }
 }
 
-void checkMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m) {
+void CheckMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m) {
     const PanelRecord& menu = t.menus[m];
-    const std::string place = recordPlace(m);
+    const std::string place = RecordPlace(m);
     const int pages = static_cast<int>(t.helpPages.size());
     if (menu.ItemCount > kPanelLines) {
         d.error(place, std::to_string(menu.ItemCount) + " items; a menu has at most " +
@@ -175,44 +175,44 @@ void checkMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter
         d.error(place, std::to_string(menu.InfoCount) + " information lines; a menu has at most " +
                            std::to_string(kPanelLines));
     }
-    const int n = itemCount(menu);
-    const int k = infoCount(menu);
+    const int n = ItemCount(menu);
+    const int k = InfoCount(menu);
     if (n == 0) d.warning(place, "the menu has no items");
     if (menu.HelpPageNo == 0 || menu.HelpPageNo > pages) {
         d.error(place, "its help page " + std::to_string(menu.HelpPageNo) +
-                           " (for F1) does not exist (" + counted(pages, "page") + ")");
+                           " (for F1) does not exist (" + Counted(pages, "page") + ")");
     }
     d.warnControlBytes(place, "the title", menu.Title);
     for (int i = 1; i <= n; ++i) {
         const std::string& text = menu.item(i);
-        d.warnControlBytes(itemPlace(m, i), "the item", text);
+        d.warnControlBytes(ItemPlace(m, i), "the item", text);
         if (!text.empty() && std::islower(static_cast<unsigned char>(text[0]))) {
-            d.warning(itemPlace(m, i),
+            d.warning(ItemPlace(m, i),
                       "the item begins with a lower-case letter, which cannot be typed to "
                       "choose it");
         }
-        checkAction(t, needs, d, m, i, menu.action(i));
+        CheckAction(t, needs, d, m, i, menu.action(i));
     }
     for (int i = 1; i <= k; ++i) {
         d.warnControlBytes(place, "information line " + std::to_string(i), menu.infoLine(i));
     }
     // Counts past 23 are errors of their own; the box is measured as it is drawn.
     if (menu.ItemCount > kPanelLines || menu.InfoCount > kPanelLines) return;
-    checkMenuGeometry(menu, m, d);
+    CheckMenuGeometry(menu, m, d);
 }
 
-bool hasChoice(const PanelRecord& menu, int choice) {
-    for (int i = 1; i <= itemCount(menu); ++i) {
-        const Action action = decodeAction(menu.action(i));
+bool HasChoice(const PanelRecord& menu, int choice) {
+    for (int i = 1; i <= ItemCount(menu); ++i) {
+        const Action action = DecodeAction(menu.action(i));
         if (action.kind == ActionKind::kChoice && action.target == choice) return true;
     }
     return false;
 }
 
-void checkRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
+void CheckRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
     std::set<ActionKind> used;
     for (const auto& menu : t.menus) {
-        for (int i = 1; i <= itemCount(menu); ++i) used.insert(decodeAction(menu.action(i)).kind);
+        for (int i = 1; i <= ItemCount(menu); ++i) used.insert(DecodeAction(menu.action(i)).kind);
     }
     for (const auto& required : needs.menus) {
         if (!used.contains(required.usedBy)) continue;
@@ -223,30 +223,30 @@ void checkRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const
         }
         const auto& menu = t.menus[required.menu];
         for (const auto& choice : required.choices) {
-            if (hasChoice(menu, choice.choice)) continue;
+            if (HasChoice(menu, choice.choice)) continue;
             const std::string text = "no item of menu " + number + " has the action \"choice " +
                                      std::to_string(choice.choice) +
                                      "\": " + std::string(choice.without);
             if (choice.error) {
-                d.error(recordPlace(required.menu), text);
+                d.error(RecordPlace(required.menu), text);
             } else {
-                d.warning(recordPlace(required.menu), text);
+                d.warning(RecordPlace(required.menu), text);
             }
         }
     }
 }
 
-void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
+void CheckHelpPages(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
     for (int number = 1; number <= static_cast<int>(t.helpPages.size()); ++number) {
         const auto& page = t.helpPages[number];
-        const std::string place = recordPlace(number);
+        const std::string place = RecordPlace(number);
         if (page.LineCount > kHelpLines) {
             d.error(place, "page " + std::to_string(number) + " has " +
                                std::to_string(page.LineCount) + " lines; a page has at most " +
                                std::to_string(kHelpLines));
         }
         d.warnControlBytes(place, "the title", page.Title);
-        const HelpBox box = helpBox(page);
+        const HelpBox box = HelpBoxOf(page);
         for (int i = 1; i <= box.lines; ++i) {
             d.warnControlBytes(place, "line " + std::to_string(i), page.line(i));
         }
@@ -273,7 +273,7 @@ void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Rep
         const auto& shown = t.helpPages[page.page];
         if (shown.Title.empty() && shown.LineCount == 0) {
             d.warning(
-                recordPlace(page.page),
+                RecordPlace(page.page),
                 "page " + number + " is empty: the program shows it as " + std::string(page.use));
         }
     }
@@ -292,25 +292,25 @@ StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts) {
     return combined;
 }
 
-std::string linePlace(int line) { return "line " + std::to_string(line); }
-std::string recordPlace(long record) { return "record " + std::to_string(record); }
+std::string LinePlace(int line) { return "line " + std::to_string(line); }
+std::string RecordPlace(long record) { return "record " + std::to_string(record); }
 
-void checkStartupTables(const StartupTables& tables, const StartupNeeds& needs,
+void CheckStartupTables(const StartupTables& tables, const StartupNeeds& needs,
                         const console::CatalogDir& dir,
                         const std::function<void(StartupProblem)>& report) {
     const Reporter help(report, kHelpFileName);
     const Reporter documents(report, kDocumentNamesFileName);
     const Reporter menus(report, kMenuFileName);
-    checkHelpCount(tables, help);
-    checkDocumentNames(tables, dir, documents);
+    CheckHelpCount(tables, help);
+    CheckDocumentNames(tables, dir, documents);
     // The help file's own problems before the menus' use of it, so that a help file cut
     // short is named as such rather than through the first menu that misses a page.
-    checkHelpPages(tables, needs, help);
-    checkMenuCount(tables, menus);
+    CheckHelpPages(tables, needs, help);
+    CheckMenuCount(tables, menus);
     for (int m = 1; m <= static_cast<int>(tables.menus.size()); ++m) {
-        checkMenu(tables, needs, menus, m);
+        CheckMenu(tables, needs, menus, m);
     }
-    checkRequiredMenus(tables, needs, menus);
+    CheckRequiredMenus(tables, needs, menus);
 }
 
 }  // namespace kestravon::shell

@@ -66,12 +66,12 @@ struct StartupProblem {
 };
 
 // "line 4", "record 2": the place texts, so every message says it the same way.
-std::string linePlace(int line);
-std::string recordPlace(long record);
+std::string LinePlace(int line);
+std::string RecordPlace(long record);
 
 // Reports every problem of the tables: ts.hlp, ts.scr, then ts.mnu. `dir` is where the
 // named documents are looked for.
-void checkStartupTables(const StartupTables& tables, const StartupNeeds& needs,
+void CheckStartupTables(const StartupTables& tables, const StartupNeeds& needs,
                         const console::CatalogDir& dir,
                         const std::function<void(StartupProblem)>& report);
 

@@ -2,7 +2,7 @@
 
 namespace kestravon::sources {
 
-std::string formatDiagnostic(const Diagnostic& d) {
+std::string FormatDiagnostic(const Diagnostic& d) {
     std::string text = d.severity == Severity::kError ? "error: " : "warning: ";
     text += d.file;
     if (!d.place.empty()) text += ": " + d.place;
@@ -22,13 +22,13 @@ void Diagnostics::warning(std::string file, std::string place, std::string messa
 
 bool Diagnostics::mentions(std::string_view fragment) const {
     for (const auto& d : all_) {
-        if (formatDiagnostic(d).find(fragment) != std::string::npos) return true;
+        if (FormatDiagnostic(d).find(fragment) != std::string::npos) return true;
     }
     return false;
 }
 
 void Diagnostics::print(std::ostream& out) const {
-    for (const auto& d : all_) out << formatDiagnostic(d) << '\n';
+    for (const auto& d : all_) out << FormatDiagnostic(d) << '\n';
 }
 
 }  // namespace kestravon::sources

@@ -20,7 +20,7 @@ struct Diagnostic {
     std::string message;
 };
 
-std::string formatDiagnostic(const Diagnostic& diagnostic);
+std::string FormatDiagnostic(const Diagnostic& diagnostic);
 
 class Diagnostics {
   public:
@@ -42,8 +42,8 @@ class Diagnostics {
     int warnings_ = 0;
 };
 
-using shell::linePlace;
-using shell::recordPlace;
+using shell::LinePlace;
+using shell::RecordPlace;
 
 // Diagnostics of one file: a file name bound to the shared list.
 class FileDiagnostics {
@@ -56,7 +56,7 @@ class FileDiagnostics {
     void warning(std::string place, std::string message) {
         diagnostics_.warning(file_, std::move(place), std::move(message));
     }
-    void errorAtLine(int line, std::string message) { error(linePlace(line), std::move(message)); }
+    void errorAtLine(int line, std::string message) { error(LinePlace(line), std::move(message)); }
     const std::string& file() const { return file_; }
     Diagnostics& all() { return diagnostics_; }
 

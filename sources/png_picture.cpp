@@ -11,7 +11,7 @@ using console::kCgaHeight;
 using console::kCgaPalette3;
 using console::kCgaWidth;
 
-PngReadResult readPngPicture(std::string_view fileBytes) {
+PngReadResult ReadPngPicture(std::string_view fileBytes) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -53,7 +53,7 @@ PngReadResult readPngPicture(std::string_view fileBytes) {
     return {image, {}};
 }
 
-std::string pngPictureBytes(const console::CgaImage& image) {
+std::string PngPictureBytes(const console::CgaImage& image) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;

@@ -6,7 +6,7 @@
 
 namespace kestravon::sources {
 
-std::optional<toml::table> parseTomlFile(const std::filesystem::path& path,
+std::optional<toml::table> ParseTomlFile(const std::filesystem::path& path,
                                          FileDiagnostics& diagnostics) {
     try {
         return toml::parse_file(path.string());
@@ -17,13 +17,13 @@ std::optional<toml::table> parseTomlFile(const std::filesystem::path& path,
     }
 }
 
-int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
-std::optional<std::string> catalogTextAt(std::string_view utf8, std::size_t capacity,
+std::optional<std::string> CatalogTextAt(std::string_view utf8, std::size_t capacity,
                                          std::string_view what, int line,
                                          FileDiagnostics& diagnostics) {
     TextError problem;
-    auto bytes = toCatalogText(utf8, &problem);
+    auto bytes = ToCatalogText(utf8, &problem);
     if (!bytes) {
         diagnostics.errorAtLine(line, std::string(what) + ": " + problem.message);
         return std::nullopt;
@@ -41,7 +41,7 @@ TomlFields::TomlFields(const toml::table& table, FileDiagnostics& diagnostics, s
     : table_(table), diagnostics_(diagnostics), context_(std::move(context)) {}
 
 void TomlFields::error(const toml::node& at, const std::string& message) {
-    diagnostics_.errorAtLine(lineOf(at), context_ + ": " + message);
+    diagnostics_.errorAtLine(LineOf(at), context_ + ": " + message);
 }
 
 const toml::node* TomlFields::node(std::string_view key, bool required) {
@@ -72,8 +72,8 @@ std::optional<std::string> TomlFields::text(std::string_view key, std::size_t ca
         error(*found, "\"" + std::string(key) + "\" must be a string");
         return std::nullopt;
     }
-    return catalogTextAt(found->as_string()->get(), capacity, context_ + ": " + std::string(key),
-                         lineOf(*found), diagnostics_);
+    return CatalogTextAt(found->as_string()->get(), capacity, context_ + ": " + std::string(key),
+                         LineOf(*found), diagnostics_);
 }
 
 std::optional<std::int64_t> TomlFields::integer(std::string_view key, std::int64_t min,
@@ -134,14 +134,14 @@ std::optional<std::vector<LineText>> TomlFields::textArray(std::string_view key,
             good = false;
             continue;
         }
-        auto text = catalogTextAt(item.as_string()->get(), capacity,
+        auto text = CatalogTextAt(item.as_string()->get(), capacity,
                                   context_ + ": " + std::string(key) + " " + std::to_string(i + 1),
-                                  lineOf(item), diagnostics_);
+                                  LineOf(item), diagnostics_);
         if (!text) {
             good = false;
             continue;
         }
-        texts.push_back({lineOf(item), std::move(*text)});
+        texts.push_back({LineOf(item), std::move(*text)});
     }
     if (!good) return std::nullopt;
     return texts;
@@ -158,7 +158,7 @@ const toml::array* TomlFields::array(std::string_view key, bool required) {
 void TomlFields::finish() {
     for (const auto& [key, value] : table_) {
         if (!used_.contains(key.str())) {
-            diagnostics_.errorAtLine(lineOf(value),
+            diagnostics_.errorAtLine(LineOf(value),
                                      context_ + ": unknown key \"" + std::string(key.str()) + "\"");
         }
     }

@@ -18,10 +18,10 @@
 namespace kestravon::sources {
 
 // The parsed file; a syntax error is reported at its line.
-std::optional<toml::table> parseTomlFile(const std::filesystem::path& path,
+std::optional<toml::table> ParseTomlFile(const std::filesystem::path& path,
                                          FileDiagnostics& diagnostics);
 
-int lineOf(const toml::node& node);
+int LineOf(const toml::node& node);
 
 // A text with its line, from an array of strings.
 struct LineText {
@@ -52,7 +52,7 @@ class TomlFields {
     // Reports every key that was not asked for.
     void finish();
 
-    int line() const { return lineOf(table_); }
+    int line() const { return LineOf(table_); }
     void error(const toml::node& at, const std::string& message);
 
   private:
@@ -65,7 +65,7 @@ class TomlFields {
 };
 
 // Converts UTF-8 to catalog text for a message-bearing caller: nullopt after reporting.
-std::optional<std::string> catalogTextAt(std::string_view utf8, std::size_t capacity,
+std::optional<std::string> CatalogTextAt(std::string_view utf8, std::size_t capacity,
                                          std::string_view what, int line,
                                          FileDiagnostics& diagnostics);
 

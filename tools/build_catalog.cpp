@@ -17,7 +17,7 @@ namespace {
 
 // The regular files of a source sub-folder with the given extension, in name order;
 // other files there are reported, since a misnamed file would silently be left out.
-std::vector<fs::path> folderFiles(const fs::path& folder, std::string_view extension,
+std::vector<fs::path> FolderFiles(const fs::path& folder, std::string_view extension,
                                   std::string_view folderName, Diagnostics& diagnostics) {
     std::vector<fs::path> files;
     std::error_code error;
@@ -37,7 +37,7 @@ std::vector<fs::path> folderFiles(const fs::path& folder, std::string_view exten
     return files;
 }
 
-std::string stem(const fs::path& file, std::string_view extension) {
+std::string Stem(const fs::path& file, std::string_view extension) {
     const std::string name = file.filename().string();
     return name.substr(0, name.size() - extension.size());
 }
@@ -48,13 +48,13 @@ class Compiler {
         : src_(src), diagnostics_(diagnostics) {}
 
     FileTree run() {
-        single(source::kMenus, binary::kMenus, build::compileMenus);
-        single(source::kDocumentNames, binary::kDocumentNames, build::compileDocumentNames);
-        single(source::kHelp, binary::kHelp, build::compileHelp);
-        single(source::kOffices, binary::kZipData, build::compileTextLines);
-        single(source::kMailForm, binary::kMailForm, build::compileTextLines);
-        single(source::kCrossRef, binary::kCrossRef, build::compileCrossRef);
-        single(source::kZipIndex, binary::kZipIndex, build::compileZipIndex);
+        single(source::kMenus, binary::kMenus, build::CompileMenus);
+        single(source::kDocumentNames, binary::kDocumentNames, build::CompileDocumentNames);
+        single(source::kHelp, binary::kHelp, build::CompileHelp);
+        single(source::kOffices, binary::kZipData, build::CompileTextLines);
+        single(source::kMailForm, binary::kMailForm, build::CompileTextLines);
+        single(source::kCrossRef, binary::kCrossRef, build::CompileCrossRef);
+        single(source::kZipIndex, binary::kZipIndex, build::CompileZipIndex);
         documents();
         pictures();
         series();
@@ -72,7 +72,7 @@ class Compiler {
 
     void add(std::string name, std::string bytes, FileDiagnostics& d) {
         for (const auto& [existing, ignored] : files_) {
-            if (sameNameIgnoringCase(existing, name)) {
+            if (SameNameIgnoringCase(existing, name)) {
                 d.error("", "makes the catalog file " + name + ", which another source makes too");
                 return;
             }
@@ -82,27 +82,27 @@ class Compiler {
 
     void documents() {
         const std::string folder(source::kDocumentsFolder);
-        for (const auto& path : folderFiles(src_ / folder, ".txt", folder, diagnostics_)) {
-            const std::string name = stem(path, ".txt");
+        for (const auto& path : FolderFiles(src_ / folder, ".txt", folder, diagnostics_)) {
+            const std::string name = Stem(path, ".txt");
             FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
-            if (isFixedCatalogName(name) || name.ends_with(binary::kPictureExtension)) {
+            if (IsFixedCatalogName(name) || name.ends_with(binary::kPictureExtension)) {
                 d.error("", "the document name " + name + " is the name of another catalog file");
                 continue;
             }
-            const auto text = build::readSource(path, d);
+            const auto text = build::ReadSource(path, d);
             if (!text) continue;
             const int errorsBefore = diagnostics_.errorCount();
-            std::string bytes = compileDocument(*text, d);
+            std::string bytes = CompileDocument(*text, d);
             if (diagnostics_.errorCount() == errorsBefore) add(name, std::move(bytes), d);
         }
     }
 
     void pictures() {
         const std::string folder(source::kPicturesFolder);
-        for (const auto& path : folderFiles(src_ / folder, ".png", folder, diagnostics_)) {
+        for (const auto& path : FolderFiles(src_ / folder, ".png", folder, diagnostics_)) {
             FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
-            if (auto bytes = build::compilePicture(path, d)) {
-                add(stem(path, ".png") + std::string(binary::kPictureExtension), std::move(*bytes),
+            if (auto bytes = build::CompilePicture(path, d)) {
+                add(Stem(path, ".png") + std::string(binary::kPictureExtension), std::move(*bytes),
                     d);
             }
         }
@@ -110,12 +110,12 @@ class Compiler {
 
     void series() {
         const std::string folder(source::kSeriesFolder);
-        const auto csvFiles = folderFiles(src_ / folder, ".csv", folder, diagnostics_);
+        const auto csvFiles = FolderFiles(src_ / folder, ".csv", folder, diagnostics_);
         const fs::path indexPath = src_ / source::kSeries;
         std::vector<build::CompiledSeries> series;
         if (fs::exists(indexPath)) {
             FileDiagnostics d(diagnostics_, std::string(source::kSeries));
-            auto compiled = build::compileSeriesIndex(indexPath, d);
+            auto compiled = build::CompileSeriesIndex(indexPath, d);
             if (!compiled) return;
             series = std::move(*compiled);
             std::string bytes;
@@ -127,9 +127,9 @@ class Compiler {
         }
         std::set<std::string> used;
         for (const auto& path : csvFiles) {
-            const std::string code = stem(path, ".csv");
+            const std::string code = Stem(path, ".csv");
             FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
-            const auto codeBytes = toCatalogText(code).value_or("");
+            const auto codeBytes = ToCatalogText(code).value_or("");
             auto owner = std::find_if(series.begin(), series.end(), [&](const auto& s) {
                 return s.header.MechanicalCode == codeBytes;
             });
@@ -137,7 +137,7 @@ class Compiler {
                 d.error("", "no series in series.toml has the code " + code);
                 continue;
             }
-            auto families = build::compileSeriesData(path, owner->header, d);
+            auto families = build::CompileSeriesData(path, owner->header, d);
             if (!families) continue;
             std::string bytes;
             for (const auto& family : *families) {
@@ -156,12 +156,12 @@ class Compiler {
         const fs::path selfRef = src_ / source::kSelfRef;
         if (fs::exists(selfRef)) {
             FileDiagnostics d(diagnostics_, std::string(source::kSelfRef));
-            if (auto bytes = build::compileSelfRef(selfRef, series, d)) {
+            if (auto bytes = build::CompileSelfRef(selfRef, series, d)) {
                 add(std::string(binary::kSelfRef), std::move(*bytes), d);
             }
         } else if (!series.empty()) {
             FileDiagnostics d(diagnostics_, std::string(source::kSeries));
-            if (auto bytes = build::generateSelfRef(series, d)) {
+            if (auto bytes = build::GenerateSelfRef(series, d)) {
                 add(std::string(binary::kSelfRef), std::move(*bytes), d);
             }
         }
@@ -174,24 +174,24 @@ class Compiler {
 
 }  // namespace
 
-FileTree compileCatalog(const fs::path& src, Diagnostics& diagnostics) {
+FileTree CompileCatalog(const fs::path& src, Diagnostics& diagnostics) {
     return Compiler(src, diagnostics).run();
 }
 
-bool buildCatalog(const fs::path& src, const fs::path& out, Diagnostics& diagnostics) {
+bool BuildCatalog(const fs::path& src, const fs::path& out, Diagnostics& diagnostics) {
     std::error_code error;
     if (!fs::is_directory(src, error)) {
         diagnostics.error(src.string(), "", "is not a folder of catalog sources");
         return false;
     }
-    const FileTree files = compileCatalog(src, diagnostics);
+    const FileTree files = CompileCatalog(src, diagnostics);
     if (diagnostics.hasErrors()) return false;
     if (files.empty()) {
         diagnostics.error(src.string(), "",
                           "holds no catalog source (menus.toml, series.toml, ...)");
         return false;
     }
-    return writeTreeInPlaceOf(out, files, ReplacePolicy::kBinaryCatalog, diagnostics);
+    return WriteTreeInPlaceOf(out, files, ReplacePolicy::kBinaryCatalog, diagnostics);
 }
 
 }  // namespace kestravon::tools

@@ -17,24 +17,24 @@ using namespace sources;
 namespace {
 
 template <std::size_t N>
-void append(std::string& bytes, const std::array<std::uint8_t, N>& record) {
+void Append(std::string& bytes, const std::array<std::uint8_t, N>& record) {
     bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
 // The tables of the array `key` at the top of a file whose only key it is.
-const toml::array* topArray(const toml::table& file, std::string_view key, FileDiagnostics& d) {
+const toml::array* TopArray(const toml::table& file, std::string_view key, FileDiagnostics& d) {
     TomlFields top(file, d, "top level");
     const toml::array* items = top.array(key, false);
     top.finish();
     return items;
 }
 
-bool refuseLineBreaking(const std::string& text, int line, std::string_view what,
+bool RefuseLineBreaking(const std::string& text, int line, std::string_view what,
                         FileDiagnostics& d) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == '\r' || byte == '\n' || byte == 0x1A) {
-            d.errorAtLine(line, std::string(what) + " holds " + describeByte(byte) +
+            d.errorAtLine(line, std::string(what) + " holds " + DescribeByte(byte) +
                                     ", which ends a line or the file in the catalog");
             return true;
         }
@@ -44,8 +44,8 @@ bool refuseLineBreaking(const std::string& text, int line, std::string_view what
 
 }  // namespace
 
-std::optional<std::string> readSource(const std::filesystem::path& path, FileDiagnostics& d) {
-    auto text = readWholeFile(path);
+std::optional<std::string> ReadSource(const std::filesystem::path& path, FileDiagnostics& d) {
+    auto text = ReadWholeFile(path);
     if (!text) {
         d.error("", "cannot be read");
         return std::nullopt;
@@ -54,17 +54,17 @@ std::optional<std::string> readSource(const std::filesystem::path& path, FileDia
     return text;
 }
 
-std::optional<std::string> compileMenus(const std::filesystem::path& path, FileDiagnostics& d) {
-    const auto file = parseTomlFile(path, d);
+std::optional<std::string> CompileMenus(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto file = ParseTomlFile(path, d);
     if (!file) return std::nullopt;
     const int errorsBefore = d.all().errorCount();
     std::string bytes;
-    if (const toml::array* menus = topArray(*file, "menu", d)) {
+    if (const toml::array* menus = TopArray(*file, "menu", d)) {
         for (std::size_t m = 0; m < menus->size(); ++m) {
             const int number = static_cast<int>(m + 1);
             const toml::table* table = menus->get(m)->as_table();
             if (!table) {
-                d.errorAtLine(lineOf(*menus->get(m)), "each [[menu]] must be a table");
+                d.errorAtLine(LineOf(*menus->get(m)), "each [[menu]] must be a table");
                 continue;
             }
             TomlFields fields(*table, d, "menu " + std::to_string(number));
@@ -114,7 +114,7 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
                         itemFields.text("text", shell::PanelRecord::kLineCapacity, true)
                             .value_or("");
                     if (auto action = itemFields.utf8("action", true)) {
-                        if (auto code = parseAction(*action)) {
+                        if (auto code = ParseAction(*action)) {
                             panel.Actions[i] = *code;
                         } else {
                             itemFields.error(*item->get("action"),
@@ -134,16 +134,16 @@ std::optional<std::string> compileMenus(const std::filesystem::path& path, FileD
                     .value_or(static_cast<std::int64_t>(
                         std::min<std::size_t>(info.size(), shell::kPanelLines))));
             fields.finish();
-            append(bytes, panel.serialise());
+            Append(bytes, panel.serialise());
         }
     }
     if (d.all().errorCount() != errorsBefore) return std::nullopt;
     return bytes;
 }
 
-std::optional<std::string> compileDocumentNames(const std::filesystem::path& path,
+std::optional<std::string> CompileDocumentNames(const std::filesystem::path& path,
                                                 FileDiagnostics& d) {
-    const auto file = parseTomlFile(path, d);
+    const auto file = ParseTomlFile(path, d);
     if (!file) return std::nullopt;
     TomlFields top(*file, d, "top level");
     const auto names = top.textArray("names", shell::kDocumentNameCapacity, true);
@@ -152,24 +152,24 @@ std::optional<std::string> compileDocumentNames(const std::filesystem::path& pat
     std::string bytes;
     bool good = true;
     for (const auto& name : *names) {
-        if (refuseLineBreaking(name.text, name.line, "a document name", d)) good = false;
+        if (RefuseLineBreaking(name.text, name.line, "a document name", d)) good = false;
         bytes += name.text + "\r\n";
     }
     if (!good) return std::nullopt;
     return bytes;
 }
 
-std::optional<std::string> compileHelp(const std::filesystem::path& path, FileDiagnostics& d) {
-    const auto file = parseTomlFile(path, d);
+std::optional<std::string> CompileHelp(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto file = ParseTomlFile(path, d);
     if (!file) return std::nullopt;
     const int errorsBefore = d.all().errorCount();
     std::string bytes;
-    if (const toml::array* pages = topArray(*file, "page", d)) {
+    if (const toml::array* pages = TopArray(*file, "page", d)) {
         for (std::size_t p = 0; p < pages->size(); ++p) {
             const int number = static_cast<int>(p + 1);
             const toml::table* table = pages->get(p)->as_table();
             if (!table) {
-                d.errorAtLine(lineOf(*pages->get(p)), "each [[page]] must be a table");
+                d.errorAtLine(LineOf(*pages->get(p)), "each [[page]] must be a table");
                 continue;
             }
             TomlFields fields(*table, d, "page " + std::to_string(number));
@@ -194,21 +194,21 @@ std::optional<std::string> compileHelp(const std::filesystem::path& path, FileDi
                     .value_or(static_cast<std::int64_t>(
                         std::min<std::size_t>(lines.size(), shell::kHelpLines))));
             fields.finish();
-            append(bytes, page.serialise());
+            Append(bytes, page.serialise());
         }
     }
     if (d.all().errorCount() != errorsBefore) return std::nullopt;
     return bytes;
 }
 
-std::optional<std::string> compileTextLines(const std::filesystem::path& path, FileDiagnostics& d) {
-    const auto text = readSource(path, d);
+std::optional<std::string> CompileTextLines(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     std::string bytes;
     bool good = true;
-    for (const auto& line : splitSourceLines(*text)) {
-        auto converted = catalogTextAt(line.text, std::string::npos, "the line", line.number, d);
-        if (!converted || refuseLineBreaking(*converted, line.number, "the line", d)) {
+    for (const auto& line : SplitSourceLines(*text)) {
+        auto converted = CatalogTextAt(line.text, std::string::npos, "the line", line.number, d);
+        if (!converted || RefuseLineBreaking(*converted, line.number, "the line", d)) {
             good = false;
             continue;
         }
@@ -218,13 +218,13 @@ std::optional<std::string> compileTextLines(const std::filesystem::path& path, F
     return bytes;
 }
 
-std::optional<std::string> compilePicture(const std::filesystem::path& path, FileDiagnostics& d) {
-    const auto bytes = readWholeFile(path);
+std::optional<std::string> CompilePicture(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto bytes = ReadWholeFile(path);
     if (!bytes) {
         d.error("", "cannot be read");
         return std::nullopt;
     }
-    const auto picture = readPngPicture(*bytes);
+    const auto picture = ReadPngPicture(*bytes);
     if (!picture.image) {
         d.error("", picture.error);
         return std::nullopt;

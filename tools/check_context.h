@@ -59,13 +59,13 @@ class CheckContext {
 
 // The whole records of a file as bytes spans; a partial record at the end is reported as
 // an error or a warning depending on how the program reads the file.
-std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t size);
+std::vector<std::string_view> WholeRecords(std::string_view bytes, std::size_t size);
 
 // The whole records of a file, each parsed by its record type.
 template <typename Record>
-std::vector<Record> parseRecords(std::string_view bytes) {
+std::vector<Record> ParseRecords(std::string_view bytes) {
     std::vector<Record> list;
-    for (auto raw : wholeRecords(bytes, Record::kSize)) {
+    for (auto raw : WholeRecords(bytes, Record::kSize)) {
         std::array<std::uint8_t, Record::kSize> record{};
         std::copy(raw.begin(), raw.end(), record.begin());
         list.push_back(Record::parse(record));
@@ -75,12 +75,12 @@ std::vector<Record> parseRecords(std::string_view bytes) {
 
 // Warns about the bytes that the screen takes as control codes (bell, backspace, line
 // feed, carriage return) in a text that is written to the screen.
-void warnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
+void WarnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
                       std::string_view text);
 
-void checkShellFiles(CheckContext& context);
-void checkSeriesFiles(CheckContext& context);
-void checkLookupFiles(CheckContext& context);
-void checkMailForm(CheckContext& context);
+void CheckShellFiles(CheckContext& context);
+void CheckSeriesFiles(CheckContext& context);
+void CheckLookupFiles(CheckContext& context);
+void CheckMailForm(CheckContext& context);
 
 }  // namespace kestravon::tools::check

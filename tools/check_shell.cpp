@@ -29,7 +29,7 @@ constexpr std::size_t kPictureDisplayedBytes = shell::PictureFile::kHeaderSize +
 
 // The three start-up files through the program's own rules; a missing file is reported
 // here, once, instead of the rules' complaints about its emptiness.
-void checkStartupFiles(CheckContext& c) {
+void CheckStartupFiles(CheckContext& c) {
     struct File {
         std::string_view name;
         const char* missing;
@@ -45,21 +45,21 @@ void checkStartupFiles(CheckContext& c) {
     }
     shell::StartupTables tables;
     if (const auto& bytes = c.file(binary::kHelp).bytes) {
-        tables.helpPages = parseRecords<shell::HelpPage>(*bytes);
+        tables.helpPages = ParseRecords<shell::HelpPage>(*bytes);
         tables.helpPartial = bytes->size() % shell::HelpPage::kSize != 0;
     }
     if (const auto& bytes = c.file(binary::kDocumentNames).bytes) {
-        tables.documentNames = splitTextFileLines(*bytes);
+        tables.documentNames = SplitTextFileLines(*bytes);
     }
     if (const auto& bytes = c.file(binary::kMenus).bytes) {
-        tables.menus = parseRecords<shell::PanelRecord>(*bytes);
+        tables.menus = ParseRecords<shell::PanelRecord>(*bytes);
         tables.menusPartial = bytes->size() % shell::PanelRecord::kSize != 0;
     }
     // The same needs as the program's: those of every screen the menus can start.
     const shell::StartupNeeds needs =
         shell::CombinedNeeds({selection::SelectionStartupNeeds(), lookup::LookupStartupNeeds(),
                               mailform::MailFormStartupNeeds()});
-    shell::checkStartupTables(tables, needs, c.dir(), [&c](shell::StartupProblem problem) {
+    shell::CheckStartupTables(tables, needs, c.dir(), [&c](shell::StartupProblem problem) {
         const LoadedFile& file = c.file(problem.file);
         if (!file.bytes) return;
         if (problem.error) {
@@ -75,10 +75,10 @@ void checkStartupFiles(CheckContext& c) {
     }
     c.menus = std::move(tables.menus);
     for (const auto& menu : c.menus) {
-        for (int i = 1; i <= shell::itemCount(menu); ++i) {
-            const Action action = decodeAction(menu.action(i));
+        for (int i = 1; i <= shell::ItemCount(menu); ++i) {
+            const Action action = DecodeAction(menu.action(i));
             c.actionsUsed.insert(action.kind);
-            if (action.kind == ActionKind::kLookup && lookup::lookupKindFromByte(action.target)) {
+            if (action.kind == ActionKind::kLookup && lookup::LookupKindFromByte(action.target)) {
                 c.lookupsUsed.insert(action.target);
             }
         }
@@ -86,7 +86,7 @@ void checkStartupFiles(CheckContext& c) {
 }
 
 // Where the look-up search and the result sort write over their help pages.
-void checkPagesWrittenOver(CheckContext& c) {
+void CheckPagesWrittenOver(CheckContext& c) {
     const LoadedFile& file = c.file(binary::kHelp);
     if (!file.bytes) return;
     auto d = c.report(file);
@@ -95,7 +95,7 @@ void checkPagesWrittenOver(CheckContext& c) {
         const auto& page = c.helpPages[lookup::kSearchNoticePage];
         if (page.LineCount < lookup::kSearchNoticeLine ||
             page.line(lookup::kSearchNoticeLine).size() < lookup::kSearchNoticeColumn) {
-            d.warning(recordPlace(lookup::kSearchNoticePage),
+            d.warning(RecordPlace(lookup::kSearchNoticePage),
                       "the look-up search writes the typed character as character " +
                           std::to_string(lookup::kSearchNoticeColumn) + " of line " +
                           std::to_string(lookup::kSearchNoticeLine) + " of page " +
@@ -107,7 +107,7 @@ void checkPagesWrittenOver(CheckContext& c) {
     if (count >= kSortPage) {
         // The sort writes its progress figure and its bar over the page, each on one row.
         const auto& page = c.helpPages[kSortPage];
-        const shell::HelpBox box = shell::helpBox(page);
+        const shell::HelpBox box = shell::HelpBoxOf(page);
         const int lines = box.lines;
         const int x = box.left;
         const int y = box.top;
@@ -123,7 +123,7 @@ void checkPagesWrittenOver(CheckContext& c) {
         for (const auto& [row, first, last] : written) {
             const int line = row - y;
             if (line < 1 || line > lines) {
-                d.warning(recordPlace(kSortPage), "row " + std::to_string(row) +
+                d.warning(RecordPlace(kSortPage), "row " + std::to_string(row) +
                                                       ", where the sort writes its progress, is "
                                                       "not inside the box of " +
                                                       pageName);
@@ -134,7 +134,7 @@ void checkPagesWrittenOver(CheckContext& c) {
                 const int index = column - (x + 2);
                 if (index >= 0 && index < static_cast<int>(text.size()) &&
                     text[static_cast<std::size_t>(index)] != ' ') {
-                    d.warning(recordPlace(kSortPage),
+                    d.warning(RecordPlace(kSortPage),
                               "line " + std::to_string(line) + " covers row " +
                                   std::to_string(row) + ", columns " + std::to_string(first) + "-" +
                                   std::to_string(last) + ", where the sort writes its progress");
@@ -145,19 +145,19 @@ void checkPagesWrittenOver(CheckContext& c) {
     }
 }
 
-void checkDocuments(CheckContext& c) {
+void CheckDocuments(CheckContext& c) {
     const LoadedFile& notice = c.file(binary::kNotice);
     if (!notice.bytes) {
         c.report(notice).error("", "missing: the notice shown at start-up with the terms prompt");
     }
 }
 
-void checkPictures(CheckContext& c) {
+void CheckPictures(CheckContext& c) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(c.dir().root(), error)) {
         const std::string name = entry.path().filename().string();
         const std::size_t extension = binary::kPictureExtension.size();
-        if (name.size() <= extension || !sameNameIgnoringCase(name.substr(name.size() - extension),
+        if (name.size() <= extension || !SameNameIgnoringCase(name.substr(name.size() - extension),
                                                               binary::kPictureExtension)) {
             continue;
         }
@@ -167,7 +167,7 @@ void checkPictures(CheckContext& c) {
         if (size < kPictureDisplayedBytes) {
             Diagnostics& d = c.diagnostics();
             d.error(name, "",
-                    "the picture file is " + counted(static_cast<long long>(size), "byte") +
+                    "the picture file is " + Counted(static_cast<long long>(size), "byte") +
                         "; the picture needs " + std::to_string(kPictureDisplayedBytes) +
                         " (7 header bytes and the displayed screen image)");
         }
@@ -186,11 +186,11 @@ void checkPictures(CheckContext& c) {
 
 }  // namespace
 
-void checkShellFiles(CheckContext& c) {
-    checkStartupFiles(c);
-    checkPagesWrittenOver(c);
-    checkDocuments(c);
-    checkPictures(c);
+void CheckShellFiles(CheckContext& c) {
+    CheckStartupFiles(c);
+    CheckPagesWrittenOver(c);
+    CheckDocuments(c);
+    CheckPictures(c);
 }
 
 }  // namespace kestravon::tools::check

@@ -6,10 +6,10 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("ts.hlp", fuzz::bytesOf(data, size));
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.writeBytes("ts.hlp", fuzz::BytesOf(data, size));
     fuzz::FuzzShell rig(catalog.dir());
-    fuzz::untilProgramEnds([&] {
+    fuzz::UntilProgramEnds([&] {
         shell::LoadHelpPages(rig.program);
         for (int page = 0; page <= shell::kHelpPageCount + 1; ++page) {
             shell::ShowHelp(rig.program, page);

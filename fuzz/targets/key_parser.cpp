@@ -37,34 +37,34 @@ class FuzzBytes : public console::ByteSource {
 };
 
 // Entries as a terminfo database names them, so the fallback through them is taken too.
-console::KeyStrings sampleKeyStrings() {
-    return {{"\x1bOP", console::extendedKey(console::scan::kF1)},
-            {"\x1b[11~", console::extendedKey(console::scan::kF1)},
-            {"\x1b[4~", console::extendedKey(console::scan::kEnd)},
-            {"\x1b[Z", console::extendedKey(console::scan::kShiftTab)}};
+console::KeyStrings SampleKeyStrings() {
+    return {{"\x1bOP", console::ExtendedKey(console::scan::kF1)},
+            {"\x1b[11~", console::ExtendedKey(console::scan::kF1)},
+            {"\x1b[4~", console::ExtendedKey(console::scan::kEnd)},
+            {"\x1b[Z", console::ExtendedKey(console::scan::kShiftTab)}};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text = fuzz::textOf(data, size);
+    const std::string_view text = fuzz::TextOf(data, size);
     std::optional<char> pause;
     std::string_view bytes = text;
     if (!bytes.empty()) {
         pause = bytes.front();
         bytes.remove_prefix(1);
     }
-    console::KeyParser parser(sampleKeyStrings());
+    console::KeyParser parser(SampleKeyStrings());
     FuzzBytes source(bytes, pause);
     std::size_t results = 0;
     for (std::size_t calls = 0; !source.done() || parser.hasLookahead(); ++calls) {
-        fuzz::require(calls <= bytes.size() + 1, "every key read takes at least one byte");
+        fuzz::Require(calls <= bytes.size() + 1, "every key read takes at least one byte");
         const console::ParsedKey parsed = parser.next(source, 0);
         if (parsed.kind == console::ParsedKey::Kind::kNone) continue;
-        fuzz::require(!parsed.bytes.empty(), "a key or a reply is made of bytes");
+        fuzz::Require(!parsed.bytes.empty(), "a key or a reply is made of bytes");
         ++results;
     }
-    fuzz::require(results <= source.delivered(), "no key comes from nothing");
-    console::parseProbeReplies(text);
+    fuzz::Require(results <= source.delivered(), "no key comes from nothing");
+    console::ParseProbeReplies(text);
     return 0;
 }

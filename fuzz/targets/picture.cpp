@@ -6,9 +6,9 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("Vorlan.pic", fuzz::bytesOf(data, size));
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.writeBytes("Vorlan.pic", fuzz::BytesOf(data, size));
     fuzz::FuzzShell rig(catalog.dir(), "<Space>");
-    fuzz::untilProgramEnds([&] { shell::ShowPicture(rig.program, "Vorlan"); });
+    fuzz::UntilProgramEnds([&] { shell::ShowPicture(rig.program, "Vorlan"); });
     return 0;
 }

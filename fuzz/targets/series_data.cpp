@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kCode = "CCLSSLBT";
 
 // One series whose data file is the input, so that `check` reads it against its header.
-selection::SeriesHeader sampleHeader() {
+selection::SeriesHeader SampleHeader() {
     selection::SeriesHeader header;
     header.MechanicalCode = std::string(kCode);
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
@@ -26,15 +26,15 @@ selection::SeriesHeader sampleHeader() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("ts.hdr", sampleHeader().serialise());
-    catalog.writeBytes(std::string(kCode) + ".dat", fuzz::bytesOf(data, size));
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.writeBytes("ts.hdr", SampleHeader().serialise());
+    catalog.writeBytes(std::string(kCode) + ".dat", fuzz::BytesOf(data, size));
     const console::CatalogDir dir(catalog.dir());
-    if (auto records = selection::readPartRecords(dir, kCode)) {
+    if (auto records = selection::ReadPartRecords(dir, kCode)) {
         for (const auto& record : *records) {
-            const auto mask = selection::maskFromReal6(record.value(4));
+            const auto mask = selection::MaskFromReal6(record.value(4));
             for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-                if (selection::maskHas(mask, j)) selection::standardOhms(j);
+                if (selection::MaskHas(mask, j)) selection::StandardOhms(j);
             }
         }
     }

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 enum class Damage { kMissing, kEmpty, kTruncated, kRandomRecord, kPastTheEnd, kUnreadable };
 
-const char* damageName(Damage damage) {
+const char* DamageName(Damage damage) {
     switch (damage) {
         case Damage::kMissing:
             return "missing";
@@ -147,11 +147,11 @@ struct Outcome {
 
 // Runs the program over the catalog; files without read permission stay unreadable even
 // when the tests run as root.
-Outcome run(const SampleCopy& catalog, std::string_view keys) {
+Outcome RunOverCatalog(const SampleCopy& catalog, std::string_view keys) {
     const testing::OrdinaryFileAccess asAUser;
     console::HeadlessBackend backend(keys);
     Outcome outcome;
-    outcome.exit = testing::runProgram(backend, catalog.dir()).exit;
+    outcome.exit = testing::RunProgram(backend, catalog.dir()).exit;
     outcome.frames = backend.frames();
     return outcome;
 }
@@ -159,7 +159,7 @@ Outcome run(const SampleCopy& catalog, std::string_view keys) {
 constexpr Damage kAllDamage[] = {Damage::kMissing,      Damage::kEmpty,      Damage::kTruncated,
                                  Damage::kRandomRecord, Damage::kPastTheEnd, Damage::kUnreadable};
 
-void setByte(Bytes& bytes, std::size_t offset, std::uint8_t value) {
+void SetByte(Bytes& bytes, std::size_t offset, std::uint8_t value) {
     bytes.at(offset) = static_cast<char>(value);
 }
 
@@ -173,19 +173,19 @@ TEST(DamagedCatalog, AStartUpFileStopsTheProgramWithOneLineNamingIt) {
          {shell::PanelRecord::kSize, 1,
           [](Bytes& b) {
               // Menu 1's first item names menu 25, past the last one.
-              setByte(b, shell::PanelRecord::kActionsOffset, 25);
+              SetByte(b, shell::PanelRecord::kActionsOffset, 25);
           }}},
         {"ts.scr", {14, 1, nullptr}},
         {"ts.hlp",
          {shell::HelpPage::kSize, 1,
-          [](Bytes& b) { setByte(b, shell::HelpPage::kLineCountOffset, 200); }}},
+          [](Bytes& b) { SetByte(b, shell::HelpPage::kLineCountOffset, 200); }}},
     };
     for (const auto& file : files) {
         for (const Damage damage : kAllDamage) {
             SampleCopy catalog;
             if (!catalog.damage(file.name, damage, file.target)) continue;
-            SCOPED_TRACE(std::string(file.name) + " " + damageName(damage));
-            const Outcome outcome = run(catalog, "x <F7><Esc><Esc>");
+            SCOPED_TRACE(std::string(file.name) + " " + DamageName(damage));
+            const Outcome outcome = RunOverCatalog(catalog, "x <F7><Esc><Esc>");
             EXPECT_FALSE(outcome.exit.outOfKeys) << "the program started";
             EXPECT_EQ(outcome.exit.code, 1);
             // A file that cannot be read is named first; one that breaks a rule may be
@@ -205,7 +205,7 @@ TEST(DamagedCatalog, AMenuFileCutAfterFourWholeMenusIsRefused) {
     auto menus = catalog.bytes("ts.mnu");
     menus.resize(4 * shell::PanelRecord::kSize);
     catalog.write("ts.mnu", menus);
-    const Outcome outcome = run(catalog, "x <F7><Esc>");
+    const Outcome outcome = RunOverCatalog(catalog, "x <F7><Esc>");
     EXPECT_EQ(outcome.exit.code, 1);
     EXPECT_NE(outcome.exit.message.find(
                   "ts.mnu in " + catalog.dir().string() +
@@ -229,41 +229,41 @@ struct Route {
     std::vector<Damage> reported;
 };
 
-std::uint8_t firstPart(const SampleCopy& catalog, std::size_t offset) {
+std::uint8_t FirstPart(const SampleCopy& catalog, std::size_t offset) {
     return static_cast<std::uint8_t>(catalog.bytes("self.ref").at(offset));
 }
 
 // The series file that holds the part of the first entry of the part-number look-up.
-std::string firstPartSeriesFile(const SampleCopy& catalog) {
+std::string FirstPartSeriesFile(const SampleCopy& catalog) {
     const auto headers = catalog.bytes("ts.hdr");
     std::array<std::uint8_t, selection::SeriesHeader::kSize> header{};
     const auto offset = static_cast<std::ptrdiff_t>(
-        (firstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u) *
+        (FirstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u) *
         selection::SeriesHeader::kSize);
     std::copy_n(headers.begin() + offset, header.size(), header.begin());
-    return selection::seriesDataFileName(selection::SeriesHeader::parse(header).MechanicalCode);
+    return selection::SeriesDataFileName(selection::SeriesHeader::parse(header).MechanicalCode);
 }
 
-std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
+std::vector<Route> RoutesAfterTheStart(const SampleCopy& catalog) {
     const std::string lookups = "<Right><Enter>";
     const std::string logo = "<Right><Right><Right><Right><Enter><Down><Down><Enter><Enter>";
     const std::vector<Damage> unusable = {Damage::kMissing, Damage::kEmpty, Damage::kUnreadable};
     const std::vector<Damage> notHeld = {Damage::kMissing, Damage::kEmpty, Damage::kTruncated,
                                          Damage::kPastTheEnd, Damage::kUnreadable};
-    const std::size_t series = firstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u;
-    const std::size_t family = firstPart(catalog, lookup::PartRefRecord::kPartRecNoOffset) - 1u;
+    const std::size_t series = FirstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u;
+    const std::size_t family = FirstPart(catalog, lookup::PartRefRecord::kPartRecNoOffset) - 1u;
     return {
         // The first part's series past the end of ts.hdr, then its family past the end of
         // its series file.
         {"self.ref",
          {lookup::PartRefRecord::kSize, 0,
-          [](Bytes& b) { setByte(b, lookup::PartRefRecord::kSeriesRecNoOffset, 255); }},
+          [](Bytes& b) { SetByte(b, lookup::PartRefRecord::kSeriesRecNoOffset, 255); }},
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
          {Damage::kPastTheEnd}},
         {"self.ref",
          {lookup::PartRefRecord::kSize, 0,
-          [](Bytes& b) { setByte(b, lookup::PartRefRecord::kPartRecNoOffset, 255); }},
+          [](Bytes& b) { SetByte(b, lookup::PartRefRecord::kPartRecNoOffset, 255); }},
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
          {Damage::kPastTheEnd}},
@@ -279,7 +279,7 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
          unusable},
         {"zipindex.dat",
          {lookup::ZipIndexRecord::kSize, 0,
-          [](Bytes& b) { setByte(b, lookup::ZipIndexRecord::kDataLineOffset, 255); }},
+          [](Bytes& b) { SetByte(b, lookup::ZipIndexRecord::kDataLineOffset, 255); }},
          lookups + "<Down><Down><Enter><Enter>",
          "ZIP Code Locator",
          {Damage::kPastTheEnd}},
@@ -306,7 +306,7 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
          notHeld},
-        {firstPartSeriesFile(catalog),
+        {FirstPartSeriesFile(catalog),
          {selection::PartRecord::kSize, family},
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
@@ -326,12 +326,12 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
 
 TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhereTheyWere) {
     const SampleCopy intact;
-    for (const auto& route : routesAfterTheStart(intact)) {
+    for (const auto& route : RoutesAfterTheStart(intact)) {
         for (const Damage damage : kAllDamage) {
             SampleCopy catalog;
             if (!catalog.damage(route.file, damage, route.target)) continue;
-            SCOPED_TRACE(route.file + " " + damageName(damage) + " after " + route.keys);
-            const Outcome outcome = run(catalog, std::string(kToTheMenuBar) + route.keys + "x");
+            SCOPED_TRACE(route.file + " " + DamageName(damage) + " after " + route.keys);
+            const Outcome outcome = RunOverCatalog(catalog, std::string(kToTheMenuBar) + route.keys + "x");
             EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
             const bool mustReport = std::find(route.reported.begin(), route.reported.end(),
                                               damage) != route.reported.end();
@@ -355,12 +355,12 @@ TEST(DamagedCatalog, TheManufacturerPictureDamagedStillLeadsToTheMenuBar) {
     for (const Damage damage : kAllDamage) {
         SampleCopy catalog;
         if (!catalog.damage("Vorlan.pic", damage, {128})) continue;
-        SCOPED_TRACE(damageName(damage));
+        SCOPED_TRACE(DamageName(damage));
         // No picture to dismiss when there is none to show; a message instead when it
         // cannot be read.
         const bool shown = damage == Damage::kTruncated || damage == Damage::kRandomRecord;
         const Outcome outcome =
-            run(catalog, std::string(shown || damage == Damage::kUnreadable ? "x" : "") + " <F7>");
+            RunOverCatalog(catalog, std::string(shown || damage == Damage::kUnreadable ? "x" : "") + " <F7>");
         EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
         EXPECT_TRUE(outcome.showsAtTheEnd("Spring 1990"));
         EXPECT_EQ(outcome.frames.front().picture, shown);
@@ -389,7 +389,7 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
         console::HeadlessBackend backend(std::string(kToTheMenuBar) + form +
                                          "<Esc><Enter><Down><Enter><Down><Enter>");
         const auto exit =
-            testing::runProgram(
+            testing::RunProgram(
                 backend, catalog.dir(), {},
                 {console::PrinterSettings::Kind::kFile, (blocked / "form.prn").string(), {}})
                 .exit;
@@ -403,7 +403,7 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
     {
         console::HeadlessBackend backend(std::string(kToTheMenuBar) + form + "<Esc><Enter>");
         const auto exit =
-            testing::runProgram(backend, catalog.dir(), {},
+            testing::RunProgram(backend, catalog.dir(), {},
                                 {console::PrinterSettings::Kind::kFile, printout.string(), {}})
                 .exit;
         EXPECT_TRUE(exit.outOfKeys) << exit.message;

@@ -31,7 +31,7 @@ TEST(ColourMatch, TheNearestColourIsTheOneThatLooksNearest) {
         {{0xCD, 0xCD, 0x00}, 8, 3},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(nearestColour(c.colour, c.colours), c.index)
+        EXPECT_EQ(NearestColour(c.colour, c.colours), c.index)
             << int{c.colour.r} << "," << int{c.colour.g} << "," << int{c.colour.b} << " in "
             << c.colours;
     }

@@ -7,32 +7,32 @@ namespace kestravon::console {
 namespace {
 
 TEST(KeyScript, NamedKeysTextAndTypedAheadGroups) {
-    const auto groups = parseKeyScript("<F7>a<S-F7>{<Down><Esc>}µ<A-F10><lt><#200><#0-27>");
+    const auto groups = ParseKeyScript("<F7>a<S-F7>{<Down><Esc>}µ<A-F10><lt><#200><#0-27>");
     ASSERT_EQ(groups.size(), 9u);
-    EXPECT_EQ(groups[0], KeyGroup{extendedKey(65)});
-    EXPECT_EQ(groups[1], KeyGroup{plainKey('a')});
-    EXPECT_EQ(groups[2], KeyGroup{extendedKey(90)});
-    EXPECT_EQ(groups[3], (KeyGroup{extendedKey(80), plainKey(27)}));
-    EXPECT_EQ(groups[4], KeyGroup{plainKey(0xE6)});
-    EXPECT_EQ(groups[5], KeyGroup{extendedKey(113)});
-    EXPECT_EQ(groups[6], KeyGroup{plainKey('<')});
-    EXPECT_EQ(groups[7], KeyGroup{plainKey(200)});
-    EXPECT_EQ(groups[8], KeyGroup{extendedKey(27)});
-    EXPECT_THROW(parseKeyScript("<Nope>"), KeyScriptError);
-    EXPECT_THROW(parseKeyScript("<#0-0>"), KeyScriptError);
-    EXPECT_THROW(parseKeyScript("{<Up>"), KeyScriptError);
-    EXPECT_THROW(parseKeyScript("€"), KeyScriptError);  // not in code page 437
+    EXPECT_EQ(groups[0], KeyGroup{ExtendedKey(65)});
+    EXPECT_EQ(groups[1], KeyGroup{PlainKey('a')});
+    EXPECT_EQ(groups[2], KeyGroup{ExtendedKey(90)});
+    EXPECT_EQ(groups[3], (KeyGroup{ExtendedKey(80), PlainKey(27)}));
+    EXPECT_EQ(groups[4], KeyGroup{PlainKey(0xE6)});
+    EXPECT_EQ(groups[5], KeyGroup{ExtendedKey(113)});
+    EXPECT_EQ(groups[6], KeyGroup{PlainKey('<')});
+    EXPECT_EQ(groups[7], KeyGroup{PlainKey(200)});
+    EXPECT_EQ(groups[8], KeyGroup{ExtendedKey(27)});
+    EXPECT_THROW(ParseKeyScript("<Nope>"), KeyScriptError);
+    EXPECT_THROW(ParseKeyScript("<#0-0>"), KeyScriptError);
+    EXPECT_THROW(ParseKeyScript("{<Up>"), KeyScriptError);
+    EXPECT_THROW(ParseKeyScript("€"), KeyScriptError);  // not in code page 437
 }
 
 // F11 and F12 with a modifier have their own codes, named in a script as the parser reads
 // them from a terminal.
 TEST(KeyScript, ModifiedF11AndF12KeepTheirOwnCodes) {
-    const auto groups = parseKeyScript("<F11><F12><S-F11><S-F12><C-F11><C-F12><A-F11><A-F12>");
+    const auto groups = ParseKeyScript("<F11><F12><S-F11><S-F12><C-F11><C-F12><A-F11><A-F12>");
     ASSERT_EQ(groups.size(), 8u);
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        EXPECT_EQ(groups[i], KeyGroup{extendedKey(static_cast<std::uint8_t>(133 + i))}) << i;
+        EXPECT_EQ(groups[i], KeyGroup{ExtendedKey(static_cast<std::uint8_t>(133 + i))}) << i;
     }
-    EXPECT_EQ(parseKeyScript("<S-F10>")[0], KeyGroup{extendedKey(93)});
+    EXPECT_EQ(ParseKeyScript("<S-F10>")[0], KeyGroup{ExtendedKey(93)});
 }
 
 TEST(ConsolePacing, LongWorkPresentsAtMostOneFrameEveryThirtyMilliseconds) {

@@ -17,8 +17,8 @@ namespace {
 
 using Kind = PrinterSettings::Kind;
 
-using testing::readFile;
-using testing::writeScript;
+using testing::ReadFile;
+using testing::WriteScript;
 
 const std::string kJob = "\r\nA line \xC4\xC4 of the form\r\n\x0C\r\n";
 
@@ -32,7 +32,7 @@ TEST(PrinterFile, AFolderThatIsMissingIsNotReadyAndNothingIsCreatedUntilItExists
     std::filesystem::create_directory(folder);
     EXPECT_TRUE(printer.print(kJob));
     EXPECT_TRUE(printer.print(kJob));
-    EXPECT_EQ(readFile(folder / "out.prn"), kJob + kJob);  // appended, code page 437 bytes
+    EXPECT_EQ(ReadFile(folder / "out.prn"), kJob + kJob);  // appended, code page 437 bytes
 }
 
 TEST(PrinterFile, AFileThatCannotBeWrittenIsNotReady) {
@@ -54,9 +54,9 @@ TEST(PrinterFile, AJobThatFailsPartWayLeavesNothingOfItInTheFile) {
         const testing::FileSizeLimit fullDisk(kJob.size() + 1000);
         EXPECT_FALSE(printer.print(bigJob));
     }
-    EXPECT_EQ(readFile(path), kJob);
+    EXPECT_EQ(ReadFile(path), kJob);
     ASSERT_TRUE(printer.print(bigJob));
-    EXPECT_EQ(readFile(path), kJob + bigJob);
+    EXPECT_EQ(ReadFile(path), kJob + bigJob);
 }
 
 TEST(PrinterCommand, TheJobGoesWholeToStandardInputAndOnlySuccessCountsAsPrinted) {
@@ -77,13 +77,13 @@ TEST(PrinterCommand, TheJobGoesWholeToStandardInputAndOnlySuccessCountsAsPrinted
     };
     for (const auto& c : cases) {
         std::filesystem::remove(out);
-        const auto script = writeScript(dir.path(), "print.sh", c.body);
+        const auto script = WriteScript(dir.path(), "print.sh", c.body);
         Printer printer(PrinterSettings{Kind::kCommand, script.string(), {}});
         // Big enough that a command which stops reading makes the writes fail.
         const std::string job = c.name == "succeeds" ? kJob : std::string(1 << 20, 'x') + kJob;
         EXPECT_EQ(printer.print(job), c.printed) << c.name;
         if (c.readsAll) {
-            EXPECT_EQ(readFile(out), job) << c.name;
+            EXPECT_EQ(ReadFile(out), job) << c.name;
         }
     }
 }
@@ -96,7 +96,7 @@ TEST(PrinterCommand, PrintedTextNeverReachesTheShellAsWords) {
                             "'` ; touch '" + marker.string() + "'\r\n";
     Printer printer(PrinterSettings{Kind::kCommand, "cat > '" + out.string() + "'", std::nullopt});
     EXPECT_TRUE(printer.print(job));
-    EXPECT_EQ(readFile(out), job);
+    EXPECT_EQ(ReadFile(out), job);
     EXPECT_FALSE(std::filesystem::exists(marker));
     // A command that cannot be found is a shell that exits non-zero.
     EXPECT_FALSE(
@@ -106,31 +106,31 @@ TEST(PrinterCommand, PrintedTextNeverReachesTheShellAsWords) {
 TEST(PrinterSpooler, LpFromThePathGetsUtf8ByDefaultAndNoLpIsNotReady) {
     testing::TempDir dir;
     const auto out = dir.path() / "out.prn";
-    writeScript(dir.path(), "lp", "cat > '" + out.string() + "'");
+    WriteScript(dir.path(), "lp", "cat > '" + out.string() + "'");
     const char* oldPath = std::getenv("PATH");
     const std::string savedPath = oldPath ? oldPath : "";
     ::setenv("PATH", ("/nonexistent::" + dir.path().string() + ":/usr/bin:/bin").c_str(), 1);
     const bool printed = Printer().print(kJob);
-    const std::string utf8Output = readFile(out);
+    const std::string utf8Output = ReadFile(out);
     const bool printedCp437 =
         Printer(PrinterSettings{Kind::kSpooler, "", PrinterEncoding::kCp437}).print(kJob);
-    const std::string cp437Output = readFile(out);
+    const std::string cp437Output = ReadFile(out);
     ::setenv("PATH", (dir.path() / "none").c_str(), 1);
     const bool printedWithoutLp = Printer().print(kJob);
     ::setenv("PATH", savedPath.c_str(), 1);
 
     EXPECT_TRUE(printed);
-    EXPECT_EQ(utf8Output, encodePrintJob(kJob, PrinterEncoding::kUtf8));
+    EXPECT_EQ(utf8Output, EncodePrintJob(kJob, PrinterEncoding::kUtf8));
     EXPECT_TRUE(printedCp437);
     EXPECT_EQ(cp437Output, kJob);
     EXPECT_FALSE(printedWithoutLp);
 }
 
 TEST(PrinterEncoding, Utf8KeepsLineEndsAndTheFormFeedAndTranslatesTheUpperHalf) {
-    EXPECT_EQ(encodePrintJob(kJob, PrinterEncoding::kCp437), kJob);
-    EXPECT_EQ(encodePrintJob(kJob, PrinterEncoding::kUtf8),
+    EXPECT_EQ(EncodePrintJob(kJob, PrinterEncoding::kCp437), kJob);
+    EXPECT_EQ(EncodePrintJob(kJob, PrinterEncoding::kUtf8),
               "\r\nA line \u2500\u2500 of the form\r\n\x0C\r\n");
-    EXPECT_EQ(encodePrintJob("\x81\xE6\x01\x7F", PrinterEncoding::kUtf8), "\u00FC\u00B5\x01\x7F");
+    EXPECT_EQ(EncodePrintJob("\x81\xE6\x01\x7F", PrinterEncoding::kUtf8), "\u00FC\u00B5\x01\x7F");
     EXPECT_EQ(PrinterSettings{}.effectiveEncoding(), PrinterEncoding::kUtf8);
     EXPECT_EQ((PrinterSettings{Kind::kFile, "x", {}}.effectiveEncoding()), PrinterEncoding::kCp437);
     EXPECT_EQ((PrinterSettings{Kind::kCommand, "x", PrinterEncoding::kUtf8}.effectiveEncoding()),
@@ -138,10 +138,10 @@ TEST(PrinterEncoding, Utf8KeepsLineEndsAndTheFormFeedAndTranslatesTheUpperHalf) 
 }
 
 TEST(PrinterDevice, OnlyTheDeviceNameInAnyCaseOpensTheJob) {
-    EXPECT_TRUE(isPrinterDevice("LPT1"));
-    EXPECT_TRUE(isPrinterDevice("lpt1"));
-    EXPECT_FALSE(isPrinterDevice("LPT2"));
-    EXPECT_FALSE(isPrinterDevice("LPT1.txt"));
+    EXPECT_TRUE(IsPrinterDevice("LPT1"));
+    EXPECT_TRUE(IsPrinterDevice("lpt1"));
+    EXPECT_FALSE(IsPrinterDevice("LPT2"));
+    EXPECT_FALSE(IsPrinterDevice("LPT1.txt"));
 }
 
 }  // namespace

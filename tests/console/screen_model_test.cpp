@@ -7,7 +7,7 @@
 namespace kestravon::console {
 namespace {
 
-std::string trimmedRow(const ScreenModel& screen, int row) {
+std::string TrimmedRow(const ScreenModel& screen, int row) {
     std::string text = screen.rowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -88,7 +88,7 @@ TEST(ScreenModelWriting, TeletypeControlsAndWrap) {
         screen.write(c.text);
         EXPECT_EQ(screen.whereX(), c.column) << c.name;
         EXPECT_EQ(screen.whereY(), c.row) << c.name;
-        EXPECT_EQ(trimmedRow(screen, 1).substr(0, 10), c.row1) << c.name;
+        EXPECT_EQ(TrimmedRow(screen, 1).substr(0, 10), c.row1) << c.name;
         std::string second = screen.rowText(2).substr(0, 10);
         second.erase(second.find_last_not_of(' ') + 1);
         EXPECT_EQ(second, c.row2) << c.name;
@@ -103,7 +103,7 @@ TEST(ScreenModelWriting, TheControlBytesNamedAreExactlyThoseWritingObeys) {
         screen.setAttribute(0x1E);
         const ScreenBlock before = screen.readBlock();
         screen.write(static_cast<std::uint8_t>(byte));
-        EXPECT_EQ(screen.readBlock() == before, isTeletypeControl(static_cast<std::uint8_t>(byte)))
+        EXPECT_EQ(screen.readBlock() == before, IsTeletypeControl(static_cast<std::uint8_t>(byte)))
             << "byte " << byte;
     }
 }

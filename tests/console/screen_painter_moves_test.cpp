@@ -18,7 +18,7 @@ namespace {
 
 // A double-lined box with the program's shadow: two columns right and one row below
 // turn dark grey over what lies beneath.
-void boxWithShadow(ScreenModel& model, int left, int top, int right, int bottom, std::uint8_t frame,
+void BoxWithShadow(ScreenModel& model, int left, int top, int right, int bottom, std::uint8_t frame,
                    std::uint8_t inside) {
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
@@ -43,7 +43,7 @@ void boxWithShadow(ScreenModel& model, int left, int top, int right, int bottom,
     for (int column = left + 2; column <= right; ++column) darken(column, bottom + 1);
 }
 
-void randomText(ScreenModel& model, std::mt19937& random) {
+void RandomText(ScreenModel& model, std::mt19937& random) {
     std::uniform_int_distribution<int> letter('a', 'z');
     std::uniform_int_distribution<int> attr(0, 255);
     for (int row = 2; row <= kRows; ++row) {
@@ -57,15 +57,15 @@ void randomText(ScreenModel& model, std::mt19937& random) {
 
 // Frames of the kinds the program shows: a text page, a box opened and closed over it,
 // blanks to the ends of lines, long runs of one character, single cells, a typed field.
-std::vector<std::pair<ScreenModel, CursorState>> frames() {
+std::vector<std::pair<ScreenModel, CursorState>> Frames() {
     std::vector<std::pair<ScreenModel, CursorState>> out;
     const CursorState hidden{false, 1, 1};
     std::mt19937 random(5);
     ScreenModel model;
-    randomText(model, random);
+    RandomText(model, random);
     out.emplace_back(model, hidden);
     const ScreenModel page = model;
-    boxWithShadow(model, 3, 5, 40, 15, 0x1F, 0x1E);
+    BoxWithShadow(model, 3, 5, 40, 15, 0x1F, 0x1E);
     for (int row = 6; row <= 14; row += 2) {
         model.setCell(5, row, Cell{'H', 0x4F});
         model.setCell(6, row, Cell{'e', 0x1E});
@@ -127,7 +127,7 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
         {"everything but back-colour erase", {true, true, true, true, false}},
         {"erasing without relative moves", {false, true, true, false, true}},
     };
-    const auto all = frames();
+    const auto all = Frames();
     for (const ColourDepth depth :
          {ColourDepth::kAnsi16, ColourDepth::kAnsi8, ColourDepth::kMonochrome}) {
         std::size_t plainBytes = 0;
@@ -141,7 +141,7 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
                 const std::string bytes = painter.paint(all[i].first, all[i].second);
                 terminal.feed(bytes);
                 sent += bytes;
-                ASSERT_TRUE(showsModel(terminal, all[i].first, depth)) << "frame " << i;
+                ASSERT_TRUE(ShowsModel(terminal, all[i].first, depth)) << "frame " << i;
             }
             // Each way was taken where it applies: without back-colour erase only the
             // plain look of monochrome can be erased.
@@ -180,7 +180,7 @@ TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
             ScreenPainter painter(depth, CursorStrings{}, true, GlyphSet::kUnicode, able);
             PaintedTerminal terminal;
             ScreenModel model;
-            randomText(model, random);
+            RandomText(model, random);
             terminal.feed(painter.paint(model, CursorState{false, 1, 1}));
             std::uniform_int_distribution<int> runs(1, 10), row(1, kRows), column(1, kColumns),
                 length(1, 12), look(0, static_cast<int>(looks.size()) - 1), kind(0, 3);
@@ -199,7 +199,7 @@ TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
                 }
                 const CursorState cursor{step % 3 == 0, column(random), row(random)};
                 terminal.feed(painter.paint(model, cursor));
-                ASSERT_TRUE(showsModel(terminal, model, depth))
+                ASSERT_TRUE(ShowsModel(terminal, model, depth))
                     << "step " << step << ", depth " << static_cast<int>(depth);
             }
         }
@@ -208,7 +208,7 @@ TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
 
 // What a monochrome painter sends to go from `before` (drawn whole, the cursor as given)
 // to `after` with the cursor hidden; the terminal must show `after` then.
-std::string monochromeChange(const TerminalAbilities& abilities, const ScreenModel& before,
+std::string MonochromeChange(const TerminalAbilities& abilities, const ScreenModel& before,
                              const CursorState& cursorBefore, const ScreenModel& after) {
     ScreenPainter painter(ColourDepth::kMonochrome, CursorStrings{}, true, GlyphSet::kUnicode,
                           abilities);
@@ -216,7 +216,7 @@ std::string monochromeChange(const TerminalAbilities& abilities, const ScreenMod
     terminal.feed(painter.paint(before, cursorBefore));
     const std::string bytes = painter.paint(after, CursorState{false, 1, 1});
     terminal.feed(bytes);
-    EXPECT_TRUE(showsModel(terminal, after, ColourDepth::kMonochrome));
+    EXPECT_TRUE(ShowsModel(terminal, after, ColourDepth::kMonochrome));
     return bytes;
 }
 
@@ -234,7 +234,7 @@ TEST(ScreenPainterMoves, SmallChangesTakeTheCheapestOrder) {
         model.setCell(column, 2, Cell{'B', 0x0F});
     }
     for (int column : {10, 11}) model.setCell(column, 1, Cell{'r', 0x70});
-    EXPECT_EQ(monochromeChange(relative, blank, CursorState{true, 1, 1}, model),
+    EXPECT_EQ(MonochromeChange(relative, blank, CursorState{true, 1, 1}, model),
               "\x1b[9C\x1b[7mrr\x1b[3G\x1b[0;1mbb\n\b\bBB\x1b[?25l");
 }
 
@@ -254,7 +254,7 @@ TEST(ScreenPainterMoves, BoldBlanksAreErasedReversedOnesWritten) {
         blanked.setCell(column, 5, Cell{' ', 0x70});
     }
     const std::string bytes =
-        monochromeChange(noBackColourErase, lines, CursorState{false, 1, 1}, blanked);
+        MonochromeChange(noBackColourErase, lines, CursorState{false, 1, 1}, blanked);
     EXPECT_NE(bytes.find("\x1b[0;1m\x1b[K"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find(std::string(70, ' ')), std::string::npos) << bytes;
 }
@@ -275,13 +275,13 @@ TEST(ScreenPainterMoves, MovesAreTheShortestTheTerminalOffers) {
 
     };
     for (const MoveCase& c : cases) {
-        EXPECT_EQ(cursorMove(c.from, c.to, relative), c.bytes)
+        EXPECT_EQ(CursorMove(c.from, c.to, relative), c.bytes)
             << c.from.first << "," << c.from.second << " to " << c.to.first << "," << c.to.second;
-        EXPECT_EQ(cursorMove(c.from, c.to, TerminalAbilities{}),
+        EXPECT_EQ(CursorMove(c.from, c.to, TerminalAbilities{}),
                   "\x1b[" + std::to_string(c.to.second) + ";" + std::to_string(c.to.first) + "H");
     }
-    EXPECT_EQ(cursorMove(std::nullopt, CellPosition{2, 3}, relative), "\x1b[3;2H");
-    EXPECT_EQ(cursorMove(CellPosition{2, 3}, CellPosition{2, 3}, relative), "");
+    EXPECT_EQ(CursorMove(std::nullopt, CellPosition{2, 3}, relative), "\x1b[3;2H");
+    EXPECT_EQ(CursorMove(CellPosition{2, 3}, CellPosition{2, 3}, relative), "");
 }
 
 TEST(TerminalAbilities, TerminfoOffersOnlyTheFormsThePainterSends) {
@@ -296,7 +296,7 @@ TEST(TerminalAbilities, TerminfoOffersOnlyTheFormsThePainterSends) {
         {"vt100", {false, true, false, false, false}},  // no hpa; el once padding is dropped
     };
     for (const EntryCase& c : cases) {
-        const auto entry = loadTerminfo(c.name);
+        const auto entry = LoadTerminfo(c.name);
         ASSERT_TRUE(entry) << c.name;
         const TerminalAbilities& got = entry->abilities;
         EXPECT_EQ(got.relativeMoves, c.abilities.relativeMoves) << c.name;

@@ -15,11 +15,11 @@
 namespace kestravon::console {
 namespace {
 
-void expectSame(const PaintedTerminal& terminal, const ScreenModel& model, const char* when) {
+void ExpectSame(const PaintedTerminal& terminal, const ScreenModel& model, const char* when) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = model.cell(column, row);
-            ASSERT_EQ(terminal.glyph(column, row), cp437ToUnicode(cell.ch))
+            ASSERT_EQ(terminal.glyph(column, row), Cp437ToUnicode(cell.ch))
                 << when << " at " << column << "," << row;
             const int dosBackground = (cell.attr >> 4) & 7;
             static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -29,7 +29,7 @@ void expectSame(const PaintedTerminal& terminal, const ScreenModel& model, const
     }
 }
 
-void fillRows(ScreenModel& model, std::mt19937& random) {
+void FillRows(ScreenModel& model, std::mt19937& random) {
     std::uniform_int_distribution<int> letter('A', 'Z');
     std::uniform_int_distribution<int> colour(0, 7);
     for (int row = 1; row <= kRows; ++row) {
@@ -45,12 +45,12 @@ TEST(ScreenPainterScroll, DeletedAndInsertedLinesMoveOnTheTerminalAndTheScreenSt
     std::mt19937 random(7);
     ScreenModel model;
     model.setWindow(1, 1, 80, 25);
-    fillRows(model, random);
+    FillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{});
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
     terminal.feed(painter.paint(model, hidden));
-    expectSame(terminal, model, "first frame");
+    ExpectSame(terminal, model, "first frame");
 
     // The quit path: the working area scrolls up a line at a time under rows 1-4.
     model.setWindow(1, 1, 80, 24);
@@ -62,7 +62,7 @@ TEST(ScreenPainterScroll, DeletedAndInsertedLinesMoveOnTheTerminalAndTheScreenSt
         EXPECT_NE(bytes.find("\x1b[5;24r"), std::string::npos);
         EXPECT_LT(bytes.size(), 500u) << "a scroll of one line redrew the area";
         terminal.feed(bytes);
-        expectSame(terminal, model, "after deleting a line");
+        ExpectSame(terminal, model, "after deleting a line");
     }
 
     // Lines inserted in the middle, and a text that scrolls several lines at once.
@@ -70,12 +70,12 @@ TEST(ScreenPainterScroll, DeletedAndInsertedLinesMoveOnTheTerminalAndTheScreenSt
     model.insertLine();
     model.insertLine();
     terminal.feed(painter.paint(model, hidden));
-    expectSame(terminal, model, "after inserting two lines");
+    ExpectSame(terminal, model, "after inserting two lines");
     model.gotoXY(1, 24);
     model.setAttribute(0x4E);
     model.write("one\r\ntwo\r\nthree\r\n");
     terminal.feed(painter.paint(model, hidden));
-    expectSame(terminal, model, "after a text scrolled three lines");
+    ExpectSame(terminal, model, "after a text scrolled three lines");
 }
 
 TEST(ScreenPainterScroll, ABoxScrollingItsOwnColumnsStillMovesByLines) {
@@ -84,7 +84,7 @@ TEST(ScreenPainterScroll, ABoxScrollingItsOwnColumnsStillMovesByLines) {
     // the box are put right afterwards.
     std::mt19937 random(5);
     ScreenModel model;
-    fillRows(model, random);
+    FillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{});
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
@@ -100,14 +100,14 @@ TEST(ScreenPainterScroll, ABoxScrollingItsOwnColumnsStillMovesByLines) {
         const std::string bytes = painter.paint(model, hidden);
         EXPECT_NE(bytes.find("\x1b[6;20r"), std::string::npos);
         terminal.feed(bytes);
-        expectSame(terminal, model, down ? "after deleting a line" : "after inserting a line");
+        ExpectSame(terminal, model, down ? "after deleting a line" : "after inserting a line");
     }
 }
 
 TEST(ScreenPainterScroll, WithoutScrollRegionsEveryChangedCellIsDrawn) {
     std::mt19937 random(11);
     ScreenModel model;
-    fillRows(model, random);
+    FillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{}, false);
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
@@ -117,7 +117,7 @@ TEST(ScreenPainterScroll, WithoutScrollRegionsEveryChangedCellIsDrawn) {
     const std::string bytes = painter.paint(model, hidden);
     EXPECT_EQ(bytes.find("r\x1b["), std::string::npos);
     terminal.feed(bytes);
-    expectSame(terminal, model, "after deleting a line");
+    ExpectSame(terminal, model, "after deleting a line");
 }
 
 }  // namespace

@@ -51,46 +51,46 @@ TEST(TerminalColours, AttributesBecomeTheStandardMapping) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(
-            sgrTransition(std::nullopt, lookOfAttribute(c.attribute, c.depth, c.faint), c.depth),
+            SgrTransition(std::nullopt, LookOfAttribute(c.attribute, c.depth, c.faint), c.depth),
             c.sgr)
             << std::hex << int{c.attribute} << " depth " << static_cast<int>(c.depth);
     }
 }
 
 TEST(TerminalColours, TransitionsSendOnlyWhatChanges) {
-    const auto look = [](std::uint8_t a, ColourDepth d) { return lookOfAttribute(a, d); };
+    const auto look = [](std::uint8_t a, ColourDepth d) { return LookOfAttribute(a, d); };
     const auto d16 = ColourDepth::kAnsi16;
-    EXPECT_EQ(sgrTransition(look(0x1F, d16), look(0x1F, d16), d16), "");
-    EXPECT_EQ(sgrTransition(look(0x1F, d16), look(0x1E, d16), d16), "\x1b[93m");
-    EXPECT_EQ(sgrTransition(look(0x1F, d16), look(0x4F, d16), d16), "\x1b[41m");
-    EXPECT_EQ(sgrTransition(look(0x1F, d16), look(0x4E, d16), d16), "\x1b[93;41m");
+    EXPECT_EQ(SgrTransition(look(0x1F, d16), look(0x1F, d16), d16), "");
+    EXPECT_EQ(SgrTransition(look(0x1F, d16), look(0x1E, d16), d16), "\x1b[93m");
+    EXPECT_EQ(SgrTransition(look(0x1F, d16), look(0x4F, d16), d16), "\x1b[41m");
+    EXPECT_EQ(SgrTransition(look(0x1F, d16), look(0x4E, d16), d16), "\x1b[93;41m");
     // Bold cannot be switched off everywhere: start again from 0.
     const auto d8 = ColourDepth::kAnsi8;
-    EXPECT_EQ(sgrTransition(look(0x1F, d8), look(0x17, d8), d8), "\x1b[0;37;44m");
-    EXPECT_EQ(sgrTransition(look(0x17, d8), look(0x1F, d8), d8), "\x1b[1m");
+    EXPECT_EQ(SgrTransition(look(0x1F, d8), look(0x17, d8), d8), "\x1b[0;37;44m");
+    EXPECT_EQ(SgrTransition(look(0x17, d8), look(0x1F, d8), d8), "\x1b[1m");
     const auto dimmed = [](std::uint8_t a) {
-        return lookOfAttribute(a, ColourDepth::kAnsi8, true);
+        return LookOfAttribute(a, ColourDepth::kAnsi8, true);
     };
-    EXPECT_EQ(sgrTransition(dimmed(0x07), dimmed(0x08), d8), "\x1b[2m");
-    EXPECT_EQ(sgrTransition(dimmed(0x08), dimmed(0x07), d8), "\x1b[0;37;40m");
+    EXPECT_EQ(SgrTransition(dimmed(0x07), dimmed(0x08), d8), "\x1b[2m");
+    EXPECT_EQ(SgrTransition(dimmed(0x08), dimmed(0x07), d8), "\x1b[0;37;40m");
     const auto mono = ColourDepth::kMonochrome;
-    EXPECT_EQ(sgrTransition(look(0x70, mono), look(0x07, mono), mono), "\x1b[0m");
-    EXPECT_EQ(sgrTransition(look(0x07, mono), look(0x70, mono), mono), "\x1b[7m");
+    EXPECT_EQ(SgrTransition(look(0x70, mono), look(0x07, mono), mono), "\x1b[0m");
+    EXPECT_EQ(SgrTransition(look(0x07, mono), look(0x70, mono), mono), "\x1b[7m");
 }
 
 TEST(TerminalGlyphs, TheWholeCodePageIsUnicode) {
-    EXPECT_EQ(glyphUtf8(0x10), "\u25BA");  // the triangles the menus use
-    EXPECT_EQ(glyphUtf8(0x11), "\u25C4");
-    EXPECT_EQ(glyphUtf8(0xC9), "\u2554");
-    EXPECT_EQ(glyphUtf8(0xB1), "\u2592");
-    EXPECT_EQ(glyphUtf8(0x01), "\u263A");
-    EXPECT_EQ(glyphUtf8(0x00), " ");
-    EXPECT_EQ(glyphUtf8('A'), "A");
+    EXPECT_EQ(GlyphUtf8(0x10), "\u25BA");  // the triangles the menus use
+    EXPECT_EQ(GlyphUtf8(0x11), "\u25C4");
+    EXPECT_EQ(GlyphUtf8(0xC9), "\u2554");
+    EXPECT_EQ(GlyphUtf8(0xB1), "\u2592");
+    EXPECT_EQ(GlyphUtf8(0x01), "\u263A");
+    EXPECT_EQ(GlyphUtf8(0x00), " ");
+    EXPECT_EQ(GlyphUtf8('A'), "A");
 }
 
 TEST(TerminalGlyphs, OutsideUtf8EveryGlyphHasAPrintableAsciiLookAlike) {
     for (int byte = 0; byte < 256; ++byte) {
-        const char ch = asciiGlyph(static_cast<std::uint8_t>(byte));
+        const char ch = AsciiGlyph(static_cast<std::uint8_t>(byte));
         EXPECT_TRUE(ch >= 0x20 && ch <= 0x7E) << byte;
         if (byte >= 0x20 && byte < 0x7F) {
             EXPECT_EQ(ch, byte);
@@ -102,7 +102,7 @@ TEST(TerminalGlyphs, OutsideUtf8EveryGlyphHasAPrintableAsciiLookAlike) {
         {0xB1, ':'}, {0xB2, '#'}, {0xDB, '#'}, {0x82, 'e'}, {0x9A, 'U'}, {0xE6, 'u'}, {0xEA, 'R'},
         {0xF1, '+'}, {0xF8, 'o'}, {0xAE, '<'}, {0xAF, '>'}, {0xAB, '?'}, {0xFF, ' '}, {0x00, ' '}};
     for (const auto& [byte, ch] : lookAlikes) {
-        EXPECT_EQ(asciiGlyph(static_cast<std::uint8_t>(byte)), ch) << byte;
+        EXPECT_EQ(AsciiGlyph(static_cast<std::uint8_t>(byte)), ch) << byte;
     }
 }
 

@@ -23,20 +23,20 @@ constexpr const char* kFileBackend =
     "out=${DEVICE_URI#kestravon-file:}\n"
     "if [ -n \"$6\" ]; then cat -- \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
 
-void writeText(const std::filesystem::path& path, const std::string& text) {
+void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::string readText(const std::filesystem::path& path) {
+std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::filesystem::path makeTempDir() {
+std::filesystem::path MakeTempDir() {
     char name[] = "/tmp/kestravon-cups-XXXXXX";
     if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
     // Run as root, cupsd hands the spool to the lp group and runs filters as lp: they must
@@ -47,7 +47,7 @@ std::filesystem::path makeTempDir() {
 
 }  // namespace
 
-PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
+PrivateCupsd::PrivateCupsd() : dir_(MakeTempDir()) {
     try {
         for (const char* sub : {"conf/ppd", "conf/ssl", "spool/tmp", "cache", "state", "logs",
                                 "serverbin/backend", "home"}) {
@@ -60,10 +60,10 @@ PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
                                                       dir_ / "serverbin" / sub);
         }
         const auto backend = dir_ / "serverbin/backend/kestravon-file";
-        writeText(backend, kFileBackend);
+        WriteText(backend, kFileBackend);
         chmod(backend.c_str(), 0700);
         const std::string d = dir_.string();
-        writeText(dir_ / "conf/cupsd.conf",
+        WriteText(dir_ / "conf/cupsd.conf",
                   "Listen " + d + "/cups.sock\n"
                   "LogLevel debug\n"
                   "Browsing No\n"
@@ -74,7 +74,7 @@ PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
                   "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
                   "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
                   "  </Limit>\n</Policy>\n");
-        writeText(dir_ / "conf/cups-files.conf",
+        WriteText(dir_ / "conf/cups-files.conf",
                   "ServerRoot " + d + "/conf\n"
                   "RequestRoot " + d + "/spool\n"
                   "TempDir " + d + "/spool/tmp\n"
@@ -94,13 +94,13 @@ PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
         for (;;) {
             std::string answer;
             if (std::filesystem::exists(dir_ / "cups.sock") &&
-                runToEnd({"lpstat", "-r"}, clientEnvironment(), &answer, 5000) == 0 &&
+                RunToEnd({"lpstat", "-r"}, clientEnvironment(), &answer, 5000) == 0 &&
                 answer.find("is running") != std::string::npos) {
                 break;
             }
             if (!daemon_->running()) {
                 throw std::runtime_error("cupsd ended at its start: " +
-                                         readText(dir_ / "cupsd.out") + log());
+                                         ReadText(dir_ / "cupsd.out") + log());
             }
             if (std::chrono::steady_clock::now() > end) {
                 throw std::runtime_error("cupsd does not answer after 15 s: " + log());
@@ -131,7 +131,7 @@ std::map<std::string, std::string> PrivateCupsd::clientEnvironment() const {
 
 void PrivateCupsd::administer(const std::vector<std::string>& argv) {
     std::string output;
-    if (runToEnd(argv, clientEnvironment(), &output) != 0) {
+    if (RunToEnd(argv, clientEnvironment(), &output) != 0) {
         throw std::runtime_error(argv.front() + " failed: " + output);
     }
 }
@@ -147,6 +147,6 @@ void PrivateCupsd::stop() {
     daemon_.reset();
 }
 
-std::string PrivateCupsd::log() const { return readText(dir_ / "logs/error_log"); }
+std::string PrivateCupsd::log() const { return ReadText(dir_ / "logs/error_log"); }
 
 }  // namespace kestravon::daemons

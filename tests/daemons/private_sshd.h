@@ -38,9 +38,9 @@ struct SnippetPlaces {
 };
 
 // The snippet as it is installed, from the source tree.
-std::filesystem::path shippedSnippet();
+std::filesystem::path ShippedSnippet();
 // The snippet's text with its places filled in; throws when one is left.
-std::string fillInSnippet(std::string text, const SnippetPlaces& places);
+std::string FillInSnippet(std::string text, const SnippetPlaces& places);
 
 struct SshdSetup {
     std::filesystem::path program;  // the catalog program the snippet runs
@@ -116,10 +116,10 @@ class PrivateSshd {
 };
 
 // The name of the user running this process.
-std::string currentUser();
+std::string CurrentUser();
 // The processes whose parent is pid, as read from /proc.
-std::vector<pid_t> childrenOf(pid_t pid);
+std::vector<pid_t> ChildrenOf(pid_t pid);
 // A process's start time in clock ticks since boot (0 when it is gone).
-unsigned long long startTimeOf(pid_t pid);
+unsigned long long StartTimeOf(pid_t pid);
 
 }  // namespace kestravon::daemons

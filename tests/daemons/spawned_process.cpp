@@ -20,14 +20,14 @@ namespace kestravon::daemons {
 
 namespace {
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
     for (auto& s : strings) out.push_back(s.data());
     out.push_back(nullptr);
     return out;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
             const std::filesystem::path& outputFile) {
     if (argv.empty()) throw std::invalid_argument("nothing to start");
     posix_spawn_file_actions_t actions;
@@ -45,9 +45,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
     std::vector<std::string> args(argv);
-    std::vector<std::string> envStrings = environmentWith(env);
-    auto argp = pointers(args);
-    auto envp = pointers(envStrings);
+    std::vector<std::string> envStrings = EnvironmentWith(env);
+    auto argp = Pointers(args);
+    auto envp = Pointers(envStrings);
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argp.data(),
                                     envp.data());
@@ -61,7 +61,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
 
 }  // namespace
 
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes) {
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
     std::vector<std::string> out;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -77,7 +77,7 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv,
                                const std::map<std::string, std::string>& env,
                                const std::filesystem::path& outputFile)
-    : pid_(spawn(argv, env, outputFile)) {}
+    : pid_(Spawn(argv, env, outputFile)) {}
 
 SpawnedProcess::~SpawnedProcess() {
     if (!status_) stop(500);
@@ -108,7 +108,7 @@ int SpawnedProcess::stop(int graceMs) {
     return waitForExit(5000).value_or(-1);
 }
 
-int runToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
              std::string* output, int timeoutMs) {
     char name[] = "/tmp/kestravon-run-XXXXXX";
     const int fd = mkstemp(name);

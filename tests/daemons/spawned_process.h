@@ -39,10 +39,10 @@ class SpawnedProcess {
 
 // Runs argv to its end (at most timeoutMs, then it is killed) and returns its exit status,
 // or -1 when it did not exit by itself; its output goes to *output when given.
-int runToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
              std::string* output = nullptr, int timeoutMs = 20000);
 
 // The environment of this process with the changes applied, as posix_spawn wants it.
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes);
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes);
 
 }  // namespace kestravon::daemons

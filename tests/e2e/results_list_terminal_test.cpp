@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kSeries = "CCLSSLBT";
 
 // The cells as text; a character outside ASCII shows as '?'.
-std::string cells(const VtermPty& terminal, int row, int column, int count) {
+std::string Cells(const VtermPty& terminal, int row, int column, int count) {
     std::string text;
     for (int c = column; c < column + count; ++c) {
         const std::uint32_t ch = terminal.cell(c, row).chars[0];
@@ -36,7 +36,7 @@ TEST(ResultsListTerminal, ScrollPageSortAndLeaveOnARealTerminal) {
                        {"TMUX", ""},
                        {"STY", ""}});
     auto rangeIs = [&](const std::string& range) {
-        return terminal.waitFor([&] { return cells(terminal, 4, 2, 7) == range; });
+        return terminal.waitFor([&] { return Cells(terminal, 4, 2, 7) == range; });
     };
     ASSERT_TRUE(terminal.waitFor(
         [&] { return terminal.rowText(2).find("Results of INQUIRY - ") != std::string::npos; }));
@@ -44,8 +44,8 @@ TEST(ResultsListTerminal, ScrollPageSortAndLeaveOnARealTerminal) {
     const std::string title = terminal.rowText(2);
     const int count = std::stoi(title.substr(title.find(" - ") + 3));
     ASSERT_GT(count, 30) << "the series makes enough parts to scroll";
-    const std::string firstLine = cells(terminal, 5, 2, 20);
-    const std::string secondLine = cells(terminal, 6, 2, 20);
+    const std::string firstLine = Cells(terminal, 5, 2, 20);
+    const std::string secondLine = Cells(terminal, 6, 2, 20);
 
     // One line down: the part lines move in a scroll region, the new line drawn alone.
     std::size_t before = terminal.written().size();
@@ -55,10 +55,10 @@ TEST(ResultsListTerminal, ScrollPageSortAndLeaveOnARealTerminal) {
     std::string step = terminal.written().substr(before);
     EXPECT_NE(step.find("\x1b[5;18r"), std::string::npos);
     EXPECT_LT(step.size(), 600u);
-    EXPECT_EQ(cells(terminal, 5, 2, 20), secondLine);
+    EXPECT_EQ(Cells(terminal, 5, 2, 20), secondLine);
     terminal.key(VTERM_KEY_UP);
     ASSERT_TRUE(rangeIs("  1- 14"));
-    EXPECT_EQ(cells(terminal, 5, 2, 20), firstLine);
+    EXPECT_EQ(Cells(terminal, 5, 2, 20), firstLine);
 
     // End runs to the last part, Home back to the first.
     terminal.key(VTERM_KEY_END);

@@ -15,7 +15,7 @@
 namespace kestravon::testing {
 namespace {
 
-int changedCells(const console::Frame& a, const console::Frame& b) {
+int ChangedCells(const console::Frame& a, const console::Frame& b) {
     int changed = 0;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
@@ -38,7 +38,7 @@ TEST(ResultsListTraffic, OneLineOfScrollingGoesAsAScrollRegion) {
                 screen.write(std::string(80, static_cast<char>('a' + row)));
             }
         }
-        h.setParts(numberedParts(40));
+        h.setParts(NumberedParts(40));
         h.browseUntilOut("<Down><Up>");
         const auto& frames = h.backend.frames();
         ASSERT_EQ(frames.size(), 3u);
@@ -57,7 +57,7 @@ TEST(ResultsListTraffic, OneLineOfScrollingGoesAsAScrollRegion) {
             const std::string bytes = scrolling.paint(model, hidden);
             const std::string cellBytes = cellsOnly.paint(model, hidden);
             terminal.feed(bytes);
-            EXPECT_TRUE(console::showsModel(terminal, model, console::ColourDepth::kAnsi16))
+            EXPECT_TRUE(console::ShowsModel(terminal, model, console::ColourDepth::kAnsi16))
                 << steps[i - 1];
             // The part lines (rows 5-18) move: a region, one line out, one line in.
             EXPECT_NE(bytes.find("\x1b[5;18r"), std::string::npos) << steps[i - 1];
@@ -69,7 +69,7 @@ TEST(ResultsListTraffic, OneLineOfScrollingGoesAsAScrollRegion) {
                 "%s beneath, %s of one line: %zu bytes with a scroll region, %zu "
                 "drawing the %d changed cells, %zu the whole screen\n",
                 busyBeneath ? "text" : "blank", steps[i - 1], bytes.size(), cellBytes.size(),
-                changedCells(frames[i - 1], frames[i]), whole.size());
+                ChangedCells(frames[i - 1], frames[i]), whole.size());
         }
     }
 }

@@ -12,11 +12,11 @@ namespace kestravon::e2e {
 
 using console::ColourDepth;
 
-::testing::AssertionResult cellMatches(const VtermPty& terminal, int column, int row,
+::testing::AssertionResult CellMatches(const VtermPty& terminal, int column, int row,
                                        console::Cell expected, ColourDepth depth, bool ascii) {
     const VTermScreenCell cell = terminal.cell(column, row);
-    const char32_t wantChar = ascii ? static_cast<char32_t>(console::asciiGlyph(expected.ch))
-                                    : console::cp437ToUnicode(expected.ch);
+    const char32_t wantChar = ascii ? static_cast<char32_t>(console::AsciiGlyph(expected.ch))
+                                    : console::Cp437ToUnicode(expected.ch);
     const char32_t gotChar = cell.chars[0] == 0 ? U' ' : cell.chars[0];
     std::ostringstream why;
     why << "cell " << column << "," << row << ": ";
@@ -38,7 +38,7 @@ using console::ColourDepth;
     bool ok = true;
     switch (depth) {
         case ColourDepth::kAnsi16:
-            ok = indexed(cell.fg, console::ansiIndexOfDos(static_cast<std::uint8_t>(fg))) &&
+            ok = indexed(cell.fg, console::AnsiIndexOfDos(static_cast<std::uint8_t>(fg))) &&
                  indexed(cell.bg, console::kDosToAnsi[static_cast<std::size_t>(bg)]) &&
                  !cell.attrs.bold;
             break;
@@ -79,30 +79,30 @@ using console::ColourDepth;
 }
 
 // The first mismatch between the emulator and the screen model, or success.
-::testing::AssertionResult screenMatches(const VtermPty& terminal,
+::testing::AssertionResult ScreenMatches(const VtermPty& terminal,
                                          const console::ScreenModel& model, ColourDepth depth,
                                          bool ascii) {
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            auto result = cellMatches(terminal, column, row, model.cell(column, row), depth, ascii);
+            auto result = CellMatches(terminal, column, row, model.cell(column, row), depth, ascii);
             if (!result) return result;
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-bool terminalSettingsRestored(int masterFd) {
+bool TerminalSettingsRestored(int masterFd) {
     termios settings{};
     if (tcgetattr(masterFd, &settings) != 0) return false;
     return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
 }
 
-::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal) {
+::testing::AssertionResult TerminalLeftAsFound(VtermPty& terminal) {
     if (terminal.altScreen()) {
         return ::testing::AssertionFailure() << "still on the alternate screen";
     }
     if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
-    if (!terminalSettingsRestored(terminal.masterFd())) {
+    if (!TerminalSettingsRestored(terminal.masterFd())) {
         return ::testing::AssertionFailure() << "terminal still in raw mode";
     }
     if (terminal.metaSendsEscape() != terminal.emulated().metaSendsEscape) {

@@ -101,9 +101,9 @@ class ProbeRun {
     VtermPty terminal_;
 };
 
-console::ScreenModel probeScreen() {
+console::ScreenModel ProbeScreen() {
     console::ScreenModel model;
-    probe::drawProbeScreen(model);
+    probe::DrawProbeScreen(model);
     return model;
 }
 
@@ -115,11 +115,11 @@ TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
     EXPECT_EQ(run.logNumber("setup depth"), static_cast<int>(GetParam().depth));
     EXPECT_EQ(run.logNumber("mono"), GetParam().depth == ColourDepth::kMonochrome ? 1 : 0);
     EXPECT_TRUE(run.logged(GetParam().ascii ? "glyphs=ascii" : "glyphs=unicode")) << run.log();
-    const console::ScreenModel model = probeScreen();
+    const console::ScreenModel model = ProbeScreen();
     const bool ascii = GetParam().ascii;
     EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), model, GetParam().depth, ascii); }));
-    EXPECT_TRUE(screenMatches(run.terminal(), model, GetParam().depth, ascii));
+        [&] { return ScreenMatches(run.terminal(), model, GetParam().depth, ascii); }));
+    EXPECT_TRUE(ScreenMatches(run.terminal(), model, GetParam().depth, ascii));
     if (ascii) {
         // Nothing but printable ASCII reached the terminal once it was set up.
         const std::string& written = run.terminal().written();
@@ -137,28 +137,28 @@ TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
 INSTANTIATE_TEST_SUITE_P(
     Terminals, ScreenOnTerminal,
     ::testing::Values(
-        TerminalCase{"xterm256", terminalEnvironment("xterm-256color"), ColourDepth::kAnsi16},
-        TerminalCase{"truecolour", terminalEnvironment("xterm-256color", "truecolor"),
+        TerminalCase{"xterm256", TerminalEnvironment("xterm-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"truecolour", TerminalEnvironment("xterm-256color", "truecolor"),
                      ColourDepth::kTrueColour},
-        TerminalCase{"xterm8", terminalEnvironment("xterm"), ColourDepth::kAnsi8},
+        TerminalCase{"xterm8", TerminalEnvironment("xterm"), ColourDepth::kAnsi8},
         // 8 colours, and bold not brightened: the shadows must stay grey.
-        TerminalCase{"mlterm", terminalEnvironment("mlterm"), ColourDepth::kAnsi8},
-        TerminalCase{"screen", terminalEnvironment("screen"), ColourDepth::kAnsi8},
-        TerminalCase{"tmux", terminalEnvironment("tmux-256color"), ColourDepth::kAnsi16},
-        TerminalCase{"linux", terminalEnvironment("linux"), ColourDepth::kAnsi8},
-        TerminalCase{"nocolor", terminalEnvironment("xterm-256color", "", "1"),
+        TerminalCase{"mlterm", TerminalEnvironment("mlterm"), ColourDepth::kAnsi8},
+        TerminalCase{"screen", TerminalEnvironment("screen"), ColourDepth::kAnsi8},
+        TerminalCase{"tmux", TerminalEnvironment("tmux-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"linux", TerminalEnvironment("linux"), ColourDepth::kAnsi8},
+        TerminalCase{"nocolor", TerminalEnvironment("xterm-256color", "", "1"),
                      ColourDepth::kMonochrome},
-        TerminalCase{"vt100", terminalEnvironment("vt100"), ColourDepth::kMonochrome},
-        TerminalCase{"langC", terminalEnvironment("xterm-256color", "", "", "C"),
+        TerminalCase{"vt100", TerminalEnvironment("vt100"), ColourDepth::kMonochrome},
+        TerminalCase{"langC", TerminalEnvironment("xterm-256color", "", "", "C"),
                      ColourDepth::kAnsi16, true},
-        TerminalCase{"langUnset", terminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
+        TerminalCase{"langUnset", TerminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
                      true},
-        TerminalCase{"latin1Linux", terminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
+        TerminalCase{"latin1Linux", TerminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
                      ColourDepth::kAnsi8, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TerminalKeys, ArriveAsDosCodes) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
     struct Typed {
@@ -216,14 +216,14 @@ TEST(TerminalKeys, AltDigitsAreFunctionKeysAsEachTerminalSendsThem) {
         bool asked;  // meta-sends-escape switched on by the program
     };
     const std::vector<Case> cases{
-        {"xterm as it comes", terminalEnvironment("xterm-256color"), {}, true},
+        {"xterm as it comes", TerminalEnvironment("xterm-256color"), {}, true},
         {"xterm with meta-sends-escape set already",
-         terminalEnvironment("xterm-256color"),
+         TerminalEnvironment("xterm-256color"),
          {.metaSendsEscape = true},
          false},
-        {"kitty", terminalEnvironment("xterm-kitty"), {.eightBitAlt = false}, false},
-        {"tmux inside xterm", terminalEnvironment("tmux-256color"), {}, false},
-        {"screen inside xterm", terminalEnvironment("screen"), {}, false},
+        {"kitty", TerminalEnvironment("xterm-kitty"), {.eightBitAlt = false}, false},
+        {"tmux inside xterm", TerminalEnvironment("tmux-256color"), {}, false},
+        {"screen inside xterm", TerminalEnvironment("screen"), {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,12 +237,12 @@ TEST(TerminalKeys, AltDigitsAreFunctionKeysAsEachTerminalSendsThem) {
         EXPECT_EQ(run.keys(), (std::vector<std::string>{"key 0 59", "key 0 68"}));
         terminal.type("q");
         ASSERT_TRUE(terminal.waitForExit());
-        EXPECT_TRUE(terminalLeftAsFound(terminal));
+        EXPECT_TRUE(TerminalLeftAsFound(terminal));
         EXPECT_EQ(terminal.written().find("\x1b[?1036l") != std::string::npos, c.asked);
     }
     // The bytes themselves: mlterm's and xterm's eight-bit Alt+7 in UTF-8, xterm's Alt+9 in
     // a Latin-1 locale, kitty's Alt+5. The same signs pasted are text.
-    ProbeRun run(terminalEnvironment("mlterm"));
+    ProbeRun run(TerminalEnvironment("mlterm"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     run.terminal().type(
         "\xc2\xb7\xb9\x1b"
@@ -253,13 +253,13 @@ TEST(TerminalKeys, AltDigitsAreFunctionKeysAsEachTerminalSendsThem) {
 }
 
 TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     const long frame = run.logNumber("frame bytes");
     // Every cell of the first frame (runs of one character and blank ends of lines are
     // sent shorter where the terminal can repeat and erase).
     EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kAnsi16); }));
+        [&] { return ScreenMatches(run.terminal(), ProbeScreen(), ColourDepth::kAnsi16); }));
     EXPECT_GT(frame, 1000);
     EXPECT_LT(frame, 8000);
     run.terminal().type("c");
@@ -267,7 +267,7 @@ TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
     ASSERT_TRUE(run.terminal().waitFor([&] { return run.logNumber("change bytes") >= 0; }));
     EXPECT_LE(run.logNumber("change bytes"), 20);  // one cell: a move, a colour, a byte
     EXPECT_TRUE(run.terminal().waitFor([&] {
-        return cellMatches(run.terminal(), 30, 20, {'!', 0x4E}, ColourDepth::kAnsi16);
+        return CellMatches(run.terminal(), 30, 20, {'!', 0x4E}, ColourDepth::kAnsi16);
     }));
     run.terminal().type("v");
     ASSERT_TRUE(run.waitForLog("cursor shown"));
@@ -277,7 +277,7 @@ TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
 }
 
 TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
-    ProbeRun run(terminalEnvironment("xterm-256color", "truecolor"));
+    ProbeRun run(TerminalEnvironment("xterm-256color", "truecolor"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_TRUE(run.logged("setup depth=3 mono=0 pictures=blocks")) << run.log();
     run.terminal().type("p");
@@ -295,20 +295,20 @@ TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
     EXPECT_EQ(colourAt(2, 8), 0x000000u);  // black beside the 4:3 picture
     terminal.type("z");
     ASSERT_TRUE(run.waitForLog("picture closed"));
-    const console::ScreenModel model = probeScreen();
+    const console::ScreenModel model = ProbeScreen();
     EXPECT_TRUE(
-        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kTrueColour); }));
+        terminal.waitFor([&] { return ScreenMatches(terminal, model, ColourDepth::kTrueColour); }));
     // The key that ended the picture belongs to the picture.
     EXPECT_FALSE(run.logged("key 122"));
 }
 
 TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
-    const console::ScreenModel model = probeScreen();
+    const console::ScreenModel model = ProbeScreen();
     ASSERT_TRUE(
-        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
+        terminal.waitFor([&] { return ScreenMatches(terminal, model, ColourDepth::kAnsi16); }));
     terminal.resize(60, 20);
     ASSERT_TRUE(terminal.waitFor([&] {
         return terminal.rowText(1).find("KESTRAVON needs a terminal") != std::string::npos;
@@ -318,17 +318,17 @@ TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
     terminal.pump(200);
     terminal.resize(100, 30);
     EXPECT_TRUE(
-        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
+        terminal.waitFor([&] { return ScreenMatches(terminal, model, ColourDepth::kAnsi16); }));
     terminal.type("b");
     ASSERT_TRUE(run.waitForLog("key 98"));
     EXPECT_FALSE(run.logged("key 97"));
 }
 
 TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     EXPECT_TRUE(run.terminal().altScreen());
-    EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));
+    EXPECT_FALSE(TerminalSettingsRestored(run.terminal().masterFd()));
     run.terminal().type("q");
     const auto status = run.terminal().waitForExit();
     ASSERT_TRUE(status);
@@ -336,7 +336,7 @@ TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
     EXPECT_EQ(WEXITSTATUS(*status), 0);
     EXPECT_FALSE(run.terminal().altScreen());
     EXPECT_TRUE(run.terminal().cursorVisible());
-    EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
+    EXPECT_TRUE(TerminalSettingsRestored(run.terminal().masterFd()));
     bool message = false;
     for (int row = 1; row <= 25; ++row) {
         message =
@@ -346,7 +346,7 @@ TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
 }
 
 TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
-    ProbeRun run(terminalEnvironment("linux"));
+    ProbeRun run(TerminalEnvironment("linux"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     run.terminal().type("x");
     const auto status = run.terminal().waitForExit();
@@ -354,14 +354,14 @@ TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 3);
     EXPECT_TRUE(run.terminal().cursorVisible());
-    EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
+    EXPECT_TRUE(TerminalSettingsRestored(run.terminal().masterFd()));
     // No alternate screen on the Linux console: the screen is cleared instead.
     EXPECT_EQ(run.terminal().rowText(3).find("Parametric"), std::string::npos);
 }
 
 // A crash signal ends the program by that signal, or, in a sanitizer build whose handler
 // reports the crash first, by a failing exit.
-::testing::AssertionResult endedByCrash(int status, int signal) {
+::testing::AssertionResult EndedByCrash(int status, int signal) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return ::testing::AssertionSuccess();
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "wait status " << status;
@@ -370,19 +370,19 @@ TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
 class SignalFromOutside : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalFromOutside, RestoresTheTerminalAndDiesOfTheSignal) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     ASSERT_TRUE(run.terminal().waitFor([&] { return run.terminal().altScreen(); }));
     ASSERT_EQ(kill(run.terminal().pid(), GetParam()), 0);
     const auto status = run.terminal().waitForExit();
     ASSERT_TRUE(status);
     if (GetParam() == SIGSEGV) {
-        EXPECT_TRUE(endedByCrash(*status, SIGSEGV));
+        EXPECT_TRUE(EndedByCrash(*status, SIGSEGV));
     } else {
         EXPECT_TRUE(WIFSIGNALED(*status));
         EXPECT_EQ(WTERMSIG(*status), GetParam());
     }
-    EXPECT_TRUE(terminalLeftAsFound(run.terminal()));
+    EXPECT_TRUE(TerminalLeftAsFound(run.terminal()));
 }
 
 INSTANTIATE_TEST_SUITE_P(TermHupIntQuitSegv, SignalFromOutside,
@@ -391,25 +391,25 @@ INSTANTIATE_TEST_SUITE_P(TermHupIntQuitSegv, SignalFromOutside,
 
 TEST(TerminalRestore, ACrashOrAnAbortRestoresTheTerminal) {
     for (const auto& [key, signal] : {std::pair{"F", SIGSEGV}, std::pair{"A", SIGABRT}}) {
-        ProbeRun run(terminalEnvironment("xterm-256color"));
+        ProbeRun run(TerminalEnvironment("xterm-256color"));
         ASSERT_TRUE(run.waitForLog("ready")) << run.log();
         run.terminal().type(key);
         const auto status = run.terminal().waitForExit();
         ASSERT_TRUE(status) << key;
-        EXPECT_TRUE(endedByCrash(*status, signal)) << key;
-        EXPECT_TRUE(terminalLeftAsFound(run.terminal())) << key;
+        EXPECT_TRUE(EndedByCrash(*status, signal)) << key;
+        EXPECT_TRUE(TerminalLeftAsFound(run.terminal())) << key;
     }
 }
 
 TEST(TerminalRestore, AnErrorThatEscapesIsPrintedOnTheRestoredTerminal) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     run.terminal().type("E");
     const auto status = run.terminal().waitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 1);
-    EXPECT_TRUE(terminalLeftAsFound(run.terminal()));
+    EXPECT_TRUE(TerminalLeftAsFound(run.terminal()));
     // On the main screen, where the user sees it after the program.
     bool shown = false;
     for (int row = 1; row <= 25; ++row) {
@@ -420,7 +420,7 @@ TEST(TerminalRestore, AnErrorThatEscapesIsPrintedOnTheRestoredTerminal) {
 }
 
 TEST(TerminalRestore, ATerminalClosedUnderTheProgramEndsIt) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     run.terminal().hangUp();
     const auto status = run.terminal().waitForExit(3000);
@@ -437,8 +437,8 @@ TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
         std::string message;
     };
     const std::vector<Case> cases{
-        {"TERM unset", terminalEnvironment(""), "TERM is not set"},
-        {"dumb", terminalEnvironment("dumb"), "the terminal \"dumb\" cannot place the cursor"},
+        {"TERM unset", TerminalEnvironment(""), "TERM is not set"},
+        {"dumb", TerminalEnvironment("dumb"), "the terminal \"dumb\" cannot place the cursor"},
     };
     for (const auto& c : cases) {
         ProbeRun run(c.env);
@@ -449,12 +449,12 @@ TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
             << c.what << ": " << run.terminal().written();
         // Not a byte of set-up: no mode switched, so nothing to put back.
         EXPECT_EQ(run.terminal().written().find("\x1b"), std::string::npos) << c.what;
-        EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd())) << c.what;
+        EXPECT_TRUE(TerminalSettingsRestored(run.terminal().masterFd())) << c.what;
     }
 }
 
 TEST(TerminalKeys, APasteIsTypedTextAndABurstArrivesWhole) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
     VtermPty& terminal = run.terminal();
     EXPECT_NE(terminal.written().find("\x1b[?2004h"), std::string::npos);  // xterm offers it
@@ -488,11 +488,11 @@ TEST(TerminalKeys, APasteIsTypedTextAndABurstArrivesWhole) {
     const auto status = terminal.waitForExit();
     ASSERT_TRUE(status);
     EXPECT_EQ(run.keys().size(), expected.size() + 1) << run.log();
-    EXPECT_TRUE(terminalLeftAsFound(terminal));
+    EXPECT_TRUE(TerminalLeftAsFound(terminal));
 }
 
 // Takes a query out of what the program wrote; true if it was there.
-bool takeQuery(std::string& bytes, const std::string& query) {
+bool TakeQuery(std::string& bytes, const std::string& query) {
     const auto at = bytes.find(query);
     if (at == std::string::npos) return false;
     bytes.erase(at, query.size());
@@ -503,10 +503,10 @@ const std::string kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const std::string kDeviceAttributes = "\x1b[c";
 
 TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
-    ProbeRun run(terminalEnvironment("xterm-256color", "truecolor"));
+    ProbeRun run(TerminalEnvironment("xterm-256color", "truecolor"));
     // libvterm speaks no graphics protocol: answer the query as kitty would.
     run.terminal().intercept([](std::string& bytes) -> std::string {
-        if (!takeQuery(bytes, kKittyQuery)) return "";
+        if (!TakeQuery(bytes, kKittyQuery)) return "";
         return "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t";
     });
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
@@ -523,14 +523,14 @@ TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
         return run.terminal().written().find("\x1b_Ga=d\x1b\\", image) != std::string::npos;
     }));
     EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kTrueColour); }));
+        [&] { return ScreenMatches(run.terminal(), ProbeScreen(), ColourDepth::kTrueColour); }));
 }
 
 TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     run.terminal().intercept([](std::string& bytes) -> std::string {
-        takeQuery(bytes, kKittyQuery);
-        if (!takeQuery(bytes, kDeviceAttributes)) return "";
+        TakeQuery(bytes, kKittyQuery);
+        if (!TakeQuery(bytes, kDeviceAttributes)) return "";
         return "\x1b[6;20;10t\x1b[?62;4;22c";  // 10x20 pixel cells; 4: sixel
     });
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
@@ -545,7 +545,7 @@ TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
     run.terminal().type("z");
     ASSERT_TRUE(run.waitForLog("picture closed"));
     EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kAnsi16); }));
+        [&] { return ScreenMatches(run.terminal(), ProbeScreen(), ColourDepth::kAnsi16); }));
 }
 
 // The probe in a terminal that answers none of its queries in time, followed by a shell
@@ -554,11 +554,11 @@ class SilentTerminalThenShell {
   public:
     explicit SilentTerminalThenShell(const std::string& name)
         : shellOutput_(::testing::TempDir() + name + "_" + std::to_string(getpid())),
-          run_(terminalEnvironment("xterm-256color"),
+          run_(TerminalEnvironment("xterm-256color"),
                "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput_) {
         run_.terminal().intercept([](std::string& bytes) -> std::string {
-            takeQuery(bytes, kKittyQuery);
-            takeQuery(bytes, kDeviceAttributes);  // and no answer in time
+            TakeQuery(bytes, kKittyQuery);
+            TakeQuery(bytes, kDeviceAttributes);  // and no answer in time
             return "";
         });
     }
@@ -618,11 +618,11 @@ TEST(TerminalProbe, LateAnswersReachNoShellAfterASignalEither) {
 }
 
 TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    const console::ScreenModel model = probeScreen();
+    const console::ScreenModel model = ProbeScreen();
     ASSERT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), model, ColourDepth::kAnsi16); }));
+        [&] { return ScreenMatches(run.terminal(), model, ColourDepth::kAnsi16); }));
     const std::size_t before = run.terminal().written().size();
     // The probe leads its own session, an orphaned process group: the stop itself is not
     // carried out, but the terminal is handed back and taken again all the same.
@@ -631,9 +631,9 @@ TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
         [&] { return run.terminal().written().find("\x1b[?1049l", before) != std::string::npos; }));
     EXPECT_TRUE(run.terminal().waitFor([&] {
         return run.terminal().altScreen() &&
-               screenMatches(run.terminal(), model, ColourDepth::kAnsi16);
+               ScreenMatches(run.terminal(), model, ColourDepth::kAnsi16);
     }));
-    EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));  // raw again
+    EXPECT_FALSE(TerminalSettingsRestored(run.terminal().masterFd()));  // raw again
     // Meta-sends-escape put back for whoever has the terminal meanwhile, and asked again.
     const std::string& written = run.terminal().written();
     const std::size_t metaOff = written.find("\x1b[?1036l", before);
@@ -659,12 +659,12 @@ TEST(TerminalRequired, WithoutATerminalTheProgramSaysSoAndExits) {
 
     // Output into a file from a terminal: the file gets nothing, the terminal the reason.
     const std::string file = ::testing::TempDir() + "probe_output_" + std::to_string(getpid());
-    ProbeRun redirected(terminalEnvironment("xterm-256color"), "{probe} {log} > " + file);
+    ProbeRun redirected(TerminalEnvironment("xterm-256color"), "{probe} {log} > " + file);
     const auto exit = redirected.terminal().waitForExit();
     ASSERT_TRUE(exit);
     EXPECT_TRUE(WIFEXITED(*exit) && WEXITSTATUS(*exit) == 1);
     EXPECT_NE(redirected.terminal().written().find("needs a terminal"), std::string::npos);
-    EXPECT_TRUE(terminalSettingsRestored(redirected.terminal().masterFd()));
+    EXPECT_TRUE(TerminalSettingsRestored(redirected.terminal().masterFd()));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
     std::remove(file.c_str());
 }

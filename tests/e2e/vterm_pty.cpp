@@ -19,14 +19,14 @@ namespace kestravon::e2e {
 
 namespace {
 
-long long nowMs() {
+long long NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 // The length of the bytes without an unfinished UTF-8 character at their end.
-std::size_t completeUtf8Length(const std::string& bytes) {
+std::size_t CompleteUtf8Length(const std::string& bytes) {
     const std::size_t size = bytes.size();
     for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
         const auto byte = static_cast<unsigned char>(bytes[size - back]);
@@ -42,7 +42,7 @@ std::size_t completeUtf8Length(const std::string& bytes) {
 
 }  // namespace
 
-std::map<std::string, std::string> terminalEnvironment(const std::string& term,
+std::map<std::string, std::string> TerminalEnvironment(const std::string& term,
                                                        const std::string& colorTerm,
                                                        const std::string& noColor,
                                                        const std::string& lang) {
@@ -143,9 +143,9 @@ int VtermPty::setTermProp(VTermProp prop, VTermValue* value, void* user) {
 }
 
 void VtermPty::pump(int ms) {
-    const long long deadline = nowMs() + ms;
+    const long long deadline = NowMs() + ms;
     for (;;) {
-        const long long remaining = deadline - nowMs();
+        const long long remaining = deadline - NowMs();
         pollfd fds{master_, POLLIN, 0};
         const int ready = poll(&fds, 1, static_cast<int>(remaining > 0 ? remaining : 0));
         if (ready <= 0) return;
@@ -159,16 +159,16 @@ void VtermPty::pump(int ms) {
         // libvterm 0.1.4 turns a character split between two writes into U+FFFD (a real
         // terminal does not): hold an unfinished character back for the next read.
         chunk.insert(0, unfinished_);
-        const std::size_t complete = completeUtf8Length(chunk);
+        const std::size_t complete = CompleteUtf8Length(chunk);
         unfinished_ = chunk.substr(complete);
         vterm_input_write(vterm_, chunk.data(), complete);
     }
 }
 
 bool VtermPty::waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    const long long deadline = nowMs() + timeoutMs;
+    const long long deadline = NowMs() + timeoutMs;
     while (!condition()) {
-        if (nowMs() >= deadline) return false;
+        if (NowMs() >= deadline) return false;
         pump(20);
     }
     return true;
@@ -185,7 +185,7 @@ void VtermPty::functionKey(int number, VTermModifier modifier) {
 void VtermPty::character(char32_t ch, VTermModifier modifier) {
     if ((modifier & VTERM_MOD_ALT) && emulated_.eightBitAlt && !metaSendsEscape_ && ch < 0x80) {
         std::string eightBit;
-        console::appendUtf8(eightBit, ch | 0x80);
+        console::AppendUtf8(eightBit, ch | 0x80);
         type(eightBit);
         return;
     }
@@ -226,7 +226,7 @@ std::string VtermPty::rowText(int row) const {
     std::string text;
     for (int column = 1; column <= columns; ++column) {
         const char32_t ch = cell(column, row).chars[0];
-        console::appendUtf8(text, ch == 0 ? U' ' : ch);
+        console::AppendUtf8(text, ch == 0 ? U' ' : ch);
     }
     return text;
 }
@@ -244,7 +244,7 @@ std::uint32_t VtermPty::rgbOf(VTermColor colour) const {
 }
 
 std::optional<int> VtermPty::waitForExit(int timeoutMs) {
-    const long long deadline = nowMs() + timeoutMs;
+    const long long deadline = NowMs() + timeoutMs;
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid_, &status, WNOHANG);
@@ -253,7 +253,7 @@ std::optional<int> VtermPty::waitForExit(int timeoutMs) {
             pump(50);  // what it wrote last
             return status;
         }
-        if (nowMs() >= deadline) return std::nullopt;
+        if (NowMs() >= deadline) return std::nullopt;
         pump(20);
     }
 }

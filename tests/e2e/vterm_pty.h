@@ -17,7 +17,7 @@ namespace kestravon::e2e {
 
 // The environment a test gives the program: the terminal named, outside any multiplexer, a
 // UTF-8 locale unless lang says otherwise. An empty value unsets the variable.
-std::map<std::string, std::string> terminalEnvironment(const std::string& term,
+std::map<std::string, std::string> TerminalEnvironment(const std::string& term,
                                                        const std::string& colorTerm = "",
                                                        const std::string& noColor = "",
                                                        const std::string& lang = "C.UTF-8");

@@ -28,8 +28,8 @@ class InstalledQuery : public ::testing::Test {
   protected:
     void SetUp() override {
         const CommandRun install =
-            runCommand("DESTDIR=" + quoted(stage_.path()) + " " + quoted(KESTRAVON_CMAKE_COMMAND) +
-                       " --install " + quoted(KESTRAVON_BINARY_DIR) + " --prefix /usr");
+            RunCommand("DESTDIR=" + Quoted(stage_.path()) + " " + Quoted(KESTRAVON_CMAKE_COMMAND) +
+                       " --install " + Quoted(KESTRAVON_BINARY_DIR) + " --prefix /usr");
         ASSERT_EQ(install.status, 0) << install.out << install.err;
     }
     std::filesystem::path usr() const { return stage_.path() / "usr"; }
@@ -40,23 +40,23 @@ class InstalledQuery : public ::testing::Test {
 
 TEST_F(InstalledQuery, WithoutACatalogItSaysWhereTheInstalledOneIsAndHowToReadIt) {
     const TempDir elsewhere;
-    const std::string program = quoted(usr() / "bin/kestravon-query");
+    const std::string program = Quoted(usr() / "bin/kestravon-query");
     const std::string hint = "; the sample catalog is in " + catalog().string() +
                              ": read it with kestravon-query --catalog=" + catalog().string();
-    const CommandRun here = runCommand("cd " + quoted(elsewhere.path()) +
+    const CommandRun here = RunCommand("cd " + Quoted(elsewhere.path()) +
                                        " && env -u KESTRAVON_CATALOG " + program + " series");
     EXPECT_EQ(here.status, 1);
     EXPECT_EQ(here.err, "kestravon-query: ts.hdr in .: not found or not readable" + hint + "\n");
     EXPECT_EQ(here.out, "");
     const CommandRun missing =
-        runCommand("KESTRAVON_CATALOG=/nonexistent " + program + " part K10P");
+        RunCommand("KESTRAVON_CATALOG=/nonexistent " + program + " part K10P");
     EXPECT_EQ(missing.err,
               "kestravon-query: the catalog directory /nonexistent does not exist" + hint + "\n");
     // A damaged file is no missing catalog: no hint.
     const TempDir damaged;
     std::ofstream(damaged.path() / "ts.hdr") << "short";
     const CommandRun broken =
-        runCommand(program + " --catalog=" + quoted(damaged.path()) + " series");
+        RunCommand(program + " --catalog=" + Quoted(damaged.path()) + " series");
     EXPECT_EQ(broken.err,
               "kestravon-query: ts.hdr in " + damaged.path().string() + ": holds no series\n");
     // What the documents are checked against is installed beside the catalog.
@@ -66,11 +66,11 @@ TEST_F(InstalledQuery, WithoutACatalogItSaysWhereTheInstalledOneIsAndHowToReadIt
 
 // The words the completion of a program offers for a command line, from its file in the
 // sources, through bash.
-std::set<std::string> offered(const std::string& program, const std::string& line) {
-    const CommandRun run = runCommand(
+std::set<std::string> Offered(const std::string& program, const std::string& line) {
+    const CommandRun run = RunCommand(
         "bash -c 'source \"$0\"; COMP_LINE=\"$1\"; COMP_POINT=${#COMP_LINE}; $2; "
         "printf \"%s\\n\" \"${COMPREPLY[@]}\"' " +
-        testing::quoted(std::filesystem::path(KESTRAVON_SOURCE_DIR) / "completion" / program) +
+        testing::Quoted(std::filesystem::path(KESTRAVON_SOURCE_DIR) / "completion" / program) +
         " '" + line + "' _" +
         (program == "kestravon" ? std::string("kestravon") : "kestravon_data"));
     std::set<std::string> words;
@@ -83,7 +83,7 @@ std::set<std::string> offered(const std::string& program, const std::string& lin
 
 // What the programs' help names: each word behind the text lead, of lowercase letters and
 // hyphens, with the "=" after it when there is one ("--catalog=", "--help"; "check").
-std::set<std::string> named(const std::string& help, const std::string& lead) {
+std::set<std::string> Named(const std::string& help, const std::string& lead) {
     std::set<std::string> words;
     for (std::size_t at = help.find(lead); at != std::string::npos; at = help.find(lead, at + 1)) {
         std::size_t end = at + lead.size();
@@ -99,21 +99,21 @@ std::set<std::string> named(const std::string& help, const std::string& lead) {
 
 TEST(Completions, OfferWhatTheProgramsHelpNames) {
     const std::filesystem::path bin = KESTRAVON_BINARY_DIR;
-    const std::string help = runCommand(testing::quoted(bin / "kestravon") + " --help").out;
-    const auto options = named(help, "--");
+    const std::string help = RunCommand(testing::Quoted(bin / "kestravon") + " --help").out;
+    const auto options = Named(help, "--");
     EXPECT_TRUE(options.contains("--printer-encoding=")) << help;
-    EXPECT_EQ(offered("kestravon", "kestravon --"), options);
-    EXPECT_EQ(offered("kestravon", "kestravon --printer-encoding="),
+    EXPECT_EQ(Offered("kestravon", "kestravon --"), options);
+    EXPECT_EQ(Offered("kestravon", "kestravon --printer-encoding="),
               (std::set<std::string>{"cp437", "utf-8"}));
     std::set<std::string> commands;
     for (const auto& command :
-         named(runCommand(testing::quoted(bin / "kestravon-data") + " --help").out,
+         Named(RunCommand(testing::Quoted(bin / "kestravon-data") + " --help").out,
                "kestravon-data ")) {
         commands.insert(command.substr(std::string("kestravon-data ").size()));
     }
     EXPECT_EQ(commands, (std::set<std::string>{"build", "check", "dump"}));
     commands.insert({"help", "--help"});
-    EXPECT_EQ(offered("kestravon-data", "kestravon-data "), commands);
+    EXPECT_EQ(Offered("kestravon-data", "kestravon-data "), commands);
 }
 
 // An interactive shell in tmux whose completion comes from the staged installation.
@@ -193,7 +193,7 @@ class InstalledZshCompletion : public InstalledShell {
     void SetUp() override {
         InstalledShell::SetUp();
         if (HasFatalFailure()) return;
-        if (!TmuxSession::available() || runCommand("command -v zsh").status != 0) {
+        if (!TmuxSession::available() || RunCommand("command -v zsh").status != 0) {
             GTEST_SKIP() << "tmux or zsh is not installed";
         }
         startShell(".zshrc",

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 const fs::path kBuild = KESTRAVON_BINARY_DIR;
 
 // Every regular file below a folder, as paths relative to it.
-std::set<std::string> filesBelow(const fs::path& folder) {
+std::set<std::string> FilesBelow(const fs::path& folder) {
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
@@ -32,7 +32,7 @@ std::set<std::string> filesBelow(const fs::path& folder) {
     return files;
 }
 
-void writeText(const fs::path& path, const std::string& text) {
+void WriteText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -46,9 +46,9 @@ class StagedInstallation : public ::testing::Test {
     fs::path scratch() const { return scratch_.path(); }
 
     CommandRun make(const std::string& target, const fs::path& destdir, const fs::path& prefix) {
-        return runCommand("make --no-print-directory -C " + quoted(KESTRAVON_SOURCE_DIR) + " " +
-                          target + " BUILD=" + quoted(kBuild) + " DESTDIR=" + quoted(destdir) +
-                          " PREFIX=" + quoted(prefix) + " INSTALL_RECORD=" + quoted(record()));
+        return RunCommand("make --no-print-directory -C " + Quoted(KESTRAVON_SOURCE_DIR) + " " +
+                          target + " BUILD=" + Quoted(kBuild) + " DESTDIR=" + Quoted(destdir) +
+                          " PREFIX=" + Quoted(prefix) + " INSTALL_RECORD=" + Quoted(record()));
     }
 
     // What an installation writes below PREFIX.
@@ -76,13 +76,13 @@ class StagedInstallation : public ::testing::Test {
     }
 
     void plantSentinels() {
-        for (const auto& file : installedFiles()) writeText(prefix() / file, sentinel(file));
+        for (const auto& file : installedFiles()) WriteText(prefix() / file, sentinel(file));
     }
 
     void expectSentinelsUntouched() {
-        EXPECT_EQ(filesBelow(prefix()), installedFiles());
+        EXPECT_EQ(FilesBelow(prefix()), installedFiles());
         for (const auto& file : installedFiles()) {
-            EXPECT_EQ(readFileText(prefix() / file), sentinel(file)) << file;
+            EXPECT_EQ(ReadFileText(prefix() / file), sentinel(file)) << file;
         }
     }
 
@@ -97,7 +97,7 @@ TEST_F(StagedInstallation, UninstallRemovesEveryStagedFileAndNoLiveOne) {
     const CommandRun install = make("install-built", stage(), prefix());
     ASSERT_EQ(install.status, 0) << install.out << install.err;
     // The sentinels stand at every path the installation wrote.
-    ASSERT_EQ(filesBelow(staged()), installedFiles());
+    ASSERT_EQ(FilesBelow(staged()), installedFiles());
     expectSentinelsUntouched();
 
     // Another DESTDIR or PREFIX than the installation's: refused, naming both, and nothing
@@ -116,7 +116,7 @@ TEST_F(StagedInstallation, UninstallRemovesEveryStagedFileAndNoLiveOne) {
                                  " PREFIX=" + (scratch() / "other").string()),
               std::string::npos)
         << elsewhere.err;
-    EXPECT_EQ(filesBelow(staged()), installedFiles());
+    EXPECT_EQ(FilesBelow(staged()), installedFiles());
     expectSentinelsUntouched();
 
     // The same DESTDIR and PREFIX, here with a trailing slash: every staged file goes, the
@@ -124,7 +124,7 @@ TEST_F(StagedInstallation, UninstallRemovesEveryStagedFileAndNoLiveOne) {
     // with other packages stay.
     const CommandRun uninstall = make("uninstall", stage(), prefix().string() + "/");
     EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
-    EXPECT_EQ(filesBelow(staged()), std::set<std::string>{}) << uninstall.out;
+    EXPECT_EQ(FilesBelow(staged()), std::set<std::string>{}) << uninstall.out;
     EXPECT_FALSE(fs::exists(staged() / "share/kestravon"));
     EXPECT_FALSE(fs::exists(staged() / "share/doc/kestravon"));
     EXPECT_TRUE(fs::is_directory(staged() / "share/man/man5"));
@@ -143,10 +143,10 @@ TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefi
 
     // A record that names a file outside PREFIX, plainly or through "..", is refused whole.
     const fs::path outside = scratch() / "outside";
-    writeText(outside / "README.md", "not ours either\n");
-    const std::string list = readFileText(record());
+    WriteText(outside / "README.md", "not ours either\n");
+    const std::string list = ReadFileText(record());
     const std::string sum(64, '0');
-    writeText(record(), list + sum + "  " + (outside / "README.md").string() + "\n" + sum + "  " +
+    WriteText(record(), list + sum + "  " + (outside / "README.md").string() + "\n" + sum + "  " +
                             prefix().string() + "/../../outside/README.md\n");
     const CommandRun damaged = make("uninstall", stage(), prefix());
     EXPECT_NE(damaged.status, 0);
@@ -155,18 +155,18 @@ TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefi
                                "  " + prefix().string() + "/../../outside/README.md\n"),
               std::string::npos)
         << damaged.err;
-    EXPECT_EQ(filesBelow(staged()), installedFiles());
-    writeText(record(), list);
+    EXPECT_EQ(FilesBelow(staged()), installedFiles());
+    WriteText(record(), list);
 
     // A file changed since the installation stays, and so does its folder. A folder of
     // ours that became a link to another place is not followed, though the files there
     // are the very ones installed.
-    writeText(staged() / "share/kestravon/catalog/ts.scr", "Edited.Doc\r\n");
+    WriteText(staged() / "share/kestravon/catalog/ts.scr", "Edited.Doc\r\n");
     const fs::path doc = staged() / "share/doc/kestravon";
     fs::copy(doc, outside, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove_all(doc);
     fs::create_directory_symlink(outside, doc);
-    const std::set<std::string> outsideFiles = filesBelow(outside);
+    const std::set<std::string> outsideFiles = FilesBelow(outside);
 
     const CommandRun uninstall = make("uninstall", stage(), prefix());
     EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
@@ -178,9 +178,9 @@ TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefi
                                  ": its folder leads out of " + staged().string()),
               std::string::npos)
         << uninstall.out;
-    EXPECT_EQ(filesBelow(staged() / "share/kestravon"), std::set<std::string>{"catalog/ts.scr"});
-    EXPECT_EQ(filesBelow(outside), outsideFiles);
-    EXPECT_EQ(filesBelow(staged() / "bin"), std::set<std::string>{});
+    EXPECT_EQ(FilesBelow(staged() / "share/kestravon"), std::set<std::string>{"catalog/ts.scr"});
+    EXPECT_EQ(FilesBelow(outside), outsideFiles);
+    EXPECT_EQ(FilesBelow(staged() / "bin"), std::set<std::string>{});
 }
 
 }  // namespace

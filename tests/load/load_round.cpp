@@ -26,14 +26,14 @@ namespace {
 
 constexpr int kRoundLimitSeconds = 240;
 
-double cpuSeconds(int who) {
+double CpuSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-std::string readText(const std::filesystem::path& path) {
+std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -49,10 +49,10 @@ class ProgramFinder {
     // Tag -> program for the programs not yet seen.
     std::map<std::string, pid_t> scan() {
         std::map<std::string, pid_t> found;
-        for (pid_t pid : daemons::allProcesses()) {
-            if (seen_.count(pid) || daemons::executableOf(pid) != executable_) continue;
+        for (pid_t pid : daemons::AllProcesses()) {
+            if (seen_.count(pid) || daemons::ExecutableOf(pid) != executable_) continue;
             seen_.insert(pid);
-            for (const auto& entry : daemons::environmentOf(pid)) {
+            for (const auto& entry : daemons::EnvironmentOf(pid)) {
                 if (entry.starts_with(prefix_)) {
                     found[entry.substr(std::string(kTagVariable).size() + 1)] = pid;
                 }
@@ -63,9 +63,9 @@ class ProgramFinder {
     // Those of this round that still run.
     std::vector<pid_t> running() const {
         std::vector<pid_t> out;
-        for (pid_t pid : daemons::allProcesses()) {
-            if (daemons::executableOf(pid) != executable_ || daemons::hasEnded(pid)) continue;
-            for (const auto& entry : daemons::environmentOf(pid)) {
+        for (pid_t pid : daemons::AllProcesses()) {
+            if (daemons::ExecutableOf(pid) != executable_ || daemons::HasEnded(pid)) continue;
+            for (const auto& entry : daemons::EnvironmentOf(pid)) {
                 if (entry.starts_with(prefix_)) out.push_back(pid);
             }
         }
@@ -80,27 +80,27 @@ class ProgramFinder {
 
 // Programs whose sshd ended first come to us (the subreaper) when they end: reaped here.
 // Only programs: the driver's own children (clients, daemons) are waited for by their owners.
-void reapOrphanedPrograms() {
-    for (pid_t pid : daemons::allProcesses()) {
-        const auto stat = daemons::readProcStat(pid);
+void ReapOrphanedPrograms() {
+    for (pid_t pid : daemons::AllProcesses()) {
+        const auto stat = daemons::ReadProcStat(pid);
         if (stat && stat->parent == getpid() && stat->state == 'Z' && stat->name == "kestravon") {
             waitpid(pid, nullptr, WNOHANG);
         }
     }
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
     return text;
 }
 
-void checkInbox(const std::filesystem::path& inbox, const RoundSettings& settings,
+void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& settings,
                 const std::vector<std::unique_ptr<VisitorSession>>& visitors, RoundResult& result) {
     std::map<std::string, int> byName;
     for (const auto& visitor : visitors) byName[visitor->name()] = visitor->index();
     std::map<int, int> printoutsOf;
     for (const auto& entry : std::filesystem::directory_iterator(inbox)) {
-        const std::string text = readText(entry.path());
+        const std::string text = ReadText(entry.path());
         const std::string file = entry.path().filename().string();
         // Readers of the inbox pass over dot-names; a printout left under one is a fault.
         if (file.starts_with(".") || !file.ends_with(".prn")) {
@@ -118,7 +118,7 @@ void checkInbox(const std::filesystem::path& inbox, const RoundSettings& setting
         const int index = byName[name];
         ++printoutsOf[index];
         if (settings.referencePrintout &&
-            text != replaced(*settings.referencePrintout, "Visitor 0000", name)) {
+            text != Replaced(*settings.referencePrintout, "Visitor 0000", name)) {
             result.printoutProblems.push_back(file + ": " + name + "'s printout is not whole (" +
                                               std::to_string(text.size()) + " bytes)");
             continue;
@@ -144,13 +144,13 @@ void checkInbox(const std::filesystem::path& inbox, const RoundSettings& setting
 
 }  // namespace
 
-std::string visitorName(int index) {
+std::string VisitorName(int index) {
     char name[16];
     std::snprintf(name, sizeof name, "Visitor %04d", index);
     return name;
 }
 
-RoundResult runRound(const RoundSettings& settings) {
+RoundResult RunRound(const RoundSettings& settings) {
     RoundResult result;
     result.sessions = settings.sessions;
     testing::TempDir inbox;
@@ -165,11 +165,11 @@ RoundResult runRound(const RoundSettings& settings) {
 
     std::vector<std::unique_ptr<VisitorSession>> visitors;
     const int killEvery = settings.killShare > 0 ? static_cast<int>(1 / settings.killShare + 0.5) : 0;
-    const std::size_t tourLength = catalogTour(visitorName(0)).size();
-    const std::size_t printAt = printStep(catalogTour(visitorName(0)));
+    const std::size_t tourLength = CatalogTour(VisitorName(0)).size();
+    const std::size_t printAt = PrintStep(CatalogTour(VisitorName(0)));
     int killedSoFar = 0;
     for (int i = 0; i < settings.sessions; ++i) {
-        auto visitor = std::make_unique<VisitorSession>(i, prefix + std::to_string(i), visitorName(i),
+        auto visitor = std::make_unique<VisitorSession>(i, prefix + std::to_string(i), VisitorName(i),
                                                         settings.thinkMs, 1000u + static_cast<unsigned>(i));
         if (killEvery > 0 && i % killEvery == killEvery - 1) {
             // The first one dies with its print key on its way, the others anywhere after
@@ -184,8 +184,8 @@ RoundResult runRound(const RoundSettings& settings) {
     }
     result.meantToFinish = settings.sessions - killedSoFar;
 
-    const double driverCpuBefore = cpuSeconds(RUSAGE_SELF);
-    const double clientsCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const double driverCpuBefore = CpuSeconds(RUSAGE_SELF);
+    const double clientsCpuBefore = CpuSeconds(RUSAGE_CHILDREN);
     const auto start = Clock::now();
     const auto gap = std::chrono::milliseconds(settings.sessions > 1 ? settings.rampMs / (settings.sessions - 1) : 0);
     const auto deadline = start + std::chrono::milliseconds(settings.rampMs) +
@@ -283,17 +283,17 @@ RoundResult runRound(const RoundSettings& settings) {
                 }
             }
             if (!restarting) sshd.reapFormerConnections();
-            reapOrphanedPrograms();
+            ReapOrphanedPrograms();
         }
         // Killed visitors: their programs must end.
         for (auto it = dying.begin(); it != dying.end();) {
             const auto& [pid, when] = it->second;
             const double waited = std::chrono::duration<double, std::milli>(later - when).count();
-            if (pid == 0 || daemons::hasEnded(pid) || waited > 10000) {
+            if (pid == 0 || daemons::HasEnded(pid) || waited > 10000) {
                 KilledVisitor killed;
                 killed.index = it->first;
                 killed.programKnown = pid != 0;
-                if (pid != 0 && daemons::hasEnded(pid)) killed.programGoneMs = waited;
+                if (pid != 0 && daemons::HasEnded(pid)) killed.programGoneMs = waited;
                 killed.sentPrint = visitors[static_cast<std::size_t>(it->first)]->sentPrint();
                 result.killed.push_back(killed);
                 it = dying.erase(it);
@@ -316,8 +316,8 @@ RoundResult runRound(const RoundSettings& settings) {
     if (restarter.joinable()) restarter.join();
     if (!restartFailure.empty()) result.failures.push_back("the listener's restart: " + restartFailure);
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.driverCpuSeconds = cpuSeconds(RUSAGE_SELF) - driverCpuBefore;
-    result.clientsCpuSeconds = cpuSeconds(RUSAGE_CHILDREN) - clientsCpuBefore;
+    result.driverCpuSeconds = CpuSeconds(RUSAGE_SELF) - driverCpuBefore;
+    result.clientsCpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - clientsCpuBefore;
 
     for (const auto& visitor : visitors) {
         const bool done = visitor->state() == VisitorSession::State::kDone && !visitor->killed();
@@ -345,7 +345,7 @@ RoundResult runRound(const RoundSettings& settings) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const int onLastListener = restarted ? settings.sessions - (settings.sessions + 1) / 2
                                          : settings.sessions;
-    if (const auto listener = daemons::readProcStat(sshd.listenerPid()); listener && onLastListener > 0) {
+    if (const auto listener = daemons::ReadProcStat(sshd.listenerPid()); listener && onLastListener > 0) {
         result.serverCpuSecondsPerVisitor =
             (listener->cpuSeconds + listener->childrenCpuSeconds) / onLastListener;
     }
@@ -355,9 +355,9 @@ RoundResult runRound(const RoundSettings& settings) {
     for (pid_t pid : sshd.connectionsRunning()) {
         result.leftovers.push_back("sshd connection " + std::to_string(pid));
     }
-    checkInbox(inbox.path(), settings, visitors, result);
+    CheckInbox(inbox.path(), settings, visitors, result);
     sshd.reapFormerConnections();
-    reapOrphanedPrograms();
+    ReapOrphanedPrograms();
     return result;
 }
 

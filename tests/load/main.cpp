@@ -30,7 +30,7 @@ struct Options {
     double goal = 0;  // 0: reported, not required
 };
 
-bool valueOf(std::string_view argument, std::string_view name, std::string& value) {
+bool ValueOf(std::string_view argument, std::string_view name, std::string& value) {
     if (!argument.starts_with(name) || argument.size() <= name.size() || argument[name.size()] != '=') {
         return false;
     }
@@ -38,22 +38,22 @@ bool valueOf(std::string_view argument, std::string_view name, std::string& valu
     return true;
 }
 
-Options parse(int argc, char** argv) {
+Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         std::string value;
-        if (valueOf(argument, "--sessions", value)) {
+        if (ValueOf(argument, "--sessions", value)) {
             options.sessions.clear();
             std::istringstream list(value);
             for (std::string item; std::getline(list, item, ',');) options.sessions.push_back(std::stoi(item));
-        } else if (valueOf(argument, "--think-ms", value)) {
+        } else if (ValueOf(argument, "--think-ms", value)) {
             options.thinkMs = std::stoi(value);
-        } else if (valueOf(argument, "--ramp-ms", value)) {
+        } else if (ValueOf(argument, "--ramp-ms", value)) {
             options.rampPerVisitorMs = std::stoi(value);
-        } else if (valueOf(argument, "--kill-share", value)) {
+        } else if (ValueOf(argument, "--kill-share", value)) {
             options.killShare = std::stod(value);
-        } else if (valueOf(argument, "--goal", value)) {
+        } else if (ValueOf(argument, "--goal", value)) {
             options.goal = std::stod(value);
         } else if (argument == "--no-restart") {
             options.restart = false;
@@ -65,7 +65,7 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-RoundSettings settingsFor(const Options& options, int sessions) {
+RoundSettings SettingsFor(const Options& options, int sessions) {
     RoundSettings settings;
     settings.sessions = sessions;
     settings.thinkMs = options.thinkMs;
@@ -80,7 +80,7 @@ RoundSettings settingsFor(const Options& options, int sessions) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+    const Options options = Parse(argc, argv);
     std::vector<RoundResult> rounds;
     bool held = true;
     // One visitor alone first: its latencies are the yardstick and its printout the
@@ -90,10 +90,10 @@ int main(int argc, char** argv) {
     std::optional<std::string> reference;
     for (int sessions : all) {
         std::fprintf(stderr, "kestravon-loadtest: %d visitor(s) ...\n", sessions);
-        RoundSettings settings = settingsFor(options, sessions);
+        RoundSettings settings = SettingsFor(options, sessions);
         settings.referencePrintout = reference;
         try {
-            rounds.push_back(runRound(settings));
+            rounds.push_back(RunRound(settings));
         } catch (const std::exception& error) {
             std::fprintf(stderr, "kestravon-loadtest: the round of %d could not run: %s\n", sessions,
                          error.what());
@@ -108,15 +108,15 @@ int main(int argc, char** argv) {
                 held = false;
             }
         }
-        for (const auto& problem : roundProblems(round)) {
+        for (const auto& problem : RoundProblems(round)) {
             std::fprintf(stderr, "  %d visitors: %s\n", sessions, problem.c_str());
             held = false;
         }
     }
-    std::cout << reportTable(rounds, options.thinkMs, options.rampPerVisitorMs);
+    std::cout << ReportTable(rounds, options.thinkMs, options.rampPerVisitorMs);
     if (options.goal > 0 && rounds.size() > 1) {
-        const double alone = percentile(rounds.front().latencies, 0.99);
-        const double most = percentile(rounds.back().latencies, 0.99);
+        const double alone = Percentile(rounds.front().latencies, 0.99);
+        const double most = Percentile(rounds.back().latencies, 0.99);
         const double ratio = alone > 0 ? most / alone : 0;
         std::cout << "\nGoal: the 99th percentile at " << rounds.back().sessions
                   << " visitors within " << options.goal << "x of one alone: "

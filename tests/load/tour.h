@@ -44,8 +44,8 @@ struct TourStep {
 };
 
 // The tour for the visitor of that name (typed into the form's name field).
-std::vector<TourStep> catalogTour(const std::string& name);
+std::vector<TourStep> CatalogTour(const std::string& name);
 // The step after which a visitor's printout is in the inbox.
-std::size_t printStep(const std::vector<TourStep>& tour);
+std::size_t PrintStep(const std::vector<TourStep>& tour);
 
 }  // namespace kestravon::load

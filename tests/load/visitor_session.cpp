@@ -12,7 +12,7 @@ namespace {
 constexpr int kStepTimeoutMs = 20000;
 constexpr int kConnectTimeoutMs = 30000;
 
-double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
@@ -23,7 +23,7 @@ VisitorSession::VisitorSession(int index, std::string tag, std::string name, int
     : index_(index),
       tag_(std::move(tag)),
       name_(std::move(name)),
-      tour_(catalogTour(name_)),
+      tour_(CatalogTour(name_)),
       thinkMs_(thinkMs),
       random_(seed) {}
 
@@ -34,14 +34,14 @@ bool VisitorSession::connecting() const { return state_ == State::kConnecting; }
 pid_t VisitorSession::clientPid() const { return terminal_ ? terminal_->pid() : -1; }
 
 bool VisitorSession::sentPrint() const {
-    return step_ > printStep(tour_) ||
-           (step_ == printStep(tour_) && state_ != State::kThinking);
+    return step_ > PrintStep(tour_) ||
+           (step_ == PrintStep(tour_) && state_ != State::kThinking);
 }
 
 void VisitorSession::connect(const daemons::PrivateSshd& sshd, Clock::time_point now) {
     terminal_ = std::make_unique<e2e::VtermPty>(
         sshd.terminalCommand({{"LANG", "C.UTF-8"}, {kTagVariable, tag_}}),
-        e2e::terminalEnvironment("xterm-256color", "", "", ""));
+        e2e::TerminalEnvironment("xterm-256color", "", "", ""));
     connectedAt_ = now;
     state_ = State::kConnecting;
 }
@@ -76,19 +76,19 @@ void VisitorSession::send(const TourKey& key) {
 void VisitorSession::readAndAdvance(Clock::time_point now) {
     if (!terminal_ || finished()) return;
     terminal_->pump(0);
-    if (state_ == State::kConnecting && testing::pictureShown(*terminal_)) {
-        connectMs_ = millisecondsBetween(connectedAt_, now);
+    if (state_ == State::kConnecting && testing::PictureShown(*terminal_)) {
+        connectMs_ = MillisecondsBetween(connectedAt_, now);
         state_ = State::kThinking;
         nextKeyAt_ = now + std::chrono::milliseconds(300);  // a look at the picture
         return;
     }
     if (state_ == State::kAwaitingChange && tour_[step_].pacedByTheProgram && !firstOutputTimed_ &&
         terminal_->written().size() > writtenAtSend_) {
-        latencies_.push_back(millisecondsBetween(sentAt_, now));
+        latencies_.push_back(MillisecondsBetween(sentAt_, now));
         firstOutputTimed_ = true;
     }
     if (state_ == State::kAwaitingChange && changeComplete()) {
-        if (!tour_[step_].pacedByTheProgram) latencies_.push_back(millisecondsBetween(sentAt_, now));
+        if (!tour_[step_].pacedByTheProgram) latencies_.push_back(MillisecondsBetween(sentAt_, now));
         firstOutputTimed_ = false;
         ++step_;
         state_ = State::kThinking;
@@ -100,13 +100,13 @@ void VisitorSession::readAndAdvance(Clock::time_point now) {
 void VisitorSession::tick(Clock::time_point now) {
     if (!terminal_ || finished()) return;
     if (state_ == State::kConnecting) {
-        if (millisecondsBetween(connectedAt_, now) > kConnectTimeoutMs) {
+        if (MillisecondsBetween(connectedAt_, now) > kConnectTimeoutMs) {
             fail("no picture 30 s after connecting");
         }
         return;
     }
     if (state_ == State::kAwaitingChange) {
-        if (millisecondsBetween(sentAt_, now) > kStepTimeoutMs) {
+        if (MillisecondsBetween(sentAt_, now) > kStepTimeoutMs) {
             fail("\"" + tour_[step_].what + "\" changed nothing for 20 s");
         }
         return;
@@ -133,13 +133,13 @@ void VisitorSession::sampleFarEnd() {
     if (!program_) return;
     FarEnd far;
     const pid_t program = *program_;
-    far.programPeakKib = daemons::statusKib(program, "VmHWM");
-    far.programShareKib = daemons::proportionalKib(program);
-    if (const auto stat = daemons::readProcStat(program)) far.programCpuSeconds = stat->cpuSeconds;
-    for (pid_t sshd : daemons::ancestorsNamed(program, "sshd", listener_)) {
-        far.sshdShareKib += daemons::proportionalKib(sshd);
-        far.sshdResidentKib += daemons::statusKib(sshd, "VmRSS");
-        if (const auto stat = daemons::readProcStat(sshd)) far.sshdCpuSeconds += stat->cpuSeconds;
+    far.programPeakKib = daemons::StatusKib(program, "VmHWM");
+    far.programShareKib = daemons::ProportionalKib(program);
+    if (const auto stat = daemons::ReadProcStat(program)) far.programCpuSeconds = stat->cpuSeconds;
+    for (pid_t sshd : daemons::AncestorsNamed(program, "sshd", listener_)) {
+        far.sshdShareKib += daemons::ProportionalKib(sshd);
+        far.sshdResidentKib += daemons::StatusKib(sshd, "VmRSS");
+        if (const auto stat = daemons::ReadProcStat(sshd)) far.sshdCpuSeconds += stat->cpuSeconds;
     }
     farEnd_ = far;
 }
@@ -150,7 +150,7 @@ bool VisitorSession::reapClient() {
     if (!terminal_->waitForExit(0)) return false;
     reaped_ = true;
     if (state_ == State::kQuitting) {
-        tourSeconds_ = millisecondsBetween(connectedAt_, Clock::now()) / 1000;
+        tourSeconds_ = MillisecondsBetween(connectedAt_, Clock::now()) / 1000;
         state_ = State::kDone;
     } else if (!finished()) {
         fail("the connection closed at \"" + tour_[step_].what + "\"");

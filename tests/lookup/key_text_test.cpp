@@ -30,34 +30,34 @@ TEST(KeyTextTest, ZipPrefixText) {
 
 TEST(KeyTextTest, ListedAndSearchedForms) {
     const PartRefRecord part{"3362@-1", 1, 1};
-    EXPECT_EQ(listedKeyText(part), "3362(RC)-1");
-    EXPECT_EQ(searchKeyText(part), "3362@-1");
+    EXPECT_EQ(ListedKeyText(part), "3362(RC)-1");
+    EXPECT_EQ(SearchKeyText(part), "3362@-1");
     const CrossRefRecord cross{"3362@-1", "\xE6" "A7", "Nordwell"};
-    EXPECT_EQ(listedKeyText(cross), "\xE6" "A7");
-    EXPECT_EQ(searchKeyText(cross), "UA7");
+    EXPECT_EQ(ListedKeyText(cross), "\xE6" "A7");
+    EXPECT_EQ(SearchKeyText(cross), "UA7");
     const CrossRefRecord inner{"X", "A\xE6", "Y"};  // only a leading micro sign counts
-    EXPECT_EQ(searchKeyText(inner), "A\xE6");
+    EXPECT_EQ(SearchKeyText(inner), "A\xE6");
     const ZipIndexRecord zip{12, 3};
-    EXPECT_EQ(listedKeyText(zip), "012");
-    EXPECT_EQ(searchKeyText(zip), "012");
+    EXPECT_EQ(ListedKeyText(zip), "012");
+    EXPECT_EQ(SearchKeyText(zip), "012");
 }
 
 TEST(KeyTextTest, MicroSignSortsBetweenU9AndUB) {
     std::vector<CrossRefRecord> records{{"", "U9", ""}, {"", "\xE6" "A7", ""}, {"", "UB", ""}};
     EXPECT_TRUE(std::is_sorted(records.begin(), records.end(), [](const auto& a, const auto& b) {
-        return compareKeyText(searchKeyText(a), searchKeyText(b)) < 0;
+        return CompareKeyText(SearchKeyText(a), SearchKeyText(b)) < 0;
     }));
     // Stored bytes alone would put it last.
-    EXPECT_GT(compareKeyText(records[1].CompetitorPartNumber, records[2].CompetitorPartNumber), 0);
+    EXPECT_GT(CompareKeyText(records[1].CompetitorPartNumber, records[2].CompetitorPartNumber), 0);
 }
 
 TEST(KeyTextTest, CompareIsBytewiseWithPrefixFirst) {
-    EXPECT_LT(compareKeyText("3", "33"), 0);
-    EXPECT_GT(compareKeyText("4", "33"), 0);
-    EXPECT_EQ(compareKeyText("AB", "AB"), 0);
-    EXPECT_LT(compareKeyText("", "A"), 0);
-    EXPECT_LT(compareKeyText("Z", "\x80"), 0);  // bytes are unsigned
-    EXPECT_LT(compareKeyText("3362@", "3362A"), 0);
+    EXPECT_LT(CompareKeyText("3", "33"), 0);
+    EXPECT_GT(CompareKeyText("4", "33"), 0);
+    EXPECT_EQ(CompareKeyText("AB", "AB"), 0);
+    EXPECT_LT(CompareKeyText("", "A"), 0);
+    EXPECT_LT(CompareKeyText("Z", "\x80"), 0);  // bytes are unsigned
+    EXPECT_LT(CompareKeyText("3362@", "3362A"), 0);
 }
 
 }  // namespace

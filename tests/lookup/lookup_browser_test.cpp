@@ -26,10 +26,10 @@ constexpr KindCase kKinds[] = {
     {LookupKind::kZipCode, "zipindex.dat", "ZIP Code Locator", 8},
 };
 
-void writeIndex(const FixtureCatalog& catalog, LookupKind kind, int count) {
+void WriteIndex(const FixtureCatalog& catalog, LookupKind kind, int count) {
     switch (kind) {
         case LookupKind::kPartNumber:
-            catalog.writeRecords("self.ref", partNumbers(count));
+            catalog.writeRecords("self.ref", PartNumbers(count));
             return;
         case LookupKind::kCrossReference: {
             std::vector<CrossRefRecord> records;
@@ -40,12 +40,12 @@ void writeIndex(const FixtureCatalog& catalog, LookupKind kind, int count) {
             return;
         }
         case LookupKind::kZipCode:
-            catalog.writeRecords("zipindex.dat", zipPrefixes(count));
+            catalog.writeRecords("zipindex.dat", ZipPrefixes(count));
             return;
     }
 }
 
-std::string listed(LookupKind kind, int record) {
+std::string Listed(LookupKind kind, int record) {
     switch (kind) {
         case LookupKind::kPartNumber: {
             char text[16];
@@ -65,7 +65,7 @@ class FrameTest : public ::testing::TestWithParam<std::tuple<KindCase, bool>> {}
 TEST_P(FrameTest, FrameAndCellsAtTheirPlacesInBothColourSets) {
     const auto [k, mono] = GetParam();
     LookupHarness h(mono);
-    writeIndex(h.catalog, k.kind, 20);
+    WriteIndex(h.catalog, k.kind, 20);
     ASSERT_TRUE(h.browse(static_cast<std::uint8_t>(k.kind), "<Down><Down>"));
 
     const std::uint8_t frame = mono ? 0x07 : 0x0E;
@@ -110,10 +110,10 @@ TEST_P(FrameTest, FrameAndCellsAtTheirPlacesInBothColourSets) {
     // Records down the first column, then the second; cells of w - 2 characters.
     const std::size_t cell = k.columns == 4 ? 16 : 7;
     const int w = k.columns == 4 ? 18 : 9;
-    std::string first = listed(k.kind, 1);
+    std::string first = Listed(k.kind, 1);
     first.resize(cell, ' ');
     EXPECT_EQ(h.row(3).substr(2, cell), first);
-    std::string eighteenth = listed(k.kind, 18);
+    std::string eighteenth = Listed(k.kind, 18);
     eighteenth.resize(cell, ' ');
     EXPECT_EQ(h.row(3).substr(static_cast<std::size_t>(2 + w), cell), eighteenth);
     EXPECT_EQ(h.attr(3, 3), mono ? 0x07 : kCellNormal);
@@ -155,11 +155,11 @@ class MoveTest : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(MoveTest, HighlightMovesWrapsAndPages) {
     const MoveCase c = GetParam();
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kPartNumber, 100);
+    WriteIndex(h.catalog, LookupKind::kPartNumber, 100);
     ASSERT_TRUE(h.browse(1, c.keys));
-    EXPECT_EQ(h.highlighted(LookupKind::kPartNumber), listed(LookupKind::kPartNumber, c.current));
+    EXPECT_EQ(h.highlighted(LookupKind::kPartNumber), Listed(LookupKind::kPartNumber, c.current));
     EXPECT_EQ(h.cellText(LookupKind::kPartNumber, 0).substr(0, 9),
-              listed(LookupKind::kPartNumber, c.pageTop) + " ");
+              Listed(LookupKind::kPartNumber, c.pageTop) + " ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LookupBrowser, ZipPrefixesPageBy136) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kZipCode, 300);
+    WriteIndex(h.catalog, LookupKind::kZipCode, 300);
     ASSERT_TRUE(h.browse(3, "<PgDn>"));
     EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "136");  // record 137
     EXPECT_EQ(h.cellText(LookupKind::kZipCode, 0), "136    ");
@@ -190,7 +190,7 @@ TEST(LookupBrowser, ZipPrefixesPageBy136) {
 
 TEST(LookupBrowser, FewerRecordsThanAPageStartAtRecordOne) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kPartNumber, 5);
+    WriteIndex(h.catalog, LookupKind::kPartNumber, 5);
     const struct {
         const char* keys;
         int current;
@@ -199,7 +199,7 @@ TEST(LookupBrowser, FewerRecordsThanAPageStartAtRecordOne) {
     for (const auto& c : cases) {
         ASSERT_TRUE(h.browse(1, c.keys)) << c.keys;
         EXPECT_EQ(h.highlighted(LookupKind::kPartNumber),
-                  listed(LookupKind::kPartNumber, c.current))
+                  Listed(LookupKind::kPartNumber, c.current))
             << c.keys;
         EXPECT_EQ(h.cellText(LookupKind::kPartNumber, 0), "P001(RC)        ") << c.keys;
         EXPECT_EQ(h.cellText(LookupKind::kPartNumber, 5), std::string(16, ' ')) << c.keys;
@@ -208,7 +208,7 @@ TEST(LookupBrowser, FewerRecordsThanAPageStartAtRecordOne) {
 
 TEST(LookupBrowser, EscReturnsAndOtherKindsDoNothing) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kCrossReference, 3);
+    WriteIndex(h.catalog, LookupKind::kCrossReference, 3);
     EXPECT_FALSE(h.browse(2, "<Down><Esc>"));
     EXPECT_EQ(h.backend.keysLeft(), 0u);
     EXPECT_FALSE(h.program.HelpPages.has(lookup::kResultPanelPage) &&
@@ -309,7 +309,7 @@ TEST(LookupBrowser, ZipJumpSearchesThePrefixText) {
 
 TEST(LookupBrowser, SearchNoticeReachesTheTerminalWhileTheFileIsScanned) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kZipCode, 900);  // prefixes 000-899
+    WriteIndex(h.catalog, LookupKind::kZipCode, 900);  // prefixes 000-899
     h.backend.setClockStepMs(1);                       // every record read takes time
     ASSERT_TRUE(h.browse(3, "8"));
     EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "800");
@@ -333,12 +333,12 @@ TEST(LookupBrowser, SearchNoticeReachesTheTerminalWhileTheFileIsScanned) {
 TEST(LookupBrowser, JumpWorksWithoutTheNoticePage) {
     LookupHarness h;
     h.program.HelpPages.clear(lookup::kSearchNoticePage);
-    writeIndex(h.catalog, LookupKind::kZipCode, 900);
+    WriteIndex(h.catalog, LookupKind::kZipCode, 900);
     h.backend.setClockStepMs(1);
     ASSERT_TRUE(h.browse(3, "5"));
     EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "500");
     // A short line 3 takes no character either, and the jump still works.
-    h.program.HelpPages.set(lookup::kSearchNoticePage, helpPage("Searching", {"a", "b", "short"}));
+    h.program.HelpPages.set(lookup::kSearchNoticePage, HelpPage("Searching", {"a", "b", "short"}));
     ASSERT_TRUE(h.browse(3, "6"));
     EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "600");
     EXPECT_EQ(h.program.HelpPages[lookup::kSearchNoticePage].line(3), "short");
@@ -346,14 +346,14 @@ TEST(LookupBrowser, JumpWorksWithoutTheNoticePage) {
 
 TEST(LookupBrowser, HelpOnF1AndBackToTheSameScreen) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kPartNumber, 100);
+    WriteIndex(h.catalog, LookupKind::kPartNumber, 100);
     ASSERT_TRUE(h.browse(1, "<PgDn><F1>x"));
     const auto& help = h.backend.frames()[h.backend.frames().size() - 2];
     const auto at = help.rowText(14).find("Help 7");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(help.attrAt(static_cast<int>(at) + 1, 14), 0x2F);
     LookupHarness g;
-    writeIndex(g.catalog, LookupKind::kPartNumber, 100);
+    WriteIndex(g.catalog, LookupKind::kPartNumber, 100);
     ASSERT_TRUE(g.browse(1, "<PgDn>"));
     EXPECT_EQ(h.screen().readBlock(), g.screen().readBlock());
 }

@@ -19,9 +19,9 @@ namespace {
 
 // Random records whose keys run over a few letters, the micro sign among them, with length
 // bytes now and then past the field's capacity; a partial record at the end when asked.
-std::vector<std::uint8_t> randomIndexBytes(LookupKind kind, int records, bool partialTail,
+std::vector<std::uint8_t> RandomIndexBytes(LookupKind kind, int records, bool partialTail,
                                            unsigned seed) {
-    const std::size_t size = lookupFile(kind).recordSize;
+    const std::size_t size = LookupFileOf(kind).recordSize;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> letter(0, 5);
@@ -41,10 +41,10 @@ std::vector<std::uint8_t> randomIndexBytes(LookupKind kind, int records, bool pa
 }
 
 // The record (from 1) a jump to text goes to, read one record at a time; 0 for none.
-int firstAfterOneByOne(LookupIndex& index, const std::string& text) {
+int FirstAfterOneByOne(LookupIndex& index, const std::string& text) {
     for (int n = 1; n <= index.LookupCount(); ++n) {
         if (!index.ReadLookupRecord(n)) return 0;
-        if (compareKeyText(index.searchText(), text) > 0) return n;
+        if (CompareKeyText(index.searchText(), text) > 0) return n;
     }
     return 0;
 }
@@ -62,13 +62,13 @@ TEST(LookupIndex, BlockReadsAndTheJumpAgreeWithReadingRecordByRecord) {
     for (const Case& c : cases) {
         testing::FixtureCatalog catalog;
         catalog.writeBytes(
-            lookupFile(c.kind).name,
-            randomIndexBytes(c.kind, c.records, c.partialTail, static_cast<unsigned>(c.records)));
+            LookupFileOf(c.kind).name,
+            RandomIndexBytes(c.kind, c.records, c.partialTail, static_cast<unsigned>(c.records)));
         auto index = LookupIndex::OpenLookup(console::CatalogDir(catalog.dir()), c.kind);
         ASSERT_TRUE(index);
         ASSERT_EQ(index->LookupCount(), c.records);
         const std::string label =
-            std::string(lookupFile(c.kind).name) + " of " + std::to_string(c.records);
+            std::string(LookupFileOf(c.kind).name) + " of " + std::to_string(c.records);
 
         // In sequence from any record, the same as each record read by its number.
         std::vector<std::string> byNumber;
@@ -93,7 +93,7 @@ TEST(LookupIndex, BlockReadsAndTheJumpAgreeWithReadingRecordByRecord) {
         for (const std::string& text : texts) {
             int looks = 0;
             const int jumped = index->firstKeyAfter(text, [&looks] { ++looks; });
-            EXPECT_EQ(jumped, firstAfterOneByOne(*index, text)) << label << " text " << text;
+            EXPECT_EQ(jumped, FirstAfterOneByOne(*index, text)) << label << " text " << text;
             // The clock is looked at while records are passed over, not between all of them.
             const int passed = jumped == 0 ? c.records : jumped - 1;
             EXPECT_EQ(looks, passed / static_cast<int>(kRecordsBetweenLooks)) << label;

@@ -11,7 +11,7 @@ namespace kestravon::lookup {
 namespace {
 
 template <typename Record>
-void expectRandomRoundTrip(unsigned seed) {
+void ExpectRandomRoundTrip(unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int trial = 0; trial < 300; ++trial) {
@@ -23,9 +23,9 @@ void expectRandomRoundTrip(unsigned seed) {
 }
 
 TEST(LookupRecordsTest, RandomBytesRoundTrip) {
-    expectRandomRoundTrip<PartRefRecord>(1);
-    expectRandomRoundTrip<CrossRefRecord>(2);
-    expectRandomRoundTrip<ZipIndexRecord>(3);
+    ExpectRandomRoundTrip<PartRefRecord>(1);
+    ExpectRandomRoundTrip<CrossRefRecord>(2);
+    ExpectRandomRoundTrip<ZipIndexRecord>(3);
 }
 
 TEST(LookupRecordsTest, PartRefLayout) {
@@ -72,17 +72,17 @@ TEST(LookupRecordsTest, ZipIndexIsSignedLittleEndian) {
 }
 
 TEST(LookupKindTest, FilesAndRecordCounts) {
-    EXPECT_EQ(lookupFile(LookupKind::kPartNumber).name, "self.ref");
-    EXPECT_EQ(lookupFile(LookupKind::kCrossReference).recordSize, 45u);
-    EXPECT_EQ(lookupFile(LookupKind::kZipCode).name, "zipindex.dat");
-    EXPECT_EQ(lookupKindFromByte(2), LookupKind::kCrossReference);
-    EXPECT_FALSE(lookupKindFromByte(0));
-    EXPECT_FALSE(lookupKindFromByte(4));
-    EXPECT_EQ(lookupRecordCount(46, 23), 2);
-    EXPECT_EQ(lookupRecordCount(45, 23), 1);  // a partial record does not count
-    EXPECT_EQ(lookupRecordCount(32767u * 5, 5), 32767);
-    EXPECT_EQ(lookupRecordCount(40000u * 5, 5), 32767);
-    EXPECT_EQ(lookupRecordCount(10, 0), 0);
+    EXPECT_EQ(LookupFileOf(LookupKind::kPartNumber).name, "self.ref");
+    EXPECT_EQ(LookupFileOf(LookupKind::kCrossReference).recordSize, 45u);
+    EXPECT_EQ(LookupFileOf(LookupKind::kZipCode).name, "zipindex.dat");
+    EXPECT_EQ(LookupKindFromByte(2), LookupKind::kCrossReference);
+    EXPECT_FALSE(LookupKindFromByte(0));
+    EXPECT_FALSE(LookupKindFromByte(4));
+    EXPECT_EQ(LookupRecordCount(46, 23), 2);
+    EXPECT_EQ(LookupRecordCount(45, 23), 1);  // a partial record does not count
+    EXPECT_EQ(LookupRecordCount(32767u * 5, 5), 32767);
+    EXPECT_EQ(LookupRecordCount(40000u * 5, 5), 32767);
+    EXPECT_EQ(LookupRecordCount(10, 0), 0);
 }
 
 }  // namespace

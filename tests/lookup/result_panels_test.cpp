@@ -15,7 +15,7 @@ using selection::SeriesHeader;
 
 // A 50-character details line: construction text, the bar at column 20, and the pieces
 // placed at their columns.
-std::string detailsLine(std::string_view construction,
+std::string DetailsLine(std::string_view construction,
                         std::vector<std::pair<int, std::string>> pieces = {}) {
     std::string line(50, ' ');
     line.replace(0, construction.size(), construction);
@@ -28,7 +28,7 @@ std::string detailsLine(std::string_view construction,
     return line;
 }
 
-SeriesHeader sampleSeries(std::string code = "CWLSSGBS") {
+SeriesHeader SampleSeries(std::string code = "CWLSSGBS") {
     SeriesHeader s;
     s.MechanicalCode = std::move(code);
     s.ColumnHeading1 = {"Power",     "Rotation",  "Temp Coef", "Resistance",
@@ -45,7 +45,7 @@ SeriesHeader sampleSeries(std::string code = "CWLSSGBS") {
     return s;
 }
 
-PartRecord sampleFamily() {
+PartRecord SampleFamily() {
     PartRecord p;
     p.ModelNumber = "3299W-1-@";
     const char* values[] = {"0.5", "270", "100", "13", "10"};
@@ -56,23 +56,23 @@ PartRecord sampleFamily() {
 
 TEST(PartDetails, TwoColumnsSplitByTheBar) {
     const auto page =
-        lookup::partDetailsPage({"3299W-1-@-LF", 1, 1}, sampleSeries(), sampleFamily());
+        lookup::PartDetailsPage({"3299W-1-@-LF", 1, 1}, SampleSeries(), SampleFamily());
     EXPECT_EQ(page.Title, "3299W-1-(RC)-LF");
     ASSERT_EQ(page.LineCount, 9);
-    EXPECT_EQ(page.line(1), detailsLine(" Construction:", {{23, "Electrical:"}}));
-    EXPECT_EQ(page.line(2), detailsLine("Commercial Grade", {{22, "Power"}, {33, " 0.50 Watts"}}));
-    EXPECT_EQ(page.line(3), detailsLine("Wirewound", {{22, "Rotation"}, {33, "  270 Degrees"}}));
-    EXPECT_EQ(page.line(4), detailsLine("Leaded", {{22, "Temp Coef"},
+    EXPECT_EQ(page.line(1), DetailsLine(" Construction:", {{23, "Electrical:"}}));
+    EXPECT_EQ(page.line(2), DetailsLine("Commercial Grade", {{22, "Power"}, {33, " 0.50 Watts"}}));
+    EXPECT_EQ(page.line(3), DetailsLine("Wirewound", {{22, "Rotation"}, {33, "  270 Degrees"}}));
+    EXPECT_EQ(page.line(4), DetailsLine("Leaded", {{22, "Temp Coef"},
                                                    {33,
                                                     "  100 ppm/\xF8"
                                                     "C"}}));
     // Column 4, the resistance, is never shown; line 5 has column 5.
-    EXPECT_EQ(page.line(5), detailsLine("Sealed", {{22, "Tolerance"}, {33, "   10 %"}}));
-    EXPECT_EQ(page.line(6), detailsLine("Single Turn", {{22, "Pin Style"}, {33, "Radial "}}));
+    EXPECT_EQ(page.line(5), DetailsLine("Sealed", {{22, "Tolerance"}, {33, "   10 %"}}));
+    EXPECT_EQ(page.line(6), DetailsLine("Single Turn", {{22, "Pin Style"}, {33, "Radial "}}));
     EXPECT_EQ(page.line(7),
-              detailsLine("Greater than \xAC\" Sq.", {{22, "Adjuster"}, {33, "Top "}}));
-    EXPECT_EQ(page.line(8), detailsLine("Tube or Bulk Pack"));
-    EXPECT_EQ(page.line(9), detailsLine("Side Adjust"));
+              DetailsLine("Greater than \xAC\" Sq.", {{22, "Adjuster"}, {33, "Top "}}));
+    EXPECT_EQ(page.line(8), DetailsLine("Tube or Bulk Pack"));
+    EXPECT_EQ(page.line(9), DetailsLine("Side Adjust"));
     for (int i = 1; i <= 9; ++i) {
         EXPECT_EQ(page.line(i).find("Resistance"), std::string::npos);
         EXPECT_EQ(page.line(i).find("13"), std::string::npos);
@@ -80,8 +80,8 @@ TEST(PartDetails, TwoColumnsSplitByTheBar) {
 }
 
 TEST(PartDetails, ValuesAtTheLimits) {
-    auto series = sampleSeries();
-    auto family = sampleFamily();
+    auto series = SampleSeries();
+    auto family = SampleFamily();
     series.ColumnHeading1[1] = "Power Rating";  // 12 characters: split by the value
     series.ColumnDecimals[2] = 11;
     family.value(2) = *Real6::parseDecimal("12345.678");
@@ -91,19 +91,19 @@ TEST(PartDetails, ValuesAtTheLimits) {
     series.ColumnHeading1[6] = "";
     series.ColumnHeading2[6] = "";
     family.ColumnText[1] = "";
-    const auto page = lookup::partDetailsPage({"NOAT", 1, 1}, series, family);
+    const auto page = lookup::PartDetailsPage({"NOAT", 1, 1}, series, family);
     EXPECT_EQ(page.Title, "(RC)NOAT");
     EXPECT_EQ(page.line(2),
-              detailsLine("Commercial Grade", {{22, "Power Ratin"}, {33, " 0.50 Wattsg"}}));
+              DetailsLine("Commercial Grade", {{22, "Power Ratin"}, {33, " 0.50 Wattsg"}}));
     // Eleven decimals push the unit out; the line is still cut at 50.
     EXPECT_EQ(page.line(3),
-              detailsLine("Wirewound", {{22, "Rotation"}, {33, "12345.67800000000 Degrees"}}));
-    EXPECT_EQ(page.line(4), detailsLine("Leaded", {{22, "Temp Coef"},
+              DetailsLine("Wirewound", {{22, "Rotation"}, {33, "12345.67800000000 Degrees"}}));
+    EXPECT_EQ(page.line(4), DetailsLine("Leaded", {{22, "Temp Coef"},
                                                    {33,
                                                     "   -5 ppm/\xF8"
                                                     "C"}}));
-    EXPECT_EQ(page.line(5), detailsLine("Sealed", {{22, "Tolerance"}, {33, "123456 %"}}));
-    EXPECT_EQ(page.line(6), detailsLine("Single Turn"));
+    EXPECT_EQ(page.line(5), DetailsLine("Sealed", {{22, "Tolerance"}, {33, "123456 %"}}));
+    EXPECT_EQ(page.line(6), DetailsLine("Single Turn"));
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(page.line(i).size(), 50u);
 }
 
@@ -135,15 +135,15 @@ TEST(PartDetails, EveryLetterOfEveryPosition) {
         std::string code = "????????";
         code[static_cast<std::size_t>(l.position - 1)] = l.letter;
         EXPECT_EQ(lookup::DescribeCode(code, l.position), l.text) << code;
-        EXPECT_EQ(lookup::constructionTexts(code)[l.position],
+        EXPECT_EQ(lookup::ConstructionTexts(code)[l.position],
                   l.text);
-        const auto page = lookup::partDetailsPage({"X@", 1, 1}, sampleSeries(code), sampleFamily());
+        const auto page = lookup::PartDetailsPage({"X@", 1, 1}, SampleSeries(code), SampleFamily());
         EXPECT_EQ(page.line(l.position + 1).substr(0, 19),
                   std::string(l.text) + std::string(19 - std::string(l.text).size(), ' '));
     }
     EXPECT_EQ(std::string(lookup::DescribeCode("CCLSSGBS", 6)).size(), 19u);
     // Letters compare exactly; one outside its position's table is named.
-    const auto texts = lookup::constructionTexts(std::string("cQ") + "\x01" + "SSGB");
+    const auto texts = lookup::ConstructionTexts(std::string("cQ") + "\x01" + "SSGB");
     EXPECT_EQ(texts[1], "Unknown letter: c");
     EXPECT_EQ(texts[2], "Unknown letter: Q");
     EXPECT_EQ(texts[3], "Unknown letter");
@@ -153,7 +153,7 @@ TEST(PartDetails, EveryLetterOfEveryPosition) {
 }
 
 TEST(CrossReferencePanel, EquivalentUnderTheBrowsersTitle) {
-    const auto page = lookup::crossReferencePage("INQUIRY from Industry Cross Reference",
+    const auto page = lookup::CrossReferencePage("INQUIRY from Industry Cross Reference",
                                                  {"K10P-101", "NW64P101", "Nordwell"});
     EXPECT_EQ(page.Title, "INQUIRY from Industry Cross Reference");
     ASSERT_EQ(page.LineCount, 7);
@@ -187,7 +187,7 @@ TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
           "(3 more lines of this office not shown)"}},
     };
     for (const auto& c : cases) {
-        const auto page = lookup::salesOfficePage(c.line);
+        const auto page = lookup::SalesOfficePage(c.line);
         ASSERT_TRUE(page) << c.line;
         EXPECT_EQ(page->Title, c.title) << c.line;
         ASSERT_EQ(page->LineCount, c.lines.size()) << c.line;
@@ -195,10 +195,10 @@ TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
             EXPECT_EQ(page->Lines[i], c.lines[i - 1]);
         }
     }
-    EXPECT_FALSE(lookup::salesOfficePage("no separator"));
+    EXPECT_FALSE(lookup::SalesOfficePage("no separator"));
     // A help box holds 74 characters with its shadow: longer texts are cut there.
     const auto wide =
-        lookup::salesOfficePage("k|" + std::string(90, 'h') + "|" + std::string(90, 'c'));
+        lookup::SalesOfficePage("k|" + std::string(90, 'h') + "|" + std::string(90, 'c'));
     EXPECT_EQ(wide->Title.size(), 74u);
     EXPECT_EQ(wide->line(2).size(), 74u);
 }
@@ -207,8 +207,8 @@ TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
 class PanelScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{sampleSeries()});
-        h.catalog.writeRecords("CWLSSGBS.dat", std::vector<PartRecord>{sampleFamily()});
+        h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
+        h.catalog.writeRecords("CWLSSGBS.dat", std::vector<PartRecord>{SampleFamily()});
         h.catalog.writeRecords("self.ref", std::vector<lookup::PartRefRecord>{{"3299W-1-@", 1, 1},
                                                                               {"BAD-SERIES", 7, 1},
                                                                               {"BAD-FAMILY", 1, 9},
@@ -250,7 +250,7 @@ TEST_F(PanelScreenTest, PartDetailsInLightCyanOnBlueAndBackToTheSameHighlight) {
     EXPECT_EQ(frame.rowText(9).substr(12, 54), "\xDA" + std::string(19, '\xC4') + " 3299W-1-(RC) " +
                                                    std::string(19, '\xC4') + "\xBF");
     EXPECT_EQ(frame.rowText(10).substr(14, 50),
-              detailsLine(" Construction:", {{23, "Electrical:"}}));
+              DetailsLine(" Construction:", {{23, "Electrical:"}}));
     EXPECT_EQ(frame.rowText(11).substr(14, 16), "Commercial Grade");
     EXPECT_EQ(frame.attrAt(15, 11), 0x1B);
     EXPECT_EQ(frame.rowText(18).substr(14, 11), "Side Adjust");
@@ -262,7 +262,7 @@ TEST_F(PanelScreenTest, PanelsInTheMonochromeSetAndAHelpFilesPage25Kept) {
     LookupHarness mono(true);
     mono.catalog.writeRecords(
         "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
-    mono.program.HelpPages.set(25, helpPage("Own page", {"own"}));
+    mono.program.HelpPages.set(25, HelpPage("Own page", {"own"}));
     ASSERT_TRUE(mono.browse(2, "<Enter>x"));
     const auto& frames = mono.backend.frames();
     const auto& frame = frames[frames.size() - 2];
@@ -319,14 +319,14 @@ TEST_F(PanelScreenTest, PartReferencesThatPointNowhereAreNamed) {
         EXPECT_NE(panelText().find(c.shown), std::string::npos) << panelText();
     }
     // A series whose code is cut short names no data file to open.
-    auto shortCode = sampleSeries();
+    auto shortCode = SampleSeries();
     shortCode.MechanicalCode = "CWLS";
     h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{shortCode});
     ASSERT_TRUE(h.browse(1, "<Enter>x"));
     EXPECT_NE(panelText().find("ts.hdr: record 1 holds no mechanical code of eight letters"),
               std::string::npos)
         << panelText();
-    h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{sampleSeries()});
+    h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
     h.catalog.remove("CWLSSGBS.dat");
     ASSERT_TRUE(h.browse(1, "<Enter>x"));
     EXPECT_NE(panelText().find("CWLSSGBS.dat: not found"), std::string::npos) << panelText();

@@ -32,28 +32,28 @@ TEST_F(ZipDataTest, EndOfTextByteAndMissingFile) {
 }
 
 TEST(OfficeLineTest, FirstFieldIsNeverShown) {
-    const auto office = splitOfficeLine("key|Heading|line one|line two");
+    const auto office = SplitOfficeLine("key|Heading|line one|line two");
     EXPECT_EQ(office.heading, "Heading");
     EXPECT_EQ(office.contactLines, (std::vector<std::string>{"line one", "line two"}));
-    EXPECT_EQ(splitOfficeLine("only a key").heading, "");
-    EXPECT_TRUE(splitOfficeLine("only a key").contactLines.empty());
-    EXPECT_TRUE(splitOfficeLine("k|H").contactLines.empty());
-    EXPECT_EQ(splitOfficeLine("k|H|").contactLines, (std::vector<std::string>{""}));
+    EXPECT_EQ(SplitOfficeLine("only a key").heading, "");
+    EXPECT_TRUE(SplitOfficeLine("only a key").contactLines.empty());
+    EXPECT_TRUE(SplitOfficeLine("k|H").contactLines.empty());
+    EXPECT_EQ(SplitOfficeLine("k|H|").contactLines, (std::vector<std::string>{""}));
 }
 
 TEST(OfficeLineTest, PanelLimits) {
     std::string line = "k|" + std::string(90, 'H');
     for (int i = 0; i < 13; ++i) line += "|" + std::to_string(i) + std::string(3, 'c');
-    auto office = splitOfficeLine(line);
+    auto office = SplitOfficeLine(line);
     EXPECT_EQ(office.heading.size(), kOfficeHeadingLength);
     ASSERT_EQ(office.contactLines.size(), kMaxContactLines);  // field 15 is not shown
     EXPECT_EQ(office.contactLines.back(), "11ccc");
-    office = splitOfficeLine("k|H|" + std::string(100, 'c'));
+    office = SplitOfficeLine("k|H|" + std::string(100, 'c'));
     EXPECT_EQ(office.contactLines[0].size(), kContactLineLength);
     // Nothing beyond the first 255 characters is read.
-    office = splitOfficeLine("k|H|" + std::string(260, 'c') + "|late");
+    office = SplitOfficeLine("k|H|" + std::string(260, 'c') + "|late");
     EXPECT_EQ(office.contactLines.size(), 1u);
-    EXPECT_EQ(officeFields("a||b").size(), 3u);
+    EXPECT_EQ(OfficeFields("a||b").size(), 3u);
 }
 
 }  // namespace

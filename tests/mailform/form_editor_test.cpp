@@ -17,14 +17,14 @@ constexpr std::string_view kTemplate =
     "Zip: ___\r\n"
     "^ office use ____\r\n";
 
-std::vector<std::string> entries(const MailForm& form) {
+std::vector<std::string> Entries(const MailForm& form) {
     std::vector<std::string> texts;
     for (const auto& field : form.FormFields) texts.push_back(field.FieldText);
     return texts;
 }
 
 // Loads the template and edits from field 1 with the keys; false when the keys ran out.
-bool edit(FormHarness& h, MailForm& form, std::string_view keys) {
+bool Edit(FormHarness& h, MailForm& form, std::string_view keys) {
     h.catalog.writeText("mail.Doc", kTemplate);
     if (!LoadForm(h.program, form)) return false;
     h.backend.type(keys);
@@ -81,8 +81,8 @@ TEST(EditFormFields, KeysAndTheEntriesTheyLeave) {
     for (const auto& c : cases) {
         FormHarness h;
         MailForm form;
-        ASSERT_TRUE(edit(h, form, c.keys)) << c.name << ": the keys ran out";
-        EXPECT_EQ(entries(form), c.entries) << c.name;
+        ASSERT_TRUE(Edit(h, form, c.keys)) << c.name << ": the keys ran out";
+        EXPECT_EQ(Entries(form), c.entries) << c.name;
         EXPECT_EQ(h.shown("Help 22"), c.fieldFullNotice) << c.name;
         EXPECT_EQ(h.backend.keysLeft(), 0u) << c.name;
     }
@@ -91,8 +91,8 @@ TEST(EditFormFields, KeysAndTheEntriesTheyLeave) {
 TEST(EditFormFields, EscOnAFullFieldShowsTheNoticeAndLeavesTheNextKeyForTheMenu) {
     FormHarness h;
     MailForm form;
-    ASSERT_TRUE(edit(h, form, "abcdef<Up><Esc>k"));
-    EXPECT_EQ(entries(form), (std::vector<std::string>{"abcdef", "", ""}));
+    ASSERT_TRUE(Edit(h, form, "abcdef<Up><Esc>k"));
+    EXPECT_EQ(Entries(form), (std::vector<std::string>{"abcdef", "", ""}));
     // Once after Up, once more after Esc; the key that ended the wait is still there.
     EXPECT_EQ(h.framesShowing("Help 22"), 2);
     ASSERT_TRUE(h.console.keyPressed());
@@ -103,16 +103,16 @@ TEST(EditFormFields, EscOnAFullFieldShowsTheNoticeAndLeavesTheNextKeyForTheMenu)
 TEST(EditFormFields, F1ShowsTheFormHelpUntilAKeyAndPutsTheScreenBack) {
     FormHarness h;
     MailForm form;
-    ASSERT_TRUE(edit(h, form, "a<F1>z<Esc>"));
+    ASSERT_TRUE(Edit(h, form, "a<F1>z<Esc>"));
     EXPECT_TRUE(h.shown("Help 10"));
-    EXPECT_EQ(entries(form), (std::vector<std::string>{"a", "", ""}));  // z only closed it
+    EXPECT_EQ(Entries(form), (std::vector<std::string>{"a", "", ""}));  // z only closed it
 }
 
 TEST(EditFormFields, TheCurrentFieldItsBlockAndTheRepairedUnderscore) {
     for (bool mono : {false, true}) {
         FormHarness h(mono);
         MailForm form;
-        ASSERT_TRUE(edit(h, form, "Ab<BS><Enter><Esc>"));
+        ASSERT_TRUE(Edit(h, form, "Ab<BS><Enter><Esc>"));
         const auto& frames = h.backend.frames();
         // One frame while waiting for each key: before A, after A, b, Backspace, Enter.
         ASSERT_EQ(frames.size(), 5u);
@@ -172,7 +172,7 @@ TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
 
 // lines screen lines as wide as the form shows them (73), each ending in a field of 3 at
 // columns 74-76, then a print-only line.
-std::string fullWidthTemplate(int lines) {
+std::string FullWidthTemplate(int lines) {
     std::string text;
     for (int i = 1; i <= lines; ++i) text += "Line " + std::string(64, '.') + " ___\r\n";
     return text + "^ printed only\r\n";
@@ -182,12 +182,12 @@ constexpr std::string_view kCopyright = "(c) copyright line";
 
 // The screen as the form finds it after the notice: the copyright line on row 25 and the
 // text window rows 1-24.
-void asAfterTheNotice(FormHarness& h) {
-    shell::writeAt(h.program, 1, 25, 0x1F, kCopyright);
+void AsAfterTheNotice(FormHarness& h) {
+    shell::WriteAt(h.program, 1, 25, 0x1F, kCopyright);
     h.console.screen().setWindow(1, 1, console::kColumns, 24);
 }
 
-bool rowShowsCopyright(const console::Frame& frame) {
+bool RowShowsCopyright(const console::Frame& frame) {
     return frame.rowText(25) ==
                std::string(kCopyright) + std::string(80 - kCopyright.size(), ' ') &&
            frame.attrAt(1, 25) == 0x1F;
@@ -197,8 +197,8 @@ TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
     for (const int lines : {19, 20, 21}) {
         SCOPED_TRACE(lines);
         FormHarness h;
-        h.catalog.writeText("mail.Doc", fullWidthTemplate(lines));
-        asAfterTheNotice(h);
+        h.catalog.writeText("mail.Doc", FullWidthTemplate(lines));
+        AsAfterTheNotice(h);
         const auto row25 = h.console.screen().readBlock();
         h.backend.type("x");  // closes the message of a refused template
         MailForm form;
@@ -237,13 +237,13 @@ TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
 
 TEST(RunMailForm, AFormOfTwentyLinesIsTypedIntoAndPrinted) {
     FormHarness h;
-    h.catalog.writeText("mail.Doc", fullWidthTemplate(20));
-    asAfterTheNotice(h);
+    h.catalog.writeText("mail.Doc", FullWidthTemplate(20));
+    AsAfterTheNotice(h);
     // End: the last field, on row 21; filled, it ends editing. Print, then leave.
     ASSERT_TRUE(h.runForm("<End>abc<Enter><End><Enter>"));
     bool typed = false;
     for (const auto& frame : h.backend.frames()) {
-        EXPECT_TRUE(rowShowsCopyright(frame));
+        EXPECT_TRUE(RowShowsCopyright(frame));
         typed = typed || frame.rowText(21).substr(73, 3) == "abc";
     }
     EXPECT_TRUE(typed);

@@ -13,7 +13,7 @@
 
 namespace kestravon::testing {
 
-inline console::PrinterSettings printerFile(const std::filesystem::path& path) {
+inline console::PrinterSettings PrinterFile(const std::filesystem::path& path) {
     return console::PrinterSettings{console::PrinterSettings::Kind::kFile, path.string(), {}};
 }
 
@@ -25,15 +25,15 @@ struct PrinterFolder {
 
 struct FormHarness : PrinterFolder, ShellHarness {
     explicit FormHarness(bool mono = false, std::optional<console::PrinterSettings> printer = {})
-        : ShellHarness(mono, false, printer.value_or(printerFile(printoutPath()))) {
-        program.Menus.set(mailform::kFormMenu, panel("Information Form", 48, 6,
+        : ShellHarness(mono, false, printer.value_or(PrinterFile(printoutPath()))) {
+        program.Menus.set(mailform::kFormMenu, Panel("Information Form", 48, 6,
                                                    {{"Print the Form", 151},
                                                     {"Edit the Form Again", 152},
                                                     {"Leave the Form", 153}}));
         program.Menus.set(
             mailform::kPrinterErrorMenu,
-            panel("Printer Not Ready", 20, 16, {{"Try Again", 152}, {"Cancel Printing", 151}}));
-        const auto pages = numberedHelpPages(25);
+            Panel("Printer Not Ready", 20, 16, {{"Try Again", 152}, {"Cancel Printing", 151}}));
+        const auto pages = NumberedHelpPages(25);
         for (int k = 1; k <= 25; ++k)
             program.HelpPages.set(k, pages[static_cast<std::size_t>(k - 1)]);
     }

@@ -16,7 +16,7 @@ namespace kestravon::query {
 namespace {
 
 TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
-    auto header = testing::seriesHeader("CCLSSLBT");
+    auto header = testing::SeriesHeader("CCLSSLBT");
     header.ColumnDecimals = {2, 0, 1, 0, 3};
     std::mt19937 random(17);
     // Few values, as a catalog has them, and many, so that values meet in one place.
@@ -40,12 +40,12 @@ TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
                                         : texts.cell(header, part, c));
         }
         for (int c = 1; c <= selection::kTextColumns; ++c) {
-            std::string expected = selection::resultCellText(header, part, c);
-            if (c > selection::kNumericColumns) expected = shownText(expected);
+            std::string expected = selection::ResultCellText(header, part, c);
+            if (c > selection::kNumericColumns) expected = ShownText(expected);
             for (std::size_t k = 0; k < 2; ++k) {
                 const auto& cell = cells[static_cast<std::size_t>(2 * (c - 1)) + k];
                 ASSERT_EQ(cell.text, expected) << "row " << row << ", column " << c;
-                EXPECT_EQ(cell.plain, plainCell(Format::kCsv, expected));
+                EXPECT_EQ(cell.plain, PlainCell(Format::kCsv, expected));
                 // A text in a block has the block's room from its start, in the cache.
                 EXPECT_EQ(cell.inBlock, expected.size() <= CellTexts::kBlock);
             }

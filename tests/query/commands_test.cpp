@@ -21,7 +21,7 @@ using nlohmann::json;
 class Commands : public ::testing::Test {
   protected:
     QueryOutput run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
-        return runQuery(catalog(), requestFor(std::move(arguments)), format);
+        return RunQuery(catalog(), RequestFor(std::move(arguments)), format);
     }
     json document(std::vector<std::string_view> arguments) const {
         const auto output = run(std::move(arguments), Format::kJson);
@@ -186,7 +186,7 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
 
     // CSV: one column per field, nested names joined by "_", lists in one cell.
     const auto csv = run({"part", "K10P-103-L"}, Format::kCsv);
-    const auto records = readRfc4180(csv.out);
+    const auto records = ReadRfc4180(csv.out);
     ASSERT_TRUE(records) << csv.out;
     ASSERT_EQ(records->size(), 2u);
     const auto& header = (*records)[0];
@@ -202,7 +202,7 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
               "ppm/\xc2\xb0"
               "C");
     EXPECT_EQ(cell["made_in"], "10000 20000");
-    const auto zip = readRfc4180(run({"zip", "005"}, Format::kCsv).out);
+    const auto zip = ReadRfc4180(run({"zip", "005"}, Format::kCsv).out);
     ASSERT_TRUE(zip);
     EXPECT_EQ(*zip, (Rows{{"prefix", "office", "contact"},
                           {"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
@@ -234,15 +234,15 @@ TEST_F(Commands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
 // Bytes that move the cursor, from a text column or a series code, are drawn as the
 // screens draw them, in every format: the table keeps its columns.
 TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
-    auto family = testing::family("M44-@", "10", "50", {4}, "In\tline\x01");
+    auto family = testing::Family("M44-@", "10", "50", {4}, "In\tline\x01");
     family.ColumnText[2] = "Top\r\nX";
-    testing::writeSeriesData(fixture_.catalog, "MCSSMLTT", {family});
+    testing::WriteSeriesData(fixture_.catalog, "MCSSMLTT", {family});
     const std::string tab = "\xe2\x97\x8b", face = "\xe2\x98\xba", cr = "\xe2\x99\xaa",
                       lf = "\xe2\x97\x99";
     const auto table = run({"select", "--code=MCSSMLTT"});
     ASSERT_EQ(table.result.status, kExitFound) << table.result.error;
     std::ostringstream written;
-    writeTable(written, table.table);
+    WriteTable(written, table.table);
     const std::string out = written.str();
     EXPECT_EQ(out.find_first_of("\t\r\x01"), std::string::npos);
     EXPECT_EQ(table.table.rows[0][6], "In" + tab + "line" + face);
@@ -250,7 +250,7 @@ TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
     // One line a part: the header, the rule and one part.
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3);
 
-    const auto csv = readRfc4180(run({"select", "--code=MCSSMLTT"}, Format::kCsv).out);
+    const auto csv = ReadRfc4180(run({"select", "--code=MCSSMLTT"}, Format::kCsv).out);
     ASSERT_TRUE(csv);
     EXPECT_EQ((*csv)[1][6], "In" + tab + "line" + face);
     const auto parts = document({"select", "--code=MCSSMLTT"})["results"];
@@ -261,9 +261,9 @@ TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
 class QueryProgram : public ::testing::Test {
   protected:
     testing::CommandRun query(const std::string& arguments) const {
-        return testing::runCommand("env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR
+        return testing::RunCommand("env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR
                                    "/kestravon-query' --catalog=" +
-                                   testing::quoted(fixture_.catalog.dir()) + " " + arguments);
+                                   testing::Quoted(fixture_.catalog.dir()) + " " + arguments);
     }
     QueryFixture fixture_;
 };
@@ -281,7 +281,7 @@ TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: kestravon-query zip DIGITS")) << help.out;
     // A catalog directory that is not there is named as such.
-    const auto nowhere = testing::runCommand("'" KESTRAVON_BINARY_DIR
+    const auto nowhere = testing::RunCommand("'" KESTRAVON_BINARY_DIR
                                              "/kestravon-query' --catalog=/nonexistent series");
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_TRUE(nowhere.err.starts_with(
@@ -292,7 +292,7 @@ TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
 TEST_F(QueryProgram, CsvByDefaultOffATerminalAndJsonOnRequest) {
     const auto csv = query("zip 00");
     ASSERT_EQ(csv.status, 0) << csv.err;
-    const auto records = readRfc4180(csv.out);
+    const auto records = ReadRfc4180(csv.out);
     ASSERT_TRUE(records) << csv.out;
     EXPECT_EQ(*records, (Rows{{"prefix", "office", "contact"},
                               {"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));

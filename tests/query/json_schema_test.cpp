@@ -40,9 +40,9 @@ class JsonSchema : public ::testing::Test {
 
     // The document of the command line, written to a file of its own.
     std::filesystem::path document(const std::string& arguments) {
-        const auto run = testing::runCommand(
+        const auto run = testing::RunCommand(
             "env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR "/kestravon-query' --catalog=" +
-            testing::quoted(fixture_.catalog.dir()) + " --format=json " + arguments);
+            testing::Quoted(fixture_.catalog.dir()) + " --format=json " + arguments);
         EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
         const auto file = dir_.path() / ("document" + std::to_string(++documents_) + ".json");
         std::ofstream(file) << run.out;
@@ -51,10 +51,10 @@ class JsonSchema : public ::testing::Test {
 
     testing::CommandRun validate(const std::string& definition,
                                  const std::vector<std::filesystem::path>& files) const {
-        std::string command = "/usr/bin/python3 " + testing::quoted(dir_.path() / "validate.py") +
-                              " " + testing::quoted(kSchema) + " " + definition;
-        for (const auto& file : files) command += " " + testing::quoted(file);
-        return testing::runCommand(command);
+        std::string command = "/usr/bin/python3 " + testing::Quoted(dir_.path() / "validate.py") +
+                              " " + testing::Quoted(kSchema) + " " + definition;
+        for (const auto& file : files) command += " " + testing::Quoted(file);
+        return testing::RunCommand(command);
     }
 
     QueryFixture fixture_;
@@ -84,7 +84,7 @@ TEST_F(JsonSchema, EveryCommandsDocumentIsValid) {
 
 TEST_F(JsonSchema, TheValidatorRefusesADocumentThatBreaksIt) {
     const auto file = document("part K10P-103-L");
-    auto broken = nlohmann::json::parse(testing::readFileText(file));
+    auto broken = nlohmann::json::parse(testing::ReadFileText(file));
     broken["results"][0]["column1"]["value"] = "0.5";  // a number as text
     broken["results"][0].erase("family");
     std::ofstream(file) << broken.dump();

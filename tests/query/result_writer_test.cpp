@@ -32,7 +32,7 @@ struct Written {
     std::string notices;
 };
 
-Written writeAwkward(Format format) {
+Written WriteAwkward(Format format) {
     std::ostringstream out, notices;
     ResultWriter writer(out, notices, format);
     writer.setColumns(kColumns);
@@ -43,8 +43,8 @@ Written writeAwkward(Format format) {
 }
 
 TEST(ResultWriter, CsvIsStrictRfc4180AndReadsBackToTheSameTexts) {
-    const auto written = writeAwkward(Format::kCsv);
-    const auto records = readRfc4180(written.out);
+    const auto written = WriteAwkward(Format::kCsv);
+    const auto records = ReadRfc4180(written.out);
     ASSERT_TRUE(records) << written.out;
     ASSERT_EQ(records->size(), kAwkwardRows.size() + 1);
     EXPECT_EQ(records->front(), kColumns);
@@ -53,7 +53,7 @@ TEST(ResultWriter, CsvIsStrictRfc4180AndReadsBackToTheSameTexts) {
 }
 
 TEST(ResultWriter, JsonIsOneDocumentWithAnObjectPerRowAndTheNotices) {
-    const auto written = writeAwkward(Format::kJson);
+    const auto written = WriteAwkward(Format::kJson);
     const auto document = json::parse(written.out);  // throws on anything invalid
     ASSERT_EQ(document.at("results").size(), kAwkwardRows.size());
     for (std::size_t r = 0; r < kAwkwardRows.size(); ++r) {
@@ -84,7 +84,7 @@ TEST(ResultWriter, TableColumnsLineUpByCharactersAndCellLinesStack) {
 
 TEST(ResultWriter, NoticesGoBesideATableOrCsvAndIntoJson) {
     for (Format format : {Format::kTable, Format::kCsv, Format::kJson}) {
-        const auto written = writeAwkward(format);
+        const auto written = WriteAwkward(format);
         const bool inDocument = format == Format::kJson;
         EXPECT_EQ(written.notices,
                   inDocument ? "" : "kestravon-query: tolerance widened to 0..22 %\n");
@@ -95,16 +95,16 @@ TEST(ResultWriter, NoticesGoBesideATableOrCsvAndIntoJson) {
 // Typed fields: a dot nests in JSON and is an underscore in CSV; a field left out is an
 // empty cell; lists are one cell.
 TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
-    const Record record{textField("part_number", "K10P-103"),
-                        textField("column1.heading", "Power"),
-                        numberField("column1.value", *selection::Real6::parseDecimal("0.5")),
-                        textField("column1.unit", "Watts"),
-                        nullField("office"),
-                        textListField("contact", {"Dana Pellegrew", "88 Tidewater Plaza"}),
-                        numberListField("made_in", {*selection::Real6::parseDecimal("10"),
+    const Record record{TextField("part_number", "K10P-103"),
+                        TextField("column1.heading", "Power"),
+                        NumberField("column1.value", *selection::Real6::parseDecimal("0.5")),
+                        TextField("column1.unit", "Watts"),
+                        NullField("office"),
+                        TextListField("contact", {"Dana Pellegrew", "88 Tidewater Plaza"}),
+                        NumberListField("made_in", {*selection::Real6::parseDecimal("10"),
                                                     *selection::Real6::parseDecimal("2000000")}),
-                        countField("series.parts", 7),
-                        numberField("series.widened.min", *selection::Real6::parseDecimal("-4.5"))};
+                        CountField("series.parts", 7),
+                        NumberField("series.widened.min", *selection::Real6::parseDecimal("-4.5"))};
     const std::vector<std::string> columns{"part_number",   "column1.heading", "column1.value",
                                            "column2.value", "contact",         "made_in"};
     std::ostringstream jsonOut, csv, notices;
@@ -112,7 +112,7 @@ TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
         ResultWriter writer(*out, notices, format);
         writer.setColumns(columns);
         writer.writeRecord(record, {});
-        writer.addSection("series", {{textField("code", "CCLSSLBT"), countField("parts", 7)}});
+        writer.addSection("series", {{TextField("code", "CCLSSLBT"), CountField("parts", 7)}});
         writer.finish();
     }
     EXPECT_EQ(json::parse(jsonOut.str()), json::parse(R"({
@@ -124,7 +124,7 @@ TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
                      "series": {"parts": 7, "widened": {"min": -4.5}}}],
         "series": [{"code": "CCLSSLBT", "parts": 7}],
         "notices": []})"));
-    const auto rows = readRfc4180(csv.str());
+    const auto rows = ReadRfc4180(csv.str());
     ASSERT_TRUE(rows) << csv.str();
     EXPECT_EQ(*rows, (CsvRecords{{"part_number", "column1_heading", "column1_value",
                                   "column2_value", "contact", "made_in"},
@@ -175,7 +175,7 @@ TEST(ResultWriter, FamilyMembersAreTheSameRecordsAsWrittenWhole) {
                     const std::string& text = *family.cells[c];
                     cells[c] = {text, false, false};
                     if (round % 2 == 1) continue;
-                    cells[c].plain = plainCell(format, text);
+                    cells[c].plain = PlainCell(format, text);
                     if (text.size() > kCopyBlock) continue;
                     std::copy(text.begin(), text.end(), rooms[c].begin());
                     cells[c] = {std::string_view(rooms[c].data(), text.size()), cells[c].plain,

@@ -29,11 +29,11 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class SelectCommand : public ::testing::Test {
   protected:
-    SelectCommand() { writeQueryCatalog(h.catalog); }
+    SelectCommand() { WriteQueryCatalog(h.catalog); }
 
     QueryOutput run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
         arguments.insert(arguments.begin(), "select");
-        return runQuery(catalog(), requestFor(std::move(arguments)), format);
+        return RunQuery(catalog(), RequestFor(std::move(arguments)), format);
     }
     // The parts, as the table has them; status and message as the command gives them.
     struct Selected {
@@ -72,10 +72,10 @@ class SelectCommand : public ::testing::Test {
     // and hold all its parts on one page.
     static std::vector<std::string> listedOnScreen(const std::string& code, std::string_view keys) {
         testing::ShellHarness s;
-        writeQueryCatalog(s.catalog);
-        s.program.HelpPages.set(18, testing::helpPage("No Exact Match", {"Outside them by"}));
-        s.program.HelpPages.set(19, testing::helpPage("Sorting", {"Please wait"}));
-        testing::runScreenUntilOutOfKeys(s, keys,
+        WriteQueryCatalog(s.catalog);
+        s.program.HelpPages.set(18, testing::HelpPage("No Exact Match", {"Outside them by"}));
+        s.program.HelpPages.set(19, testing::HelpPage("Sorting", {"Please wait"}));
+        testing::RunScreenUntilOutOfKeys(s, keys,
                                          [&] { selection::ElectricalInquiry(s.program, code); });
         const std::string title = "Results of INQUIRY - ";
         const std::string frame = s.row(2);
@@ -276,7 +276,7 @@ TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(std::string(e.option));
-        const auto read = readRanges(requestFor({"select", e.option}));
+        const auto read = ReadRanges(RequestFor({"select", e.option}));
         ASSERT_TRUE(std::holds_alternative<InquiryRanges>(read)) << std::get<std::string>(read);
         const auto& ranges = std::get<InquiryRanges>(read);
         const int row = e.option.starts_with("--resistance")  ? 1
@@ -285,7 +285,7 @@ TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
         const auto expect = [](const std::optional<RangeEnd>& end, const char* decimal) {
             ASSERT_EQ(end.has_value(), decimal != nullptr);
             if (decimal) {
-                EXPECT_EQ(end->value, testing::real(decimal)) << end->text;
+                EXPECT_EQ(end->value, testing::Real(decimal)) << end->text;
             }
         };
         expect(ranges.min[row], e.min);
@@ -470,39 +470,39 @@ TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
     const char* texts[] = {"PC Pins", "a,b", "\"q\"", " x", "#t", "\xF8\xE6"};
     std::vector<selection::PartRecord> families;
     for (std::size_t f = 0; f < std::size(patterns); ++f) {
-        auto family = testing::family(patterns[f], f % 2 ? "10" : "20", "100", {4, 7, 10, 14});
+        auto family = testing::Family(patterns[f], f % 2 ? "10" : "20", "100", {4, 7, 10, 14});
         family.ColumnText = {texts[f % std::size(texts)], texts[(f + 2) % std::size(texts)]};
         families.push_back(family);
     }
-    testing::writeSeriesData(h.catalog, "CCLSSLBT", families);
+    testing::WriteSeriesData(h.catalog, "CCLSSLBT", families);
 
-    const auto header = *selection::findSeriesHeader(catalog(), "CCLSSLBT");
+    const auto header = *selection::FindSeriesHeader(catalog(), "CCLSSLBT");
     for (const bool sorted : {false, true}) {
         // The screens' parts, and their cells as the list writes them.
         auto file = selection::SeriesDataFile::open(catalog(), "CCLSSLBT");
         console::HeapBudget heap;
         selection::InquiryState state;
-        selection::searchParts(*file, selection::openInquiryForm(header), heap, state, nullptr);
+        selection::SearchParts(*file, selection::OpenInquiryForm(header), heap, state, nullptr);
         if (sorted) {
-            selection::sortFoundParts(state, 4,
-                                      selection::secondSortKey(4, selection::kSortNonePosition));
+            selection::SortFoundParts(state, 4,
+                                      selection::SecondSortKey(4, selection::kSortNonePosition));
         }
         Rows expected;
         for (const auto& part : state.FoundParts) {
-            std::vector<std::string> row{shownText(part.ModelNumber)};
+            std::vector<std::string> row{ShownText(part.ModelNumber)};
             for (int c = 1; c <= selection::kTextColumns; ++c) {
-                const std::string cell = selection::resultCellText(header, part, c);
-                row.push_back(c > selection::kNumericColumns ? shownText(cell) : cell);
+                const std::string cell = selection::ResultCellText(header, part, c);
+                row.push_back(c > selection::kNumericColumns ? ShownText(cell) : cell);
             }
             expected.push_back(row);
         }
-        selection::releaseFoundParts(heap, state);
+        selection::ReleaseFoundParts(heap, state);
         ASSERT_EQ(expected.size(), 4 * std::size(patterns));
 
         std::vector<std::string_view> options{"--code=CCLSSLBT"};
         if (sorted) options.push_back("--sort=resistance");
         EXPECT_EQ(select(options).table.rows, expected) << sorted;
-        const auto csv = readRfc4180(run(options, Format::kCsv).out);
+        const auto csv = ReadRfc4180(run(options, Format::kCsv).out);
         ASSERT_TRUE(csv) << sorted;
         EXPECT_EQ(Rows(csv->begin() + 1, csv->end()), expected) << sorted;
         const auto json = nlohmann::json::parse(run(options, Format::kJson).out);
@@ -520,13 +520,13 @@ TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
 // Cells as the results list shows them: a negative value rounded to zero keeps its sign,
 // a stored zero (its sign bit set or not) shows dashes.
 TEST_F(SelectCommand, ANegativeValueRoundedToZeroKeepsItsSign) {
-    auto negative = testing::family("NEG-@", "10", "100", {7});
-    negative.ColumnValue[1] = testing::real("-0.001");  // 2 decimals
-    negative.ColumnValue[2] = testing::real("-0.4");    // none
-    auto zero = testing::family("ZERO-@", "10", "100", {7});
+    auto negative = testing::Family("NEG-@", "10", "100", {7});
+    negative.ColumnValue[1] = testing::Real("-0.001");  // 2 decimals
+    negative.ColumnValue[2] = testing::Real("-0.4");    // none
+    auto zero = testing::Family("ZERO-@", "10", "100", {7});
     zero.ColumnValue[1] = selection::Real6({0, 0, 0, 0, 0, 0x80});
-    zero.ColumnValue[2] = testing::real("-0.5");
-    testing::writeSeriesData(h.catalog, "CCLSSLBT", {negative, zero});
+    zero.ColumnValue[2] = testing::Real("-0.5");
+    testing::WriteSeriesData(h.catalog, "CCLSSLBT", {negative, zero});
     const auto result = select({"--code=CCLSSLBT"});
     ASSERT_EQ(result.status, kExitFound) << result.error;
     ASSERT_EQ(result.table.rows.size(), 2u);

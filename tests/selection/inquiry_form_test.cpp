@@ -11,23 +11,23 @@
 namespace kestravon::selection {
 namespace {
 
-using testing::real;
+using testing::Real;
 using testing::ShellHarness;
 
-SeriesHeader formHeader(testing::SeriesLimits limits = {"1", "50000000", "0.1", "20", "50",
+SeriesHeader FormHeader(testing::SeriesLimits limits = {"1", "50000000", "0.1", "20", "50",
                                                         "250"}) {
-    SeriesHeader header = testing::seriesHeader("CCLSSLBS", limits);
+    SeriesHeader header = testing::SeriesHeader("CCLSSLBS", limits);
     header.ColumnDecimals = {2, 0, 0, 0, 2};  // tolerance with two decimals
     return header;
 }
 
 TEST(InquiryForm, OpensWithTheSeriesLimitsInBothColumns) {
-    const InquiryForm form = openInquiryForm(formHeader());
-    EXPECT_EQ(form.catalogMin(1), real("1"));
-    EXPECT_EQ(form.catalogMax(1), real("50000000"));
-    EXPECT_EQ(form.catalogMin(2), real("0.1"));
-    EXPECT_EQ(form.inquiryMax(2), real("20"));
-    EXPECT_EQ(form.inquiryMin(3), real("50"));
+    const InquiryForm form = OpenInquiryForm(FormHeader());
+    EXPECT_EQ(form.catalogMin(1), Real("1"));
+    EXPECT_EQ(form.catalogMax(1), Real("50000000"));
+    EXPECT_EQ(form.catalogMin(2), Real("0.1"));
+    EXPECT_EQ(form.inquiryMax(2), Real("20"));
+    EXPECT_EQ(form.inquiryMin(3), Real("50"));
     EXPECT_EQ(form.decimals(2), 2);
     EXPECT_EQ(form.CursorRow, 1);
     EXPECT_TRUE(form.CursorInMin);
@@ -42,8 +42,8 @@ struct FormDrawing : ::testing::Test {
 
 TEST_F(FormDrawing, FrameTextsValuesAndColours) {
     ShellHarness h;
-    InquiryForm form = openInquiryForm(formHeader());
-    form.inquiryMin(2) = real("0.25");
+    InquiryForm form = OpenInquiryForm(FormHeader());
+    form.inquiryMin(2) = Real("0.25");
     draw(h, form);
     EXPECT_EQ(h.row(15).substr(1, 72), "\xC9" + std::string(20, '\xCD') +
                                            " Parameter INQUIRY: Electrical " +
@@ -82,9 +82,9 @@ TEST_F(FormDrawing, FrameTextsValuesAndColours) {
 
 TEST_F(FormDrawing, CursorOnTheButtonAndAFixedRow) {
     ShellHarness h;
-    InquiryForm form = openInquiryForm(formHeader({"1", "50000000", "0.1", "20", "100", "100"}));
+    InquiryForm form = OpenInquiryForm(FormHeader({"1", "50000000", "0.1", "20", "100", "100"}));
     form.CursorRow = kInquiryLine;
-    form.inquiryMax(1) = real("600");
+    form.inquiryMax(1) = Real("600");
     draw(h, form);
     EXPECT_EQ(h.attr(20, 20), 0x0E);
     EXPECT_EQ(h.attr(55, 17), 0x4E);
@@ -95,8 +95,8 @@ TEST_F(FormDrawing, CursorOnTheButtonAndAFixedRow) {
 
 TEST_F(FormDrawing, MonochromeColours) {
     ShellHarness h(false, true);
-    InquiryForm form = openInquiryForm(formHeader({"1", "50000000", "0.1", "20", "100", "100"}));
-    form.inquiryMin(2) = real("0.25");
+    InquiryForm form = OpenInquiryForm(FormHeader({"1", "50000000", "0.1", "20", "100", "100"}));
+    form.inquiryMin(2) = Real("0.25");
     draw(h, form);
     EXPECT_EQ(h.attr(2, 15), 0x70);
     EXPECT_EQ(h.attr(55, 17), 0x0F);
@@ -108,9 +108,9 @@ TEST_F(FormDrawing, MonochromeColours) {
 
 TEST(IsLimitText, DigitsWithAtMostOnePointFollowedByADigit) {
     for (const char* text : {"0", "47000", "4.7000", "0.5", "10000000"})
-        EXPECT_TRUE(isLimitText(text)) << text;
+        EXPECT_TRUE(IsLimitText(text)) << text;
     for (const char* text : {"", ".", "5.", "0.", "1.2.3", ".5", "1e5", "-1"}) {
-        EXPECT_FALSE(isLimitText(text)) << text;
+        EXPECT_FALSE(IsLimitText(text)) << text;
     }
 }
 
@@ -150,14 +150,14 @@ TEST(EditLimit, KeyTable) {
         SCOPED_TRACE(c.keys);
         ShellHarness h;
         InquiryState state;
-        state.Form = openInquiryForm(formHeader());
+        state.Form = OpenInquiryForm(FormHeader());
         state.Form.CursorRow = static_cast<std::uint8_t>(c.row);
         state.Form.CursorInMin = c.inMin;
         state.lastKey = static_cast<std::uint8_t>(c.keys[0]);
         h.backend.type(c.keys + 1);
         EditLimit(h.program, state);
-        EXPECT_EQ(state.Form.inquiryMin(c.row), real(c.min));
-        EXPECT_EQ(state.Form.inquiryMax(c.row), real(c.max));
+        EXPECT_EQ(state.Form.inquiryMin(c.row), Real(c.min));
+        EXPECT_EQ(state.Form.inquiryMax(c.row), Real(c.max));
         EXPECT_EQ(h.backend.keysLeft(), 0u);
     }
 }
@@ -165,7 +165,7 @@ TEST(EditLimit, KeyTable) {
 TEST(EditLimit, FieldShowsTheTextAndTheEndingKeyStays) {
     ShellHarness h;
     InquiryState state;
-    state.Form = openInquiryForm(formHeader());
+    state.Form = OpenInquiryForm(FormHeader());
     state.Form.CursorRow = 2;
     state.lastKey = '.';
     h.backend.type("<Down>");
@@ -173,31 +173,31 @@ TEST(EditLimit, FieldShowsTheTextAndTheEndingKeyStays) {
     EXPECT_EQ(state.lastKey, 0);  // the extended-key prefix: the form reads the scan code
     EXPECT_EQ(h.backend.frames().back().rowText(18).substr(51, 8), "0.\xB1\xB1\xB1\xB1\xB1\xB1");
     EXPECT_EQ(h.attr(52, 18), 0x0F);
-    EXPECT_EQ(state.Form.inquiryMin(2), real("0.1"));  // "0." is not a number
+    EXPECT_EQ(state.Form.inquiryMin(2), Real("0.1"));  // "0." is not a number
 }
 
 TEST(EditLimit, AMinimumAboveTheMaximumIsExchanged) {
     ShellHarness h;
     InquiryState state;
-    state.Form = openInquiryForm(formHeader());
-    state.Form.inquiryMax(1) = real("600");
+    state.Form = OpenInquiryForm(FormHeader());
+    state.Form.inquiryMax(1) = Real("600");
     state.lastKey = '9';
     h.backend.type("00<Enter>");
     EditLimit(h.program, state);
-    EXPECT_EQ(state.Form.inquiryMin(1), real("600"));
-    EXPECT_EQ(state.Form.inquiryMax(1), real("900"));
+    EXPECT_EQ(state.Form.inquiryMin(1), Real("600"));
+    EXPECT_EQ(state.Form.inquiryMax(1), Real("900"));
 }
 
 // The form's key loop, through the electrical inquiry over a fixture catalog.
 struct FormKeys : ::testing::Test {
     FormKeys() {
-        testing::writeSeriesIndex(
-            h.catalog, {testing::seriesHeader("CCLSSLBS", {"100", "100", "5", "20", "50", "250"}),
-                        testing::seriesHeader("CCLSSLBT")});
-        h.program.HelpPages.set(17, testing::helpPage("Electrical Inquiry", {"Type a range"}));
+        testing::WriteSeriesIndex(
+            h.catalog, {testing::SeriesHeader("CCLSSLBS", {"100", "100", "5", "20", "50", "250"}),
+                        testing::SeriesHeader("CCLSSLBT")});
+        h.program.HelpPages.set(17, testing::HelpPage("Electrical Inquiry", {"Type a range"}));
     }
     void runOpen(std::string_view keys) {
-        testing::runScreenUntilOutOfKeys(h, keys, [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
+        testing::RunScreenUntilOutOfKeys(h, keys, [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
     }
     ShellHarness h;
 };
@@ -271,8 +271,8 @@ TEST_F(FormKeys, EscDuringAnEditLeavesTheFormForTheMechanicalInquiry) {
 }
 
 TEST_F(FormKeys, EscOnTheFormAndOnTheMechanicalScreenEndsTheInquiry) {
-    testing::runScreen(h, "<Esc><Esc>", [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
-    testing::runScreen(h, "", [&] { ElectricalInquiry(h.program, ""); });  // nothing to open
+    testing::RunScreen(h, "<Esc><Esc>", [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
+    testing::RunScreen(h, "", [&] { ElectricalInquiry(h.program, ""); });  // nothing to open
 }
 
 }  // namespace

@@ -14,22 +14,22 @@ const std::string kRightPick = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xCC\xCD\xCD\xCD\xCD
 const std::string kOpen = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
 
 // The indicator of option row r (1..8): columns 31-45 of screen row 5 + r.
-std::string indicator(ShellHarness& h, int r) { return h.row(5 + r).substr(30, 15); }
+std::string Indicator(ShellHarness& h, int r) { return h.row(5 + r).substr(30, 15); }
 
 // Each run starts the inquiry afresh; a script replays the keys that lead to a state.
 struct MechanicalScreen : ::testing::Test {
     explicit MechanicalScreen(bool mono = false) : h(false, mono) {
-        testing::writeSeriesIndex(h.catalog,
-                                  testing::headersFor({"CWLSSLBS", "CCLSSLTS", "CCLSSLBS"}));
-        h.program.HelpPages.set(16, testing::helpPage("Mechanical Inquiry", {"Pick a side"}));
+        testing::WriteSeriesIndex(h.catalog,
+                                  testing::HeadersFor({"CWLSSLBS", "CCLSSLTS", "CCLSSLBS"}));
+        h.program.HelpPages.set(16, testing::HelpPage("Mechanical Inquiry", {"Pick a side"}));
     }
     std::string run(std::string_view keys, const std::string& previous = "") {
         std::string result = "unset";
-        testing::runScreen(h, keys, [&] { result = MechanicalInquiry(h.program, previous); });
+        testing::RunScreen(h, keys, [&] { result = MechanicalInquiry(h.program, previous); });
         return result;
     }
     void runOpen(std::string_view keys, const std::string& previous = "") {
-        testing::runScreenUntilOutOfKeys(h, keys, [&] { MechanicalInquiry(h.program, previous); });
+        testing::RunScreenUntilOutOfKeys(h, keys, [&] { MechanicalInquiry(h.program, previous); });
     }
     ShellHarness h;
 };
@@ -63,59 +63,59 @@ TEST_F(MechanicalScreen, FrameRowsAndHintAsDrawn) {
 
 TEST_F(MechanicalScreen, PicksFillTheRowsWithoutChoiceAndUpTakesThemBack) {
     runOpen("<Left>");
-    EXPECT_EQ(indicator(h, 1), kLeftPick);
-    EXPECT_EQ(indicator(h, 2), kOpen);  // C or W
+    EXPECT_EQ(Indicator(h, 1), kLeftPick);
+    EXPECT_EQ(Indicator(h, 2), kOpen);  // C or W
     EXPECT_EQ(h.attr(20, 7), 0x0B);
     EXPECT_EQ(h.attr(20, 6), 0x1F);
 
     runOpen("<Left><Left>");  // cermet: rows 3 to 6 fill themselves
-    EXPECT_EQ(indicator(h, 2), kLeftPick);
-    EXPECT_EQ(indicator(h, 3), kLeftPick);  // L leaded
-    EXPECT_EQ(indicator(h, 4), kLeftPick);  // S sealed
-    EXPECT_EQ(indicator(h, 5), kLeftPick);  // S single-turn
-    EXPECT_EQ(indicator(h, 6), kLeftPick);  // L small
-    EXPECT_EQ(indicator(h, 7), kOpen);      // B or T
+    EXPECT_EQ(Indicator(h, 2), kLeftPick);
+    EXPECT_EQ(Indicator(h, 3), kLeftPick);  // L leaded
+    EXPECT_EQ(Indicator(h, 4), kLeftPick);  // S sealed
+    EXPECT_EQ(Indicator(h, 5), kLeftPick);  // S single-turn
+    EXPECT_EQ(Indicator(h, 6), kLeftPick);  // L small
+    EXPECT_EQ(Indicator(h, 7), kOpen);      // B or T
     EXPECT_EQ(h.attr(50, 12), 0x0B);
 
     // Enter and Down do nothing while a row is open; Up goes back over the filled rows.
     runOpen("<Left><Left><Enter><Down><Up>");
-    EXPECT_EQ(indicator(h, 1), kLeftPick);
-    for (int r = 2; r <= 8; ++r) EXPECT_EQ(indicator(h, r), kOpen) << r;
+    EXPECT_EQ(Indicator(h, 1), kLeftPick);
+    for (int r = 2; r <= 8; ++r) EXPECT_EQ(Indicator(h, r), kOpen) << r;
     EXPECT_EQ(h.attr(20, 7), 0x0B);
 }
 
 TEST_F(MechanicalScreen, ReturnsTheCodeOnceTheLastLetterIsSet) {
     EXPECT_EQ(run("<Left><Right>"), "CWLSSLBS");  // wirewound: one series, filled to the end
-    EXPECT_EQ(indicator(h, 2), kRightPick);
-    EXPECT_EQ(indicator(h, 8), kLeftPick);
+    EXPECT_EQ(Indicator(h, 2), kRightPick);
+    EXPECT_EQ(Indicator(h, 8), kLeftPick);
     EXPECT_EQ(h.attr(20, 13), 0x1F);  // no row is current any more
     EXPECT_EQ(run("<Left><Left><Right>"), "CCLSSLTS");
-    EXPECT_EQ(indicator(h, 7), kRightPick);
+    EXPECT_EQ(Indicator(h, 7), kRightPick);
 }
 
 TEST_F(MechanicalScreen, EscAndUpAtTheFirstRow) {
     EXPECT_EQ(run("<Up><Esc>"), "");
     EXPECT_EQ(run("<Left><Left><Esc>"), "");
     runOpen("<Up>");
-    EXPECT_EQ(indicator(h, 1), kOpen);
+    EXPECT_EQ(Indicator(h, 1), kOpen);
     EXPECT_EQ(h.attr(20, 6), 0x0B);
 }
 
 TEST_F(MechanicalScreen, ARefusedPickLeavesTheRowOpen) {
     runOpen("<Right>");  // no military series here
-    EXPECT_EQ(indicator(h, 1), kOpen);
+    EXPECT_EQ(Indicator(h, 1), kOpen);
     EXPECT_EQ(h.attr(20, 6), 0x0B);
 }
 
 TEST_F(MechanicalScreen, ACompleteCodeReopensAtTheLastRealChoice) {
     runOpen("", "CCLSSLTS");
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(indicator(h, r), kLeftPick) << r;
-    EXPECT_EQ(indicator(h, 7), kOpen);
+    for (int r = 1; r <= 6; ++r) EXPECT_EQ(Indicator(h, r), kLeftPick) << r;
+    EXPECT_EQ(Indicator(h, 7), kOpen);
     EXPECT_EQ(h.attr(20, 12), 0x0B);
 
     runOpen("", "CWLSSLBS");  // nothing to choose after W: row 2 is open again
-    EXPECT_EQ(indicator(h, 1), kLeftPick);
-    EXPECT_EQ(indicator(h, 2), kOpen);
+    EXPECT_EQ(Indicator(h, 1), kLeftPick);
+    EXPECT_EQ(Indicator(h, 2), kOpen);
     EXPECT_EQ(h.attr(20, 7), 0x0B);
 }
 
@@ -136,7 +136,7 @@ TEST_F(MechanicalScreen, AMissingIndexIsReportedByName) {
 }
 
 // The text of a message box on the screen: each row's text between its borders, trimmed.
-std::string boxText(ShellHarness& h) {
+std::string BoxText(ShellHarness& h) {
     std::string text;
     for (int r = 1; r <= 24; ++r) {
         std::string row = h.row(r);
@@ -152,10 +152,10 @@ std::string boxText(ShellHarness& h) {
 }
 
 TEST_F(MechanicalScreen, RecordsWithAnUnknownLetterAreReportedOnceAndLeftOut) {
-    testing::writeSeriesIndex(
-        h.catalog, testing::headersFor({"CWLSSLBS", "CQLSSLBT", "CCLSSLTS", "CCLSSLBS"}));
+    testing::WriteSeriesIndex(
+        h.catalog, testing::HeadersFor({"CWLSSLBS", "CQLSSLBT", "CCLSSLTS", "CCLSSLBS"}));
     runOpen("");
-    EXPECT_EQ(boxText(h),
+    EXPECT_EQ(BoxText(h),
               "ts.hdr: series left out, for a letter that no table has at its position:\n"
               "record 2, CQLSSLBT: \"Q\" at position 2 (element)\n"
               "The other series are offered; kestravon-data check lists every problem.\n"
@@ -168,16 +168,16 @@ TEST_F(MechanicalScreen, RecordsWithAnUnknownLetterAreReportedOnceAndLeftOut) {
     // Reopened from the electrical form, the inquiry does not say it again.
     runOpen("", "CCLSSLTS");
     EXPECT_EQ(h.row(13).find("left out"), std::string::npos);
-    EXPECT_EQ(indicator(h, 7), kOpen);
+    EXPECT_EQ(Indicator(h, 7), kOpen);
 }
 
 TEST_F(MechanicalScreen, ManyRecordsLeftOutAreCountedBeyondWhatTheBoxHolds) {
     // Ten left out: three more than the box lists. The first has four unknown letters.
     std::vector<std::string> codes{"CCLSSLBS", "QQLSSAYS"};
     for (const char c : std::string("ABDEFHIJK")) codes.push_back(std::string("CCLSS") + c + "BS");
-    testing::writeSeriesIndex(h.catalog, testing::headersFor(codes));
+    testing::WriteSeriesIndex(h.catalog, testing::HeadersFor(codes));
     runOpen("");
-    EXPECT_EQ(boxText(h),
+    EXPECT_EQ(BoxText(h),
               "ts.hdr: series left out, for a letter that no table has at its position:\n"
               "record 2, QQLSSAYS: \"Q\" at position 1 (grade), and 3 more letters\n"
               "record 3, CCLSSABS: \"A\" at position 6 (size)\n"
@@ -192,9 +192,9 @@ TEST_F(MechanicalScreen, ManyRecordsLeftOutAreCountedBeyondWhatTheBoxHolds) {
               "Press any key to go back.\n");
     EXPECT_EQ(run("x<Left>"), "CCLSSLBS");  // the one left fills itself in
 
-    testing::writeSeriesIndex(h.catalog, testing::headersFor({"CQLSSLBT", "MCLSSLBZ"}));
+    testing::WriteSeriesIndex(h.catalog, testing::HeadersFor({"CQLSSLBT", "MCLSSLBZ"}));
     runOpen("");
-    EXPECT_NE(boxText(h).find("No other series is offered"), std::string::npos) << boxText(h);
+    EXPECT_NE(BoxText(h).find("No other series is offered"), std::string::npos) << BoxText(h);
     EXPECT_EQ(run("x"), "");  // nothing left to offer: the box said so, and that is all
 }
 

@@ -39,7 +39,7 @@ class PollingBackend : public console::HeadlessBackend {
     std::optional<console::KeyPress> key_;
 };
 
-inline selection::Real6 real(double value) { return selection::Real6::fromDouble(value); }
+inline selection::Real6 Real(double value) { return selection::Real6::fromDouble(value); }
 
 // Value columns 1..5 (numbers with their decimals) and 6..7 (texts).
 struct SeriesColumns {
@@ -49,7 +49,7 @@ struct SeriesColumns {
     console::OneBasedArray<std::uint8_t, 5> decimals{0, 1, 0, 2, 0};
 };
 
-inline selection::SeriesHeader seriesHeader(const SeriesColumns& columns = {}) {
+inline selection::SeriesHeader SeriesHeader(const SeriesColumns& columns = {}) {
     selection::SeriesHeader header;
     header.MechanicalCode = "CCLSSLBT";
     header.ColumnHeading1 = columns.heading1;
@@ -58,37 +58,37 @@ inline selection::SeriesHeader seriesHeader(const SeriesColumns& columns = {}) {
     return header;
 }
 
-inline selection::PartRecord part(std::string model, console::OneBasedArray<double, 5> values,
+inline selection::PartRecord Part(std::string model, console::OneBasedArray<double, 5> values,
                                   console::OneBasedArray<std::string, 2> texts = {"PC", "Bulk"}) {
     selection::PartRecord record;
     record.ModelNumber = std::move(model);
-    for (int c = 1; c <= 5; ++c) record.value(c) = real(values[c]);
+    for (int c = 1; c <= 5; ++c) record.value(c) = Real(values[c]);
     record.ColumnText = std::move(texts);
     return record;
 }
 
 // Parts M001, M002, ... whose first value is their number times 10.
-inline std::vector<selection::PartRecord> numberedParts(int count) {
+inline std::vector<selection::PartRecord> NumberedParts(int count) {
     std::vector<selection::PartRecord> parts;
     for (int n = 1; n <= count; ++n) {
         std::string model = std::to_string(n);
         model = "M" + std::string(3 - std::min<std::size_t>(3, model.size()), '0') + model;
-        parts.push_back(part(model, {10.0 * n, 1, 100, 0.5, 25}));
+        parts.push_back(Part(model, {10.0 * n, 1, 100, 0.5, 25}));
     }
     return parts;
 }
 
 struct ResultsHarness : BasicShellHarness<PollingBackend> {
     explicit ResultsHarness(bool mono = false) : BasicShellHarness(mono) {
-        state.Header = seriesHeader();
-        program.HelpPages.set(8, helpPage("Sort help", {"Pick a parameter"}));
-        program.HelpPages.set(9, helpPage("List help", {"Scroll the list"}));
-        program.HelpPages.set(19, helpPage("Sorting", {"Please wait", "", "", "", ""}));
+        state.Header = SeriesHeader();
+        program.HelpPages.set(8, HelpPage("Sort help", {"Pick a parameter"}));
+        program.HelpPages.set(9, HelpPage("List help", {"Scroll the list"}));
+        program.HelpPages.set(19, HelpPage("Sorting", {"Please wait", "", "", "", ""}));
     }
 
     void setParts(const std::vector<selection::PartRecord>& parts) {
-        selection::releaseFoundParts(console.heap(), state);
-        for (const auto& p : parts) selection::addFoundPart(console.heap(), state, p);
+        selection::ReleaseFoundParts(console.heap(), state);
+        for (const auto& p : parts) selection::AddFoundPart(console.heap(), state, p);
     }
 
     // Runs the list with the script, which is expected to end it with Esc; true if it did.

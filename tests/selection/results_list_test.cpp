@@ -15,15 +15,15 @@ namespace {
 using selection::PartRecord;
 
 // Screen row of list line `line` (line 1 is the first heading line).
-constexpr int rowOfLine(int line) { return line + 2; }
+constexpr int RowOfLine(int line) { return line + 2; }
 
-std::string cells(ResultsHarness& h, int row, int column, int count) {
+std::string Cells(ResultsHarness& h, int row, int column, int count) {
     return h.row(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
 }
 
 TEST(ResultsList, FrameHeadingsAndPartLinesOfTheUsualMix) {
     ResultsHarness h;
-    h.setParts(numberedParts(3));
+    h.setParts(NumberedParts(3));
     h.browseUntilOut("");
     // Title centred in the 72-wide frame, the box on columns 1-74, shadow to 76.
     EXPECT_EQ(h.row(2).substr(0, 74), "\xC9" + std::string(17, '\xCD') +
@@ -47,8 +47,8 @@ TEST(ResultsList, FrameHeadingsAndPartLinesOfTheUsualMix) {
     EXPECT_EQ(h.row(7).substr(1, 4), "M003");
     // Separator, the two hint lines, the bottom border, the shadow row.
     EXPECT_EQ(h.ch(1, 8), 0xCC);
-    EXPECT_EQ(cells(h, 9, 3, 46), "ESC to Exit, F1 for Helper, F5 to sort results");
-    EXPECT_EQ(cells(h, 10, 3, 24), "RIGHT ARROW key to acces");
+    EXPECT_EQ(Cells(h, 9, 3, 46), "ESC to Exit, F1 for Helper, F5 to sort results");
+    EXPECT_EQ(Cells(h, 10, 3, 24), "RIGHT ARROW key to acces");
     EXPECT_EQ(h.ch(1, 11), 0xC8);
     EXPECT_EQ(h.ch(74, 11), 0xBC);
     EXPECT_EQ(h.ch(75, 5), 0xB1);
@@ -69,28 +69,28 @@ TEST(ResultsList, ColumnWidthMixesDecideWhichColumnsShow) {
     threeDecimals.decimals = {3, 1, 0, 2, 0};
     const Case cases[] = {
         // 6 + 11 + 10 + 15 + 10 + 10 + 5 = 67; Pack would make 72: columns 1-6 show.
-        {"a wide heading", longTc, part("A1", {10, 1, 100, 0.5, 25}),
+        {"a wide heading", longTc, Part("A1", {10, 1, 100, 0.5, 25}),
          "Model Resistance       Tol Temp Coefficnt     Power     Turns Term",
          "A1            10       1.0            100      0.50        25    PC "},
         // A model of 20 characters widens column 0 (no + 1); 11 decimals widen column 1.
         {"a long model and many decimals", threeDecimals,
-         part("ABCDEFGHIJKLMNOPQRST", {1234567.5, 1, 100, 0.5, 25}),
+         Part("ABCDEFGHIJKLMNOPQRST", {1234567.5, 1, 100, 0.5, 25}),
          // The widest value then abuts the longest model: no space is kept between them.
          "Model                Resistance       Tol        TC     Power",
          "ABCDEFGHIJKLMNOPQRST1234567.500       1.0       100      0.50 "},
         // A model shorter than 6 still gets 6.
-        {"a short model", SeriesColumns{}, part("X", {1, 1, 1, 1, 1}),
+        {"a short model", SeriesColumns{}, Part("X", {1, 1, 1, 1, 1}),
          "Model Resistance       Tol        TC     Power     Turns Term Pack",
          "X              1       1.0         1      1.00         1    PC Bulk "},
     };
     for (const Case& c : cases) {
         ResultsHarness h;
-        h.state.Header = seriesHeader(c.columns);
+        h.state.Header = SeriesHeader(c.columns);
         h.setParts({c.part});
         h.browseUntilOut("");
         const auto padTo72 = [](std::string s) { return s + std::string(72 - s.size(), ' '); };
-        EXPECT_EQ(cells(h, 3, 2, 72), padTo72(c.headingLine)) << c.name;
-        EXPECT_EQ(cells(h, 5, 2, 72), padTo72(c.partLine)) << c.name;
+        EXPECT_EQ(Cells(h, 3, 2, 72), padTo72(c.headingLine)) << c.name;
+        EXPECT_EQ(Cells(h, 5, 2, 72), padTo72(c.partLine)) << c.name;
     }
 }
 
@@ -98,13 +98,13 @@ TEST(ResultsList, ColumnWidthMixesDecideWhichColumnsShow) {
 // (negative) tolerance and the largest power, which rounds up to one more digit.
 TEST(ResultsList, TheWidestValueOfAnyPartSetsItsColumn) {
     ResultsHarness h;
-    h.setParts({part("A", {10, 1, 100, 0.5, 25}),
-                part("B", {10, -1234567.75, 100, 9999999.996, 25}),
-                part("C", {10, 5, 100, 3, 25})});
+    h.setParts({Part("A", {10, 1, 100, 0.5, 25}),
+                Part("B", {10, -1234567.75, 100, 9999999.996, 25}),
+                Part("C", {10, 5, 100, 3, 25})});
     h.browseUntilOut("");
     const std::string spaces(8, ' ');
     const auto from2 = [&h](int row, const std::string& text) {
-        return cells(h, row, 2, static_cast<int>(text.size()));
+        return Cells(h, row, 2, static_cast<int>(text.size()));
     };
     // Tol 11 wide ("-1234567.8" and one), Power 12 ("10000000.00" and one).
     const std::string headings =
@@ -129,14 +129,14 @@ TEST(ResultsList, ListLengthsSetTheFrameAndTheRangeIndicator) {
     };
     for (const Case& c : cases) {
         ResultsHarness h;
-        h.setParts(numberedParts(c.parts));
+        h.setParts(NumberedParts(c.parts));
         h.browseUntilOut("<Down><End><PgDn>");
         const int bottom = c.lines + 6;
         EXPECT_EQ(h.ch(1, bottom), 0xC8) << c.parts << " parts";
         EXPECT_EQ(h.ch(1, c.lines + 3), 0xCC) << c.parts << " parts";
-        EXPECT_EQ(cells(h, 4, 2, 7), c.range) << c.parts << " parts";
+        EXPECT_EQ(Cells(h, 4, 2, 7), c.range) << c.parts << " parts";
         if (c.lastModel) {
-            EXPECT_EQ(cells(h, rowOfLine(c.lines), 2, 4), c.lastModel) << c.parts << " parts";
+            EXPECT_EQ(Cells(h, RowOfLine(c.lines), 2, 4), c.lastModel) << c.parts << " parts";
         }
     }
 }
@@ -144,14 +144,14 @@ TEST(ResultsList, ListLengthsSetTheFrameAndTheRangeIndicator) {
 TEST(ResultsList, PartsComeInBandsOfThreeAcrossTheWholeLine) {
     for (const bool mono : {false, true}) {
         ResultsHarness h(mono);
-        h.setParts(numberedParts(8));
+        h.setParts(NumberedParts(8));
         h.browseUntilOut("");
         const std::uint8_t first = mono ? 0x70 : 0x1B;
         const std::uint8_t second = mono ? 0x0F : 0x0B;
         const std::uint8_t expected[] = {first, first, first, second, second, second, first, first};
         for (int n = 1; n <= 8; ++n) {
-            EXPECT_EQ(h.attr(2, rowOfLine(n + 2)), expected[n - 1]) << n << (mono ? " mono" : "");
-            EXPECT_EQ(h.attr(73, rowOfLine(n + 2)), expected[n - 1]) << n;
+            EXPECT_EQ(h.attr(2, RowOfLine(n + 2)), expected[n - 1]) << n << (mono ? " mono" : "");
+            EXPECT_EQ(h.attr(73, RowOfLine(n + 2)), expected[n - 1]) << n;
         }
         EXPECT_EQ(h.attr(1, 2), mono ? 0x70 : 0x0E);
         EXPECT_EQ(h.attr(12, 3), mono ? 0x07 : 0x0F);  // the list's own item colour
@@ -162,10 +162,10 @@ TEST(ResultsList, PartsComeInBandsOfThreeAcrossTheWholeLine) {
 
 TEST(ResultsList, ZeroShowsAsDashesAndNegativeValuesAsNumbers) {
     ResultsHarness h;
-    h.setParts({part("Z1", {0, -1.25, 0, -0.004, 7})});
+    h.setParts({Part("Z1", {0, -1.25, 0, -0.004, 7})});
     h.browseUntilOut("");
     // Only a stored zero shows dashes; -0.004 at two decimals is negative, a rounded -0.00.
-    EXPECT_EQ(cells(h, 5, 2, 58), "Z1       ----         -1.3    ----       -0.00         7  ");
+    EXPECT_EQ(Cells(h, 5, 2, 58), "Z1       ----         -1.3    ----       -0.00         7  ");
     // The band of the dashes' field runs on to its end.
     EXPECT_EQ(h.attr(17, 5), 0x1B);
 }
@@ -189,18 +189,18 @@ TEST(ResultsList, ScrollingStopsAtBothEnds) {
     for (const Step& step : steps) {
         script += step.keys;
         ResultsHarness run;
-        run.setParts(numberedParts(20));
+        run.setParts(NumberedParts(20));
         run.browseUntilOut(script);
         {
-            EXPECT_EQ(cells(run, 4, 2, 7), step.range) << script;
-            EXPECT_EQ(cells(run, 5, 2, 4), step.firstModel) << script;
+            EXPECT_EQ(Cells(run, 4, 2, 7), step.range) << script;
+            EXPECT_EQ(Cells(run, 5, 2, 4), step.firstModel) << script;
             // The lines moved by the scroll are the lines a full drawing gives.
             for (int line = 3; line <= 16; ++line) {
-                const int n = std::stoi(cells(run, 5, 3, 3)) + line - 3;
-                EXPECT_EQ(cells(run, rowOfLine(line), 2, 4),
-                          numberedParts(20)[static_cast<std::size_t>(n - 1)].ModelNumber)
+                const int n = std::stoi(Cells(run, 5, 3, 3)) + line - 3;
+                EXPECT_EQ(Cells(run, RowOfLine(line), 2, 4),
+                          NumberedParts(20)[static_cast<std::size_t>(n - 1)].ModelNumber)
                     << script << " line " << line;
-                EXPECT_EQ(run.attr(40, rowOfLine(line)), ((n - 1) / 3) % 2 ? 0x0B : 0x1B);
+                EXPECT_EQ(run.attr(40, RowOfLine(line)), ((n - 1) / 3) % 2 ? 0x0B : 0x1B);
             }
         }
     }
@@ -210,34 +210,34 @@ TEST(ResultsList, HomeAndEndStopAsSoonAsAKeyIsWaiting) {
     {
         // Typed ahead: End finds a key waiting and does not move at all.
         ResultsHarness h;
-        h.setParts(numberedParts(30));
+        h.setParts(NumberedParts(30));
         h.browseUntilOut("{<End><Right>}");
-        EXPECT_EQ(cells(h, 4, 2, 7), "  1- 14");
+        EXPECT_EQ(Cells(h, 4, 2, 7), "  1- 14");
     }
     {
         // A key pressed while End is under way: three steps, then it stops.
         ResultsHarness h;
-        h.setParts(numberedParts(30));
-        h.backend.pressDuringWork(3, console::plainKey('x'));
+        h.setParts(NumberedParts(30));
+        h.backend.pressDuringWork(3, console::PlainKey('x'));
         h.browseUntilOut("<End>");
-        EXPECT_EQ(cells(h, 4, 2, 7), "  4- 17");
+        EXPECT_EQ(Cells(h, 4, 2, 7), "  4- 17");
     }
     {
         // End runs its 19 rounds to the last part; Home then makes five steps.
         ResultsHarness h;
-        h.setParts(numberedParts(30));
-        h.backend.pressDuringWork(19 + 5, console::plainKey('x'));
+        h.setParts(NumberedParts(30));
+        h.backend.pressDuringWork(19 + 5, console::PlainKey('x'));
         h.browseUntilOut("<End><Home>");
-        EXPECT_EQ(cells(h, 4, 2, 7), " 12- 25");
+        EXPECT_EQ(Cells(h, 4, 2, 7), " 12- 25");
     }
 }
 
 TEST(ResultsList, ColumnPagingStopsAtItsLimits) {
-    const auto headingLine = [](ResultsHarness& h) { return cells(h, 3, 2, 72); };
+    const auto headingLine = [](ResultsHarness& h) { return Cells(h, 3, 2, 72); };
     {
         // Every column fits: RIGHT and LEFT change nothing.
         ResultsHarness h;
-        h.setParts(numberedParts(3));
+        h.setParts(NumberedParts(3));
         h.browseUntilOut("<Right><Left>");
         EXPECT_EQ(headingLine(h).substr(0, 16), "Model Resistance");
     }
@@ -246,13 +246,13 @@ TEST(ResultsList, ColumnPagingStopsAtItsLimits) {
         SeriesColumns columns;
         columns.heading1[3] = "Temp Coefficnt";
         ResultsHarness h;
-        h.state.Header = seriesHeader(columns);
-        h.setParts(numberedParts(3));
+        h.state.Header = SeriesHeader(columns);
+        h.setParts(NumberedParts(3));
         h.browseUntilOut("<Right><Right>");
         EXPECT_EQ(headingLine(h), "Model       Tol Temp Coefficnt     Power     Turns Term Pack" +
                                       std::string(12, ' '));
-        EXPECT_EQ(cells(h, 4, 2, 15), "  1-  3       %");
-        EXPECT_EQ(cells(h, 5, 2, 62),
+        EXPECT_EQ(Cells(h, 4, 2, 15), "  1-  3       %");
+        EXPECT_EQ(Cells(h, 5, 2, 62),
                   "M001        1.0            100      0.50        25    PC Bulk ");
         h.browseUntilOut("<Right><Left><Left>");
         EXPECT_EQ(headingLine(h).substr(0, 16), "Model Resistance");
@@ -263,11 +263,11 @@ TEST(ResultsList, ColumnPagingStopsAtItsLimits) {
         SeriesColumns columns;
         columns.decimals = {11, 1, 0, 2, 0};
         ResultsHarness h;
-        h.state.Header = seriesHeader(columns);
-        h.setParts({part("ABCDEFGHIJKLMNOPQRST", {1e38, 1, 100, 0.5, 25})});
+        h.state.Header = SeriesHeader(columns);
+        h.setParts({Part("ABCDEFGHIJKLMNOPQRST", {1e38, 1, 100, 0.5, 25})});
         h.browseUntilOut("");
         EXPECT_EQ(headingLine(h), "Model" + std::string(67, ' '));
-        EXPECT_EQ(cells(h, 5, 2, 72), "ABCDEFGHIJKLMNOPQRST" + std::string(52, ' '));
+        EXPECT_EQ(Cells(h, 5, 2, 72), "ABCDEFGHIJKLMNOPQRST" + std::string(52, ' '));
         EXPECT_EQ(h.attr(60, 5), 0x1B);
         h.browseUntilOut("<Right>");
         EXPECT_EQ(headingLine(h).substr(0, 29), "Model                     Tol");
@@ -276,7 +276,7 @@ TEST(ResultsList, ColumnPagingStopsAtItsLimits) {
 
 TEST(ResultsList, F1ShowsItsHelpPageAndPutsTheListBack) {
     ResultsHarness h;
-    h.setParts(numberedParts(20));
+    h.setParts(NumberedParts(20));
     h.browseUntilOut("<Down>");
     const auto list = h.console.screen().readBlock();
     h.browseUntilOut("<Down><F1>");
@@ -303,7 +303,7 @@ TEST(ResultsList, EscOrAnExtendedKeyWithCode27LeavesAndReleasesTheParts) {
             screen.write(std::string(79, static_cast<char>('A' + row)));
         }
         const auto beneath = screen.readBlock();
-        h.setParts(numberedParts(20));
+        h.setParts(NumberedParts(20));
         ASSERT_LT(h.console.heap().totalFree(), console::HeapBudget::kAmple);
         // Characters other than Esc do nothing.
         EXPECT_TRUE(h.browse(std::string("ab <Enter><F7>") + leave)) << leave;
@@ -316,7 +316,7 @@ TEST(ResultsList, EscOrAnExtendedKeyWithCode27LeavesAndReleasesTheParts) {
 
 TEST(ResultsList, WithoutMemoryForTheFrameItSaysSoAndGoesBack) {
     ResultsHarness h;
-    h.setParts(numberedParts(20));
+    h.setParts(NumberedParts(20));
     const auto beneath = h.console.screen().readBlock();
     // Room for the list's screen copy, not for the frame's drawing copy.
     h.console.heap().setTotal(20 * selection::PartRecord::kSize + console::kScreenBytes + 1000);

@@ -7,15 +7,15 @@
 namespace kestravon::selection {
 namespace {
 
-SeriesHeader header(const char* code, const char* firstHeading) {
+SeriesHeader Header(const char* code, const char* firstHeading) {
     SeriesHeader h;
     h.MechanicalCode = code;
     h.ColumnHeading1[1] = firstHeading;
     return h;
 }
 
-std::vector<std::uint8_t> headerFile(const std::vector<SeriesHeader>& headers) {
-    return testing::recordBytes(headers);
+std::vector<std::uint8_t> HeaderFile(const std::vector<SeriesHeader>& headers) {
+    return testing::RecordBytes(headers);
 }
 
 class SeriesFilesTest : public ::testing::Test {
@@ -25,42 +25,42 @@ class SeriesFilesTest : public ::testing::Test {
 };
 
 TEST_F(SeriesFilesTest, FindsTheFirstRecordWithTheCode) {
-    catalog.writeBytes("ts.hdr", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two"),
-                                             header("CCLSSLBT", "three")}));
-    const auto found = findSeriesHeader(dir, "CCLSSLBT");
+    catalog.writeBytes("ts.hdr", HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two"),
+                                             Header("CCLSSLBT", "three")}));
+    const auto found = FindSeriesHeader(dir, "CCLSSLBT");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->heading1(1), "one");
-    EXPECT_EQ(findSeriesHeader(dir, "CWLSSLBT")->heading1(1), "two");
+    EXPECT_EQ(FindSeriesHeader(dir, "CWLSSLBT")->heading1(1), "two");
 }
 
 TEST_F(SeriesFilesTest, UnknownCodeGivesTheLastRecord) {
     catalog.writeBytes("ts.hdr",
-                       headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
-    const auto found = findSeriesHeader(dir, "MMMMMMMM");
+                       HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two")}));
+    const auto found = FindSeriesHeader(dir, "MMMMMMMM");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->heading1(1), "two");
     // Comparison is exact: letter case counts.
-    EXPECT_EQ(findSeriesHeader(dir, "cclsslbt")->heading1(1), "two");
+    EXPECT_EQ(FindSeriesHeader(dir, "cclsslbt")->heading1(1), "two");
 }
 
 TEST_F(SeriesFilesTest, MissingOrEmptyIndexGivesNothing) {
-    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
-    EXPECT_TRUE(readSeriesHeaders(dir).empty());
+    EXPECT_FALSE(FindSeriesHeader(dir, "CCLSSLBT"));
+    EXPECT_TRUE(ReadSeriesHeaders(dir).empty());
     catalog.writeBytes("ts.hdr", {});
-    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
-    EXPECT_FALSE(readSeriesHeader(dir, 1));
+    EXPECT_FALSE(FindSeriesHeader(dir, "CCLSSLBT"));
+    EXPECT_FALSE(ReadSeriesHeader(dir, 1));
     // A partial record does not count.
     catalog.writeBytes("ts.hdr", std::vector<std::uint8_t>(100, 8));
-    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
+    EXPECT_FALSE(FindSeriesHeader(dir, "CCLSSLBT"));
 }
 
 TEST_F(SeriesFilesTest, ReadsByRecordNumberWithAnyLetterCaseOfTheName) {
     catalog.writeBytes("TS.HDR",
-                       headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
-    EXPECT_EQ(readSeriesHeader(dir, 2)->MechanicalCode, "CWLSSLBT");
-    EXPECT_FALSE(readSeriesHeader(dir, 0));
-    EXPECT_FALSE(readSeriesHeader(dir, 3));
-    EXPECT_EQ(readSeriesHeaders(dir).size(), 2u);
+                       HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two")}));
+    EXPECT_EQ(ReadSeriesHeader(dir, 2)->MechanicalCode, "CWLSSLBT");
+    EXPECT_FALSE(ReadSeriesHeader(dir, 0));
+    EXPECT_FALSE(ReadSeriesHeader(dir, 3));
+    EXPECT_EQ(ReadSeriesHeaders(dir).size(), 2u);
 }
 
 TEST_F(SeriesFilesTest, ReadsTheWholeRecordsOfADataFile) {
@@ -80,10 +80,10 @@ TEST_F(SeriesFilesTest, ReadsTheWholeRecordsOfADataFile) {
     EXPECT_EQ(file->read(1)->ModelNumber, "A@");
     EXPECT_FALSE(file->read(4));
     EXPECT_FALSE(file->read(0));
-    const auto all = readPartRecords(dir, "CCLSSLBT");
+    const auto all = ReadPartRecords(dir, "CCLSSLBT");
     ASSERT_TRUE(all);
     EXPECT_EQ(all->size(), 3u);
-    EXPECT_FALSE(readPartRecords(dir, "CWLSSLBT"));
+    EXPECT_FALSE(ReadPartRecords(dir, "CWLSSLBT"));
     EXPECT_FALSE(SeriesDataFile::open(dir, "../CCLSSLBT"));
 }
 

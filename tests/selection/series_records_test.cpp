@@ -8,9 +8,9 @@
 namespace kestravon::selection {
 namespace {
 
-Real6 num(const char* text) { return *Real6::parseDecimal(text); }
+Real6 Num(const char* text) { return *Real6::parseDecimal(text); }
 
-SeriesHeader sampleHeader() {
+SeriesHeader SampleHeader() {
     SeriesHeader h;
     h.MechanicalCode = "CCLSSLBT";
     for (int c = 1; c <= kTextColumns; ++c) {
@@ -19,14 +19,14 @@ SeriesHeader sampleHeader() {
     }
     for (int c = 1; c <= kNumericColumns; ++c) {
         h.ColumnDecimals[c] = static_cast<std::uint8_t>(c);
-        h.ColumnMin[c] = num(std::to_string(c).c_str());
-        h.ColumnMax[c] = num(std::to_string(c * 1000).c_str());
+        h.ColumnMin[c] = Num(std::to_string(c).c_str());
+        h.ColumnMax[c] = Num(std::to_string(c * 1000).c_str());
     }
     return h;
 }
 
 TEST(SeriesHeaderTest, FieldsLieAtTheirOffsets) {
-    const auto bytes = sampleHeader().serialise();
+    const auto bytes = SampleHeader().serialise();
     ASSERT_EQ(bytes.size(), 333u);
     EXPECT_EQ(bytes[0], 8);
     EXPECT_EQ(bytes[1], 'C');
@@ -36,10 +36,10 @@ TEST(SeriesHeaderTest, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(bytes[153 + 16 * 2 + 6], '3');  // "Unit 3"
     EXPECT_EQ(bytes[268], 3);                 // decimals of column 3
     EXPECT_EQ(bytes[270], 5);
-    EXPECT_TRUE(Real6::read(bytes, 285).sameBytes(num("3")));     // ColumnMin[3]
-    EXPECT_TRUE(Real6::read(bytes, 297).sameBytes(num("5")));     // ColumnMin[5]
-    EXPECT_TRUE(Real6::read(bytes, 321).sameBytes(num("4000")));  // ColumnMax[4]
-    EXPECT_TRUE(Real6::read(bytes, 327).sameBytes(num("5000")));
+    EXPECT_TRUE(Real6::read(bytes, 285).sameBytes(Num("3")));     // ColumnMin[3]
+    EXPECT_TRUE(Real6::read(bytes, 297).sameBytes(Num("5")));     // ColumnMin[5]
+    EXPECT_TRUE(Real6::read(bytes, 321).sameBytes(Num("4000")));  // ColumnMax[4]
+    EXPECT_TRUE(Real6::read(bytes, 327).sameBytes(Num("5000")));
     // Bytes the program does not read stay zero.
     for (std::size_t i : {9u, 24u, 137u, 152u, 265u, 271u, 272u}) EXPECT_EQ(bytes[i], 0) << i;
 }
@@ -56,12 +56,12 @@ TEST(SeriesHeaderTest, RoundTripKeepsEveryReadByte) {
         for (std::size_t offset = 273; offset < 333; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
         for (std::size_t offset = 266; offset < 271; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
     }
-    const auto h = sampleHeader();
+    const auto h = SampleHeader();
     EXPECT_EQ(SeriesHeader::parse(h.serialise()), h);
 }
 
 TEST(SeriesHeaderTest, OverlongLengthIsCutToTheCapacity) {
-    auto bytes = sampleHeader().serialise();
+    auto bytes = SampleHeader().serialise();
     bytes[0] = 200;  // damaged length byte
     EXPECT_EQ(SeriesHeader::parse(bytes).MechanicalCode.size(), 8u);
 }
@@ -69,7 +69,7 @@ TEST(SeriesHeaderTest, OverlongLengthIsCutToTheCapacity) {
 TEST(PartRecordTest, FieldsLieAtTheirOffsets) {
     PartRecord p;
     p.ModelNumber = "3362@-1";
-    for (int c = 1; c <= kNumericColumns; ++c) p.value(c) = num(std::to_string(c).c_str());
+    for (int c = 1; c <= kNumericColumns; ++c) p.value(c) = Num(std::to_string(c).c_str());
     p.ColumnText = {"Sealed", "Pin"};
     const auto bytes = p.serialise();
     ASSERT_EQ(bytes.size(), 77u);
@@ -77,7 +77,7 @@ TEST(PartRecordTest, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(bytes[5], '@');
     for (int c = 1; c <= kNumericColumns; ++c) {
         EXPECT_TRUE(Real6::read(bytes, static_cast<std::size_t>(21 + 6 * (c - 1)))
-                        .sameBytes(num(std::to_string(c).c_str())));
+                        .sameBytes(Num(std::to_string(c).c_str())));
     }
     EXPECT_EQ(bytes[51], 6);
     EXPECT_EQ(bytes[52], 'S');

@@ -38,35 +38,35 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
         const auto program = visitor.program();
         ASSERT_TRUE(program);
         const auto serverSide =
-            daemons::ancestorsNamed(*program, "sshd", server.sshd.listenerPid());
+            daemons::AncestorsNamed(*program, "sshd", server.sshd.listenerPid());
         ASSERT_FALSE(serverSide.empty());
         drop.cut(visitor, serverSide);
-        const auto programEnded = millisecondsUntilEnded(*program, 5000);
+        const auto programEnded = MillisecondsUntilEnded(*program, 5000);
         ASSERT_TRUE(programEnded) << "the catalog still runs 5 s after the loss";
         EXPECT_LE(*programEnded, 1000);
         for (pid_t pid : serverSide) {
-            EXPECT_TRUE(millisecondsUntilEnded(pid, 1000)) << "sshd process " << pid << " stays";
+            EXPECT_TRUE(MillisecondsUntilEnded(pid, 1000)) << "sshd process " << pid << " stays";
         }
-        EXPECT_FALSE(daemons::findProcess(kProgram.string(), visitor.tagEntry()));
+        EXPECT_FALSE(daemons::FindProcess(kProgram.string(), visitor.tagEntry()));
     }
 }
 
 TEST(DroppedConnection, ANetworkGoneSilentEndsTheSessionWhenSshdGivesUpOnIt) {
     // The snippet waits four rounds of 15 s for an answer; this test asks every second and
     // gives up after two, through a drop-in read before the snippet.
-    CatalogServer server({}, "Match User " + daemons::currentUser() +
+    CatalogServer server({}, "Match User " + daemons::CurrentUser() +
                                  "\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
     RemoteCatalog visitor(server.sshd);
     ASSERT_TRUE(visitor.toTheMenuBar());
     const auto program = visitor.program();
     ASSERT_TRUE(program);
-    const auto serverSide = daemons::ancestorsNamed(*program, "sshd", server.sshd.listenerPid());
+    const auto serverSide = daemons::AncestorsNamed(*program, "sshd", server.sshd.listenerPid());
     ASSERT_FALSE(serverSide.empty());
     // A stopped client keeps its connection open and answers nothing, as a dead network.
     kill(visitor.terminal().pid(), SIGSTOP);
-    const auto sshdEnded = millisecondsUntilEnded(serverSide.front(), 10000);
+    const auto sshdEnded = MillisecondsUntilEnded(serverSide.front(), 10000);
     ASSERT_TRUE(sshdEnded) << "sshd did not give up on the silent client";
-    const auto programEnded = millisecondsUntilEnded(*program, 1000);
+    const auto programEnded = MillisecondsUntilEnded(*program, 1000);
     EXPECT_TRUE(programEnded) << "the catalog runs on after sshd let go of the terminal";
     kill(visitor.terminal().pid(), SIGCONT);
 }
@@ -81,7 +81,7 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
         ASSERT_TRUE(visitor.toThePrintItem(name));
         ASSERT_TRUE(visitor.print());
         ASSERT_EQ(server.printouts().size(), 1u);
-        whole = readFile(server.printouts().front());
+        whole = ReadFile(server.printouts().front());
         ASSERT_TRUE(whole.ends_with("\x0C\r\n")) << whole;
     }
     // The key that prints, and the client killed the same moment: the loss lands before,
@@ -95,13 +95,13 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
         visitor.terminal().key(VTERM_KEY_ENTER);
         if (attempt % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
         kill(visitor.terminal().pid(), SIGKILL);
-        ASSERT_TRUE(millisecondsUntilEnded(*program, 2000));
+        ASSERT_TRUE(MillisecondsUntilEnded(*program, 2000));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto printouts = server.printouts();
     EXPECT_LE(printouts.size(), 5u);
     for (const auto& printout : printouts) {
-        EXPECT_EQ(readFile(printout), whole) << printout;
+        EXPECT_EQ(ReadFile(printout), whole) << printout;
     }
 }
 
@@ -114,19 +114,19 @@ TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
     testing::CatalogTerminal catalog(
         {kProgram.string(), "--catalog=" + kCatalog.string(),
          "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
-        e2e::terminalEnvironment("xterm-256color"));
+        e2e::TerminalEnvironment("xterm-256color"));
     ASSERT_TRUE(catalog.toTheMenuBar());
     ASSERT_TRUE(catalog.toThePrintItem("Ann Example"));
     catalog.terminal().key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(catalog.terminal().waitFor([&] { return !readFile(started).empty(); }));
-    const pid_t command = std::stoi(readFile(started));
-    ASSERT_FALSE(daemons::hasEnded(command));
+    ASSERT_TRUE(catalog.terminal().waitFor([&] { return !ReadFile(started).empty(); }));
+    const pid_t command = std::stoi(ReadFile(started));
+    ASSERT_FALSE(daemons::HasEnded(command));
     catalog.terminal().hangUp();
-    const auto programEnded = millisecondsUntilEnded(catalog.terminal().pid(), 5000);
+    const auto programEnded = MillisecondsUntilEnded(catalog.terminal().pid(), 5000);
     ASSERT_TRUE(programEnded);
     EXPECT_LE(*programEnded, 1000);
-    EXPECT_TRUE(millisecondsUntilEnded(command, 1000)) << "the print command runs on";
-    if (!daemons::hasEnded(command)) kill(command, SIGKILL);
+    EXPECT_TRUE(MillisecondsUntilEnded(command, 1000)) << "the print command runs on";
+    if (!daemons::HasEnded(command)) kill(command, SIGKILL);
 }
 
 }  // namespace

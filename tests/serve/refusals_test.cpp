@@ -17,12 +17,12 @@
 namespace kestravon::serve {
 namespace {
 
-using daemons::runToEnd;
+using daemons::RunToEnd;
 
 constexpr const char* kShellMark = "kestravon-a-shell-ran";
 constexpr const char* kNeedsATerminal = "kestravon: needs a terminal";
 
-bool holds(const std::vector<std::string>& entries, const std::string& prefix) {
+bool Holds(const std::vector<std::string>& entries, const std::string& prefix) {
     return std::any_of(entries.begin(), entries.end(),
                        [&](const std::string& entry) { return entry.starts_with(prefix); });
 }
@@ -37,7 +37,7 @@ TEST(Refusals, ACommandWithoutATerminalGetsTheCatalogWhichWantsOne) {
     };
     for (const auto& command : commands) {
         std::string output;
-        const int status = runToEnd(server.sshd.sshCommand({}, command), {}, &output);
+        const int status = RunToEnd(server.sshd.sshCommand({}, command), {}, &output);
         EXPECT_EQ(status, 1) << command.back() << ": " << output;
         EXPECT_NE(output.find(kNeedsATerminal), std::string::npos) << output;
         for (const char* leak : {kShellMark, "uid=", "root:x:0:0"}) {
@@ -72,13 +72,13 @@ TEST(Refusals, OnlyTheLocaleArrivesOfWhatTheClientSends) {
     ASSERT_TRUE(visitor.toTheMenuBar());
     const auto program = visitor.program();
     ASSERT_TRUE(program);
-    const auto environment = daemons::environmentOf(*program);
-    EXPECT_TRUE(holds(environment, "LANG=C.UTF-8"));
-    EXPECT_TRUE(holds(environment, "LC_ALL=C.UTF-8"));
-    EXPECT_TRUE(holds(environment, visitor.tagEntry()));
+    const auto environment = daemons::EnvironmentOf(*program);
+    EXPECT_TRUE(Holds(environment, "LANG=C.UTF-8"));
+    EXPECT_TRUE(Holds(environment, "LC_ALL=C.UTF-8"));
+    EXPECT_TRUE(Holds(environment, visitor.tagEntry()));
     for (const char* refused : {"KESTRAVON_CATALOG=", "LD_PRELOAD=", "TERMINFO=", "BASH_ENV=",
                                 "PATH=/nonexistent", "SSH_AUTH_SOCK=", "DISPLAY="}) {
-        EXPECT_FALSE(holds(environment, refused)) << refused;
+        EXPECT_FALSE(Holds(environment, refused)) << refused;
     }
     // The loader would have said it could not preload the library.
     EXPECT_EQ(visitor.terminal().written().find("LD_PRELOAD"), std::string::npos);
@@ -104,10 +104,10 @@ class Forwarding : public ::testing::Test {
     std::filesystem::path log() const { return scratch.path() / "ssh.log"; }
     // Waits until the client's local end of a forwarding listens.
     static bool listening(int port) {
-        for (int i = 0; i < 500 && !daemons::acceptsConnections(port); ++i) {
+        for (int i = 0; i < 500 && !daemons::AcceptsConnections(port); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return daemons::acceptsConnections(port);
+        return daemons::AcceptsConnections(port);
     }
 
     CatalogServer server;
@@ -116,10 +116,10 @@ class Forwarding : public ::testing::Test {
 };
 
 TEST_F(Forwarding, ALocalForwardOpensNothingOnTheServer) {
-    const int local = daemons::freeLoopbackPort();
+    const int local = daemons::FreeLoopbackPort();
     auto client = forward({"-L", std::to_string(local) + ":127.0.0.1:" + std::to_string(target.port())});
-    ASSERT_TRUE(listening(local)) << readFile(log());
-    const auto answer = daemons::exchange(local, "GET / HTTP/1.0\r\n\r\n", 2000);
+    ASSERT_TRUE(listening(local)) << ReadFile(log());
+    const auto answer = daemons::Exchange(local, "GET / HTTP/1.0\r\n\r\n", 2000);
     EXPECT_TRUE(answer && answer->empty());
     EXPECT_FALSE(target.reachedWithin(500));
     EXPECT_NE(server.sshd.log().find("refused local port forward: originator 127.0.0.1"),
@@ -129,10 +129,10 @@ TEST_F(Forwarding, ALocalForwardOpensNothingOnTheServer) {
 
 TEST_F(Forwarding, ALocalForwardToASocketOnTheServerOpensNothing) {
     daemons::TrapListener socket((scratch.path() / "trap.sock").string());
-    const int local = daemons::freeLoopbackPort();
+    const int local = daemons::FreeLoopbackPort();
     auto client = forward({"-L", std::to_string(local) + ":" + (scratch.path() / "trap.sock").string()});
-    ASSERT_TRUE(listening(local)) << readFile(log());
-    const auto answer = daemons::exchange(local, "hello", 2000);
+    ASSERT_TRUE(listening(local)) << ReadFile(log());
+    const auto answer = daemons::Exchange(local, "hello", 2000);
     EXPECT_TRUE(answer && answer->empty());
     EXPECT_FALSE(socket.reachedWithin(500));
     EXPECT_NE(server.sshd.log().find("refused streamlocal port forward"), std::string::npos)
@@ -140,14 +140,14 @@ TEST_F(Forwarding, ALocalForwardToASocketOnTheServerOpensNothing) {
 }
 
 TEST_F(Forwarding, ADynamicForwardOpensNothingOnTheServer) {
-    const int local = daemons::freeLoopbackPort();
+    const int local = daemons::FreeLoopbackPort();
     auto client = forward({"-D", std::to_string(local)});
-    ASSERT_TRUE(listening(local)) << readFile(log());
+    ASSERT_TRUE(listening(local)) << ReadFile(log());
     // SOCKS4: connect to 127.0.0.1:target; 0x5A in the second byte would be "granted".
     const int port = target.port();
     const std::string request{4, 1, static_cast<char>(port >> 8), static_cast<char>(port & 0xFF),
                               127, 0, 0, 1, 0};
-    const auto answer = daemons::exchange(local, request, 2000);
+    const auto answer = daemons::Exchange(local, request, 2000);
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->size() >= 2 && (*answer)[1] == 0x5A);
     EXPECT_FALSE(target.reachedWithin(500));
@@ -157,14 +157,14 @@ TEST_F(Forwarding, ADynamicForwardOpensNothingOnTheServer) {
 }
 
 TEST_F(Forwarding, ARemoteForwardIsRefused) {
-    const int remote = daemons::freeLoopbackPort();
+    const int remote = daemons::FreeLoopbackPort();
     auto client = forward({"-R", std::to_string(remote) + ":127.0.0.1:" + std::to_string(target.port())});
     const auto status = client->waitForExit(10000);
     ASSERT_TRUE(status) << "the client still waits";
     EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_NE(readFile(log()).find("remote port forwarding failed"), std::string::npos)
-        << readFile(log());
-    EXPECT_FALSE(daemons::acceptsConnections(remote));
+    EXPECT_NE(ReadFile(log()).find("remote port forwarding failed"), std::string::npos)
+        << ReadFile(log());
+    EXPECT_FALSE(daemons::AcceptsConnections(remote));
 }
 
 class FileTransfer : public ::testing::Test {
@@ -194,7 +194,7 @@ TEST_F(FileTransfer, SftpGetsNoListingAndNoFile) {
     std::ofstream(batch) << "ls /\nget /etc/hostname " << copy.string() << "\n";
     std::string output;
     const int status =
-        runToEnd(command("sftp", {"-b", batch.string(), server.sshd.destination()}), {}, &output);
+        RunToEnd(command("sftp", {"-b", batch.string(), server.sshd.destination()}), {}, &output);
     EXPECT_NE(status, 0) << output;
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_EQ(output.find("/etc"), std::string::npos) << output;
@@ -211,7 +211,7 @@ TEST_F(FileTransfer, ScpCopiesNothingEitherWay) {
         };
         for (const auto& arguments : copies) {
             std::string output;
-            EXPECT_NE(runToEnd(command("scp", arguments), {}, &output), 0) << output;
+            EXPECT_NE(RunToEnd(command("scp", arguments), {}, &output), 0) << output;
             EXPECT_FALSE(std::filesystem::exists(arrived)) << protocol << " " << arguments[1];
         }
     }

@@ -49,7 +49,7 @@ struct CatalogServer {
     daemons::PrivateSshd sshd;
 };
 
-inline std::string uniqueTag() {
+inline std::string UniqueTag() {
     static std::atomic<int> counter{0};
     return std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
@@ -63,14 +63,14 @@ class RemoteCatalog : public testing::CatalogTerminal {
                   const std::vector<std::string>& options = {},
                   const std::vector<std::string>& command = {},
                   std::map<std::string, std::string> clientEnvironment = {})
-        : RemoteCatalog(uniqueTag(), sshd, term, std::move(sent), options, command,
+        : RemoteCatalog(UniqueTag(), sshd, term, std::move(sent), options, command,
                         std::move(clientEnvironment)) {}
 
     // The far end's program, once it runs.
     std::optional<pid_t> program(int timeoutMs = 10000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
-            if (const auto pid = daemons::findProcess(kProgram.string(), tagEntry())) return pid;
+            if (const auto pid = daemons::FindProcess(kProgram.string(), tagEntry())) return pid;
             terminal().pump(20);
         }
         return std::nullopt;
@@ -85,7 +85,7 @@ class RemoteCatalog : public testing::CatalogTerminal {
                   const std::vector<std::string>& command,
                   std::map<std::string, std::string> clientEnvironment)
         : CatalogTerminal(sshd.terminalCommand(withTag(std::move(sent), tag), options, command),
-                          withClient(e2e::terminalEnvironment(term, "", "", ""),
+                          withClient(e2e::TerminalEnvironment(term, "", "", ""),
                                      clientEnvironment)),
           tag_(std::move(tag)) {}
 
@@ -104,10 +104,10 @@ class RemoteCatalog : public testing::CatalogTerminal {
 };
 
 // Waits until the process has ended; the milliseconds it took, or nothing after timeoutMs.
-inline std::optional<long> millisecondsUntilEnded(pid_t pid, int timeoutMs) {
+inline std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs) {
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::milliseconds(timeoutMs);
-    while (!daemons::hasEnded(pid)) {
+    while (!daemons::HasEnded(pid)) {
         if (std::chrono::steady_clock::now() > end) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -116,7 +116,7 @@ inline std::optional<long> millisecondsUntilEnded(pid_t pid, int timeoutMs) {
         .count();
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
+inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

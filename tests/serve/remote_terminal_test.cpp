@@ -25,7 +25,7 @@ void PrintTo(const TerminalCase& c, std::ostream* os) {
 }
 
 // Pumps until the program has written nothing for 200 ms (at most 5 s).
-void settle(e2e::VtermPty& terminal) {
+void Settle(e2e::VtermPty& terminal) {
     for (int round = 0; round < 50; ++round) {
         const std::size_t before = terminal.written().size();
         terminal.pump(200);
@@ -33,7 +33,7 @@ void settle(e2e::VtermPty& terminal) {
     }
 }
 
-bool showing(const e2e::VtermPty& terminal, int rows, const std::string& text) {
+bool Showing(const e2e::VtermPty& terminal, int rows, const std::string& text) {
     for (int row = 1; row <= rows; ++row) {
         if (terminal.rowText(row).find(text) != std::string::npos) return true;
     }
@@ -41,23 +41,23 @@ bool showing(const e2e::VtermPty& terminal, int rows, const std::string& text) {
 }
 
 // The same keys through the opening screens, the first once the picture stands.
-bool toTheMenuBar(e2e::VtermPty& terminal) {
+bool ToTheMenuBar(e2e::VtermPty& terminal) {
     auto wait = [&](const char* text) {
-        return terminal.waitFor([&] { return showing(terminal, 25, text); }, 10000);
+        return terminal.waitFor([&] { return Showing(terminal, 25, text); }, 10000);
     };
-    if (!terminal.waitFor([&] { return testing::pictureShown(terminal); }, 10000)) return false;
-    settle(terminal);
+    if (!terminal.waitFor([&] { return testing::PictureShown(terminal); }, 10000)) return false;
+    Settle(terminal);
     terminal.character('x');
     if (!wait("NOTICE")) return false;
     terminal.character(' ');
     if (!wait("Press [F7]")) return false;
     terminal.functionKey(7);
     if (!wait("Spring 1990")) return false;
-    settle(terminal);
+    Settle(terminal);
     return true;
 }
 
-std::string describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell) {
+std::string Describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell) {
     std::ostringstream text;
     text << "U+" << std::hex << static_cast<unsigned>(cell.chars[0]) << " fg " << terminal.rgbOf(cell.fg)
          << " bg " << terminal.rgbOf(cell.bg) << std::dec << " bold " << cell.attrs.bold
@@ -65,7 +65,7 @@ std::string describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell)
     return text.str();
 }
 
-::testing::AssertionResult sameScreens(const e2e::VtermPty& local, const e2e::VtermPty& remote,
+::testing::AssertionResult SameScreens(const e2e::VtermPty& local, const e2e::VtermPty& remote,
                                        int columns, int rows) {
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
@@ -76,7 +76,7 @@ std::string describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell)
                 a.attrs.reverse != b.attrs.reverse || a.attrs.blink != b.attrs.blink) {
                 return ::testing::AssertionFailure()
                        << "column " << column << ", row " << row << ": local "
-                       << describe(local, a) << ", over SSH " << describe(remote, b)
+                       << Describe(local, a) << ", over SSH " << Describe(remote, b)
                        << "\nlocal row:  " << local.rowText(row)
                        << "\nremote row: " << remote.rowText(row);
             }
@@ -94,29 +94,29 @@ TEST_P(RemoteTerminal, LooksAsOnALocalTerminalThroughResizes) {
     if (*c.lang) sent["LANG"] = c.lang;
     RemoteCatalog visitor(server.sshd, c.term, sent);
     e2e::VtermPty local({kProgram.string(), "--catalog=" + kCatalog.string()},
-                        e2e::terminalEnvironment(c.term, "", "", c.lang));
+                        e2e::TerminalEnvironment(c.term, "", "", c.lang));
     auto& remote = visitor.terminal();
-    ASSERT_TRUE(toTheMenuBar(local)) << "local";
-    ASSERT_TRUE(toTheMenuBar(remote)) << visitor.screen();
-    EXPECT_TRUE(sameScreens(local, remote, 80, 25));
+    ASSERT_TRUE(ToTheMenuBar(local)) << "local";
+    ASSERT_TRUE(ToTheMenuBar(remote)) << visitor.screen();
+    EXPECT_TRUE(SameScreens(local, remote, 80, 25));
 
     // Larger, smaller than the catalog needs (its notice), and back.
     for (const auto& [columns, rows] : {std::pair{100, 30}, {70, 20}, {80, 25}}) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
         local.resize(columns, rows);
         visitor.resize(columns, rows);
-        settle(local);
-        settle(remote);
-        EXPECT_TRUE(sameScreens(local, remote, columns, rows));
+        Settle(local);
+        Settle(remote);
+        EXPECT_TRUE(SameScreens(local, remote, columns, rows));
     }
-    EXPECT_TRUE(showing(remote, 25, "Spring 1990"));
+    EXPECT_TRUE(Showing(remote, 25, "Spring 1990"));
     // And a key after it all still acts the same at both ends.
     local.key(VTERM_KEY_ENTER);
     remote.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(remote.waitFor([&] { return showing(remote, 25, "Parts Selection"); }));
-    settle(local);
-    settle(remote);
-    EXPECT_TRUE(sameScreens(local, remote, 80, 25));
+    ASSERT_TRUE(remote.waitFor([&] { return Showing(remote, 25, "Parts Selection"); }));
+    Settle(local);
+    Settle(remote);
+    EXPECT_TRUE(SameScreens(local, remote, 80, 25));
 }
 
 INSTANTIATE_TEST_SUITE_P(TermAndLocale, RemoteTerminal,

@@ -14,7 +14,7 @@ using testing::ShellHarness;
 const std::string kPrompt = "\xAE Press any key to continue \xAF";
 
 // Frames in which the page-break or closing prompt stood on row 24.
-int promptFrames(const ShellHarness& h) {
+int PromptFrames(const ShellHarness& h) {
     int count = 0;
     for (const auto& frame : h.backend.frames()) {
         if (frame.rowText(24).substr(25, 29) == kPrompt) ++count;
@@ -55,7 +55,7 @@ TEST(ShowDocument, PageBreakPromptsClearsAndUsesTheAfterBreakAttribute) {
                             "not read");
         h.backend.type("{ab}c");  // a ends the break (b is discarded), c the closing prompt
         ShowDocument(h.program, "p.doc");
-        EXPECT_EQ(promptFrames(h), 2);
+        EXPECT_EQ(PromptFrames(h), 2);
         // The frame shown while the break waited: page one with the prompt in 0x1F/0x07.
         const auto& first = h.backend.frames().front();
         EXPECT_EQ(first.rowText(1).substr(0, 8), "page one");
@@ -123,7 +123,7 @@ TEST(ShowDocument, AMissingDocumentLeavesScreenAndWindowUntouched) {
     EXPECT_EQ(h.console.screen().window(), console::Window{});
 }
 
-bool anyFrameShows(const ShellHarness& h, std::string_view text) {
+bool AnyFrameShows(const ShellHarness& h, std::string_view text) {
     for (const auto& frame : h.backend.frames()) {
         for (int row = 1; row <= 25; ++row) {
             if (frame.rowText(row).find(text) != std::string::npos) return true;
@@ -138,7 +138,7 @@ TEST(ShowDocument, ADocumentWhoseReadsFailIsReportedByName) {
     std::filesystem::create_symlink("/proc/self/mem", h.catalog.dir() / "broken.doc");
     h.backend.type("kk");
     ShowDocument(h.program, "broken.doc");
-    EXPECT_TRUE(anyFrameShows(h, "broken.doc: the document could not be read to its end"));
+    EXPECT_TRUE(AnyFrameShows(h, "broken.doc: the document could not be read to its end"));
     EXPECT_EQ(h.backend.keysLeft(), 0u);  // closing prompt, then the message box
 }
 
@@ -149,7 +149,7 @@ TEST(ShowDocument, ADocumentThatCannotBeOpenedIsReportedByName) {
     h.backend.type("k");
     const testing::OrdinaryFileAccess asAUser;
     ShowDocument(h.program, "locked.doc");
-    EXPECT_TRUE(anyFrameShows(h, "locked.doc: the document cannot be opened"));
+    EXPECT_TRUE(AnyFrameShows(h, "locked.doc: the document cannot be opened"));
 }
 
 }  // namespace

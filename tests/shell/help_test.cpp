@@ -7,14 +7,14 @@
 namespace kestravon::shell {
 namespace {
 
-using testing::helpPage;
+using testing::HelpPage;
 using testing::ShellHarness;
 
 TEST(ShowHelp, AFullTwelveLinePageOfWidth74FillsColumns1To80AndRows7To21) {
     ShellHarness h;
     std::vector<std::string> lines(12, "line");
     lines[5] = std::string(74, 'w');
-    h.program.HelpPages.set(3, helpPage("Full", lines));
+    h.program.HelpPages.set(3, HelpPage("Full", lines));
     h.console.screen().setAttribute(0x2F);
     ShowHelp(h.program, 3);
     // X = 38 - 37 = 1, Y = 13 - 6 = 7; box to column 78, shadow to 80, rows 7-21.
@@ -37,7 +37,7 @@ TEST(ShowHelp, AFullTwelveLinePageOfWidth74FillsColumns1To80AndRows7To21) {
 
 TEST(ShowHelp, AnEmptyPageIsATitleBoxWithItsShadowBelow) {
     ShellHarness h;
-    h.program.HelpPages.set(1, helpPage("Title", {}));
+    h.program.HelpPages.set(1, HelpPage("Title", {}));
     h.console.screen().setAttribute(0x1E);
     ShowHelp(h.program, 1);
     // W = 5: X = 36, Y = 13; the bottom border directly below the top.
@@ -49,7 +49,7 @@ TEST(ShowHelp, AnEmptyPageIsATitleBoxWithItsShadowBelow) {
 
 TEST(ShowHelp, TheMonochromeSetImposesWhiteOnBlack) {
     ShellHarness h(false, true);
-    h.program.HelpPages.set(2, helpPage("Mono", {"text"}));
+    h.program.HelpPages.set(2, HelpPage("Mono", {"text"}));
     h.console.screen().setAttribute(0x2F);
     ShowHelp(h.program, 2);
     EXPECT_EQ(h.attr(37, 13), 0x0F);
@@ -65,7 +65,7 @@ TEST(ShowHelp, APageThatIsNotLoadedDrawsNothing) {
 
 TEST(LoadHelpPages, WholeRecordsOnlyAndAMissingFileEndsTheProgramNamingIt) {
     ShellHarness h;
-    auto pages = testing::numberedHelpPages(2);
+    auto pages = testing::NumberedHelpPages(2);
     std::vector<std::uint8_t> bytes;
     for (const auto& page : pages) {
         const auto record = page.serialise();

@@ -8,29 +8,29 @@
 namespace kestravon::shell {
 namespace {
 
-using testing::panel;
+using testing::Panel;
 using testing::ShellHarness;
 
 // Menu 1 is the bar; menu 2 a box with the hotkey example; menu 3 nests below it;
 // menu 4 a chooser.
-void writeMenus(ShellHarness& h) {
+void WriteMenus(ShellHarness& h) {
     h.catalog.writeMenus({
-        panel("Main", 1, 1, {{"Catalog", 2}, {"Info", 126 + 1}, {"Quit", 255}}),
-        panel("Catalog", 5, 6, {{"Parts", 0}, {"Pictures", 0}, {"Exit", 254}, {"Deeper", 3}},
+        Panel("Main", 1, 1, {{"Catalog", 2}, {"Info", 126 + 1}, {"Quit", 255}}),
+        Panel("Catalog", 5, 6, {{"Parts", 0}, {"Pictures", 0}, {"Exit", 254}, {"Deeper", 3}},
               {"Choose an item"}, 2),
-        panel("Deeper", 20, 9, {{"Quit now", 255}, {"Back", 254}, {"Choice 3", 153}}),
-        panel("Chooser", 30, 8, {{"One", 151}, {"Two", 152}, {"Three", 153}}),
+        Panel("Deeper", 20, 9, {{"Quit now", 255}, {"Back", 254}, {"Choice 3", 153}}),
+        Panel("Chooser", 30, 8, {{"One", 151}, {"Two", 152}, {"Three", 153}}),
     });
     h.catalog.writeText("ts.scr",
                         "First.Doc\r\nA.very.long.name.doc\r\n\r\nLast.doc\x1Atrailing\r\n");
-    h.catalog.writeHelp(testing::numberedHelpPages(13));
+    h.catalog.writeHelp(testing::NumberedHelpPages(13));
     LoadMenus(h.program);
     LoadHelpPages(h.program);
 }
 
 // Runs menu m with a script; returns the selection the panel shows afterwards by the
 // highlighted row (boxed menus) or nullopt when the menu closed.
-void runMenu(ShellHarness& h, int m, std::string_view keys) {
+void RunMenu(ShellHarness& h, int m, std::string_view keys) {
     h.backend.type(keys);
     try {
         RunMenu(h.program, m);
@@ -39,7 +39,7 @@ void runMenu(ShellHarness& h, int m, std::string_view keys) {
     }
 }
 
-int highlightedItem(ShellHarness& h, int m) {
+int HighlightedItem(ShellHarness& h, int m) {
     const auto& p = h.program.Menus[m];
     for (int i = 1; i <= p.ItemCount; ++i) {
         if (h.attr(p.Left + 3, p.Top + i) == p.HighlightColor) return i;
@@ -49,11 +49,11 @@ int highlightedItem(ShellHarness& h, int m) {
 
 TEST(LoadMenus, DocumentNameLinesAreCutToTwelveCharacters) {
     ShellHarness h;
-    writeMenus(h);
-    EXPECT_EQ(documentName(h.program, 1), "First.Doc");
-    EXPECT_EQ(documentName(h.program, 2), "A.very.long.");
-    EXPECT_EQ(documentName(h.program, 3), "");
-    EXPECT_EQ(documentName(h.program, 4), "Last.doc");
+    WriteMenus(h);
+    EXPECT_EQ(DocumentName(h.program, 1), "First.Doc");
+    EXPECT_EQ(DocumentName(h.program, 2), "A.very.long.");
+    EXPECT_EQ(DocumentName(h.program, 3), "");
+    EXPECT_EQ(DocumentName(h.program, 4), "Last.doc");
     EXPECT_FALSE(h.program.DocumentNames.has(5));  // 0x1A ended the text
     EXPECT_TRUE(h.program.Menus.has(4));
     EXPECT_FALSE(h.program.Menus.has(5));
@@ -69,9 +69,9 @@ TEST(RunMenu, HotkeysMoveToTheNextItemWithThatFirstCharacter) {
     };
     for (const auto& c : cases) {
         ShellHarness h;
-        writeMenus(h);
-        runMenu(h, 2, c.keys);
-        EXPECT_EQ(highlightedItem(h, 2), c.selected) << c.keys;
+        WriteMenus(h);
+        RunMenu(h, 2, c.keys);
+        EXPECT_EQ(HighlightedItem(h, 2), c.selected) << c.keys;
     }
 }
 
@@ -87,15 +87,15 @@ TEST(RunMenu, CursorKeysWrapAndPagingKeysGoToTheEnds) {
     };
     for (const auto& c : cases) {
         ShellHarness h;
-        writeMenus(h);
-        runMenu(h, 2, c.keys);
-        EXPECT_EQ(highlightedItem(h, 2), c.selected) << c.keys;
+        WriteMenus(h);
+        RunMenu(h, 2, c.keys);
+        EXPECT_EQ(HighlightedItem(h, 2), c.selected) << c.keys;
     }
 }
 
 TEST(RunMenu, EscInASubmenuRestoresTheScreenExactlyAndTheParentKeepsItsSelection) {
     ShellHarness h;
-    writeMenus(h);
+    WriteMenus(h);
     h.console.screen().gotoXY(1, 20);
     h.console.screen().write("background text");
     const auto before = h.console.screen().readBlock();
@@ -111,8 +111,8 @@ TEST(RunMenu, EscInASubmenuRestoresTheScreenExactlyAndTheParentKeepsItsSelection
 
 TEST(RunMenu, EscAndCloseCodesDoNothingInTheTopMenu) {
     ShellHarness h;
-    writeMenus(h);
-    runMenu(h, 1, "<Esc><Right>");
+    WriteMenus(h);
+    RunMenu(h, 1, "<Esc><Right>");
     // Still running and drawn: item 2 boxed on the bar (slot width 2 + 7 = 9).
     EXPECT_EQ(h.ch(10, 2), 0xDA);
     EXPECT_EQ(h.row(3).substr(10, 4), "Info");
@@ -120,7 +120,7 @@ TEST(RunMenu, EscAndCloseCodesDoNothingInTheTopMenu) {
 
 TEST(RunMenu, ChooserReportsTheCodeAndAnOrdinarySubmenuActsAsEsc) {
     ShellHarness h;
-    writeMenus(h);
+    WriteMenus(h);
     h.backend.type("<Down><Down><Enter>");
     RunMenu(h.program, 4);
     EXPECT_EQ(h.program.MenuJump, 3);
@@ -133,17 +133,17 @@ TEST(RunMenu, ChooserReportsTheCodeAndAnOrdinarySubmenuActsAsEsc) {
 
     // The same kind of code one level below the top menu: the submenu closes like Esc,
     // and the parent goes on with its own selection.
-    runMenu(h, 2, "<Down><Down><Down><Enter>C<Enter>");
+    RunMenu(h, 2, "<Down><Down><Down><Enter>C<Enter>");
     EXPECT_EQ(h.program.MenuJump, 3);  // left as it was: the parent does not act on it
-    EXPECT_EQ(highlightedItem(h, 2), 4);
+    EXPECT_EQ(HighlightedItem(h, 2), 4);
     EXPECT_EQ(h.ch(21, 9), ' ');  // "Deeper" is gone from the screen
 }
 
 TEST(RunMenu, F1ShowsTheMenusHelpPageAndTheNextKeyOnlyClosesIt) {
     ShellHarness h;
-    writeMenus(h);
+    WriteMenus(h);
     h.backend.type("<F1>");
-    runMenu(h, 2, "");
+    RunMenu(h, 2, "");
     // The help page is on screen while the help waits for its key.
     const auto& frames = h.backend.frames();
     ASSERT_FALSE(frames.empty());
@@ -158,17 +158,17 @@ TEST(RunMenu, F1ShowsTheMenusHelpPageAndTheNextKeyOnlyClosesIt) {
     EXPECT_TRUE(helpShown);
 
     ShellHarness typed;
-    writeMenus(typed);
+    WriteMenus(typed);
     // The first key closes the help, the keys typed with it are discarded, Down then
     // moves the selection.
-    runMenu(typed, 2, "<F1>{x<Down><Down>}<Down>");
-    EXPECT_EQ(highlightedItem(typed, 2), 2);
+    RunMenu(typed, 2, "<F1>{x<Down><Down>}<Down>");
+    EXPECT_EQ(HighlightedItem(typed, 2), 2);
     EXPECT_EQ(typed.row(13).find("Page 2"), std::string::npos);
 }
 
 TEST(RunMenu, QuittingFromANestedSubmenuEndsAtOnceWithoutUnwinding) {
     ShellHarness h;
-    writeMenus(h);
+    WriteMenus(h);
     h.backend.type("<Enter>D<Enter><Enter>x");  // Catalog, Deeper, Quit now; x at farewell
     const auto exit = h.expectExit([&] { RunMenu(h.program, 1); });
     EXPECT_FALSE(exit.outOfKeys);
@@ -182,7 +182,7 @@ TEST(RunMenu, QuittingFromANestedSubmenuEndsAtOnceWithoutUnwinding) {
 TEST(RunMenu, MenusGoNoDeeperThanTheScreenSlots) {
     ShellHarness h;
     // A menu that opens itself: each level holds a slot.
-    h.catalog.writeMenus({panel("Main", 1, 1, {{"Go", 2}}), panel("Again", 5, 6, {{"Again", 2}})});
+    h.catalog.writeMenus({Panel("Main", 1, 1, {{"Go", 2}}), Panel("Again", 5, 6, {{"Again", 2}})});
     h.catalog.writeText("ts.scr", "");
     LoadMenus(h.program);
     // Menu 1 holds slot 1 and 24 levels of boxes hold the rest; further Enters open
@@ -190,7 +190,7 @@ TEST(RunMenu, MenusGoNoDeeperThanTheScreenSlots) {
     std::string keys;
     for (int i = 0; i < 31; ++i) keys += "<Enter>";
     for (int i = 0; i < 24; ++i) keys += "<Esc>";
-    runMenu(h, 1, keys);
+    RunMenu(h, 1, keys);
     EXPECT_TRUE(h.program.slots.full(1));
     EXPECT_FALSE(h.program.slots.full(2));
     EXPECT_EQ(h.ch(5, 6), ' ');  // no box left on the screen
@@ -198,11 +198,11 @@ TEST(RunMenu, MenusGoNoDeeperThanTheScreenSlots) {
 
 TEST(RunMenu, SubsystemItemsReachTheActionsInASavedScreen) {
     ShellHarness h;
-    h.catalog.writeMenus({panel(
+    h.catalog.writeMenus({Panel(
         "Main", 1, 1, {{"Part", 76}, {"Cross", 77}, {"Zip", 78}, {"Mail", 200}, {"Select", 202}})});
     h.catalog.writeText("ts.scr", "");
     LoadMenus(h.program);
-    runMenu(h, 1, "<Enter><Right><Enter><Right><Enter><Right><Enter><Right><Enter>");
+    RunMenu(h, 1, "<Enter><Right><Enter><Right><Enter><Right><Enter><Right><Enter>");
     EXPECT_EQ(h.actions.calls,
               (std::vector<std::string>{"lookup 1", "lookup 2", "lookup 3", "form", "inquiry"}));
     EXPECT_FALSE(h.program.slots.full(2));  // every saved screen was put back

@@ -9,24 +9,24 @@
 namespace kestravon::shell {
 namespace {
 
-using testing::panel;
+using testing::Panel;
 using testing::ShellHarness;
 
 // A boxed panel at column 10, row 5: items "Alpha", "Beta", "Able"; one information line
 // longer than every item, so it sizes the box: W = 2 + 12 = 14.
-PanelRecord samplePanel() {
-    return panel("Menu", 10, 5, {{"Alpha", 0}, {"Beta", 0}, {"Able", 0}}, {"Info line 12"});
+PanelRecord SamplePanel() {
+    return Panel("Menu", 10, 5, {{"Alpha", 0}, {"Beta", 0}, {"Able", 0}}, {"Info line 12"});
 }
 
 TEST(PanelWidth, TheLongestOfTitleItemsAndInformationLinesPlusTwo) {
-    EXPECT_EQ(PanelWidth(samplePanel()), 14);
-    EXPECT_EQ(PanelWidth(panel("A much longer title", 1, 1, {{"x", 0}})), 21);
-    EXPECT_EQ(PanelWidth(panel("T", 1, 1, {{"Longest item", 0}, {"y", 0}})), 14);
+    EXPECT_EQ(PanelWidth(SamplePanel()), 14);
+    EXPECT_EQ(PanelWidth(Panel("A much longer title", 1, 1, {{"x", 0}})), 21);
+    EXPECT_EQ(PanelWidth(Panel("T", 1, 1, {{"Longest item", 0}, {"y", 0}})), 14);
 }
 
 TEST(DrawPanel, BoxGeometryShadowAndAttributesInColour) {
     ShellHarness h;
-    h.program.Menus.set(2, samplePanel());
+    h.program.Menus.set(2, SamplePanel());
     DrawPanel(h.program, 2, 2);
     // Top border with the centred title: column 10 + 7 - 2 = 15 holds the leading space.
     EXPECT_EQ(h.row(5).substr(9, 16), "\xC9\xCD\xCD\xCD\xCD Menu \xCD\xCD\xCD\xCD\xBB");
@@ -49,7 +49,7 @@ TEST(DrawPanel, BoxGeometryShadowAndAttributesInColour) {
 
 TEST(DrawPanel, SelectionZeroHighlightsNothingAndNoInformationLinesPutTheSeparatorLast) {
     ShellHarness h;
-    h.program.Menus.set(3, panel("Menu", 1, 5, {{"One", 0}, {"Two", 0}}));
+    h.program.Menus.set(3, Panel("Menu", 1, 5, {{"One", 0}, {"Two", 0}}));
     DrawPanel(h.program, 3, 0);
     EXPECT_EQ(h.attr(3, 6), 0x1E);
     EXPECT_EQ(h.attr(3, 7), 0x1E);
@@ -59,7 +59,7 @@ TEST(DrawPanel, SelectionZeroHighlightsNothingAndNoInformationLinesPutTheSeparat
 
 TEST(DrawPanel, TitleLongerThanEverythingCoversTheTopEdge) {
     ShellHarness h;
-    h.program.Menus.set(2, panel("Long title", 1, 5, {{"ab", 0}}));
+    h.program.Menus.set(2, Panel("Long title", 1, 5, {{"ab", 0}}));
     DrawPanel(h.program, 2, 1);
     EXPECT_EQ(h.row(5).substr(0, 14), "\xC9 Long title \xBB");
 }
@@ -68,12 +68,12 @@ TEST(DrawPanel, AShadowEndingInTheLastCellOfTheMenuWindowScrollsNothing) {
     ShellHarness h;
     auto& screen = h.console.screen();
     screen.setWindow(1, 1, console::kColumns, kWorkingAreaLastRow);
-    writeAt(h.program, 1, 1, 0x0F, "first row");
+    WriteAt(h.program, 1, 1, 0x0F, "first row");
     // Width 2 + 6 = 8 at column 69: the shadow reaches column 69 + 8 + 3 = 80; one item
     // and one information line at row 19 bring it to row 19 + 2 + 3 = 24.
-    const PanelRecord corner = panel("Corner", 69, 19, {{"Item", 0}}, {"Info"});
-    ASSERT_EQ(panelBox(corner).right, 80);
-    ASSERT_EQ(panelBox(corner).bottom, 24);
+    const PanelRecord corner = Panel("Corner", 69, 19, {{"Item", 0}}, {"Info"});
+    ASSERT_EQ(PanelBoxOf(corner).right, 80);
+    ASSERT_EQ(PanelBoxOf(corner).bottom, 24);
     h.program.Menus.set(2, corner);
     DrawPanel(h.program, 2, 1);
     EXPECT_EQ(h.row(1).substr(0, 9), "first row");
@@ -85,7 +85,7 @@ TEST(DrawPanel, AShadowEndingInTheLastCellOfTheMenuWindowScrollsNothing) {
 
 TEST(DrawPanelItems, FillsTheInnerWidthAndHighlightsEveryHotkeyLetter) {
     ShellHarness h;
-    h.program.Menus.set(2, samplePanel());
+    h.program.Menus.set(2, SamplePanel());
     DrawPanelItems(h.program, 2, 3);
     EXPECT_EQ(h.row(6).substr(10, 14), " Alpha        ");
     for (int column = 11; column <= 24; ++column) {
@@ -99,7 +99,7 @@ TEST(DrawPanelItems, FillsTheInnerWidthAndHighlightsEveryHotkeyLetter) {
 
 TEST(DrawPanel, MonochromeOverridesStayInTheRecordAndGiveTheSameResultAgain) {
     ShellHarness h(false, true);
-    h.program.Menus.set(2, samplePanel());
+    h.program.Menus.set(2, SamplePanel());
     DrawPanel(h.program, 2, 1);
     const auto first = h.console.screen().readBlock();
     EXPECT_EQ(h.attr(10, 5), 0x70);
@@ -116,7 +116,7 @@ TEST(DrawMenuBar, SlotsOfTheWidthWithABoxAroundTheSelectedItem) {
     for (bool mono : {false, true}) {
         ShellHarness h(false, mono);
         // W = 2 + 8 ("Pictures") = 10: slots at columns 1, 11, 21.
-        h.program.Menus.set(1, panel("Top", 1, 1, {{"Parts", 0}, {"Pictures", 0}, {"Exit", 0}}));
+        h.program.Menus.set(1, Panel("Top", 1, 1, {{"Parts", 0}, {"Pictures", 0}, {"Exit", 0}}));
         h.console.screen().gotoXY(1, 2);
         h.console.screen().write(std::string(80, '#'));
         DrawPanelItems(h.program, 1, 2);

@@ -9,27 +9,27 @@ namespace {
 
 using testing::ShellHarness;
 
-void mark(ShellHarness& h, char ch) {
+void Mark(ShellHarness& h, char ch) {
     h.console.screen().gotoXY(1, 1);
     h.console.screen().write(std::string(1, ch));
 }
 
 TEST(ScreenSlots, SaveTakesTheLowestFreeSlotAndRestorePutsTheScreenBack) {
     ShellHarness h;
-    mark(h, '1');
+    Mark(h, '1');
     EXPECT_EQ(SaveScreen(h.program), 1);
-    mark(h, '2');
+    Mark(h, '2');
     EXPECT_EQ(SaveScreen(h.program), 2);
-    mark(h, '3');
+    Mark(h, '3');
     EXPECT_EQ(SaveScreen(h.program), 3);
     RestoreScreen(h.program, 2);
     EXPECT_EQ(h.ch(1, 1), '2');
-    mark(h, '4');
+    Mark(h, '4');
     EXPECT_EQ(SaveScreen(h.program), 2);  // slots 1 and 3 full, 2 free
-    mark(h, 'x');
+    Mark(h, 'x');
     RestoreScreen(h.program, 3);
     EXPECT_EQ(h.ch(1, 1), '3');
-    mark(h, 'y');
+    Mark(h, 'y');
     RestoreScreen(h.program, 3);  // the same slot again: nothing changes
     EXPECT_EQ(h.ch(1, 1), 'y');
     RestoreScreen(h.program, 17);  // never used
@@ -38,11 +38,11 @@ TEST(ScreenSlots, SaveTakesTheLowestFreeSlotAndRestorePutsTheScreenBack) {
 
 TEST(ScreenSlots, MemoryShortReturnsSlot25AndSavesNothing) {
     ShellHarness h;
-    mark(h, 'a');
+    Mark(h, 'a');
     h.console.heap().setTotal(console::kScreenBytes - 1);
     EXPECT_EQ(SaveScreen(h.program), 25);
     EXPECT_FALSE(h.program.slots.full(25));
-    mark(h, 'b');
+    Mark(h, 'b');
     RestoreScreen(h.program, 25);  // empty: the screen is simply not put back
     EXPECT_EQ(h.ch(1, 1), 'b');
 }
@@ -50,10 +50,10 @@ TEST(ScreenSlots, MemoryShortReturnsSlot25AndSavesNothing) {
 TEST(ScreenSlots, WhenMemoryRunsShortWhileSlot25IsInUseItsNumberIsAnOrdinarySlot) {
     ShellHarness h;
     for (int slot = 1; slot <= 24; ++slot) ASSERT_EQ(SaveScreen(h.program), slot);
-    mark(h, 'o');
+    Mark(h, 'o');
     ASSERT_EQ(SaveScreen(h.program), 25);                     // another caller's screen
     h.console.heap().setTotal(25 * console::kScreenBytes);  // nothing left over
-    mark(h, 'n');
+    Mark(h, 'n');
     EXPECT_EQ(SaveScreen(h.program), 25);  // memory short
     RestoreScreen(h.program, 25);          // puts the other caller's screen back
     EXPECT_EQ(h.ch(1, 1), 'o');
@@ -64,7 +64,7 @@ TEST(ScreenSlots, AllSlotsFullSavesNothingAndRestoringThatNumberDoesNothing) {
     ShellHarness h;
     for (int slot = 1; slot <= 25; ++slot) ASSERT_EQ(SaveScreen(h.program), slot);
     EXPECT_TRUE(h.program.slots.allFull());
-    mark(h, 'z');
+    Mark(h, 'z');
     const std::uint8_t slot = SaveScreen(h.program);
     EXPECT_EQ(slot, ScreenSlots::kNoSlot);
     RestoreScreen(h.program, slot);
@@ -83,7 +83,7 @@ TEST(ScreenServices, FlushKeysWaitsForOneKeyAndSwallowsWhatWasTypedAhead) {
 TEST(ScreenServices, AMessageTooLongForTheBoxIsBrokenAtASpaceAndNothingIsCut) {
     ShellHarness h;
     h.backend.type("x");
-    showFileProblem(h.program, "self.ref",
+    ShowFileProblem(h.program, "self.ref",
                     "record 1 names part family 255, which CWLSSGBT.dat does not hold, and "
                     "nothing of the message is lost");
     const auto& frames = h.backend.frames();

@@ -62,10 +62,10 @@ struct BasicShellHarness {
 using ShellHarness = BasicShellHarness<>;
 
 // Help pages 1..n, page k titled "Page k" with one line "Help k".
-inline std::vector<shell::HelpPage> numberedHelpPages(int n) {
+inline std::vector<shell::HelpPage> NumberedHelpPages(int n) {
     std::vector<shell::HelpPage> pages;
     for (int k = 1; k <= n; ++k) {
-        pages.push_back(helpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
+        pages.push_back(HelpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
     }
     return pages;
 }

@@ -18,20 +18,20 @@ namespace kestravon::shell {
 namespace {
 
 using testing::FixtureCatalog;
-using testing::helpPage;
-using testing::panel;
+using testing::HelpPage;
+using testing::Panel;
 
-void writeCatalog(const FixtureCatalog& catalog) {
+void WriteCatalog(const FixtureCatalog& catalog) {
     catalog.writeMenus({
-        panel("Main", 1, 1, {{"Catalog", 2}, {"Logo", 201}, {"Quit", 255}}),
-        panel("Catalog", 5, 6, {{"Deeper", 3}, {"Exit", 254}}),
-        panel("Deeper", 20, 9, {{"Quit now", 255}, {"Back", 254}}),
+        Panel("Main", 1, 1, {{"Catalog", 2}, {"Logo", 201}, {"Quit", 255}}),
+        Panel("Catalog", 5, 6, {{"Deeper", 3}, {"Exit", 254}}),
+        Panel("Deeper", 20, 9, {{"Quit now", 255}, {"Back", 254}}),
     });
     catalog.writeText("ts.scr", "Notice.Doc\r\n");
     // Every page a screen of the program shows by number.
-    auto pages = testing::numberedHelpPages(22);
-    pages[11] = helpPage("Goodbye", {"Thank you for using the catalog."});
-    pages[12] = helpPage("Welcome", {"Choose from the menu above."});
+    auto pages = testing::NumberedHelpPages(22);
+    pages[11] = HelpPage("Goodbye", {"Thank you for using the catalog."});
+    pages[12] = HelpPage("Welcome", {"Choose from the menu above."});
     catalog.writeHelp(pages);
     catalog.writeText("Notice.Doc", "NOTICE: terms of use\r\n");
     console::CgaImage image;
@@ -48,10 +48,10 @@ struct ProgramRun {
 
     explicit ProgramRun(std::string_view keys, bool monoDisplay = false)
         : backend(keys, monoDisplay) {
-        writeCatalog(catalog);
+        WriteCatalog(catalog);
     }
     void go(std::vector<std::string> arguments = {}) {
-        exit = testing::runProgram(backend, catalog.dir(), std::move(arguments)).exit;
+        exit = testing::RunProgram(backend, catalog.dir(), std::move(arguments)).exit;
     }
     int pictureFrames() const {
         int count = 0;
@@ -235,7 +235,7 @@ TEST(Startup, MissingStartupFilesEndWithStatus1NamingTheFileAndDirectory) {
         EXPECT_NE(run.exit.message.find(run.catalog.dir().string()), std::string::npos);
     }
     ProgramRun noFarewell("x<F7>");
-    noFarewell.catalog.writeHelp(testing::numberedHelpPages(11));
+    noFarewell.catalog.writeHelp(testing::NumberedHelpPages(11));
     noFarewell.go();
     EXPECT_EQ(noFarewell.exit.code, 1);
     EXPECT_NE(noFarewell.exit.message.find("page 12 is missing"), std::string::npos)
@@ -250,30 +250,30 @@ TEST(Startup, StartUpFilesThatBreakARuleEndWithStatus1SayingWhatIsWrong) {
         const char* file;
         const char* message;
     };
-    const auto mainMenu = panel("Main", 1, 1, {{"Go", 2}});
+    const auto mainMenu = Panel("Main", 1, 1, {{"Go", 2}});
     const Case cases[] = {
         {"box past the right edge",
          [&](const FixtureCatalog& c) {
-             c.writeMenus({mainMenu, panel("Wide", 76, 6, {{"Item", 0}})});
+             c.writeMenus({mainMenu, Panel("Wide", 76, 6, {{"Item", 0}})});
          },
          "ts.mnu",
          "record 2: the box with its shadow reaches column 85 (left 76, width 8); the screen "
          "has 80"},
         {"box past row 24",
          [&](const FixtureCatalog& c) {
-             c.writeMenus({mainMenu, panel("Low", 5, 20, {{"A", 0}, {"B", 0}})});
+             c.writeMenus({mainMenu, Panel("Low", 5, 20, {{"A", 0}, {"B", 0}})});
          },
          "ts.mnu",
          "record 2: the box with its shadow reaches row 25 (top 20, 2 items, 0 information "
          "lines); menus keep to rows 1-24"},
         {"box at column 0, row 0: one message, the one of check",
          [&](const FixtureCatalog& c) {
-             c.writeMenus({mainMenu, panel("Corner", 0, 0, {{"A", 0}})});
+             c.writeMenus({mainMenu, Panel("Corner", 0, 0, {{"A", 0}})});
          },
          "ts.mnu", "record 2: the box starts at column 0, row 0; both count from 1; kestravon"},
         {"bar wider than the screen",
          [](const FixtureCatalog& c) {
-             c.writeMenus({panel("Main", 1, 1,
+             c.writeMenus({Panel("Main", 1, 1,
                                  {{"Selection", 0},
                                   {"Look-ups", 0},
                                   {"Documents", 0},
@@ -286,34 +286,34 @@ TEST(Startup, StartUpFilesThatBreakARuleEndWithStatus1SayingWhatIsWrong) {
          "ts.mnu", "record 1: the top bar's 8 items take 8 x 11 = 88 columns; 80 fit"},
         {"item count past 23",
          [](const FixtureCatalog& c) {
-             auto menu = panel("Main", 1, 1, {{"Go", 2}});
+             auto menu = Panel("Main", 1, 1, {{"Go", 2}});
              menu.ItemCount = 40;
              c.writeMenus({menu});
          },
          "ts.mnu", "record 1: 40 items; a menu has at most 23"},
         {"a submenu past the last menu",
          [&](const FixtureCatalog& c) {
-             c.writeMenus({mainMenu, panel("Sub", 5, 6, {{"Far", 25}})});
+             c.writeMenus({mainMenu, Panel("Sub", 5, 6, {{"Far", 25}})});
          },
          "ts.mnu", "record 2: item 1: submenu 25 does not exist (2 menus)"},
         {"a menu's help page 0",
          [](const FixtureCatalog& c) {
-             c.writeMenus({panel("Main", 1, 1, {{"Quit", 255}}, {}, 0)});
+             c.writeMenus({Panel("Main", 1, 1, {{"Quit", 255}}, {}, 0)});
          },
          "ts.mnu", "record 1: its help page 0 (for F1) does not exist (22 pages)"},
         {"a menu's help page 200",
          [](const FixtureCatalog& c) {
-             c.writeMenus({panel("Main", 1, 1, {{"Quit", 255}}, {}, 200)});
+             c.writeMenus({Panel("Main", 1, 1, {{"Quit", 255}}, {}, 200)});
          },
          "ts.mnu", "record 1: its help page 200 (for F1) does not exist (22 pages)"},
         {"an item's help page past the last page",
          [](const FixtureCatalog& c) {
-             c.writeMenus({panel("Main", 1, 1, {{"Help", 150}})});
+             c.writeMenus({Panel("Main", 1, 1, {{"Help", 150}})});
          },
          "ts.mnu", "record 1: item 1: help page 25 does not exist (22 pages)"},
         {"a document ts.scr does not name",
          [](const FixtureCatalog& c) {
-             c.writeMenus({panel("Main", 1, 1, {{"Read", 27}})});
+             c.writeMenus({Panel("Main", 1, 1, {{"Read", 27}})});
          },
          "ts.mnu", "record 1: item 1: document 2 does not exist (ts.scr names 1)"},
         {"more documents than the program has room for",
@@ -325,20 +325,20 @@ TEST(Startup, StartUpFilesThatBreakARuleEndWithStatus1SayingWhatIsWrong) {
          "ts.scr", "names 26 documents; the program has room for 25"},
         {"help page too wide",
          [](const FixtureCatalog& c) {
-             auto pages = testing::numberedHelpPages(22);
-             pages[4] = helpPage("Wide", {std::string(75, 'w')});
+             auto pages = testing::NumberedHelpPages(22);
+             pages[4] = HelpPage("Wide", {std::string(75, 'w')});
              c.writeHelp(pages);
          },
          "ts.hlp", "record 5: page 5 is 75 characters wide; at most 74 fit"},
         {"a page a screen shows by number",
-         [](const FixtureCatalog& c) { c.writeHelp(testing::numberedHelpPages(15)); }, "ts.hlp",
+         [](const FixtureCatalog& c) { c.writeHelp(testing::NumberedHelpPages(15)); }, "ts.hlp",
          "page 16 is missing: the program shows it as F1 in the mechanical inquiry"},
         {"more pages than the program has room for",
-         [](const FixtureCatalog& c) { c.writeHelp(testing::numberedHelpPages(26)); }, "ts.hlp",
+         [](const FixtureCatalog& c) { c.writeHelp(testing::NumberedHelpPages(26)); }, "ts.hlp",
          "holds 26 pages; the program has room for 25"},
         {"the form without the menu it shows after editing",
          [](const FixtureCatalog& c) {
-             c.writeMenus({panel("Main", 1, 1, {{"Mail", 200}})});
+             c.writeMenus({Panel("Main", 1, 1, {{"Mail", 200}})});
          },
          "ts.mnu", "menu 7, which the information form shows after editing, is missing"},
     };
@@ -368,14 +368,14 @@ TEST(Startup, WhatTheRulesOnlyWarnAboutStillStarts) {
          }},
         {"an item that begins with a lower-case letter",
          [](const FixtureCatalog& c) {
-             c.writeMenus({panel("Main", 1, 1, {{"quit", 255}}), panel("Sub", 5, 6, {{"x", 0}})});
+             c.writeMenus({Panel("Main", 1, 1, {{"quit", 255}}), Panel("Sub", 5, 6, {{"x", 0}})});
          }},
         {"a document name that names no file",
          [](const FixtureCatalog& c) { c.writeText("ts.scr", "Notice.Doc\r\nGone.Doc\r\n"); }},
         {"an empty page a screen shows",
          [](const FixtureCatalog& c) {
-             auto pages = testing::numberedHelpPages(22);
-             pages[15] = helpPage("", {});
+             auto pages = testing::NumberedHelpPages(22);
+             pages[15] = HelpPage("", {});
              c.writeHelp(pages);
          }},
     };
@@ -390,7 +390,7 @@ TEST(Startup, WhatTheRulesOnlyWarnAboutStillStarts) {
 
 TEST(ShowPicture, AnExtendedKeyEndsThePictureAndLeavesNothingPending) {
     testing::ShellHarness h;
-    writeCatalog(h.catalog);
+    WriteCatalog(h.catalog);
     h.backend.type("{<Down>}z");
     ShowPicture(h.program, "VESKlogo");
     ASSERT_TRUE(h.backend.lastFrame().picture);

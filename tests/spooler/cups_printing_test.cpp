@@ -27,17 +27,17 @@ constexpr const char* kQueue = "kestravon-office";
 
 // The printout the form gives for these keys, as the spooler gets it (UTF-8), made by the
 // same program on the headless back-end into a file.
-std::string expectedJob() {
+std::string ExpectedJob() {
     testing::TempDir dir;
     const auto file = dir.path() / "job";
     std::string keys = "x<Space><F7>m<Enter><Enter>12/22/26" + kName;
     for (int field = 2; field < 10; ++field) keys += "<Enter>";
     keys += "01890<Esc><Enter>";
     console::HeadlessBackend backend(keys);
-    testing::runProgram(backend, kBinary / "catalog", {},
+    testing::RunProgram(backend, kBinary / "catalog", {},
                         console::PrinterSettings{console::PrinterSettings::Kind::kFile,
                                                  file.string(), console::PrinterEncoding::kUtf8});
-    return testing::readFileText(file);
+    return testing::ReadFileText(file);
 }
 
 // The real program in a terminal, with no printer option, lp pointed at the scheduler.
@@ -49,7 +49,7 @@ class Printing : public ::testing::Test {
     }
 
     std::filesystem::path device() const { return scratch.path() / "device"; }
-    std::string received() const { return testing::readFileText(device()); }
+    std::string received() const { return testing::ReadFileText(device()); }
     // Waits until the device holds at least `bytes` bytes (at most 10 s).
     bool receivedAtLeast(std::size_t bytes) const {
         for (int i = 0; i < 1000 && received().size() < bytes; ++i) {
@@ -59,7 +59,7 @@ class Printing : public ::testing::Test {
     }
 
     std::unique_ptr<testing::CatalogTerminal> startAtThePrintItem() {
-        auto env = e2e::terminalEnvironment("xterm-256color");
+        auto env = e2e::TerminalEnvironment("xterm-256color");
         for (const auto& [name, value] : cups.clientEnvironment()) env[name] = value;
         auto catalog = std::make_unique<testing::CatalogTerminal>(
             std::vector<std::string>{(kBinary / "kestravon").string(),
@@ -74,7 +74,7 @@ class Printing : public ::testing::Test {
 };
 
 TEST_F(Printing, TheFormReachesTheDefaultQueuesDeviceByteForByte) {
-    const std::string job = expectedJob();
+    const std::string job = ExpectedJob();
     ASSERT_TRUE(job.ends_with("\x0C\r\n")) << job;
     auto catalog = startAtThePrintItem();
     ASSERT_TRUE(catalog);
@@ -107,7 +107,7 @@ TEST_F(Printing, LpFailingIsPrinterNotReadyAndNothingIsPrinted) {
 }
 
 TEST_F(Printing, TryAgainOnceTheQueueTakesJobsPrintsTheFormOnce) {
-    const std::string job = expectedJob();
+    const std::string job = ExpectedJob();
     auto catalog = startAtThePrintItem();
     ASSERT_TRUE(catalog);
     cups.administer({"cupsreject", kQueue});
@@ -123,7 +123,7 @@ TEST_F(Printing, TryAgainOnceTheQueueTakesJobsPrintsTheFormOnce) {
 TEST_F(Printing, AStoppedQueueKeepsTheJobUntilItIsStarted) {
     // A queue that accepts jobs but does not print them yet: the spooler has the form, so
     // the printer is ready; the paper comes when the queue starts.
-    const std::string job = expectedJob();
+    const std::string job = ExpectedJob();
     cups.administer({"cupsdisable", kQueue});
     auto catalog = startAtThePrintItem();
     ASSERT_TRUE(catalog);

@@ -51,7 +51,7 @@ class CatalogTerminal {
 
     // The picture, the notice and the terms, to the menu bar.
     bool toTheMenuBar() {
-        if (!terminal_.waitFor([&] { return pictureShown(terminal_); }, 10000)) {
+        if (!terminal_.waitFor([&] { return PictureShown(terminal_); }, 10000)) {
             ADD_FAILURE() << "no picture:\n" << screen();
             return false;
         }

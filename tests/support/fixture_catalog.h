@@ -58,7 +58,7 @@ class FixtureCatalog {
     TempDir dir_;
 };
 
-inline shell::PanelRecord panel(std::string title, int left, int top,
+inline shell::PanelRecord Panel(std::string title, int left, int top,
                                 std::vector<std::pair<std::string, std::uint8_t>> items,
                                 std::vector<std::string> info = {}, std::uint8_t helpPage = 1) {
     shell::PanelRecord p;
@@ -81,7 +81,7 @@ inline shell::PanelRecord panel(std::string title, int left, int top,
     return p;
 }
 
-inline shell::HelpPage helpPage(std::string title, std::vector<std::string> lines) {
+inline shell::HelpPage HelpPage(std::string title, std::vector<std::string> lines) {
     shell::HelpPage page;
     page.Title = std::move(title);
     page.LineCount = static_cast<std::uint8_t>(lines.size());

@@ -21,14 +21,14 @@ class TmuxSession {
   public:
     TmuxSession() : socket_("kestravon-e2e-" + std::to_string(::getpid())) {}
     ~TmuxSession() {
-        runCommand(tmux() + " kill-server");
+        RunCommand(tmux() + " kill-server");
         std::error_code ignored;
         std::filesystem::remove(exitFile(), ignored);
     }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
-    static bool available() { return runCommand("command -v tmux").status == 0; }
+    static bool available() { return RunCommand("command -v tmux").status == 0; }
 
     std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
 
@@ -36,16 +36,16 @@ class TmuxSession {
     // The pane stays a while after it ends, so its last screen can still be read.
     void start(const std::string& command) {
         std::filesystem::remove(exitFile());
-        runCommand(tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "; echo $? > " +
+        RunCommand(tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "; echo $? > " +
                    exitFile().string() + "; sleep 5'");
     }
-    void keys(const std::string& keys) { runCommand(tmux() + " send-keys -t main " + keys); }
-    std::string screen() const { return runCommand(tmux() + " capture-pane -p -t main").out; }
-    std::string coloured() const { return runCommand(tmux() + " capture-pane -p -e -t main").out; }
+    void keys(const std::string& keys) { RunCommand(tmux() + " send-keys -t main " + keys); }
+    std::string screen() const { return RunCommand(tmux() + " capture-pane -p -t main").out; }
+    std::string coloured() const { return RunCommand(tmux() + " capture-pane -p -e -t main").out; }
 
     // From now on, what the program writes to the terminal is appended to path.
     void logOutput(const std::string& path) {
-        runCommand(tmux() + " pipe-pane -o -t main 'cat >> " + path + "'");
+        RunCommand(tmux() + " pipe-pane -o -t main 'cat >> " + path + "'");
     }
 
     // Waits until condition() holds; false after the time-out.
@@ -91,7 +91,7 @@ class TmuxSession {
 };
 
 // Row `row` (from 1) of a captured screen.
-inline std::string line(const std::string& screen, int row) {
+inline std::string Line(const std::string& screen, int row) {
     std::istringstream in(screen);
     std::string text;
     for (int r = 1; r <= row && std::getline(in, text); ++r) {
@@ -101,14 +101,14 @@ inline std::string line(const std::string& screen, int row) {
 
 // Starts a catalog program with the shell command line `command` and answers the sample
 // catalog's opening screens up to the menu bar: the picture, the notice and the terms.
-inline void startAtTheMenuBar(TmuxSession& tmux, const std::string& command) {
+inline void StartAtTheMenuBar(TmuxSession& tmux, const std::string& command) {
     tmux.start(command);
     // The manufacturer picture: drawn with block characters inside tmux, never blank.
     ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();
     tmux.keys("Down");  // an extended key ends it and leaves nothing behind
 
     ASSERT_TRUE(tmux.waitFor("NOTICE")) << tmux.screen();
-    EXPECT_NE(line(tmux.screen(), 25).find("KESTRAVON Catalog software  (C) 1990"),
+    EXPECT_NE(Line(tmux.screen(), 25).find("KESTRAVON Catalog software  (C) 1990"),
               std::string::npos);
     tmux.keys("Space");
     ASSERT_TRUE(tmux.waitFor("Press [F7] if you accept these terms")) << tmux.screen();

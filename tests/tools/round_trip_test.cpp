@@ -21,23 +21,23 @@ using sources::Diagnostics;
 
 using testing::TempDir;
 
-std::string messages(const Diagnostics& diagnostics) {
+std::string Messages(const Diagnostics& diagnostics) {
     std::ostringstream out;
     diagnostics.print(out);
     return out.str();
 }
 
 // Dumps the binary tree and builds the dump again.
-FileTree dumpAndBuild(const FileTree& binary, Diagnostics& diagnostics) {
+FileTree DumpAndBuild(const FileTree& binary, Diagnostics& diagnostics) {
     TempDir bin;
-    testing::writeTree(bin.path(), binary);
-    const FileTree sources = decompileCatalog(bin.path(), diagnostics);
+    testing::WriteTree(bin.path(), binary);
+    const FileTree sources = DecompileCatalog(bin.path(), diagnostics);
     TempDir src;
-    testing::writeTree(src.path(), sources);
-    return compileCatalog(src.path(), diagnostics);
+    testing::WriteTree(src.path(), sources);
+    return CompileCatalog(src.path(), diagnostics);
 }
 
-void expectSameTrees(const FileTree& expected, const FileTree& actual) {
+void ExpectSameTrees(const FileTree& expected, const FileTree& actual) {
     for (const auto& [name, bytes] : expected) {
         const auto it = actual.find(name);
         ASSERT_NE(it, actual.end()) << name << " was not rebuilt";
@@ -49,13 +49,13 @@ void expectSameTrees(const FileTree& expected, const FileTree& actual) {
 }
 
 TEST(RoundTripTest, FixtureBuildsDumpsAndBuildsToTheSameBytes) {
-    const FileTree first = testing::buildFixture();
+    const FileTree first = testing::BuildFixture();
     ASSERT_GE(first.size(), 15u);
     Diagnostics diagnostics;
-    const FileTree second = dumpAndBuild(first, diagnostics);
-    EXPECT_FALSE(diagnostics.hasErrors()) << messages(diagnostics);
-    EXPECT_EQ(diagnostics.warningCount(), 0) << messages(diagnostics);
-    expectSameTrees(first, second);
+    const FileTree second = DumpAndBuild(first, diagnostics);
+    EXPECT_FALSE(diagnostics.hasErrors()) << Messages(diagnostics);
+    EXPECT_EQ(diagnostics.warningCount(), 0) << Messages(diagnostics);
+    ExpectSameTrees(first, second);
 }
 
 TEST(RoundTripTest, SampleCatalogDumpsAndBuildsToTheSameBytes) {
@@ -63,28 +63,28 @@ TEST(RoundTripTest, SampleCatalogDumpsAndBuildsToTheSameBytes) {
     if (!std::filesystem::exists(sample / "ts.mnu")) {
         GTEST_SKIP() << "the sample catalog has not been built into " << sample;
     }
-    const FileTree first = testing::readTree(sample);
+    const FileTree first = testing::ReadTree(sample);
     Diagnostics diagnostics;
-    const FileTree second = dumpAndBuild(first, diagnostics);
-    EXPECT_FALSE(diagnostics.hasErrors()) << messages(diagnostics);
-    expectSameTrees(first, second);
+    const FileTree second = DumpAndBuild(first, diagnostics);
+    EXPECT_FALSE(diagnostics.hasErrors()) << Messages(diagnostics);
+    ExpectSameTrees(first, second);
 }
 
 TEST(RoundTripTest, WrittenFolderIsTheTreeInMemory) {
     TempDir src;
-    testing::writeFixtureSources(src.path());
+    testing::WriteFixtureSources(src.path());
     TempDir out;
     Diagnostics diagnostics;
-    ASSERT_TRUE(buildCatalog(src.path(), out.path() / "cat", diagnostics)) << messages(diagnostics);
-    expectSameTrees(testing::buildFixture(), testing::readTree(out.path() / "cat"));
-    ASSERT_TRUE(dumpCatalog(out.path() / "cat", out.path() / "src", diagnostics))
-        << messages(diagnostics);
+    ASSERT_TRUE(BuildCatalog(src.path(), out.path() / "cat", diagnostics)) << Messages(diagnostics);
+    ExpectSameTrees(testing::BuildFixture(), testing::ReadTree(out.path() / "cat"));
+    ASSERT_TRUE(DumpCatalog(out.path() / "cat", out.path() / "src", diagnostics))
+        << Messages(diagnostics);
     // Both commands replace an earlier result of their own.
-    ASSERT_TRUE(buildCatalog(out.path() / "src", out.path() / "cat", diagnostics))
-        << messages(diagnostics);
-    ASSERT_TRUE(dumpCatalog(out.path() / "cat", out.path() / "src", diagnostics))
-        << messages(diagnostics);
-    expectSameTrees(testing::buildFixture(), testing::readTree(out.path() / "cat"));
+    ASSERT_TRUE(BuildCatalog(out.path() / "src", out.path() / "cat", diagnostics))
+        << Messages(diagnostics);
+    ASSERT_TRUE(DumpCatalog(out.path() / "cat", out.path() / "src", diagnostics))
+        << Messages(diagnostics);
+    ExpectSameTrees(testing::BuildFixture(), testing::ReadTree(out.path() / "cat"));
     // Nothing is left beside them.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out.path()))
@@ -138,7 +138,7 @@ class RandomCatalog {
 };
 
 template <typename Record>
-std::vector<Record> parseAll(const std::string& bytes) {
+std::vector<Record> ParseAll(const std::string& bytes) {
     std::vector<Record> records;
     for (std::size_t offset = 0; offset + Record::kSize <= bytes.size(); offset += Record::kSize) {
         std::array<std::uint8_t, Record::kSize> raw{};
@@ -150,7 +150,7 @@ std::vector<Record> parseAll(const std::string& bytes) {
 }
 
 // What the program reads of a menu: the counts and the texts and codes within them.
-shell::PanelRecord readPart(shell::PanelRecord p) {
+shell::PanelRecord ReadPart(shell::PanelRecord p) {
     for (int i = std::min<int>(p.ItemCount, 23) + 1; i <= 23; ++i) {
         p.Items[i].clear();
         p.Actions[i] = 0;
@@ -158,7 +158,7 @@ shell::PanelRecord readPart(shell::PanelRecord p) {
     for (int i = std::min<int>(p.InfoCount, 23) + 1; i <= 23; ++i) p.InfoLines[i].clear();
     return p;
 }
-shell::HelpPage readPart(shell::HelpPage p) {
+shell::HelpPage ReadPart(shell::HelpPage p) {
     for (int i = std::min<int>(p.LineCount, 12) + 1; i <= 12; ++i) p.Lines[i].clear();
     return p;
 }
@@ -204,7 +204,7 @@ TEST(RoundTripTest, RandomRecordsReadBackTheSame) {
             for (auto& v : f.ColumnValue) v = r.real();
             if (r.random()() % 2)
                 f.value(4) =
-                    selection::maskToReal6(static_cast<std::uint32_t>(r.random()() % 0x100000));
+                    selection::MaskToReal6(static_cast<std::uint32_t>(r.random()() % 0x100000));
             f.ColumnText = {r.text(12), r.text(12)};
         }
         std::vector<lookup::PartRefRecord> parts;
@@ -247,26 +247,26 @@ TEST(RoundTripTest, RandomRecordsReadBackTheSame) {
         binary["Random.Doc"] = document;
 
         Diagnostics diagnostics;
-        const FileTree rebuilt = dumpAndBuild(binary, diagnostics);
-        ASSERT_FALSE(diagnostics.hasErrors()) << messages(diagnostics);
-        const auto menusBack = parseAll<shell::PanelRecord>(rebuilt.at("ts.mnu"));
+        const FileTree rebuilt = DumpAndBuild(binary, diagnostics);
+        ASSERT_FALSE(diagnostics.hasErrors()) << Messages(diagnostics);
+        const auto menusBack = ParseAll<shell::PanelRecord>(rebuilt.at("ts.mnu"));
         ASSERT_EQ(menusBack.size(), menus.size());
         for (std::size_t i = 0; i < menus.size(); ++i)
-            EXPECT_EQ(menusBack[i], readPart(menus[i])) << i;
-        const auto pagesBack = parseAll<shell::HelpPage>(rebuilt.at("ts.hlp"));
+            EXPECT_EQ(menusBack[i], ReadPart(menus[i])) << i;
+        const auto pagesBack = ParseAll<shell::HelpPage>(rebuilt.at("ts.hlp"));
         ASSERT_EQ(pagesBack.size(), pages.size());
         for (std::size_t i = 0; i < pages.size(); ++i)
-            EXPECT_EQ(pagesBack[i], readPart(pages[i])) << i;
-        EXPECT_EQ(parseAll<selection::SeriesHeader>(rebuilt.at("ts.hdr")), headers);
-        EXPECT_EQ(parseAll<selection::PartRecord>(rebuilt.at("CCLSSLBT.dat")), families);
+            EXPECT_EQ(pagesBack[i], ReadPart(pages[i])) << i;
+        EXPECT_EQ(ParseAll<selection::SeriesHeader>(rebuilt.at("ts.hdr")), headers);
+        EXPECT_EQ(ParseAll<selection::PartRecord>(rebuilt.at("CCLSSLBT.dat")), families);
         EXPECT_EQ(rebuilt.at("MWLSMGBS.dat"), "");
-        EXPECT_EQ(parseAll<lookup::PartRefRecord>(rebuilt.at("self.ref")), parts);
-        EXPECT_EQ(parseAll<lookup::ZipIndexRecord>(rebuilt.at("zipindex.dat")), zips);
+        EXPECT_EQ(ParseAll<lookup::PartRefRecord>(rebuilt.at("self.ref")), parts);
+        EXPECT_EQ(ParseAll<lookup::ZipIndexRecord>(rebuilt.at("zipindex.dat")), zips);
         EXPECT_EQ(rebuilt.at("zipdata.dat"), offices);
         EXPECT_EQ(rebuilt.at("mail.Doc"), offices);
         EXPECT_EQ(rebuilt.at("Random.Doc"), document);
         // Real6 values come back with their bytes, except the junk behind a zero exponent.
-        const auto familiesBack = parseAll<selection::PartRecord>(rebuilt.at("CCLSSLBT.dat"));
+        const auto familiesBack = ParseAll<selection::PartRecord>(rebuilt.at("CCLSSLBT.dat"));
         for (std::size_t i = 0; i < families.size(); ++i) {
             for (int c = 1; c <= 5; ++c) {
                 if (!families[i].value(c).isZero()) {

@@ -31,31 +31,31 @@ int main(int argc, char** argv) {
     shell::LoadHelpPages(program);
 
     selection::InquiryState state;
-    const auto header = selection::findSeriesHeader(console.catalog(), argv[2]);
-    const auto families = selection::readPartRecords(console.catalog(), argv[2]);
+    const auto header = selection::FindSeriesHeader(console.catalog(), argv[2]);
+    const auto families = selection::ReadPartRecords(console.catalog(), argv[2]);
     if (!header || !families) console.endProgram(2, "no such series");
     state.Header = *header;
     for (const selection::PartRecord& family : *families) {
-        const auto mask = selection::maskFromReal6(family.value(4));
+        const auto mask = selection::MaskFromReal6(family.value(4));
         for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-            if (!selection::maskHas(mask, j)) continue;
+            if (!selection::MaskHas(mask, j)) continue;
             selection::PartRecord part = family;
-            part.value(4) = selection::Real6::fromDouble(selection::standardOhms(j));
+            part.value(4) = selection::Real6::fromDouble(selection::StandardOhms(j));
             const auto at = part.ModelNumber.find('@');
             if (at != std::string::npos) {
                 part.ModelNumber.replace(at, 1, selection::StandardCode(j));
             }
-            selection::addFoundPart(console.heap(), state, part);
+            selection::AddFoundPart(console.heap(), state, part);
         }
     }
     // Something beneath the list that differs from row to row, as the inquiry's screens do.
     auto& screen = console.screen();
     for (int row = 1; row <= 24; ++row) {
-        shell::writeAt(program, 75, row, 0x1E, "row" + std::to_string(row));
+        shell::WriteAt(program, 75, row, 0x1E, "row" + std::to_string(row));
     }
 
     selection::BrowseResults(program, state);
-    shell::writeAt(program, 1, 24, 0x0F, "list closed");
+    shell::WriteAt(program, 1, 24, 0x0F, "list closed");
     while (console.readKey() != 'q') {
     }
     screen.setAttribute(0x07);

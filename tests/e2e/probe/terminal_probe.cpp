@@ -41,7 +41,7 @@ class Log {
     std::FILE* file_;
 };
 
-const char* protocolName(console::PictureProtocol protocol) {
+const char* ProtocolName(console::PictureProtocol protocol) {
     switch (protocol) {
         case console::PictureProtocol::kKitty:
             return "kitty";
@@ -57,21 +57,21 @@ const char* protocolName(console::PictureProtocol protocol) {
 
 // A real fault, a store into a read-only page: one that the sanitizers' own checks do not
 // catch first (they end the program without a signal).
-void crash() {
+void Crash() {
     void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     *static_cast<volatile char*>(page) = 1;
 }
 
-void runProbe(console::TerminalBackend& backend, Log& log) {
+void RunProbe(console::TerminalBackend& backend, Log& log) {
     console::Console console(backend, console::CatalogDir("."));
     log.line("setup depth=" + std::to_string(static_cast<int>(backend.colourDepth())) +
              " mono=" + std::to_string(backend.monochromeDisplay()) +
-             " pictures=" + protocolName(backend.pictureProtocol()));
+             " pictures=" + ProtocolName(backend.pictureProtocol()));
     log.line(std::string("glyphs=") +
              (backend.glyphSet() == console::GlyphSet::kAscii ? "ascii" : "unicode"));
 
     console.setCursorShape(0x26, 7);
-    probe::drawProbeScreen(console.screen());
+    probe::DrawProbeScreen(console.screen());
     auto before = backend.bytesWritten();
     console.present();
     log.line("frame bytes=" + std::to_string(backend.bytesWritten() - before));
@@ -87,7 +87,7 @@ void runProbe(console::TerminalBackend& backend, Log& log) {
         if (code == 'q') console.endProgram(0, "probe finished");
         if (code == 'x') console.endProgram(3);
         if (code == 'E') throw std::runtime_error("probe failure");
-        if (code == 'F') crash();
+        if (code == 'F') Crash();
         if (code == 'A') std::abort();
         if (code == 'c') {
             console.screen().setCell(30, 20, console::Cell{'!', 0x4E});
@@ -102,13 +102,13 @@ void runProbe(console::TerminalBackend& backend, Log& log) {
             log.line("cursor shown");
         }
         if (code == 'p') {
-            console.showPicture(probe::probePicture());
+            console.showPicture(probe::ProbePicture());
             log.line("picture shown");
             console.waitForKey();
             console.discardPendingKeys();
             console.setTextMode(console::VideoMode::kColourText);
             console.setCursorShape(0x26, 7);
-            probe::drawProbeScreen(console.screen());
+            probe::DrawProbeScreen(console.screen());
             console.present();
             log.line("picture closed");
         }
@@ -117,6 +117,6 @@ void runProbe(console::TerminalBackend& backend, Log& log) {
 
 int main(int argc, char** argv) {
     Log log(argc > 1 ? argv[1] : "/dev/null");
-    return console::runOnTerminal(
-        [&](console::TerminalBackend& backend) { runProbe(backend, log); });
+    return console::RunOnTerminal(
+        [&](console::TerminalBackend& backend) { RunProbe(backend, log); });
 }
