@@ -49,7 +49,7 @@ void Draw(const console::Frame& frame, ColourDepth depth, Pairs& pairs) {
     for (int row = 1; row <= console::kRows; ++row) {
         cchar_t cells[console::kColumns];
         for (int column = 1; column <= console::kColumns; ++column) {
-            const console::Cell& cell = screen.cell(column, row);
+            const console::Cell& cell = screen.cellAt(column, row);
             const CellLook look = console::LookOfAttribute(cell.attr, depth);
             const wchar_t text[2] = {static_cast<wchar_t>(console::Cp437ToUnicode(cell.ch)), 0};
             attr_t attributes = A_NORMAL;

@@ -56,10 +56,10 @@ void DrawBox(ScreenModel& screen, int left, int top, int right, int bottom, std:
     screen.setCell(right, bottom, Cell{0xBC, frame});
     for (int row = top + 1; row <= bottom + 1 && row <= console::kRows; ++row) {
         for (int column = right + 1; column <= right + 2 && column <= console::kColumns; ++column)
-            screen.setCell(column, row, Cell{screen.cell(column, row).ch, 0x08});
+            screen.setCell(column, row, Cell{screen.cellAt(column, row).ch, 0x08});
     }
     for (int column = left + 2; column <= right + 2 && bottom < console::kRows; ++column)
-        screen.setCell(column, bottom + 1, Cell{screen.cell(column, bottom + 1).ch, 0x08});
+        screen.setCell(column, bottom + 1, Cell{screen.cellAt(column, bottom + 1).ch, 0x08});
 }
 
 // --- the results list: band attributes by threes, one part per line ----------------

@@ -12,8 +12,8 @@ void CountChanges(const console::ScreenModel& from, const console::ScreenModel& 
     for (int row = 1; row <= console::kRows; ++row) {
         bool inRun = false;
         for (int column = 1; column <= console::kColumns; ++column) {
-            const console::Cell& b = to.cell(column, row);
-            const bool changed = !console::ShowsSame(from.cell(column, row), b, depth);
+            const console::Cell& b = to.cellAt(column, row);
+            const bool changed = !console::ShowsSame(from.cellAt(column, row), b, depth);
             if (changed) traffic.leastBytes += console::GlyphUtf8(b.ch).size();
             if (changed && !inRun) ++traffic.changedRuns;
             inRun = changed;

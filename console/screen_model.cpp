@@ -40,7 +40,7 @@ Cell& ScreenModel::at(int column, int row) {
     return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
 }
 
-const Cell& ScreenModel::cell(int column, int row) const {
+const Cell& ScreenModel::cellAt(int column, int row) const {
     return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
 }
 
@@ -158,7 +158,7 @@ void ScreenModel::writeBlock(const ScreenBlock& block) {
 std::string ScreenModel::rowText(int row) const {
     std::string text(kColumns, ' ');
     for (int column = 1; column <= kColumns; ++column) {
-        text[static_cast<std::size_t>(column - 1)] = static_cast<char>(cell(column, row).ch);
+        text[static_cast<std::size_t>(column - 1)] = static_cast<char>(cellAt(column, row).ch);
     }
     return text;
 }

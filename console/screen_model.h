@@ -50,7 +50,7 @@ class ScreenModel {
     // Foreground := colour, background kept, blink cleared.
     void setForeground(std::uint8_t colour);
 
-    const Window& window() const { return window_; }
+    const Window& textWindow() const { return window_; }
     // A rectangle that does not fit the screen is ignored; otherwise the cursor goes to
     // the window's top-left cell.
     void setWindow(int left, int top, int right, int bottom);
@@ -79,7 +79,7 @@ class ScreenModel {
     void writeBlock(const ScreenBlock& block);
 
     // Screen coordinates, counted from 1.
-    const Cell& cell(int column, int row) const;
+    const Cell& cellAt(int column, int row) const;
     void setCell(int column, int row, Cell cell);
     // The bytes of one screen row, 80 characters.
     std::string rowText(int row) const;

@@ -62,7 +62,7 @@ int ScreenPainter::cellsNotShown(const ScreenModel& screen, int row, int shownRo
     if (rowUnknown_[shownRow]) return kColumns;
     int differing = 0;
     for (int column = 1; column <= kColumns; ++column) {
-        if (!(screen.cell(column, row) == shown_[IndexOf(column, shownRow)])) ++differing;
+        if (!(screen.cellAt(column, row) == shown_[IndexOf(column, shownRow)])) ++differing;
     }
     return differing;
 }
@@ -82,7 +82,7 @@ void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& scre
             continue;
         }
         for (int column = 1; column <= kColumns; ++column) {
-            if (!(screen.cell(column, row) == shown_[IndexOf(column, row)])) {
+            if (!(screen.cellAt(column, row) == shown_[IndexOf(column, row)])) {
                 ++toDraw[static_cast<std::size_t>(row)];
             }
         }
@@ -189,7 +189,7 @@ std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& scr
         const bool rowWhole = whole || rowUnknown_[row];
         rowUnknown_[row] = false;
         for (int column = 1; column <= kColumns; ++column) {
-            const Cell& cell = screen.cell(column, row);
+            const Cell& cell = screen.cellAt(column, row);
             const CellLook look = lookOf(cell.attr);
             // A cleared screen shows blanks in the default look already.
             const bool cleared = whole && glyph(cell.ch) == " " && look == CellLook{};
@@ -219,7 +219,7 @@ std::string ScreenPainter::moveOver(const ScreenModel& screen,
     if (!from || !look || from->second != to.second || from->first >= to.first) return move;
     std::string cells;
     for (int column = from->first; column < to.first; ++column) {
-        const Cell& cell = screen.cell(column, to.second);
+        const Cell& cell = screen.cellAt(column, to.second);
         if (pending_[IndexOf(column, to.second)] || !(lookOf(cell.attr) == *look)) {
             return move;
         }
@@ -239,16 +239,16 @@ ScreenPainter::RunDrawing ScreenPainter::drawingOf(const ScreenModel& screen,
     const bool erases = erasable(run.look);
     int column = run.first;
     while (column <= run.last) {
-        const Cell& cell = screen.cell(column, row);
+        const Cell& cell = screen.cellAt(column, row);
         const std::string& text = glyph(cell.ch);
         int same = column;  // the last cell of the stretch of this glyph
-        while (same < run.last && screen.cell(same + 1, row).ch == cell.ch) ++same;
+        while (same < run.last && screen.cellAt(same + 1, row).ch == cell.ch) ++same;
         if (erases && text == " ") {
             // Blanks up to the end of the line in this look: erase the rest of the line,
             // unless writing the few of them still to draw is as short.
             bool toEnd = true;
             for (int rest = same + 1; rest <= kColumns && toEnd; ++rest) {
-                const Cell& after = screen.cell(rest, row);
+                const Cell& after = screen.cellAt(rest, row);
                 toEnd = glyph(after.ch) == " " && lookOf(after.attr) == run.look;
             }
             if (abilities_.eraseToEndOfLine && toEnd && run.last - column + 1 > 3) {
@@ -303,7 +303,7 @@ void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const R
     const RunDrawing drawing = drawingOf(screen, run);
     out += drawing.bytes;
     for (int column = run.first; column <= drawing.shownTo; ++column) {
-        shownAs(column, run.row, screen.cell(column, run.row));
+        shownAs(column, run.row, screen.cellAt(column, run.row));
     }
     at_ = drawing.end;
 }
@@ -373,7 +373,7 @@ std::vector<std::size_t> ScreenPainter::leastCostOrder(const ScreenModel& screen
         }
         if (cursor.visible) {
             const CellPosition at{cursor.column, cursor.row};
-            const CellLook look = lookOf(screen.cell(at.first, at.second).attr);
+            const CellLook look = lookOf(screen.cellAt(at.first, at.second).attr);
             finish[i] = moveOver(screen, drawings[i].end, runs[i].look, at).size() +
                         SgrTransition(runs[i].look, look, depth_).size();
         }
@@ -420,7 +420,7 @@ void ScreenPainter::placeCursor(std::string& out, const ScreenModel& screen,
         out += moveOver(screen, at_, look_, CellPosition{cursor.column, cursor.row});
         at_ = CellPosition{cursor.column, cursor.row};
         // What is typed next is written here: have its look ready.
-        setLook(out, lookOf(screen.cell(cursor.column, cursor.row).attr));
+        setLook(out, lookOf(screen.cellAt(cursor.column, cursor.row).attr));
         if (cursorVisible_ != true) out += cursorStrings_.show;
     } else if (cursorVisible_ != false) {
         out += cursorStrings_.hide;

@@ -70,11 +70,11 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
     }
     depth_ = ColourDepthOf(environment_, description_.colours);
     parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
-    painter_ = ScreenPainter(depth_, description_, glyphSet());
+    painter_ = ScreenPainter(depth_, description_, glyphSetInUse());
     setUp();
 }
 
-GlyphSet TerminalBackend::glyphSet() const {
+GlyphSet TerminalBackend::glyphSetInUse() const {
     return environment_.utf8 ? GlyphSet::kUnicode : GlyphSet::kAscii;
 }
 
@@ -111,7 +111,7 @@ void TerminalBackend::setUp() {
         signals_->setRestore(restoreString());
         signals_->setRepliesOutstanding(repliesOutstanding_);
         io_.write(metaOn_);  // once the restore string knows to switch it off
-        size_ = io_.windowSize();
+        size_ = io_.currentWindowSize();
         redraw();
     } catch (...) {
         restore();
@@ -125,7 +125,7 @@ std::string TerminalBackend::modesString() const {
 }
 
 void TerminalBackend::probe() {
-    const WindowSize size = io_.windowSize();
+    const WindowSize size = io_.currentWindowSize();
     if (size.columns > 0 && size.pixelWidth > 0) cellWidth_ = size.pixelWidth / size.columns;
     if (size.rows > 0 && size.pixelHeight > 0) cellHeight_ = size.pixelHeight / size.rows;
     if (!ShouldProbe(environment_)) return;
@@ -174,7 +174,7 @@ void TerminalBackend::handleSignals() {
         resized = true;
     }
     if (resized) {
-        size_ = io_.windowSize();
+        size_ = io_.currentWindowSize();
         redraw();
     }
 }
@@ -217,7 +217,7 @@ void TerminalBackend::drawNotice() {
     pictureOnTerminal_ = false;
 }
 
-PictureTarget TerminalBackend::pictureTarget() const {
+PictureTarget TerminalBackend::currentPictureTarget() const {
     PictureTarget target;
     target.protocol = protocol_;
     target.depth = depth_;
@@ -231,7 +231,7 @@ PictureTarget TerminalBackend::pictureTarget() const {
         target.protocol = PictureProtocol::kBlocks;  // no pixel size known: no pixels
     }
     target.basicGlyphs = StartsWith(environment_.term, "linux");
-    target.asciiOnly = glyphSet() == GlyphSet::kAscii;
+    target.asciiOnly = glyphSetInUse() == GlyphSet::kAscii;
     return target;
 }
 
@@ -244,7 +244,7 @@ void TerminalBackend::leavePicture() {
 
 void TerminalBackend::drawPicture() {
     leavePicture();
-    io_.write(description_.hideCursor + RenderPicture(*picture_, pictureTarget()));
+    io_.write(description_.hideCursor + RenderPicture(*picture_, currentPictureTarget()));
     pictureOnTerminal_ = true;
     painter_.invalidate();
 }

@@ -58,10 +58,10 @@ class TerminalBackend : public Backend {
     // Bytes written to the terminal since it was set up, escape sequences included.
     std::uint64_t bytesWritten() const { return io_.bytesWritten(); }
 
-    ColourDepth colourDepth() const { return depth_; }
-    PictureProtocol pictureProtocol() const { return protocol_; }
+    ColourDepth colourDepthInUse() const { return depth_; }
+    PictureProtocol pictureProtocolInUse() const { return protocol_; }
     // UTF-8 glyphs, or ASCII look-alikes where the locale is not UTF-8.
-    GlyphSet glyphSet() const;
+    GlyphSet glyphSetInUse() const;
     // The terminal is smaller than 80 x 25: a notice stands instead of the screen.
     bool showingSizeNotice() const { return tooSmall_; }
 
@@ -82,7 +82,7 @@ class TerminalBackend : public Backend {
     void drawPicture();
     void drawScreen();
     void leavePicture();
-    PictureTarget pictureTarget() const;
+    PictureTarget currentPictureTarget() const;
     int wakeFd() const;
     [[noreturn]] void terminalGone();
 

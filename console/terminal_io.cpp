@@ -141,7 +141,7 @@ TerminalIo::Ready TerminalIo::wait(int timeoutMs, int wakeFd) {
     }
 }
 
-WindowSize TerminalIo::windowSize() const {
+WindowSize TerminalIo::currentWindowSize() const {
     winsize size{};
     if (ioctl(outputFd_, TIOCGWINSZ, &size) != 0 && ioctl(inputFd_, TIOCGWINSZ, &size) != 0) {
         return WindowSize{};

@@ -62,7 +62,7 @@ class TerminalIo : public ByteSource {
     // Waits until input can be read or wakeFd becomes readable; -1 waits for ever.
     Ready wait(int timeoutMs, int wakeFd);
 
-    WindowSize windowSize() const;
+    WindowSize currentWindowSize() const;
 
     // True once reading found the terminal gone (hung up, closed).
     bool closed() const { return closed_; }

@@ -79,7 +79,7 @@ int PanelWidth(const PanelRecord& panel) {
 
 void DrawPanel(Program& program, int m, int sel) {
     if (m == 1 || !program.Menus.has(m)) return;
-    const int lastRow = program.screen().window().bottom;
+    const int lastRow = program.screen().textWindow().bottom;
     DrawWithoutScrolling(program, [&] { DrawBox(program, program.Menus[m], sel, lastRow); });
 }
 

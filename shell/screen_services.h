@@ -38,7 +38,7 @@ void WriteAt(Program& program, int column, int row, std::uint8_t attr, std::stri
 template <typename Draw>
 void DrawWithoutScrolling(Program& program, Draw&& draw) {
     auto& screen = program.screen();
-    const console::Window window = screen.window();
+    const console::Window window = screen.textWindow();
     const int column = screen.cursorColumn();
     const int row = screen.cursorRow();
     screen.setWindow(1, 1, console::kColumns, console::kRows);

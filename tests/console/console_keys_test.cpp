@@ -108,8 +108,8 @@ TEST(ConsoleDisplay, CursorShapesAndTextModeReset) {
     console.setCursorShape(0x26, 7);
     console.setTextMode(VideoMode::kColourText);
     EXPECT_TRUE(console.cursorVisible());
-    EXPECT_EQ(console.screen().window(), Window{});
-    EXPECT_EQ(console.screen().cell(1, 1).ch, ' ');
+    EXPECT_EQ(console.screen().textWindow(), Window{});
+    EXPECT_EQ(console.screen().cellAt(1, 1).ch, ' ');
 
     HeadlessBackend mono("", true);
     Console monoConsole(mono, CatalogDir("."));

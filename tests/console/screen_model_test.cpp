@@ -29,11 +29,11 @@ TEST(ScreenModelWindow, SetWindowIgnoresRectanglesThatDoNotFit) {
         screen.gotoXY(3, 3);
         screen.setWindow(c.left, c.top, c.right, c.bottom);
         if (c.accepted) {
-            EXPECT_EQ(screen.window(), (Window{c.left, c.top, c.right, c.bottom}));
+            EXPECT_EQ(screen.textWindow(), (Window{c.left, c.top, c.right, c.bottom}));
             EXPECT_EQ(screen.cursorColumn(), c.left);
             EXPECT_EQ(screen.cursorRow(), c.top);
         } else {
-            EXPECT_EQ(screen.window(), (Window{2, 2, 40, 12})) << c.left << "," << c.top;
+            EXPECT_EQ(screen.textWindow(), (Window{2, 2, 40, 12})) << c.left << "," << c.top;
             EXPECT_EQ(screen.whereX(), 3);  // cursor untouched
             EXPECT_EQ(screen.whereY(), 3);
         }
@@ -122,16 +122,16 @@ TEST(ScreenModelWriting, LineFeedAndWrapAtTheBottomScrollInTheCurrentAttribute) 
     screen.write("abcdefgh");  // fills both rows; the wrap after h scrolls
     EXPECT_EQ(screen.rowText(2).substr(2, 4), "efgh");
     EXPECT_EQ(screen.rowText(3).substr(2, 4), "    ");
-    EXPECT_EQ(screen.cell(3, 3).attr, 0x1E);
+    EXPECT_EQ(screen.cellAt(3, 3).attr, 0x1E);
     EXPECT_EQ(screen.whereX(), 1);
     EXPECT_EQ(screen.whereY(), 2);
     screen.setAttribute(0x4F);
     screen.write("ij\n");
     EXPECT_EQ(screen.rowText(2).substr(2, 4), "ij  ");
-    EXPECT_EQ(screen.cell(5, 3).attr, 0x4F);
+    EXPECT_EQ(screen.cellAt(5, 3).attr, 0x4F);
     // Cells outside the window never move.
-    EXPECT_EQ(screen.cell(1, 2).ch, ' ');
-    EXPECT_EQ(screen.cell(7, 2).attr, 0x07);
+    EXPECT_EQ(screen.cellAt(1, 2).ch, ' ');
+    EXPECT_EQ(screen.cellAt(7, 2).attr, 0x07);
 }
 
 TEST(ScreenModelLines, InsertAndDeleteMoveOnlyTheWindowBelowTheCursor) {
@@ -148,8 +148,8 @@ TEST(ScreenModelLines, InsertAndDeleteMoveOnlyTheWindowBelowTheCursor) {
     EXPECT_EQ(screen.rowText(2).substr(0, 1), "3");
     EXPECT_EQ(screen.rowText(3).substr(0, 1), "4");
     EXPECT_EQ(screen.rowText(4).substr(0, 10), std::string(10, ' '));
-    EXPECT_EQ(screen.cell(1, 4).attr, 0x4F);
-    EXPECT_EQ(screen.cell(11, 4).ch, 'x');  // right of the window: kept
+    EXPECT_EQ(screen.cellAt(1, 4).attr, 0x4F);
+    EXPECT_EQ(screen.cellAt(11, 4).ch, 'x');  // right of the window: kept
     EXPECT_EQ(screen.rowText(5).substr(0, 1), "5");
 
     screen.gotoXY(1, 2);
@@ -169,7 +169,7 @@ TEST(ScreenModelClearing, ClearWindowAndClearToEndOfLine) {
     screen.setAttribute(0x1F);
     screen.clearWindow();
     EXPECT_EQ(screen.rowText(5).substr(3, 8), "#      #");
-    EXPECT_EQ(screen.cell(5, 6).attr, 0x1F);
+    EXPECT_EQ(screen.cellAt(5, 6).attr, 0x1F);
     EXPECT_EQ(screen.whereX(), 1);
     EXPECT_EQ(screen.whereY(), 1);
 
@@ -178,7 +178,7 @@ TEST(ScreenModelClearing, ClearWindowAndClearToEndOfLine) {
     screen.setAttribute(0x0F);
     screen.clearToEndOfLine();
     EXPECT_EQ(screen.rowText(7).substr(68), "#" + std::string(11, ' '));
-    EXPECT_EQ(screen.cell(80, 7).attr, 0x0F);
+    EXPECT_EQ(screen.cellAt(80, 7).attr, 0x0F);
     EXPECT_EQ(screen.whereX(), 70);
 }
 
@@ -198,7 +198,7 @@ TEST(ScreenModelBlock, ReadAndWriteTheWholeScreenAsFourThousandBytes) {
     ScreenModel other;
     other.writeBlock(block);
     EXPECT_EQ(other.readBlock(), block);
-    EXPECT_EQ(other.cell(80, 25), (Cell{'Z', 0x4F}));
+    EXPECT_EQ(other.cellAt(80, 25), (Cell{'Z', 0x4F}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ void BoxWithShadow(ScreenModel& model, int left, int top, int right, int bottom,
     }
     const auto darken = [&](int column, int row) {
         if (column <= kColumns && row <= kRows) {
-            model.setCell(column, row, Cell{model.cell(column, row).ch, 0x08});
+            model.setCell(column, row, Cell{model.cellAt(column, row).ch, 0x08});
         }
     };
     for (int row = top + 1; row <= bottom + 1; ++row) {

@@ -18,7 +18,7 @@ namespace {
 void ExpectSame(const PaintedTerminal& terminal, const ScreenModel& model, const char* when) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const Cell& cell = model.cell(column, row);
+            const Cell& cell = model.cellAt(column, row);
             ASSERT_EQ(terminal.glyph(column, row), Cp437ToUnicode(cell.ch))
                 << when << " at " << column << "," << row;
             const int dosBackground = (cell.attr >> 4) & 7;

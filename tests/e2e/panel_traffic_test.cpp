@@ -24,7 +24,7 @@ Snapshot SnapshotOf(const VtermPty& terminal) {
     Snapshot shot{};
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            const VTermScreenCell cell = terminal.cell(column, row);
+            const VTermScreenCell cell = terminal.cellAt(column, row);
             // An erased cell holds no character; it shows a space all the same.
             const std::uint32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
             shot[static_cast<std::size_t>((row - 1) * 80 + column - 1)] =

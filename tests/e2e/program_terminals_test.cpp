@@ -57,7 +57,7 @@ int ColouredCells(const VtermPty& terminal) {
     int count = 0;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            count += HasColour(terminal.cell(column, row)) ? 1 : 0;
+            count += HasColour(terminal.cellAt(column, row)) ? 1 : 0;
         }
     }
     return count;
@@ -69,7 +69,7 @@ std::string GarbageCells(const VtermPty& terminal) {
     std::string found;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            const char32_t ch = terminal.cell(column, row).chars[0];
+            const char32_t ch = terminal.cellAt(column, row).chars[0];
             if (ch == U'\uFFFD' || (ch != 0 && ch < 0x20) || (ch >= 0x7F && ch < 0xA0)) {
                 found += " " + std::to_string(column) + "," + std::to_string(row);
             }

@@ -20,7 +20,7 @@ constexpr const char* kSeries = "CCLSSLBT";
 std::string Cells(const VtermPty& terminal, int row, int column, int count) {
     std::string text;
     for (int c = column; c < column + count; ++c) {
-        const std::uint32_t ch = terminal.cell(c, row).chars[0];
+        const std::uint32_t ch = terminal.cellAt(c, row).chars[0];
         text += ch == 0 ? ' ' : ch < 0x80 ? static_cast<char>(ch) : '?';
     }
     return text;

@@ -14,7 +14,7 @@ using console::ColourDepth;
 
 ::testing::AssertionResult CellMatches(const VtermPty& terminal, int column, int row,
                                        console::Cell expected, ColourDepth depth, bool ascii) {
-    const VTermScreenCell cell = terminal.cell(column, row);
+    const VTermScreenCell cell = terminal.cellAt(column, row);
     const char32_t wantChar = ascii ? static_cast<char32_t>(console::AsciiGlyph(expected.ch))
                                     : console::Cp437ToUnicode(expected.ch);
     const char32_t gotChar = cell.chars[0] == 0 ? U' ' : cell.chars[0];
@@ -84,7 +84,7 @@ using console::ColourDepth;
                                          bool ascii) {
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            auto result = CellMatches(terminal, column, row, model.cell(column, row), depth, ascii);
+            auto result = CellMatches(terminal, column, row, model.cellAt(column, row), depth, ascii);
             if (!result) return result;
         }
     }

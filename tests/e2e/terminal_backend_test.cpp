@@ -285,7 +285,7 @@ TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
     VtermPty& terminal = run.terminal();
     // What a cell shows: its background for a space, its foreground for a full block.
     const auto colourAt = [&](int column, int row) {
-        const VTermScreenCell cell = terminal.cell(column, row);
+        const VTermScreenCell cell = terminal.cellAt(column, row);
         return cell.chars[0] == 0x2588 ? terminal.rgbOf(cell.fg) : terminal.rgbOf(cell.bg);
     };
     EXPECT_TRUE(terminal.waitFor([&] { return colourAt(20, 8) == 0x55FFFF; }))

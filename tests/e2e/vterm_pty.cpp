@@ -213,7 +213,7 @@ void VtermPty::hangUp() {
     master_ = -1;
 }
 
-VTermScreenCell VtermPty::cell(int column, int row) const {
+VTermScreenCell VtermPty::cellAt(int column, int row) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     return cell;
@@ -225,7 +225,7 @@ std::string VtermPty::rowText(int row) const {
     vterm_get_size(vterm_, &rows, &columns);
     std::string text;
     for (int column = 1; column <= columns; ++column) {
-        const char32_t ch = cell(column, row).chars[0];
+        const char32_t ch = cellAt(column, row).chars[0];
         console::AppendUtf8(text, ch == 0 ? U' ' : ch);
     }
     return text;

@@ -69,7 +69,7 @@ class VtermPty {
     // the line up. Nothing can be read or typed afterwards.
     void hangUp();
 
-    VTermScreenCell cell(int column, int row) const;  // from 1
+    VTermScreenCell cellAt(int column, int row) const;  // from 1
     std::string rowText(int row) const;               // UTF-8, trailing blanks kept
     bool altScreen() const { return altScreen_; }
     bool metaSendsEscape() const { return metaSendsEscape_; }

@@ -209,7 +209,7 @@ TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
             ASSERT_EQ(h.ch(column, 25), row25[at]) << column;
             ASSERT_EQ(h.attr(column, 25), row25[at + 1]) << column;
         }
-        EXPECT_EQ(h.console.screen().window(), (console::Window{1, 1, console::kColumns, 24}));
+        EXPECT_EQ(h.console.screen().textWindow(), (console::Window{1, 1, console::kColumns, 24}));
         if (lines > 20) {
             EXPECT_FALSE(opened);
             EXPECT_TRUE(h.shown("21 lines are shown; at most 20 fit on the screen"));

@@ -308,7 +308,7 @@ TEST(ResultsList, EscOrAnExtendedKeyWithCode27LeavesAndReleasesTheParts) {
         // Characters other than Esc do nothing.
         EXPECT_TRUE(h.browse(std::string("ab <Enter><F7>") + leave)) << leave;
         EXPECT_EQ(screen.readBlock(), beneath) << leave;
-        EXPECT_EQ(screen.window(), (console::Window{1, 1, 80, 24}));
+        EXPECT_EQ(screen.textWindow(), (console::Window{1, 1, 80, 24}));
         EXPECT_EQ(h.state.FoundCount(), 0);
         EXPECT_EQ(h.console.heap().totalFree(), console::HeapBudget::kAmple);
     }

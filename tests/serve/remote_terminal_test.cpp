@@ -69,8 +69,8 @@ std::string Describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell)
                                        int columns, int rows) {
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
-            const auto a = local.cell(column, row);
-            const auto b = remote.cell(column, row);
+            const auto a = local.cellAt(column, row);
+            const auto b = remote.cellAt(column, row);
             if (a.chars[0] != b.chars[0] || local.rgbOf(a.fg) != remote.rgbOf(b.fg) ||
                 local.rgbOf(a.bg) != remote.rgbOf(b.bg) || a.attrs.bold != b.attrs.bold ||
                 a.attrs.reverse != b.attrs.reverse || a.attrs.blink != b.attrs.blink) {

@@ -41,7 +41,7 @@ TEST(ShowDocument, EmphasisIsWordByWordAndCarriesAcrossALineEnd) {
         EXPECT_EQ(h.attr(6, 2), normal);
         EXPECT_EQ(h.row(24).substr(25, 29), kPrompt);  // closing prompt
         EXPECT_EQ(h.attr(26, 24), mono ? 0x07 : 0x1B);
-        EXPECT_EQ(h.console.screen().window(), (console::Window{1, 1, 80, 24}));
+        EXPECT_EQ(h.console.screen().textWindow(), (console::Window{1, 1, 80, 24}));
         EXPECT_EQ(h.backend.keysLeft(), 0u);  // the closing prompt took the key
     }
 }
@@ -120,7 +120,7 @@ TEST(ShowDocument, AMissingDocumentLeavesScreenAndWindowUntouched) {
     ShowDocument(h.program, "");
     ShowDocument(h.program, "../etc/passwd");
     EXPECT_EQ(h.console.screen().readBlock(), before);
-    EXPECT_EQ(h.console.screen().window(), console::Window{});
+    EXPECT_EQ(h.console.screen().textWindow(), console::Window{});
 }
 
 bool AnyFrameShows(const ShellHarness& h, std::string_view text) {

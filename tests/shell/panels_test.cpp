@@ -80,7 +80,7 @@ TEST(DrawPanel, AShadowEndingInTheLastCellOfTheMenuWindowScrollsNothing) {
     EXPECT_EQ(h.ch(69, 19), 0xC9);  // the top-left corner where the record puts it
     EXPECT_EQ(h.ch(69, 23), 0xC8);
     EXPECT_EQ(h.ch(80, 24), 0xB1);  // the last shadow cell
-    EXPECT_EQ(screen.window(), (console::Window{1, 1, console::kColumns, kWorkingAreaLastRow}));
+    EXPECT_EQ(screen.textWindow(), (console::Window{1, 1, console::kColumns, kWorkingAreaLastRow}));
 }
 
 TEST(DrawPanelItems, FillsTheInnerWidthAndHighlightsEveryHotkeyLetter) {

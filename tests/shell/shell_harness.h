@@ -49,8 +49,8 @@ struct BasicShellHarness {
 
     // The screen as the program holds it now (not only the last presented frame).
     std::string row(int r) { return console.screen().rowText(r); }
-    std::uint8_t ch(int column, int r) { return console.screen().cell(column, r).ch; }
-    std::uint8_t attr(int column, int r) { return console.screen().cell(column, r).attr; }
+    std::uint8_t ch(int column, int r) { return console.screen().cellAt(column, r).ch; }
+    std::uint8_t attr(int column, int r) { return console.screen().cellAt(column, r).attr; }
 
     FixtureCatalog catalog;
     Backend backend;

@@ -397,7 +397,7 @@ TEST(ShowPicture, AnExtendedKeyEndsThePictureAndLeavesNothingPending) {
     EXPECT_FALSE(h.console.keyPressed());
     EXPECT_EQ(h.console.readKey(), 'z');
     EXPECT_TRUE(h.console.cursorVisible());  // until the caller hides it
-    EXPECT_EQ(h.console.screen().window(), console::Window{});
+    EXPECT_EQ(h.console.screen().textWindow(), console::Window{});
 }
 
 TEST(ShowPicture, ShortOrMissingFiles) {

@@ -64,11 +64,11 @@ void Crash() {
 
 void RunProbe(console::TerminalBackend& backend, Log& log) {
     console::Console console(backend, console::CatalogDir("."));
-    log.line("setup depth=" + std::to_string(static_cast<int>(backend.colourDepth())) +
+    log.line("setup depth=" + std::to_string(static_cast<int>(backend.colourDepthInUse())) +
              " mono=" + std::to_string(backend.monochromeDisplay()) +
-             " pictures=" + ProtocolName(backend.pictureProtocol()));
+             " pictures=" + ProtocolName(backend.pictureProtocolInUse()));
     log.line(std::string("glyphs=") +
-             (backend.glyphSet() == console::GlyphSet::kAscii ? "ascii" : "unicode"));
+             (backend.glyphSetInUse() == console::GlyphSet::kAscii ? "ascii" : "unicode"));
 
     console.setCursorShape(0x26, 7);
     probe::DrawProbeScreen(console.screen());
