@@ -15,11 +15,11 @@ void CatalogActions::RunLookup(shell::Program& program, std::uint8_t kind) {
 
 void CatalogActions::RunMailForm(shell::Program& program) { mailform::RunMailForm(program); }
 
-void CatalogActions::runParametricInquiry(shell::Program& program) {
+void CatalogActions::RunParametricInquiry(shell::Program& program) {
     selection::RunParametricSelection(program);
 }
 
-shell::StartupNeeds CatalogActions::startupNeeds() const {
+shell::StartupNeeds CatalogActions::ScreensStartupNeeds() const {
     return shell::CombinedNeeds({selection::SelectionStartupNeeds(), lookup::LookupStartupNeeds(),
                                  mailform::MailFormStartupNeeds()});
 }

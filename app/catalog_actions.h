@@ -10,8 +10,8 @@ class CatalogActions : public shell::ProgramActions {
   public:
     void RunLookup(shell::Program& program, std::uint8_t kind) override;
     void RunMailForm(shell::Program& program) override;
-    void runParametricInquiry(shell::Program& program) override;
-    shell::StartupNeeds startupNeeds() const override;
+    void RunParametricInquiry(shell::Program& program) override;
+    shell::StartupNeeds ScreensStartupNeeds() const override;
 };
 
 }  // namespace kestravon::app

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const console::CatalogDir catalog(options.catalogDir);
-    if (!catalog.find(shell::kMenuFileName)) {
-        const std::string line = shell::StartupFailureLine(catalog.root(), shell::kMenuFileName,
+    if (!catalog.Find(shell::kMenuFileName)) {
+        const std::string line = shell::StartupFailureLine(catalog.Root(), shell::kMenuFileName,
                                                            shell::kNotFoundProblem);
         std::fprintf(stderr, "%s%s\n", line.c_str(), hint.c_str());
         return 1;

@@ -41,7 +41,7 @@ void ReportNcurses(benchmark::State& state, double measured, double ncurses, dou
     state.counters["ncursesGoal"] = goal;
 }
 
-void SideBySide::round(const std::function<void()>& work, const std::function<void()>& limit) {
+void SideBySide::Round(const std::function<void()>& work, const std::function<void()>& limit) {
     // Alternate which goes first, so neither always runs on a warm or a cold machine.
     if (workSeconds_.size() % 2 == 0) {
         workSeconds_.push_back(SecondsOf(work));
@@ -52,18 +52,18 @@ void SideBySide::round(const std::function<void()>& work, const std::function<vo
     }
 }
 
-void SideBySide::roundLess(const std::function<void()>& workWithSetup,
+void SideBySide::RoundLess(const std::function<void()>& workWithSetup,
                            const std::function<void()>& setup, const std::function<void()>& limit) {
     const double alone = SecondsOf(setup);
-    round(workWithSetup, limit);
+    Round(workWithSetup, limit);
     workSeconds_.back() = std::max(0.0, workSeconds_.back() - alone);
 }
 
-void SideBySide::report(benchmark::State& state, double goal) const {
+void SideBySide::Report(benchmark::State& state, double goal) const {
     ReportFigure(state, Median(workSeconds_), Median(limitSeconds_), goal);
 }
 
-void SideBySide::reportAgainst(benchmark::State& state, double limitSeconds, double goal) const {
+void SideBySide::ReportAgainst(benchmark::State& state, double limitSeconds, double goal) const {
     ReportFigure(state, Median(workSeconds_), limitSeconds, goal);
 }
 

@@ -25,14 +25,14 @@ void ReportNcurses(benchmark::State& state, double measured, double ncurses, dou
 //     timing.report(state, 3.0);
 class SideBySide {
   public:
-    void round(const std::function<void()>& work, const std::function<void()>& limit);
+    void Round(const std::function<void()>& work, const std::function<void()>& limit);
     // The same where the work can only be run with something around it (opening a
     // screen, say): setup is timed alone in the same round and taken off.
-    void roundLess(const std::function<void()>& workWithSetup, const std::function<void()>& setup,
+    void RoundLess(const std::function<void()>& workWithSetup, const std::function<void()>& setup,
                    const std::function<void()>& limit);
-    void report(benchmark::State& state, double goal) const;
+    void Report(benchmark::State& state, double goal) const;
     // The median of the work against a fixed limit in seconds.
-    void reportAgainst(benchmark::State& state, double limitSeconds, double goal) const;
+    void ReportAgainst(benchmark::State& state, double limitSeconds, double goal) const;
 
   private:
     std::vector<double> workSeconds_;

@@ -23,7 +23,7 @@ template <typename Record>
 void WriteRecords(const std::filesystem::path& file, const std::vector<Record>& records) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     for (const Record& record : records) {
-        const auto bytes = record.serialise();
+        const auto bytes = record.Serialise();
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
@@ -52,8 +52,8 @@ std::vector<std::string> SeriesCodes(const std::vector<selection::SeriesHeader>&
 // Resistance limits that take in every standard value (10 ohms to 5 megohms).
 selection::SeriesHeader LimitHeader(selection::SeriesHeader header, const std::string& code) {
     header.MechanicalCode = code;
-    header.ColumnMin[selection::PartRecord::kAvailabilityColumn] = Real6::fromDouble(10);
-    header.ColumnMax[selection::PartRecord::kAvailabilityColumn] = Real6::fromDouble(5e6);
+    header.ColumnMin[selection::PartRecord::kAvailabilityColumn] = Real6::FromDouble(10);
+    header.ColumnMax[selection::PartRecord::kAvailabilityColumn] = Real6::FromDouble(5e6);
     return header;
 }
 
@@ -66,11 +66,11 @@ std::vector<selection::PartRecord> Families(const selection::SeriesHeader& heade
         char model[24];
         std::snprintf(model, sizeof model, "L%02d-%03d-@", series, f);
         family.ModelNumber = model;
-        family.value(1) = Real6::fromDouble(0.25 * (1 + (f * 7) % 8));
-        family.value(2) = Real6::fromDouble(10.0 * ((f * 13) % 50));
-        family.value(3) = f % 2 == 0 ? header.min(3) : header.max(3);
-        family.value(4) = selection::MaskToReal6(selection::kAllStandardValues);
-        family.value(5) = f % 3 == 0 ? header.min(5) : header.max(5);
+        family.Value(1) = Real6::FromDouble(0.25 * (1 + (f * 7) % 8));
+        family.Value(2) = Real6::FromDouble(10.0 * ((f * 13) % 50));
+        family.Value(3) = f % 2 == 0 ? header.Min(3) : header.Max(3);
+        family.Value(4) = selection::MaskToReal6(selection::kAllStandardValues);
+        family.Value(5) = f % 3 == 0 ? header.Min(5) : header.Max(5);
         family.ColumnText = {"PC Pins", "Top"};
         records.push_back(family);
     }

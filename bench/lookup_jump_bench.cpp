@@ -34,29 +34,29 @@ std::size_t PlainRead(const std::filesystem::path& file) {
 
 void JumpOverThirtyTwoThousandRecords(benchmark::State& state) {
     testing::TempDir dir;
-    WriteLimitCatalog(dir.path());
+    WriteLimitCatalog(dir.Path());
     console::HeadlessBackend backend;
-    backend.keepLastFrames(2);
-    console::Console console(backend, console::CatalogDir(dir.path()));
+    backend.KeepLastFrames(2);
+    console::Console console(backend, console::CatalogDir(dir.Path()));
     app::CatalogActions actions;
     shell::Program program(console, actions);
     shell::LoadHelpPages(program);  // the jump's notice
     const auto browse = [&](std::string_view keys) {
-        backend.type(keys);
+        backend.Type(keys);
         lookup::RunLookup(program, 1);
     };
     browse("Z<Esc>");
     // The highlight ends on the first record when no part number comes after Z.
-    if (backend.frames().empty()) {
+    if (backend.Frames().empty()) {
         state.SkipWithError("the browser showed nothing");
         return;
     }
     SideBySide timing;
     for (auto _ : state) {
-        timing.roundLess([&] { browse("Z<Esc>"); }, [&] { browse("<Esc>"); },
-                         [&] { benchmark::DoNotOptimize(PlainRead(dir.path() / "self.ref")); });
+        timing.RoundLess([&] { browse("Z<Esc>"); }, [&] { browse("<Esc>"); },
+                         [&] { benchmark::DoNotOptimize(PlainRead(dir.Path() / "self.ref")); });
     }
-    timing.report(state, 3.0);
+    timing.Report(state, 3.0);
 }
 BENCHMARK(JumpOverThirtyTwoThousandRecords)->Iterations(30)->Unit(benchmark::kMillisecond);
 

@@ -37,8 +37,8 @@ BENCHMARK(PeakMemoryOfATour)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PeakMemoryOfATourAtTheLimits(benchmark::State& state) {
     testing::TempDir dir;
-    WriteLimitCatalog(dir.path());
-    PeakMemoryOfATourWith(state, dir.path().string());
+    WriteLimitCatalog(dir.Path());
+    PeakMemoryOfATourWith(state, dir.Path().string());
 }
 BENCHMARK(PeakMemoryOfATourAtTheLimits)->Iterations(1)->Unit(benchmark::kMillisecond);
 

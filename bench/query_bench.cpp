@@ -63,8 +63,8 @@ Selected Select(const console::CatalogDir& catalog, const query::Request& reques
                 std::ostream& out) {
     query::ResultWriter writer(out, out, query::Format::kCsv);
     const auto result = query::RunSelect(catalog, request, writer);
-    writer.finish();
-    return {result.status, writer.recordCount(), 0};
+    writer.Finish();
+    return {result.status, writer.RecordCount(), 0};
 }
 
 Selected Select(const console::CatalogDir& catalog, const query::Request& request) {
@@ -97,7 +97,7 @@ std::size_t SearchEverySeries(const console::CatalogDir& catalog, const query::R
     for (const auto& header : SearchedSeries(catalog, request)) {
         auto form = selection::OpenInquiryForm(header);
         query::FitForm(form, ranges);
-        auto file = selection::SeriesDataFile::open(catalog, header.MechanicalCode);
+        auto file = selection::SeriesDataFile::Open(catalog, header.MechanicalCode);
         console::HeapBudget heap;
         selection::InquiryState state;
         selection::SearchParts(*file, form, heap, state, nullptr);
@@ -149,8 +149,8 @@ double MedianOf(std::vector<double> values) {
 void SelectAcrossSeriesAtTheLimits(benchmark::State& state,
                                    const std::vector<std::string_view>& arguments) {
     testing::TempDir dir;
-    WriteLimitCatalog(dir.path());
-    const console::CatalogDir catalog(dir.path());
+    WriteLimitCatalog(dir.Path());
+    const console::CatalogDir catalog(dir.Path());
     const auto line = query::ParseCommandLine(arguments, std::nullopt);
     std::ostringstream output;
     Selected selected = Select(catalog, *line.request, output);
@@ -159,22 +159,22 @@ void SelectAcrossSeriesAtTheLimits(benchmark::State& state,
         state.SkipWithError("the select and the searches differ");
         return;
     }
-    std::vector<std::filesystem::path> files{dir.path() / selection::kSeriesIndexName};
+    std::vector<std::filesystem::path> files{dir.Path() / selection::kSeriesIndexName};
     for (const auto& header : SearchedSeries(catalog, *line.request)) {
-        files.push_back(dir.path() / selection::SeriesDataFileName(header.MechanicalCode));
+        files.push_back(dir.Path() / selection::SeriesDataFileName(header.MechanicalCode));
     }
     ReadAndWrite least(std::move(files), output.str());
     SideBySide timing;
     std::vector<double> searches;
     for (auto _ : state) {
-        timing.round([&] { selected = Select(catalog, *line.request); },
+        timing.Round([&] { selected = Select(catalog, *line.request); },
                      [&] { benchmark::DoNotOptimize(least()); });
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(SearchEverySeries(catalog, *line.request));
         searches.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    timing.report(state, 2.0);
+    timing.Report(state, 2.0);
     state.counters["parts"] = static_cast<double>(selected.parts);
     state.counters["CSV MiB"] = static_cast<double>(selected.bytes) / (1 << 20);
     // Beside the figure: the screens' own search of the same series, in seconds.
@@ -221,9 +221,9 @@ long PeakKibOf(const std::vector<std::string>& argv) {
 // the program that lists the 50 series.
 void PeakMemoryOfEveryPartStreamed(benchmark::State& state, const std::string& format) {
     testing::TempDir dir;
-    WriteLimitCatalog(dir.path());
+    WriteLimitCatalog(dir.Path());
     const std::string program = KESTRAVON_BINARY_DIR "/kestravon-query";
-    const std::string catalog = "--catalog=" + dir.path().string();
+    const std::string catalog = "--catalog=" + dir.Path().string();
     long streamed = 0, series = 0;
     for (auto _ : state) {
         streamed = PeakKibOf({program, catalog, "--format=" + format, "select"});

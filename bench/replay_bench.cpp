@@ -29,7 +29,7 @@ void ReplayTenThousandKeysWith(benchmark::State& state, const std::filesystem::p
     double seconds = 0;
     for (auto _ : state) {
         console::HeadlessBackend backend(script);
-        backend.keepLastFrames(1);
+        backend.KeepLastFrames(1);
         const double start = ProcessCpuSeconds();
         const auto run = testing::RunProgram(backend, catalog);
         seconds = ProcessCpuSeconds() - start;
@@ -48,8 +48,8 @@ BENCHMARK(ReplayTenThousandKeys)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void ReplayTenThousandKeysAtTheLimits(benchmark::State& state) {
     testing::TempDir dir;
-    WriteLimitCatalog(dir.path());
-    ReplayTenThousandKeysWith(state, dir.path());
+    WriteLimitCatalog(dir.Path());
+    ReplayTenThousandKeysWith(state, dir.Path());
 }
 BENCHMARK(ReplayTenThousandKeysAtTheLimits)->Iterations(3)->Unit(benchmark::kMillisecond);
 

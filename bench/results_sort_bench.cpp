@@ -41,8 +41,8 @@ std::vector<selection::PartRecord> RandomParts(int count) {
     for (int n = 1; n <= count; ++n) {
         selection::PartRecord part;
         part.ModelNumber = "P" + std::to_string(n);
-        part.value(1) = selection::Real6::fromDouble(10.0 * value(random));
-        part.value(3) = selection::Real6::fromDouble(25.0 * value(random));
+        part.Value(1) = selection::Real6::FromDouble(10.0 * value(random));
+        part.Value(3) = selection::Real6::FromDouble(25.0 * value(random));
         parts.push_back(part);
     }
     return parts;
@@ -54,11 +54,11 @@ void SortNineHundredPartsAndRedraw(benchmark::State& state) {
     selection::InquiryState inquiry;
     const auto parts = RandomParts(900);
     const auto byOneThenThree = [](const selection::PartRecord& a, const selection::PartRecord& b) {
-        return a.value(1) < b.value(1) || (a.value(1) == b.value(1) && a.value(3) < b.value(3));
+        return a.Value(1) < b.Value(1) || (a.Value(1) == b.Value(1) && a.Value(3) < b.Value(3));
     };
     SideBySide timing;
     for (auto _ : state) {
-        timing.round(
+        timing.Round(
             [&] {
                 inquiry.FoundParts = parts;
                 selection::SortResults(program, inquiry, 1, 3);
@@ -70,7 +70,7 @@ void SortNineHundredPartsAndRedraw(benchmark::State& state) {
                 selection::ResultsList(program, inquiry).BuildResultsPanel();
             });
     }
-    timing.report(state, 3.0);
+    timing.Report(state, 3.0);
 }
 BENCHMARK(SortNineHundredPartsAndRedraw)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +78,7 @@ BENCHMARK(SortNineHundredPartsAndRedraw)->Iterations(20)->Unit(benchmark::kMilli
 std::vector<selection::PartRecord> WholeSeries(const console::CatalogDir& catalog,
                                                const std::string& code) {
     const auto header = selection::FindSeriesHeader(catalog, code);
-    auto file = selection::SeriesDataFile::open(catalog, code);
+    auto file = selection::SeriesDataFile::Open(catalog, code);
     if (!header || !file) return {};
     console::HeapBudget heap;
     selection::InquiryState found;
@@ -90,8 +90,8 @@ std::vector<selection::PartRecord> WholeSeries(const console::CatalogDir& catalo
 // (50 values) and then the resistance (20), against std::sort of those key pairs.
 void SortTheLargestResultAtTheLimits(benchmark::State& state) {
     testing::TempDir dir;
-    WriteLimitCatalog(dir.path());
-    const auto parts = WholeSeries(console::CatalogDir(dir.path()), LimitSeriesCode(1));
+    WriteLimitCatalog(dir.Path());
+    const auto parts = WholeSeries(console::CatalogDir(dir.Path()), LimitSeriesCode(1));
     if (parts.empty()) {
         state.SkipWithError("the search found nothing");
         return;
@@ -99,13 +99,13 @@ void SortTheLargestResultAtTheLimits(benchmark::State& state) {
     constexpr int kFirst = 2;
     constexpr int kSecond = 4;
     std::vector<std::pair<selection::Real6, selection::Real6>> pairs;
-    for (const auto& part : parts) pairs.emplace_back(part.value(kFirst), part.value(kSecond));
+    for (const auto& part : parts) pairs.emplace_back(part.Value(kFirst), part.Value(kSecond));
     HeadlessShell rig;
     shell::Program& program = rig.program;
     selection::InquiryState inquiry;
     SideBySide timing;
     for (auto _ : state) {
-        timing.roundLess(
+        timing.RoundLess(
             [&] {
                 inquiry.FoundParts = parts;
                 selection::SortResults(program, inquiry, kFirst, kSecond);
@@ -118,7 +118,7 @@ void SortTheLargestResultAtTheLimits(benchmark::State& state) {
             });
     }
     state.counters["parts"] = static_cast<double>(parts.size());
-    timing.report(state, 3.0);
+    timing.Report(state, 3.0);
 }
 BENCHMARK(SortTheLargestResultAtTheLimits)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +140,7 @@ void SortTheLargestSampleResult(benchmark::State& state) {
     selection::InquiryState inquiry;
     SideBySide timing;
     for (auto _ : state) {
-        timing.roundLess(
+        timing.RoundLess(
             [&] {
                 inquiry.FoundParts = parts;
                 selection::SortResults(program, inquiry, 1, 2);
@@ -148,7 +148,7 @@ void SortTheLargestSampleResult(benchmark::State& state) {
             [&] { inquiry.FoundParts = parts; }, [] {});
     }
     state.counters["parts"] = static_cast<double>(parts.size());
-    timing.reportAgainst(state, 0.1, 1.0);
+    timing.ReportAgainst(state, 0.1, 1.0);
 }
 BENCHMARK(SortTheLargestSampleResult)->Iterations(20)->Unit(benchmark::kMillisecond);
 

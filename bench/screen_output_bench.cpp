@@ -31,12 +31,12 @@ std::string Welcome(bool mono) { return PastTheTerms(mono); }
 
 ScreenModel WelcomeScreen(bool mono) {
     ScreenModel screen;
-    screen.writeBlock(ProgramFrames(Welcome(mono), mono).back().cells);
+    screen.WriteBlock(ProgramFrames(Welcome(mono), mono).back().cells);
     return screen;
 }
 
 void Fill(ScreenModel& screen, int column, int row, int count, std::uint8_t ch, std::uint8_t attr) {
-    for (int i = 0; i < count; ++i) screen.setCell(column + i, row, Cell{ch, attr});
+    for (int i = 0; i < count; ++i) screen.SetCell(column + i, row, Cell{ch, attr});
 }
 
 // A double-lined box with the program's shadow: two columns right, one row below, shown
@@ -46,20 +46,20 @@ void DrawBox(ScreenModel& screen, int left, int top, int right, int bottom, std:
     Fill(screen, left, top, right - left + 1, 0xCD, frame);
     Fill(screen, left, bottom, right - left + 1, 0xCD, frame);
     for (int row = top + 1; row < bottom; ++row) {
-        screen.setCell(left, row, Cell{0xBA, frame});
+        screen.SetCell(left, row, Cell{0xBA, frame});
         Fill(screen, left + 1, row, right - left - 1, ' ', inside);
-        screen.setCell(right, row, Cell{0xBA, frame});
+        screen.SetCell(right, row, Cell{0xBA, frame});
     }
-    screen.setCell(left, top, Cell{0xC9, frame});
-    screen.setCell(right, top, Cell{0xBB, frame});
-    screen.setCell(left, bottom, Cell{0xC8, frame});
-    screen.setCell(right, bottom, Cell{0xBC, frame});
+    screen.SetCell(left, top, Cell{0xC9, frame});
+    screen.SetCell(right, top, Cell{0xBB, frame});
+    screen.SetCell(left, bottom, Cell{0xC8, frame});
+    screen.SetCell(right, bottom, Cell{0xBC, frame});
     for (int row = top + 1; row <= bottom + 1 && row <= console::kRows; ++row) {
         for (int column = right + 1; column <= right + 2 && column <= console::kColumns; ++column)
-            screen.setCell(column, row, Cell{screen.cellAt(column, row).ch, 0x08});
+            screen.SetCell(column, row, Cell{screen.CellAt(column, row).ch, 0x08});
     }
     for (int column = left + 2; column <= right + 2 && bottom < console::kRows; ++column)
-        screen.setCell(column, bottom + 1, Cell{screen.cellAt(column, bottom + 1).ch, 0x08});
+        screen.SetCell(column, bottom + 1, Cell{screen.CellAt(column, bottom + 1).ch, 0x08});
 }
 
 // --- the results list: band attributes by threes, one part per line ----------------
@@ -84,33 +84,33 @@ std::uint8_t BandOf(int part, bool mono) {
 constexpr int kListLines = 17;  // rows inside the frame: two heading lines and the parts
 
 void DrawListLine(ScreenModel& screen, int line, int part, bool mono) {
-    screen.setAttribute(BandOf(part, mono));
-    screen.gotoXY(1, line);
-    screen.write(PartLine(part));
-    screen.clearToEndOfLine();
+    screen.SetAttribute(BandOf(part, mono));
+    screen.GotoXy(1, line);
+    screen.Write(PartLine(part));
+    screen.ClearToEndOfLine();
 }
 
 void DrawRangeIndicator(ScreenModel& screen, int first, bool mono) {
-    screen.setAttribute(mono ? 0x70 : 0x0F);
-    screen.gotoXY(1, 2);
+    screen.SetAttribute(mono ? 0x70 : 0x0F);
+    screen.GotoXy(1, 2);
     char range[16];
     std::snprintf(range, sizeof range, "%3d-%3d", first, first + kListLines - 3);
-    screen.write(range);
+    screen.Write(range);
 }
 
 ScreenChange ResultsListScroll(bool mono) {
     ScreenModel screen = WelcomeScreen(mono);
     DrawBox(screen, 1, 2, 74, kListLines + 6, mono ? 0x70 : 0x1F, mono ? 0x70 : 0x0F);
-    screen.setWindow(2, 3, 73, kListLines + 2);
-    screen.setAttribute(mono ? 0x70 : 0x0F);
-    screen.gotoXY(1, 1);
-    screen.write("Model           Resistance  Tol.  TC      Power");
+    screen.SetWindow(2, 3, 73, kListLines + 2);
+    screen.SetAttribute(mono ? 0x70 : 0x0F);
+    screen.GotoXy(1, 1);
+    screen.Write("Model           Resistance  Tol.  TC      Power");
     for (int line = 3; line <= kListLines; ++line) DrawListLine(screen, line, line - 2, mono);
     DrawRangeIndicator(screen, 1, mono);
     ScreenChange change{{FrameOf(screen, kHidden)}, {}};
     // One step down: the first part line goes, the lines below move up, one enters.
-    screen.gotoXY(1, 3);
-    screen.deleteLine();
+    screen.GotoXy(1, 3);
+    screen.DeleteLine();
     DrawListLine(screen, kListLines, kListLines - 1, mono);
     DrawRangeIndicator(screen, 2, mono);
     change.after.push_back(FrameOf(screen, kHidden));

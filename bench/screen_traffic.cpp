@@ -12,8 +12,8 @@ void CountChanges(const console::ScreenModel& from, const console::ScreenModel& 
     for (int row = 1; row <= console::kRows; ++row) {
         bool inRun = false;
         for (int column = 1; column <= console::kColumns; ++column) {
-            const console::Cell& b = to.cellAt(column, row);
-            const bool changed = !console::ShowsSame(from.cellAt(column, row), b, depth);
+            const console::Cell& b = to.CellAt(column, row);
+            const bool changed = !console::ShowsSame(from.CellAt(column, row), b, depth);
             if (changed) traffic.leastBytes += console::GlyphUtf8(b.ch).size();
             if (changed && !inRun) ++traffic.changedRuns;
             inRun = changed;
@@ -28,13 +28,13 @@ Traffic TrafficOf(console::ScreenPainter painter, const ScreenChange& change) {
     if (change.before.empty()) return traffic;
     console::ScreenModel shown;
     for (const console::Frame& frame : change.before) {
-        shown = frame.model();
-        painter.paint(shown, frame.cursor);
+        shown = frame.Model();
+        painter.Paint(shown, frame.cursor);
     }
     for (const console::Frame& frame : change.after) {
-        const console::ScreenModel next = frame.model();
-        traffic.bytes += painter.paint(next, frame.cursor).size();
-        CountChanges(shown, next, painter.depth(), traffic);
+        const console::ScreenModel next = frame.Model();
+        traffic.bytes += painter.Paint(next, frame.cursor).size();
+        CountChanges(shown, next, painter.Depth(), traffic);
         shown = next;
     }
     return traffic;
@@ -46,7 +46,7 @@ std::vector<console::Frame> ProgramFrames(const std::string& script, bool monoch
     if (monochrome) arguments.push_back("m");
     testing::RunProgram(backend, kSampleCatalog, arguments);
     std::vector<console::Frame> frames;
-    for (const console::Frame& frame : backend.frames()) {
+    for (const console::Frame& frame : backend.Frames()) {
         if (!frame.picture) frames.push_back(frame);
     }
     return frames;
@@ -65,7 +65,7 @@ ScreenChange ProgramChange(const std::string& before, const std::string& change,
 
 console::Frame FrameOf(const console::ScreenModel& screen, console::CursorState cursor) {
     console::Frame frame;
-    frame.cells = screen.readBlock();
+    frame.cells = screen.ReadBlock();
     frame.cursor = cursor;
     return frame;
 }

@@ -22,7 +22,7 @@ using selection::Real6;
 constexpr int kFamilies = 100000;
 constexpr const char* kCode = "CCLSSLBS";
 
-Real6 Number(double value) { return Real6::fromDouble(value); }
+Real6 Number(double value) { return Real6::FromDouble(value); }
 
 // Families spread over tolerances 1 % to 20.8 % in steps of 0.2 and coefficients of 50 to
 // 250 ppm/°C, each made in a run of standard values: an inquiry for one tolerance finds
@@ -34,10 +34,10 @@ void WriteSyntheticSeries(const std::filesystem::path& file) {
         family.ModelNumber = "S" + std::to_string(i) + "-@";
         family.ColumnValue = {Number(0.5), Number(270), Number(50 + 50 * (i % 5)),
                               selection::MaskToReal6(0xFFu << (i % 12)),
-                              *Real6::parseDecimal(std::to_string(1 + (i % 100) / 5) + "." +
+                              *Real6::ParseDecimal(std::to_string(1 + (i % 100) / 5) + "." +
                                                    std::to_string((i % 5) * 2))};
         family.ColumnText = {"PC Pins", "Slotted"};
-        const auto bytes = family.serialise();
+        const auto bytes = family.Serialise();
         out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 }
@@ -57,7 +57,7 @@ std::size_t PlainRead(const std::filesystem::path& file) {
 
 std::size_t SearchOnce(const console::CatalogDir& dir, const std::string& code,
                        const selection::InquiryForm& form) {
-    auto file = selection::SeriesDataFile::open(dir, code);
+    auto file = selection::SeriesDataFile::Open(dir, code);
     if (!file) return 0;
     console::HeapBudget heap;
     selection::InquiryState state;
@@ -67,18 +67,18 @@ std::size_t SearchOnce(const console::CatalogDir& dir, const std::string& code,
 
 void SearchOfAHundredThousandFamilies(benchmark::State& state) {
     testing::TempDir dir;
-    const auto file = dir.path() / (std::string(kCode) + ".dat");
+    const auto file = dir.Path() / (std::string(kCode) + ".dat");
     WriteSyntheticSeries(file);
     selection::SeriesHeader header;
     header.MechanicalCode = kCode;
     selection::InquiryForm form = selection::OpenInquiryForm(header);
-    form.inquiryMin(1) = Number(1000);
-    form.inquiryMax(1) = Number(1000);
-    form.inquiryMin(2) = *Real6::parseDecimal("5");
-    form.inquiryMax(2) = *Real6::parseDecimal("5");
-    form.inquiryMin(3) = Number(50);
-    form.inquiryMax(3) = Number(250);
-    const console::CatalogDir catalog(dir.path());
+    form.InquiryMin[1] = Number(1000);
+    form.InquiryMax[1] = Number(1000);
+    form.InquiryMin[2] = *Real6::ParseDecimal("5");
+    form.InquiryMax[2] = *Real6::ParseDecimal("5");
+    form.InquiryMin[3] = Number(50);
+    form.InquiryMax[3] = Number(250);
+    const console::CatalogDir catalog(dir.Path());
     const std::size_t found = SearchOnce(catalog, kCode, form);
     if (found == 0) {
         state.SkipWithError("the search found nothing");
@@ -87,10 +87,10 @@ void SearchOfAHundredThousandFamilies(benchmark::State& state) {
     state.counters["parts"] = static_cast<double>(found);
     SideBySide timing;
     for (auto _ : state) {
-        timing.round([&] { benchmark::DoNotOptimize(SearchOnce(catalog, kCode, form)); },
+        timing.Round([&] { benchmark::DoNotOptimize(SearchOnce(catalog, kCode, form)); },
                      [&] { benchmark::DoNotOptimize(PlainRead(file)); });
     }
-    timing.report(state, 2.0);
+    timing.Report(state, 2.0);
 }
 BENCHMARK(SearchOfAHundredThousandFamilies)->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -100,7 +100,7 @@ void SearchOfTheLargestSampleSeries(benchmark::State& state) {
     std::string largest;
     std::uintmax_t largestSize = 0;
     for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
-        const auto path = catalog.find(header.MechanicalCode + ".dat");
+        const auto path = catalog.Find(header.MechanicalCode + ".dat");
         if (path && std::filesystem::file_size(*path) > largestSize) {
             largestSize = std::filesystem::file_size(*path);
             largest = header.MechanicalCode;

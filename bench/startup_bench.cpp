@@ -21,8 +21,8 @@ void StartUpToTheTermsPrompt(benchmark::State& state) {
         return;
     }
     SideBySide timing;
-    for (auto _ : state) timing.round([&] { RunChild(catalog); }, [&] { RunChild(trivial); });
-    timing.report(state, 3.0);
+    for (auto _ : state) timing.Round([&] { RunChild(catalog); }, [&] { RunChild(trivial); });
+    timing.Report(state, 3.0);
 }
 BENCHMARK(StartUpToTheTermsPrompt)->Iterations(40)->Unit(benchmark::kMillisecond);
 

@@ -82,7 +82,7 @@ int NearestColour(Rgb colour, int colours) {
     return best;
 }
 
-void ColourMean::add(Rgb colour, int count) {
+void ColourMean::Add(Rgb colour, int count) {
     const auto& linear = LinearTable();
     sum_[0] += linear[colour.r] * count;
     sum_[1] += linear[colour.g] * count;
@@ -90,7 +90,7 @@ void ColourMean::add(Rgb colour, int count) {
     count_ += count;
 }
 
-Rgb ColourMean::mean() const {
+Rgb ColourMean::Mean() const {
     if (count_ == 0) return Rgb{0, 0, 0};
     return Rgb{FromLinear(sum_[0] / count_), FromLinear(sum_[1] / count_),
                FromLinear(sum_[2] / count_)};

@@ -33,8 +33,8 @@ int NearestColour(Rgb colour, int colours);
 // thin white line on black comes out the grey it looks).
 class ColourMean {
   public:
-    void add(Rgb colour, int count = 1);
-    Rgb mean() const;
+    void Add(Rgb colour, int count = 1);
+    Rgb Mean() const;
 
   private:
     double sum_[3]{};

@@ -316,23 +316,23 @@ std::optional<KeyPress> AltKey(std::uint8_t ascii) {
 KeyParser::KeyParser(KeyStrings keyStrings, int escapeTimeoutMs)
     : keyStrings_(std::move(keyStrings)), escapeTimeoutMs_(escapeTimeoutMs) {}
 
-std::optional<std::uint8_t> KeyParser::take(ByteSource& source, int timeoutMs) {
+std::optional<std::uint8_t> KeyParser::Take(ByteSource& source, int timeoutMs) {
     if (!lookahead_.empty()) {
         const std::uint8_t byte = lookahead_.front();
         lookahead_.pop_front();
         return byte;
     }
-    return source.next(timeoutMs);
+    return source.Next(timeoutMs);
 }
 
-ParsedKey KeyParser::next(ByteSource& source, int firstByteTimeoutMs) {
-    if (inPaste_) return pasted(source, firstByteTimeoutMs);
-    const auto first = take(source, firstByteTimeoutMs);
+ParsedKey KeyParser::Next(ByteSource& source, int firstByteTimeoutMs) {
+    if (inPaste_) return Pasted(source, firstByteTimeoutMs);
+    const auto first = Take(source, firstByteTimeoutMs);
     if (!first) return ParsedKey{};
     std::string bytes(1, static_cast<char>(*first));
     switch (*first) {
         case kEscape: {
-            ParsedKey parsed = afterEscape(source, bytes);
+            ParsedKey parsed = AfterEscape(source, bytes);
             if (parsed.bytes == kPasteStart) inPaste_ = true;
             return parsed;
         }
@@ -350,38 +350,38 @@ ParsedKey KeyParser::next(ByteSource& source, int firstByteTimeoutMs) {
     if (*first < 0x80) return KeyResult(PlainKey(*first), bytes);
     // Alt+digit with the eighth bit set, from a terminal in a locale that is not UTF-8.
     if (const auto digit = EightBitDigit(*first)) return MaybeKey(AltKey(*digit), bytes);
-    return utf8Text(source, bytes, *first, Utf8Use::kTyped);
+    return Utf8Text(source, bytes, *first, Utf8Use::kTyped);
 }
 
-ParsedKey KeyParser::afterEscape(ByteSource& source, std::string& bytes) {
-    const auto second = take(source, escapeTimeoutMs_);
+ParsedKey KeyParser::AfterEscape(ByteSource& source, std::string& bytes) {
+    const auto second = Take(source, escapeTimeoutMs_);
     if (!second) return KeyResult(PlainKey(code::kEsc), bytes);
     if (*second == kEscape) {
         // Two Escs typed ahead are two Escs, not Alt+Esc.
-        putBack(*second);
+        PutBack(*second);
         return KeyResult(PlainKey(code::kEsc), bytes);
     }
     bytes.push_back(static_cast<char>(*second));
-    if (*second >= 0x80) return utf8Text(source, bytes, *second, Utf8Use::kAfterEscape);
+    if (*second >= 0x80) return Utf8Text(source, bytes, *second, Utf8Use::kAfterEscape);
     if (*second == '[' || *second == 'O' || *second == 'P' || *second == ']' || *second == '_') {
         // Alone, these are Alt+[ / Alt+O / ...; with bytes right behind, a sequence.
-        const auto third = take(source, escapeTimeoutMs_);
+        const auto third = Take(source, escapeTimeoutMs_);
         if (!third) return MaybeKey(AltKey(*second), bytes);
-        putBack(*third);
-        if (*second == '[') return controlSequence(source, bytes, false);
-        if (*second == 'O') return controlSequence(source, bytes, true);
-        return controlString(source, bytes);
+        PutBack(*third);
+        if (*second == '[') return ControlSequence(source, bytes, false);
+        if (*second == 'O') return ControlSequence(source, bytes, true);
+        return ControlString(source, bytes);
     }
     return MaybeKey(AltKey(*second), bytes);
 }
 
-ParsedKey KeyParser::controlSequence(ByteSource& source, std::string& bytes, bool ss3) {
+ParsedKey KeyParser::ControlSequence(ByteSource& source, std::string& bytes, bool ss3) {
     std::string parameters;
-    auto byte = take(source, escapeTimeoutMs_);
+    auto byte = Take(source, escapeTimeoutMs_);
     if (byte && *byte == '[' && !ss3) {
         // The Linux console's F1..F5: CSI [A .. CSI [E.
         bytes.push_back('[');
-        const auto letter = take(source, escapeTimeoutMs_);
+        const auto letter = Take(source, escapeTimeoutMs_);
         if (!letter) return NotAKey(bytes);
         bytes.push_back(static_cast<char>(*letter));
         if (*letter >= 'A' && *letter <= 'E')
@@ -408,9 +408,9 @@ ParsedKey KeyParser::controlSequence(ByteSource& source, std::string& bytes, boo
         } else if (*byte == '$' && !ss3 && !overlong) {
             // rxvt's Shift forms end in '$'; elsewhere '$' is an intermediate byte.
             bytes.push_back('$');
-            const auto after = take(source, timeoutMs);
+            const auto after = Take(source, timeoutMs);
             if (!after || !IsFinalByte(*after)) {
-                if (after) putBack(*after);
+                if (after) PutBack(*after);
                 return MaybeKey(DecodeSequence(parameters, '$', false), bytes);
             }
             bytes.push_back(static_cast<char>(*after));
@@ -423,64 +423,64 @@ ParsedKey KeyParser::controlSequence(ByteSource& source, std::string& bytes, boo
             if (auto key = DecodeSequence(parameters, static_cast<char>(*byte), ss3)) {
                 return KeyResult(*key, bytes);
             }
-            return fromKeyStrings(bytes);
+            return FromKeyStrings(bytes);
         } else {
             // A control byte breaks the sequence off; it starts the next key.
-            putBack(*byte);
+            PutBack(*byte);
             return NotAKey(bytes);
         }
-        byte = take(source, timeoutMs);
+        byte = Take(source, timeoutMs);
     }
     return NotAKey(bytes);
 }
 
-ParsedKey KeyParser::controlString(ByteSource& source, std::string& bytes) {
+ParsedKey KeyParser::ControlString(ByteSource& source, std::string& bytes) {
     // DCS, OSC and APC strings only come as replies to queries; they end in ST or BEL.
     // One longer than the bound is read to its end all the same, its excess dropped.
     for (;;) {
-        const auto byte = take(source, escapeTimeoutMs_);
+        const auto byte = Take(source, escapeTimeoutMs_);
         if (!byte || *byte == 0x07) return NotAKey(bytes);
         if (*byte == kEscape) {
-            const auto after = take(source, escapeTimeoutMs_);
+            const auto after = Take(source, escapeTimeoutMs_);
             if (after && *after == '\\') {
                 bytes.append("\x1b\\");
                 return NotAKey(bytes);
             }
-            if (after) putBack(*after);
-            putBack(kEscape);
+            if (after) PutBack(*after);
+            PutBack(kEscape);
             return NotAKey(bytes);
         }
         if (bytes.size() < kMaxString) bytes.push_back(static_cast<char>(*byte));
     }
 }
 
-ParsedKey KeyParser::pasted(ByteSource& source, int firstByteTimeoutMs) {
+ParsedKey KeyParser::Pasted(ByteSource& source, int firstByteTimeoutMs) {
     // Pasted text is typed text: its characters and line ends are keys, but nothing in it
     // acts as a command it does not spell out (Esc, Backspace, a control or function key).
     const int timeoutMs =
         firstByteTimeoutMs < 0 ? kPasteGapMs : std::max(firstByteTimeoutMs, kPasteGapMs);
-    const auto first = take(source, timeoutMs);
+    const auto first = Take(source, timeoutMs);
     if (!first) {
         // The end of the paste never came: what follows is typed again.
         inPaste_ = false;
-        return firstByteTimeoutMs < 0 ? next(source, firstByteTimeoutMs) : ParsedKey{};
+        return firstByteTimeoutMs < 0 ? Next(source, firstByteTimeoutMs) : ParsedKey{};
     }
     std::string bytes(1, static_cast<char>(*first));
     switch (*first) {
         case kEscape: {
-            const auto second = take(source, escapeTimeoutMs_);
+            const auto second = Take(source, escapeTimeoutMs_);
             if (!second || *second != '[') {
-                if (second) putBack(*second);
+                if (second) PutBack(*second);
                 return NotAKey(bytes);
             }
             bytes.push_back('[');
-            ParsedKey sequence = controlSequence(source, bytes, false);
+            ParsedKey sequence = ControlSequence(source, bytes, false);
             if (sequence.bytes == kPasteEnd) inPaste_ = false;
             return NotAKey(sequence.bytes);
         }
         case kCarriageReturn: {
-            const auto after = take(source, 0);
-            if (after && *after != kLineFeed) putBack(*after);
+            const auto after = Take(source, 0);
+            if (after && *after != kLineFeed) PutBack(*after);
             if (after && *after == kLineFeed) bytes.push_back('\n');
             return KeyResult(PlainKey(code::kEnter), bytes);
         }
@@ -493,10 +493,10 @@ ParsedKey KeyParser::pasted(ByteSource& source, int firstByteTimeoutMs) {
     }
     if (*first < 0x20 || *first == kDelete) return NotAKey(bytes);
     if (*first < 0x80) return KeyResult(PlainKey(*first), bytes);
-    return utf8Text(source, bytes, *first, Utf8Use::kPasted);
+    return Utf8Text(source, bytes, *first, Utf8Use::kPasted);
 }
 
-ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead,
+ParsedKey KeyParser::Utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead,
                               Utf8Use use) {
     const int extra = (lead & 0xE0) == 0xC0   ? 1
                       : (lead & 0xF0) == 0xE0 ? 2
@@ -505,10 +505,10 @@ ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8
     if (extra < 0) return NotAKey(bytes);
     std::string text(1, static_cast<char>(lead));
     for (int i = 0; i < extra; ++i) {
-        const auto byte = take(source, escapeTimeoutMs_);
+        const auto byte = Take(source, escapeTimeoutMs_);
         if (!byte) return NotAKey(bytes);
         if ((*byte & 0xC0) != 0x80) {
-            putBack(*byte);
+            PutBack(*byte);
             return NotAKey(bytes);
         }
         text.push_back(static_cast<char>(*byte));
@@ -529,7 +529,7 @@ ParsedKey KeyParser::utf8Text(ByteSource& source, std::string& bytes, std::uint8
     return NotAKey(bytes);
 }
 
-ParsedKey KeyParser::fromKeyStrings(std::string& bytes) const {
+ParsedKey KeyParser::FromKeyStrings(std::string& bytes) const {
     for (const auto& [sequence, key] : keyStrings_) {
         if (sequence == bytes) return KeyResult(key, bytes);
     }

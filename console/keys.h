@@ -9,7 +9,7 @@ namespace kestravon::console {
 struct KeyPress {
     std::uint8_t code = 0;  // 0: extended key, see scan
     std::uint8_t scan = 0;
-    bool extended() const { return code == 0; }
+    bool Extended() const { return code == 0; }
     bool operator==(const KeyPress&) const = default;
 };
 

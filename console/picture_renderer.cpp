@@ -157,12 +157,12 @@ std::string ColouredSpaces(const CgaImage& image, const PictureTarget& target,
             std::array<int, 4> counts{};
             for (int py = top; py < bottom; ++py) {
                 for (int px = left; px < right; ++px)
-                    ++counts[static_cast<std::size_t>(image.pixel(px, py))];
+                    ++counts[static_cast<std::size_t>(image.Pixel(px, py))];
             }
             ColourMean mean;
             for (std::size_t value = 0; value < counts.size(); ++value)
-                mean.add(kCgaPalette3[value], counts[value]);
-            const std::string sgr = "\x1b[0" + BackgroundOf(mean.mean(), target) + "m";
+                mean.Add(kCgaPalette3[value], counts[value]);
+            const std::string sgr = "\x1b[0" + BackgroundOf(mean.Mean(), target) + "m";
             if (sgr != current) {
                 out += sgr;
                 current = sgr;
@@ -216,7 +216,7 @@ std::vector<std::uint8_t> ScaledRgba(const CgaImage& image, int width, int heigh
         const int sourceY = y * kCgaHeight / height;
         for (int x = 0; x < width; ++x) {
             const Rgb colour =
-                kCgaPalette3[static_cast<std::size_t>(image.pixel(x * kCgaWidth / width, sourceY))];
+                kCgaPalette3[static_cast<std::size_t>(image.Pixel(x * kCgaWidth / width, sourceY))];
             pixels[at++] = colour.r;
             pixels[at++] = colour.g;
             pixels[at++] = colour.b;

@@ -51,8 +51,8 @@ class SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+    const posix_spawnattr_t* Attributes() const { return &attributes_; }
 
   private:
     posix_spawn_file_actions_t actions_{};
@@ -85,7 +85,7 @@ class CommandHandover final : public PrintHandover {
         SetGroupToEndWithProgram(pid_);
     }
     ~CommandHandover() override {
-        end();
+        End();
         CloseFd(input_);
         CloseFd(exitFd_);
     }
@@ -93,7 +93,7 @@ class CommandHandover final : public PrintHandover {
     CommandHandover& operator=(const CommandHandover&) = delete;
 
   protected:
-    State advance(Wake& wake) override {
+    State Advance(Wake& wake) override {
         if (input_ >= 0) {
             const WriteResult wrote = WriteWhatFits(input_, rest_);
             // It stopped reading: the job cannot be taken whole, so there is nothing to wait for.
@@ -121,20 +121,20 @@ class CommandHandover final : public PrintHandover {
   private:
     // True once the command has ended; it stays unreaped, so its process group id cannot
     // be handed to another process while the group is still signalled.
-    bool endedUnreaped() const {
+    bool EndedUnreaped() const {
         siginfo_t info{};
         return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
                info.si_pid == pid_;
     }
 
-    void end() {
+    void End() {
         if (pid_ < 0) return;
         CloseFd(input_);
         ::kill(-pid_, SIGTERM);
         ::kill(-pid_, SIGCONT);  // a stopped member could not act on SIGTERM
         const long long deadline = MonotonicMs() + kCommandGraceMs;
         for (;;) {
-            if (endedUnreaped()) break;
+            if (EndedUnreaped()) break;
             const long long left = deadline - MonotonicMs();
             if (left <= 0) break;
             pollfd exit{exitFd_, POLLIN, 0};
@@ -169,7 +169,7 @@ std::unique_ptr<PrintHandover> StartCommand(const std::vector<std::string>& argv
     int spawned = 0;
     {
         const SpawnSetup setup(fds[0]);
-        spawned = posix_spawn(&pid, argv[0].c_str(), setup.actions(), setup.attributes(),
+        spawned = posix_spawn(&pid, argv[0].c_str(), setup.Actions(), setup.Attributes(),
                               args.data(), environ);
     }
     ::close(fds[0]);

@@ -21,14 +21,14 @@ class AppendHandover final : public PrintHandover {
         : path_(std::move(path)), job_(std::move(job)), rest_(job_) {}
     ~AppendHandover() override {
         if (fd_ < 0) return;
-        if (!finished_) takeBack();
+        if (!finished_) TakeBack();
         ::close(fd_);  // lets the lock go
     }
     AppendHandover(const AppendHandover&) = delete;
     AppendHandover& operator=(const AppendHandover&) = delete;
 
   protected:
-    State advance(Wake& wake) override {
+    State Advance(Wake& wake) override {
         if (fd_ < 0) {
             fd_ = ::open(path_.c_str(),
                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
@@ -70,7 +70,7 @@ class AppendHandover final : public PrintHandover {
     }
 
   private:
-    void takeBack() {
+    void TakeBack() {
         if (!regular_ || !locked_) return;
         const auto written = static_cast<off_t>(job_.size() - rest_.size());
         struct stat info {};

@@ -51,11 +51,11 @@ class SigpipeBlock {
 
 }  // namespace
 
-PrintHandover::State PrintHandover::step(int waitMs) {
+PrintHandover::State PrintHandover::Step(int waitMs) {
     const long long deadline = MonotonicMs() + waitMs;
     for (;;) {
         Wake wake{{{-1, 0, 0}, {-1, 0, 0}}};
-        const State state = advance(wake);
+        const State state = Advance(wake);
         if (state != State::kPending) return state;
         const long long left = deadline - MonotonicMs();
         if (left <= 0) return State::kPending;

@@ -43,9 +43,9 @@ class Fd {
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
     // Closes now; false when the close reports a failure.
-    bool close() {
+    bool Close() {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0;
@@ -97,8 +97,8 @@ bool WriteTemporary(int dir, const std::string& temporary, int fd, std::string_v
     Fd file(fd);
     std::string_view rest = job;
     const bool written =
-        WriteWhatFits(file.get(), rest) == WriteResult::kAll && ::fsync(file.get()) == 0;
-    const bool closed = file.close();
+        WriteWhatFits(file.Get(), rest) == WriteResult::kAll && ::fsync(file.Get()) == 0;
+    const bool closed = file.Close();
     if (written && closed) return true;
     ::unlinkat(dir, temporary.c_str(), 0);
     return false;
@@ -122,28 +122,28 @@ std::string InboxTemporaryName(std::string_view name) { return "." + std::string
 bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t when,
                     std::uint32_t& sequence) {
     Fd directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0) return false;
+    if (directory.Get() < 0) return false;
     const std::string host = HostName();
     for (int tries = 0; tries < kNameTries; ++tries) {
         const std::string name =
             InboxFileName(when, host, static_cast<long>(::getpid()), ++sequence);
         const std::string temporary = InboxTemporaryName(name);
         std::optional<EndingSignalsHeld> held(std::in_place);
-        const int fd = ::openat(directory.get(), temporary.c_str(),
+        const int fd = ::openat(directory.Get(), temporary.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return false;
         }
-        if (!WriteTemporary(directory.get(), temporary, fd, job)) return false;
-        const Published published = Publish(directory.get(), temporary, name);
-        if (published != Published::kDone) ::unlinkat(directory.get(), temporary.c_str(), 0);
+        if (!WriteTemporary(directory.Get(), temporary, fd, job)) return false;
+        const Published published = Publish(directory.Get(), temporary, name);
+        if (published != Published::kDone) ::unlinkat(directory.Get(), temporary.c_str(), 0);
         held.reset();
         switch (published) {
             case Published::kDone:
                 // The printout already stands whole under its name: a directory that cannot
                 // be put on the disk now does not make it unprinted (a retry would make two).
-                ::fsync(directory.get());
+                ::fsync(directory.Get());
                 return true;
             case Published::kNameTaken:
                 continue;

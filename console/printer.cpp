@@ -24,7 +24,7 @@ constexpr int kStepMs = 20;
 
 }  // namespace
 
-PrinterEncoding PrinterSettings::effectiveEncoding() const {
+PrinterEncoding PrinterSettings::EffectiveEncoding() const {
     if (encoding) return *encoding;
     return kind == Kind::kSpooler ? PrinterEncoding::kUtf8 : PrinterEncoding::kCp437;
 }
@@ -63,14 +63,14 @@ std::optional<std::filesystem::path> FindOnPath(std::string_view name, std::stri
     }
 }
 
-void PrinterTimeLimit::begin() { startMs_ = MonotonicMs(); }
+void PrinterTimeLimit::Begin() { startMs_ = MonotonicMs(); }
 
-bool PrinterTimeLimit::keepWaiting() { return MonotonicMs() - startMs_ < limitMs_; }
+bool PrinterTimeLimit::KeepWaiting() { return MonotonicMs() - startMs_ < limitMs_; }
 
 Printer::Printer(PrinterSettings settings) : settings_(std::move(settings)) {}
 
-bool Printer::print(std::string_view cp437Bytes, PrinterWait& wait) {
-    std::string job = EncodePrintJob(cp437Bytes, settings_.effectiveEncoding());
+bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait) {
+    std::string job = EncodePrintJob(cp437Bytes, settings_.EffectiveEncoding());
     std::unique_ptr<PrintHandover> handover;
     switch (settings_.kind) {
         case PrinterSettings::Kind::kFile:
@@ -93,21 +93,21 @@ bool Printer::print(std::string_view cp437Bytes, PrinterWait& wait) {
             break;
         }
     }
-    wait.begin();
+    wait.Begin();
     for (;;) {
-        const auto state = handover->step(kStepMs);
+        const auto state = handover->Step(kStepMs);
         if (state != PrintHandover::State::kPending) return state == PrintHandover::State::kPrinted;
         // Given up: the hand-over, as it goes, ends what is still running.
-        if (!wait.keepWaiting()) return false;
+        if (!wait.KeepWaiting()) return false;
     }
 }
 
-bool Printer::print(std::string_view cp437Bytes) {
+bool Printer::Print(std::string_view cp437Bytes) {
     PrinterTimeLimit limit(settings_.timeoutSeconds);
-    return print(cp437Bytes, limit);
+    return Print(cp437Bytes, limit);
 }
 
-void PrintJob::writeLine(std::string_view text) {
+void PrintJob::WriteLine(std::string_view text) {
     bytes_ += text;
     bytes_ += "\r\n";
 }

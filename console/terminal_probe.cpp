@@ -18,7 +18,7 @@ std::string EnvironmentValue(const char* name) {
 
 }  // namespace
 
-TerminalEnvironment TerminalEnvironment::fromProcess() {
+TerminalEnvironment TerminalEnvironment::FromProcess() {
     TerminalEnvironment environment;
     environment.term = EnvironmentValue("TERM");
     environment.colorTerm = EnvironmentValue("COLORTERM");

@@ -19,7 +19,7 @@ struct TerminalEnvironment {
     // Otherwise it is taken to show ASCII only.
     bool utf8 = true;
 
-    static TerminalEnvironment fromProcess();
+    static TerminalEnvironment FromProcess();
 };
 
 // Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG, the first

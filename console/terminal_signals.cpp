@@ -216,7 +216,7 @@ SignalGuard::~SignalGuard() {
     s.installed = false;
 }
 
-void SignalGuard::setRestore(std::string_view restore) {
+void SignalGuard::SetRestore(std::string_view restore) {
     HandlerState& s = State();
     const sig_atomic_t wasArmed = s.armed;
     s.armed = 0;
@@ -224,38 +224,38 @@ void SignalGuard::setRestore(std::string_view restore) {
     s.armed = wasArmed;
 }
 
-void SignalGuard::setRepliesOutstanding(bool outstanding) {
+void SignalGuard::SetRepliesOutstanding(bool outstanding) {
     State().repliesOutstanding = outstanding ? 1 : 0;
 }
 
-bool SignalGuard::takeResized() {
+bool SignalGuard::TakeResized() {
     if (!State().resized) return false;
     State().resized = 0;
     return true;
 }
 
-bool SignalGuard::takeContinued() {
+bool SignalGuard::TakeContinued() {
     if (!State().continued) return false;
     State().continued = 0;
     return true;
 }
 
-int SignalGuard::wakeFd() const { return State().wakeRead; }
+int SignalGuard::WakeFd() const { return State().wakeRead; }
 
-bool SignalGuard::waitForSignal(int timeoutMs) const {
+bool SignalGuard::WaitForSignal(int timeoutMs) const {
     pollfd fds{State().wakeRead, POLLIN, 0};
     const int ready = poll(&fds, 1, timeoutMs);
     return ready > 0;
 }
 
-void SignalGuard::clearWake() const {
+void SignalGuard::ClearWake() const {
     char buffer[64];
     while (read(State().wakeRead, buffer, sizeof buffer) > 0) {
     }
 }
 
-void SignalGuard::disarm() { State().armed = 0; }
+void SignalGuard::Disarm() { State().armed = 0; }
 
-void SignalGuard::rearm() { State().armed = 1; }
+void SignalGuard::Rearm() { State().armed = 1; }
 
 }  // namespace kestravon::console

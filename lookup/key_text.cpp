@@ -64,7 +64,7 @@ std::string_view SearchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t>
         case LookupKind::kZipCode:
             break;
     }
-    storage = SearchKeyText(ZipIndexRecord::parse(record.first<ZipIndexRecord::kSize>()));
+    storage = SearchKeyText(ZipIndexRecord::Parse(record.first<ZipIndexRecord::kSize>()));
     return storage;
 }
 

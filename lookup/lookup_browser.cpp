@@ -36,13 +36,13 @@ struct BrowserState {
 class LookupBrowser {
   public:
     LookupBrowser(shell::Program& program, LookupIndex& index)
-        : program_(program), index_(index), page_(PageSize(index.kind())) {}
+        : program_(program), index_(index), page_(PageSize(index.Kind())) {}
 
-    void run() {
+    void Run() {
         state_.Current = 1;
         for (;;) {
             DrawLookupFrame();
-            const bool enter = browse();
+            const bool enter = Browse();
             if (!enter) return;
             ShowLookupResult(program_, index_, state_.Current);
         }
@@ -50,7 +50,7 @@ class LookupBrowser {
 
   private:
     // The inner loop; true when it ended with Enter, false with Esc.
-    bool browse() {
+    bool Browse() {
         auto& console = program_.console;
         const int count = index_.LookupCount();
         for (;;) {
@@ -61,7 +61,7 @@ class LookupBrowser {
             state_.PageBottom = std::min(state_.PageTop + page_ - 1, count);
             DrawLookupPage();
 
-            std::uint8_t key = console.readKey();
+            std::uint8_t key = console.ReadKey();
             if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
             if (key == console::code::kEsc) {
                 state_.Current = -1;
@@ -74,13 +74,13 @@ class LookupBrowser {
                 }
                 continue;
             }
-            moveByScanCode(console.readKey());
+            MoveByScanCode(console.ReadKey());
             if (state_.Current > count) state_.Current = 1;
             if (state_.Current < 1) state_.Current = count;
         }
     }
 
-    void moveByScanCode(std::uint8_t scanCode) {
+    void MoveByScanCode(std::uint8_t scanCode) {
         namespace scan = console::scan;
         switch (scanCode) {
             case scan::kF1:
@@ -135,8 +135,8 @@ class LookupBrowser {
     void LoadLookupPage() {
         index_.ReadLookupRecord(state_.PageTop);
         for (int i = 1; i <= state_.PageBottom - state_.PageTop + 1; ++i) {
-            if (i > 1) index_.readNextRecord();
-            state_.PageEntries[i] = shell::FitCapacity(index_.listedText(), kPageEntryCapacity);
+            if (i > 1) index_.ReadNextRecord();
+            state_.PageEntries[i] = shell::FitCapacity(index_.ListedText(), kPageEntryCapacity);
         }
     }
 
@@ -144,8 +144,8 @@ class LookupBrowser {
         const shell::LookupColours& colours = shell::PaletteOf(program_).lookup;
         if (state_.PageTop != state_.LoadedTop) LoadLookupPage();
         state_.LoadedTop = state_.PageTop;
-        const int w = ColumnWidth(index_.kind());
-        const std::size_t cell = CellWidth(index_.kind());
+        const int w = ColumnWidth(index_.Kind());
+        const std::size_t cell = CellWidth(index_.Kind());
         for (int i = 0; i <= state_.PageBottom - state_.PageTop; ++i) {
             std::string text = state_.PageEntries[i + 1];
             text.resize(cell, ' ');
@@ -156,17 +156,17 @@ class LookupBrowser {
 
     void JumpToLetter(char c) {
         const std::uint8_t slot = shell::SaveScreen(program_);
-        if (program_.HelpPages.has(kSearchNoticePage)) {
+        if (program_.HelpPages.Has(kSearchNoticePage)) {
             auto& line = program_.HelpPages[kSearchNoticePage]
                              .Lines[kSearchNoticeLine];
             if (line.size() >= kSearchNoticeColumn) line[kSearchNoticeColumn - 1] = c;
-            program_.screen().setAttribute(shell::PaletteOf(program_).searchNotice);
+            program_.Screen().SetAttribute(shell::PaletteOf(program_).searchNotice);
             shell::ShowHelp(program_, kSearchNoticePage);
         }
         // The notice stays up while the file is scanned; on a long scan it has to reach
         // the terminal before the next key is read.
         const std::string typed(1, c);
-        state_.Current = index_.firstKeyAfter(typed, [this] { program_.console.presentIfDue(); });
+        state_.Current = index_.FirstKeyAfter(typed, [this] { program_.console.PresentIfDue(); });
         if (state_.Current == 0) state_.Current = 1;
         shell::RestoreScreen(program_, slot);
     }
@@ -182,17 +182,17 @@ class LookupBrowser {
 void RunLookup(shell::Program& program, std::uint8_t kind) {
     const auto lookupKind = LookupKindFromByte(kind);
     if (!lookupKind) return;
-    auto index = LookupIndex::OpenLookup(program.console.catalog(), *lookupKind);
+    auto index = LookupIndex::OpenLookup(program.console.Catalog(), *lookupKind);
     if (!index) {
         shell::ShowFileProblem(program, LookupFileOf(*lookupKind).name, shell::kNotFoundProblem);
         return;
     }
     if (index->LookupCount() < 1) {
-        shell::ShowFileProblem(program, index->fileName(),
+        shell::ShowFileProblem(program, index->FileName(),
                                std::string(kNoRecordProblem) + " to look up");
         return;
     }
-    LookupBrowser(program, *index).run();
+    LookupBrowser(program, *index).Run();
 }
 
 }  // namespace kestravon::lookup

@@ -7,7 +7,7 @@ namespace kestravon::lookup {
 using shell::ReadCountedString;
 using shell::WriteCountedString;
 
-PartRefRecord PartRefRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+PartRefRecord PartRefRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     PartRefRecord r;
     r.PartNumber = ReadCountedString(bytes, kPartNumberOffset, kPartNumberCapacity);
     r.SeriesRecNo = bytes[kSeriesRecNoOffset];
@@ -15,7 +15,7 @@ PartRefRecord PartRefRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
     return r;
 }
 
-std::array<std::uint8_t, PartRefRecord::kSize> PartRefRecord::serialise() const {
+std::array<std::uint8_t, PartRefRecord::kSize> PartRefRecord::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
     WriteCountedString(bytes, kPartNumberOffset, kPartNumberCapacity, PartNumber);
     bytes[kSeriesRecNoOffset] = SeriesRecNo;
@@ -23,7 +23,7 @@ std::array<std::uint8_t, PartRefRecord::kSize> PartRefRecord::serialise() const 
     return bytes;
 }
 
-CrossRefRecord CrossRefRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+CrossRefRecord CrossRefRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     CrossRefRecord r;
     r.EquivalentPartNumber = ReadCountedString(bytes, kEquivalentOffset, kEquivalentCapacity);
     r.CompetitorPartNumber =
@@ -32,7 +32,7 @@ CrossRefRecord CrossRefRecord::parse(std::span<const std::uint8_t, kSize> bytes)
     return r;
 }
 
-std::array<std::uint8_t, CrossRefRecord::kSize> CrossRefRecord::serialise() const {
+std::array<std::uint8_t, CrossRefRecord::kSize> CrossRefRecord::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
     WriteCountedString(bytes, kEquivalentOffset, kEquivalentCapacity, EquivalentPartNumber);
     WriteCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity, CompetitorPartNumber);
@@ -40,7 +40,7 @@ std::array<std::uint8_t, CrossRefRecord::kSize> CrossRefRecord::serialise() cons
     return bytes;
 }
 
-ZipIndexRecord ZipIndexRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+ZipIndexRecord ZipIndexRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     ZipIndexRecord r;
     const std::uint32_t raw = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
                               (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
@@ -49,7 +49,7 @@ ZipIndexRecord ZipIndexRecord::parse(std::span<const std::uint8_t, kSize> bytes)
     return r;
 }
 
-std::array<std::uint8_t, ZipIndexRecord::kSize> ZipIndexRecord::serialise() const {
+std::array<std::uint8_t, ZipIndexRecord::kSize> ZipIndexRecord::Serialise() const {
     const auto raw = static_cast<std::uint32_t>(ZipPrefix);
     return {static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8),
             static_cast<std::uint8_t>(raw >> 16), static_cast<std::uint8_t>(raw >> 24), DataLine};

@@ -41,15 +41,15 @@ void SetLine(shell::HelpPage& page, int i, std::string text) {
 // afterwards rather than lost.
 void ShowBuiltPage(shell::Program& program, shell::HelpPage page) {
     std::optional<shell::HelpPage> ownPage;
-    if (program.HelpPages.has(kResultPanelPage)) ownPage = program.HelpPages[kResultPanelPage];
-    program.HelpPages.set(kResultPanelPage, std::move(page));
-    program.screen().setAttribute(shell::PaletteOf(program).resultPanel);
+    if (program.HelpPages.Has(kResultPanelPage)) ownPage = program.HelpPages[kResultPanelPage];
+    program.HelpPages.Set(kResultPanelPage, std::move(page));
+    program.Screen().SetAttribute(shell::PaletteOf(program).resultPanel);
     const std::uint8_t slot = shell::SaveScreen(program);
     shell::ShowHelp(program, kResultPanelPage);
     shell::FlushKeys(program);
     shell::RestoreScreen(program, slot);
-    program.HelpPages.clear(kResultPanelPage);
-    if (ownPage) program.HelpPages.set(kResultPanelPage, std::move(*ownPage));
+    program.HelpPages.Clear(kResultPanelPage);
+    if (ownPage) program.HelpPages.Set(kResultPanelPage, std::move(*ownPage));
 }
 
 std::string RecordText(int n) { return "record " + std::to_string(n); }
@@ -88,12 +88,12 @@ shell::HelpPage PartDetailsPage(const PartRefRecord& reference,
     for (std::size_t i = 0; i < kValueColumns.size(); ++i) {
         const int c = kValueColumns[i];
         const std::string value =
-            selection::FixedPointText(family.value(c).toDouble(), kValueWidth, series.decimals(c));
-        addColumn(static_cast<int>(i) + 2, series.heading1(c), value + " " + series.heading2(c));
+            selection::FixedPointText(family.Value(c).ToDouble(), kValueWidth, series.Decimals(c));
+        addColumn(static_cast<int>(i) + 2, series.Heading1(c), value + " " + series.Heading2(c));
     }
     for (int c = 6; c <= 7; ++c) {
-        addColumn(c, series.heading1(c),
-                  family.ColumnText[c - selection::kNumericColumns] + " " + series.heading2(c));
+        addColumn(c, series.Heading1(c),
+                  family.ColumnText[c - selection::kNumericColumns] + " " + series.Heading2(c));
     }
     for (int i = 1; i <= page.LineCount; ++i) {
         std::string& text = page.Lines[i];
@@ -153,7 +153,7 @@ PanelResult PartDetailsFor(const console::CatalogDir& dir, const PartRefRecord& 
                            std::string_view indexFile, int n) {
     const auto series = selection::ReadSeriesHeader(dir, reference.SeriesRecNo);
     if (!series) {
-        if (!dir.canRead(selection::kSeriesIndexName)) {
+        if (!dir.CanRead(selection::kSeriesIndexName)) {
             return PanelProblem{std::string(selection::kSeriesIndexName),
                                 std::string(shell::kNotFoundProblem)};
         }
@@ -167,9 +167,9 @@ PanelResult PartDetailsFor(const console::CatalogDir& dir, const PartRefRecord& 
             RecordText(reference.SeriesRecNo) + " holds no mechanical code of eight letters"};
     }
     const std::string dataFile = selection::SeriesDataFileName(series->MechanicalCode);
-    auto data = selection::SeriesDataFile::open(dir, series->MechanicalCode);
+    auto data = selection::SeriesDataFile::Open(dir, series->MechanicalCode);
     if (!data) return PanelProblem{dataFile, std::string(shell::kNotFoundProblem)};
-    const auto family = data->read(reference.PartRecNo);
+    const auto family = data->Read(reference.PartRecNo);
     if (!family) {
         return PanelProblem{std::string(indexFile), RecordText(n) + " names part family " +
                                                         std::to_string(reference.PartRecNo) +
@@ -191,7 +191,7 @@ PanelResult SalesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
     const auto line = ReadZipDataLine(dir, record.DataLine, kPanelLineLength);
     const std::string where = "line " + std::to_string(record.DataLine);
     if (!line) {
-        if (!dir.canRead(kZipDataName)) {
+        if (!dir.CanRead(kZipDataName)) {
             return PanelProblem{std::string(kZipDataName), std::string(shell::kNotFoundProblem)};
         }
         // The record of the index names the line; which of the two files is wrong
@@ -210,22 +210,22 @@ PanelResult SalesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
 
 void ShowPartDetails(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    ShowPanel(program, PartDetailsFor(program.console.catalog(), index.partRef(), index.fileName(), n));
+    ShowPanel(program, PartDetailsFor(program.console.Catalog(), index.PartRef(), index.FileName(), n));
 }
 
 void ShowCrossReference(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    ShowBuiltPage(program, CrossReferencePage(index.LookupTitle(), index.crossRef()));
+    ShowBuiltPage(program, CrossReferencePage(index.LookupTitle(), index.CrossRef()));
 }
 
 void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    ShowPanel(program, SalesOfficeFor(program.console.catalog(), index.zipIndex(), index.LookupTitle(),
-                                    index.fileName(), n));
+    ShowPanel(program, SalesOfficeFor(program.console.Catalog(), index.ZipIndex(), index.LookupTitle(),
+                                    index.FileName(), n));
 }
 
 void ShowLookupResult(shell::Program& program, LookupIndex& index, int n) {
-    switch (index.kind()) {
+    switch (index.Kind()) {
         case LookupKind::kPartNumber:
             ShowPartDetails(program, index, n);
             return;

@@ -8,12 +8,12 @@ namespace kestravon::lookup {
 std::optional<std::string> ReadZipDataLine(const console::CatalogDir& dir, int n,
                                            std::size_t maxLength) {
     if (n < 1) return std::nullopt;
-    auto file = console::TextFile::open(dir, kZipDataName);
+    auto file = console::TextFile::Open(dir, kZipDataName);
     if (!file) return std::nullopt;
     std::string line;
     for (int i = 1; i <= n; ++i) {
-        if (file->atEnd()) return std::nullopt;
-        line = file->readLine(maxLength);
+        if (file->AtEnd()) return std::nullopt;
+        line = file->ReadLine(maxLength);
     }
     return line;
 }

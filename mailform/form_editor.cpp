@@ -46,7 +46,7 @@ void DrawEmptyField(shell::Program& program, const FormField& field) {
 }
 
 void RedrawField(shell::Program& program, MailForm& form, std::size_t f) {
-    FormField& field = form.field(f);
+    FormField& field = form.Field(f);
     DrawEmptyField(program, field);
     const std::size_t kept = field.FieldText.find_last_not_of(' ');
     field.FieldText.resize(kept == std::string::npos ? 0 : kept + 1);
@@ -55,10 +55,10 @@ void RedrawField(shell::Program& program, MailForm& form, std::size_t f) {
 }
 
 void ShowFieldFull(shell::Program& program) {
-    program.screen().setAttribute(shell::PaletteOf(program).fieldFullNotice);
+    program.Screen().SetAttribute(shell::PaletteOf(program).fieldFullNotice);
     const std::uint8_t slot = shell::SaveScreen(program);
     shell::ShowHelp(program, kFieldFullHelpPage);
-    program.console.waitForKey();
+    program.console.WaitForKey();
     shell::RestoreScreen(program, slot);
 }
 
@@ -67,7 +67,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
     // A template without fields has nothing to edit: straight on to the form's menu.
     if (count == 0) return;
     std::size_t f = std::clamp<std::size_t>(start, 1, count);
-    DrawCurrentField(program, form.field(f), false);
+    DrawCurrentField(program, form.Field(f), false);
     auto leave = [&] {
         RedrawField(program, form, f);
         ++f;
@@ -77,7 +77,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
         if (f > 1) --f;
     };
     auto backspace = [&] {
-        std::string& text = form.field(f).FieldText;
+        std::string& text = form.Field(f).FieldText;
         if (!text.empty()) {
             text.pop_back();
         } else {
@@ -86,7 +86,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
     };
     // Appends to the entry; a field that fills up is left for the next.
     auto append = [&](char ch) {
-        FormField& field = form.field(f);
+        FormField& field = form.Field(f);
         if (field.FieldText.size() >= field.FieldWidth) return false;
         field.FieldText += ch;
         if (field.FieldText.size() >= field.FieldWidth) leave();
@@ -96,7 +96,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
     // so a scan code of 27 ends editing like Esc.
     std::uint8_t key = 0;
     do {
-        key = program.console.readKey();
+        key = program.console.ReadKey();
         if (key != 0) {
             if (key == console::code::kEnter) {
                 leave();
@@ -106,7 +106,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
                 append(static_cast<char>(key));
             }
         } else {
-            key = program.console.readKey();
+            key = program.console.ReadKey();
             switch (key) {
                 case console::scan::kF1:
                     shell::ShowHelpUntilKey(program, kFormHelpPage);
@@ -135,7 +135,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
                     break;
             }
         }
-        if (f <= count) DrawCurrentField(program, form.field(f), true);
+        if (f <= count) DrawCurrentField(program, form.Field(f), true);
     } while (key != console::code::kEsc && f <= count);
     if (key == console::code::kEsc && f <= count) RedrawField(program, form, f);
 }

@@ -13,18 +13,18 @@ namespace {
 // kept the contact off it goes to contactProblem.
 bool PrintOnce(shell::Program& program, const MailForm& form,
                std::optional<ContactProblem>& contactProblem) {
-    auto job = program.console.openPrinter(console::kPrinterDevice);
+    auto job = program.console.OpenPrinter(console::kPrinterDevice);
     if (!job) return false;
-    job->writeLine();
-    for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->writeLine(PrintedLine(form, n));
+    job->WriteLine();
+    for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->WriteLine(PrintedLine(form, n));
     const std::string zip =
-        form.FormFieldCount() >= kZipCodeField ? form.field(kZipCodeField).FieldText : "";
-    contactProblem = PrintSalesContact(program.console.catalog(), *job, zip);
-    job->write("\x0C");
-    job->writeLine();
+        form.FormFieldCount() >= kZipCodeField ? form.Field(kZipCodeField).FieldText : "";
+    contactProblem = PrintSalesContact(program.console.Catalog(), *job, zip);
+    job->Write("\x0C");
+    job->WriteLine();
     // The notice is seen while the printer takes the job.
-    program.console.present();
-    return job->close();
+    program.console.Present();
+    return job->Close();
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ std::string PrintedLine(const MailForm& form, std::size_t n) {
 }
 
 void ShowPrintingNotice(shell::Program& program) {
-    program.screen().setAttribute(shell::PaletteOf(program).printingNotice);
+    program.Screen().SetAttribute(shell::PaletteOf(program).printingNotice);
     shell::ShowHelp(program, kPrintingHelpPage);
 }
 
 void ShowPrinterErrorMenu(shell::Program& program) {
-    program.screen().setAttribute(shell::PaletteOf(program).printingNotice);
+    program.Screen().SetAttribute(shell::PaletteOf(program).printingNotice);
     shell::RunMenu(program, kPrinterErrorMenu);
 }
 

@@ -7,14 +7,14 @@ namespace kestravon::mailform {
 
 std::vector<std::string> ReadFormLines(console::TextFile& file) {
     std::vector<std::string> lines;
-    while (lines.size() < kMaxFormLines && !file.atEnd()) {
-        lines.push_back(file.readLine(kFormLineLength));
+    while (lines.size() < kMaxFormLines && !file.AtEnd()) {
+        lines.push_back(file.ReadLine(kFormLineLength));
     }
     return lines;
 }
 
 std::vector<std::string> ReadFormLines(const console::CatalogDir& dir, std::string_view name) {
-    auto file = console::TextFile::open(dir, name);
+    auto file = console::TextFile::Open(dir, name);
     if (!file) return {};
     return ReadFormLines(*file);
 }
@@ -101,15 +101,15 @@ std::vector<TemplateProblem> TemplateProblems(const std::vector<std::string>& li
 
 LoadedTemplate LoadFormTemplate(const console::CatalogDir& dir, std::string_view name) {
     LoadedTemplate loaded;
-    auto file = console::TextFile::open(dir, name);
+    auto file = console::TextFile::Open(dir, name);
     if (!file) {
         loaded.problem = TemplateProblem{0, std::string(shell::kNotFoundProblem)};
         return loaded;
     }
     loaded.lines = ReadFormLines(*file);
     std::size_t lineCount = loaded.lines.size();
-    for (; !file->atEnd(); ++lineCount) file->readLine(0);
-    if (file->failed()) {
+    for (; !file->AtEnd(); ++lineCount) file->ReadLine(0);
+    if (file->Failed()) {
         loaded.problem = TemplateProblem{0, std::string(shell::kUnreadableProblem)};
         return loaded;
     }

@@ -44,15 +44,15 @@ void ShowTemplateProblem(shell::Program& program, std::string_view name,
 }  // namespace
 
 bool LoadForm(shell::Program& program, MailForm& form, std::string_view name) {
-    auto loaded = LoadFormTemplate(program.console.catalog(), name);
+    auto loaded = LoadFormTemplate(program.console.Catalog(), name);
     if (loaded.problem) {
         ShowTemplateProblem(program, name, *loaded.problem);
         return false;
     }
     form.FormLines = std::move(loaded.lines);
-    program.Menus.set(kFormPanelSlot, FormPanel(program, form.FormLines));
+    program.Menus.Set(kFormPanelSlot, FormPanel(program, form.FormLines));
     shell::DrawPanel(program, kFormPanelSlot, 0);
-    program.Menus.clear(kFormPanelSlot);
+    program.Menus.Clear(kFormPanelSlot);
     form.FormFields = ScanFormFields(form.FormLines);
     for (const auto& field : form.FormFields) DrawEmptyField(program, field);
     return true;
@@ -61,7 +61,7 @@ bool LoadForm(shell::Program& program, MailForm& form, std::string_view name) {
 void RunMailForm(shell::Program& program) {
     // Without its menus the form could be neither printed nor left.
     for (int menu : {kFormMenu, kPrinterErrorMenu}) {
-        if (!program.Menus.has(menu)) {
+        if (!program.Menus.Has(menu)) {
             shell::ShowFileProblem(program, shell::kMenuFileName,
                                    "menu " + std::to_string(menu) + " of the form is missing");
             return;

@@ -19,8 +19,8 @@ struct MailForm {
     std::size_t FormLineCount() const { return FormLines.size(); }
     std::size_t FormFieldCount() const { return FormFields.size(); }
     // Field f, counted from 1.
-    FormField& field(std::size_t f) { return FormFields[f - 1]; }
-    const FormField& field(std::size_t f) const { return FormFields[f - 1]; }
+    FormField& Field(std::size_t f) { return FormFields[f - 1]; }
+    const FormField& Field(std::size_t f) const { return FormFields[f - 1]; }
 };
 
 // The menus and help pages of the form.

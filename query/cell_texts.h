@@ -29,7 +29,7 @@ class CellTexts {
     explicit CellTexts(Format format = Format::kTable) : format_(format) {}
 
     // A new row begins: the texts given for the row before may change from now on.
-    void startRow() {
+    void StartRow() {
         ++row_;
         sparesUsed_ = 0;
     }
@@ -41,31 +41,31 @@ class CellTexts {
     // Column c (1..7) of a part of the series: the text of selection::resultCellText, the
     // glyphs of the catalog's bytes in the text columns. It stays as it is until the next
     // row begins.
-    Cell cell(const selection::SeriesHeader& header, const selection::PartRecord& part, int c);
+    Cell CellOf(const selection::SeriesHeader& header, const selection::PartRecord& part, int c);
     // The same for the family record of a series data file, as its bytes are.
-    Cell cell(const selection::SeriesHeader& header,
+    Cell CellOf(const selection::SeriesHeader& header,
               std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c) {
         if (c > selection::kNumericColumns) {
             const int k = c - selection::kNumericColumns;
             const auto cp437 = shell::CountedStringView(record, kTextOffsets[k],
                                                         selection::PartRecord::kTextCapacity);
             const auto& shown = texts_[k];
-            if (shown.used && shown.cp437 == cp437) return shown.text.cell();
-            return madeShown(cp437, c);
+            if (shown.used && shown.cp437 == cp437) return shown.text.AsCell();
+            return MadeShown(cp437, c);
         }
         const std::uint8_t* value = record.data() + selection::PartRecord::kValuesOffset +
                                     selection::Real6::kSize * static_cast<std::size_t>(c - 1);
-        const std::uint64_t key = numberKey(header, value, c);
-        auto& cached = numbers_[slotOf(key)];
+        const std::uint64_t key = NumberKey(header, value, c);
+        auto& cached = numbers_[SlotOf(key)];
         if (cached.used && cached.key == key) {
             cached.row = row_;
-            return cached.text.cell();
+            return cached.text.AsCell();
         }
-        return madeNumber(header, record, c, key);
+        return MadeNumber(header, record, c, key);
     }
-    std::string_view text(const selection::SeriesHeader& header, const selection::PartRecord& part,
+    std::string_view Text(const selection::SeriesHeader& header, const selection::PartRecord& part,
                           int c) {
-        return cell(header, part, c).text;
+        return CellOf(header, part, c).text;
     }
 
   private:
@@ -76,8 +76,8 @@ class CellTexts {
         bool plain = false;
         std::string longer;
 
-        void keep(std::string text, Format format);
-        Cell cell() const {
+        void Keep(std::string text, Format format);
+        Cell AsCell() const {
             if (size <= kBlock) return {std::string_view(room.data(), size), plain, true};
             return {longer, plain, false};
         }
@@ -99,21 +99,21 @@ class CellTexts {
     };
     // The decimals and the six bytes, the first byte highest, in one number; its top
     // bits, once multiplied by an odd constant that mixes every bit upward, pick the slot.
-    static std::uint64_t numberKey(const selection::SeriesHeader& header, const std::uint8_t* value,
+    static std::uint64_t NumberKey(const selection::SeriesHeader& header, const std::uint8_t* value,
                                    int c) {
-        std::uint64_t key = header.decimals(c);
+        std::uint64_t key = header.Decimals(c);
         for (std::size_t k = 0; k < selection::Real6::kSize; ++k) key = key << 8 | value[k];
         return key;
     }
-    static std::size_t slotOf(std::uint64_t key) {
+    static std::size_t SlotOf(std::uint64_t key) {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
     }
     // The text of a number not in its slot, or of a text column not the one kept, made.
-    Cell madeNumber(const selection::SeriesHeader& header,
+    Cell MadeNumber(const selection::SeriesHeader& header,
                     std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c,
                     std::uint64_t key);
-    Cell keptNumber(std::uint64_t key, std::string text);
-    Cell madeShown(std::string_view cp437, int c);
+    Cell KeptNumber(std::uint64_t key, std::string text);
+    Cell MadeShown(std::string_view cp437, int c);
 
     Format format_;
     std::array<NumberText, std::size_t{1} << kSlotBits> numbers_{};

@@ -20,7 +20,7 @@ CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_vie
                              std::string_view problem) {
     return CommandResult{
         kExitNothing,
-        "kestravon-query: " + shell::FileProblemText(catalog.root(), fileName, problem),
+        "kestravon-query: " + shell::FileProblemText(catalog.Root(), fileName, problem),
         problem == shell::kNotFoundProblem};
 }
 

@@ -47,7 +47,7 @@ std::vector<std::string> SortHeadings(const console::CatalogDir& catalog) {
     std::vector<std::string> headings;
     for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
-            std::string heading = ShownText(header.heading1(c));
+            std::string heading = ShownText(header.Heading1(c));
             if (!heading.empty() &&
                 std::find(headings.begin(), headings.end(), heading) == headings.end()) {
                 headings.push_back(std::move(heading));

@@ -49,22 +49,22 @@ std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader
     for (const auto& row : kFormRows) {
         if (!Given(ranges, row)) continue;
         const int k = row.row;
-        std::array<Real6, 2> ends{form.catalogMin(k), form.catalogMax(k)};
+        std::array<Real6, 2> ends{form.CatalogMin[k], form.CatalogMax[k]};
         for (std::size_t e : {kMinEnd, kMaxEnd}) {
             const auto& end = (e == kMinEnd ? ranges.min : ranges.max)[row.row];
             if (!end) continue;
-            if (end->value < form.catalogMin(k) || end->value > form.catalogMax(k)) {
+            if (end->value < form.CatalogMin[k] || end->value > form.CatalogMax[k]) {
                 const bool ohms = row.column == 4;
                 return "--" + std::string(row.option) + "=" + end->text +
                        " is outside the series' " +
-                       LimitsText(form.catalogMin(k), form.catalogMax(k), ohms,
-                                  ShownText(header.heading2(row.column)));
+                       LimitsText(form.CatalogMin[k], form.CatalogMax[k], ohms,
+                                  ShownText(header.Heading2(row.column)));
             }
             ends[e] = end->value;
         }
         if (ends[0] > ends[1]) std::swap(ends[0], ends[1]);
-        form.inquiryMin(k) = ends[0];
-        form.inquiryMax(k) = ends[1];
+        form.InquiryMin[k] = ends[0];
+        form.InquiryMax[k] = ends[1];
     }
     return {};
 }
@@ -75,14 +75,14 @@ bool FitForm(selection::InquiryForm& form, const InquiryRanges& ranges) {
         const int k = row.row;
         const auto& min = ranges.min[row.row];
         const auto& max = ranges.max[row.row];
-        Real6 lo = min ? min->value : form.catalogMin(k);
-        Real6 hi = max ? max->value : form.catalogMax(k);
+        Real6 lo = min ? min->value : form.CatalogMin[k];
+        Real6 hi = max ? max->value : form.CatalogMax[k];
         // Two ends given the wrong way round are exchanged, as the form does; an end left
         // out is the series' limit, which the other end may lie beyond.
         if (min && max && lo > hi) std::swap(lo, hi);
-        if (hi < form.catalogMin(k) || lo > form.catalogMax(k)) return false;
-        form.inquiryMin(k) = std::max(lo, form.catalogMin(k));
-        form.inquiryMax(k) = std::min(hi, form.catalogMax(k));
+        if (hi < form.CatalogMin[k] || lo > form.CatalogMax[k]) return false;
+        form.InquiryMin[k] = std::max(lo, form.CatalogMin[k]);
+        form.InquiryMax[k] = std::min(hi, form.CatalogMax[k]);
     }
     return true;
 }

@@ -31,8 +31,8 @@ std::vector<int> MatchingRecords(LookupIndex& index, const std::string& key) {
     std::vector<int> exact;
     std::vector<int> prefixed;
     for (int n = 1; n <= index.LookupCount(); ++n) {
-        if (!(n == 1 ? index.ReadLookupRecord(n) : index.readNextRecord())) continue;
-        const std::string text = UpperCase(index.searchText());
+        if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
+        const std::string text = UpperCase(index.SearchText());
         if (text == wanted) {
             exact.push_back(n);
         } else if (text.starts_with(wanted)) {
@@ -65,14 +65,14 @@ CommandResult RunCross(const console::CatalogDir& catalog, const std::string& ke
                         "competitor's part number", key);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
     auto& [index, records] = std::get<0>(found);
-    writer.setColumns({"competitor_part", "competitor", "equivalent"});
+    writer.SetColumns({"competitor_part", "competitor", "equivalent"});
     for (int n : records) {
         index.ReadLookupRecord(n);
-        const auto& record = index.crossRef();
+        const auto& record = index.CrossRef();
         const std::vector<std::string> texts{ShownText(record.CompetitorPartNumber),
                                              ShownText(record.CompetitorName),
                                              ShownText(record.EquivalentPartNumber)};
-        writer.writeRecord({TextField("competitor_part", texts[0]),
+        writer.WriteRecord({TextField("competitor_part", texts[0]),
                             TextField("competitor", texts[1]), TextField("equivalent", texts[2])},
                            texts);
     }
@@ -107,32 +107,32 @@ CommandResult RunZip(const console::CatalogDir& catalog, const std::string& key,
                "ZIP code prefix", key);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
     auto& [index, records] = std::get<0>(found);
-    writer.setColumns({"prefix", "office", "contact"});
+    writer.SetColumns({"prefix", "office", "contact"});
     PanelPages pages(catalog, writer);
     for (int n : records) {
         index.ReadLookupRecord(n);
-        const std::string prefix = ShownText(index.listedText());
+        const std::string prefix = ShownText(index.ListedText());
         const auto panel =
-            lookup::SalesOfficeFor(catalog, index.zipIndex(), "", index.fileName(), n);
+            lookup::SalesOfficeFor(catalog, index.ZipIndex(), "", index.FileName(), n);
         std::vector<std::string> row{prefix, "", ""};
-        if (const auto* page = pages.pageOf(panel)) {
+        if (const auto* page = pages.PageOf(panel)) {
             row[1] = ShownText(page->Title);
             row[2] = PanelText(*page);
         }
-        writer.writeRecord(OfficeRecord(catalog, index.zipIndex(), prefix), std::move(row));
+        writer.WriteRecord(OfficeRecord(catalog, index.ZipIndex(), prefix), std::move(row));
     }
     return {};
 }
 
 }  // namespace
 
-const shell::HelpPage* PanelPages::pageOf(const lookup::PanelResult& panel) {
+const shell::HelpPage* PanelPages::PageOf(const lookup::PanelResult& panel) {
     if (const auto* page = std::get_if<shell::HelpPage>(&panel)) return page;
     const auto& problem = std::get<lookup::PanelProblem>(panel);
     const std::string notice =
-        shell::FileProblemText(catalog_.root(), problem.fileName, problem.problem);
+        shell::FileProblemText(catalog_.Root(), problem.fileName, problem.problem);
     if (std::find(told_.begin(), told_.end(), notice) == told_.end()) {
-        writer_.notice(notice);
+        writer_.Notice(notice);
         told_.push_back(notice);
     }
     return nullptr;

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     ResultWriter writer(std::cout, std::cerr, format);
     const CommandResult result =
         RunCommand(console::CatalogDir(request.catalogDir), request, writer);
-    writer.finish();
+    writer.Finish();
     std::cout.flush();
     if (result.status != kExitFound) {
         std::cerr << result.error << (result.catalogMissing ? hint() : std::string()) << "\n";

@@ -21,7 +21,7 @@ class PanelPages {
   public:
     PanelPages(const console::CatalogDir& catalog, ResultWriter& writer)
         : catalog_(catalog), writer_(writer) {}
-    const shell::HelpPage* pageOf(const lookup::PanelResult& panel);
+    const shell::HelpPage* PageOf(const lookup::PanelResult& panel);
 
   private:
     const console::CatalogDir& catalog_;

@@ -69,8 +69,8 @@ PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
     const std::string wanted = UpperCase(number);
     PartMatches found;
     for (int n = 1; n <= index.LookupCount(); ++n) {
-        if (!(n == 1 ? index.ReadLookupRecord(n) : index.readNextRecord())) continue;
-        const std::string pattern = UpperCase(index.searchText());
+        if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
+        const std::string pattern = UpperCase(index.SearchText());
         if (pattern == wanted) {
             found.exact.push_back(n);
         } else if (const int j = MemberValue(pattern, wanted); j != 0) {
@@ -82,7 +82,7 @@ PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
         if (shared == 0 || shared < found.nearestShared) continue;
         if (shared > found.nearestShared) found.nearest.clear();
         found.nearestShared = shared;
-        const std::string shown = ShownText(index.searchText());
+        const std::string shown = ShownText(index.SearchText());
         if (std::find(found.nearest.begin(), found.nearest.end(), shown) == found.nearest.end())
             found.nearest.push_back(shown);
     }
@@ -100,8 +100,8 @@ struct PartEntry {
 PartEntry ReadEntry(const console::CatalogDir& catalog, const lookup::PartRefRecord& reference) {
     PartEntry entry{reference, selection::ReadSeriesHeader(catalog, reference.SeriesRecNo), {}};
     if (entry.header && selection::IsMechanicalCode(entry.header->MechanicalCode)) {
-        if (auto data = selection::SeriesDataFile::open(catalog, entry.header->MechanicalCode)) {
-            entry.family = data->read(reference.PartRecNo);
+        if (auto data = selection::SeriesDataFile::Open(catalog, entry.header->MechanicalCode)) {
+            entry.family = data->Read(reference.PartRecNo);
         }
     }
     return entry;
@@ -109,7 +109,7 @@ PartEntry ReadEntry(const console::CatalogDir& catalog, const lookup::PartRefRec
 
 std::vector<int> MadeValues(const PartRecord& family) {
     std::vector<int> values;
-    const auto mask = selection::MaskFromReal6(family.value(kResistanceColumn));
+    const auto mask = selection::MaskFromReal6(family.Value(kResistanceColumn));
     for (int j = 1; j <= selection::kStandardValueCount; ++j) {
         if (selection::MaskHas(mask, j)) values.push_back(j);
     }
@@ -134,21 +134,21 @@ Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j
     if (!entry.family) return record;
     const PartRecord& family = *entry.family;
     for (int c = 1; c <= selection::kTextColumns; ++c) {
-        record.push_back(TextField(Column(c) + ".heading", ShownText(header.heading1(c))));
+        record.push_back(TextField(Column(c) + ".heading", ShownText(header.Heading1(c))));
         if (c > selection::kNumericColumns) {
             record.push_back(TextField(Column(c) + ".text",
                                        ShownText(family.ColumnText[c - selection::kNumericColumns])));
         } else if (c != kResistanceColumn) {
-            record.push_back(NumberField(Column(c) + ".value", family.value(c)));
+            record.push_back(NumberField(Column(c) + ".value", family.Value(c)));
         } else if (j != 0) {
             record.push_back(NumberField(Column(c) + ".value",
-                                         selection::Real6::fromDouble(selection::StandardOhms(j))));
+                                         selection::Real6::FromDouble(selection::StandardOhms(j))));
         }
-        record.push_back(TextField(Column(c) + ".unit", ShownText(header.heading2(c))));
+        record.push_back(TextField(Column(c) + ".unit", ShownText(header.Heading2(c))));
     }
     std::vector<selection::Real6> made;
     for (int value : MadeValues(family)) {
-        made.push_back(selection::Real6::fromDouble(selection::StandardOhms(value)));
+        made.push_back(selection::Real6::FromDouble(selection::StandardOhms(value)));
     }
     record.push_back(NumberListField("made_in", made));
     return record;
@@ -170,9 +170,9 @@ std::vector<std::string> CsvColumns() {
 
 // "10000 Ohms": the resistance of a part as the list shows numbers.
 std::string ResistanceText(const SeriesHeader& header, int j) {
-    const std::string unit = ShownText(header.heading2(kResistanceColumn));
+    const std::string unit = ShownText(header.Heading2(kResistanceColumn));
     return selection::FixedPointText(selection::StandardOhms(j), 0,
-                                     header.decimals(kResistanceColumn)) +
+                                     header.Decimals(kResistanceColumn)) +
            (unit.empty() ? "" : " " + unit);
 }
 
@@ -186,17 +186,17 @@ std::string MadeText(const PartRecord& family) {
 void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index, int n, int j,
                ResultWriter& writer, PanelPages& pages) {
     index.ReadLookupRecord(n);
-    const PartEntry entry = ReadEntry(catalog, index.partRef());
+    const PartEntry entry = ReadEntry(catalog, index.PartRef());
     const std::string partNumber =
         j != 0 ? ShownText(selection::MemberModelNumber(entry.reference.PartNumber,
                                                         selection::StandardCode(j)))
-               : ShownText(index.listedText());
-    const auto panel = lookup::PartDetailsFor(catalog, entry.reference, index.fileName(), n);
-    const auto* page = pages.pageOf(panel);
+               : ShownText(index.ListedText());
+    const auto panel = lookup::PartDetailsFor(catalog, entry.reference, index.FileName(), n);
+    const auto* page = pages.PageOf(panel);
     const std::string details = page ? PanelText(*page) : "";
     const std::string series = entry.header ? ShownText(entry.header->MechanicalCode) : "";
     const std::string resistance = j != 0 && entry.header ? ResistanceText(*entry.header, j) : "";
-    writer.writeRecord(RecordOfPart(entry, partNumber, j), {partNumber, series, resistance, details});
+    writer.WriteRecord(RecordOfPart(entry, partNumber, j), {partNumber, series, resistance, details});
 }
 
 }  // namespace
@@ -217,9 +217,9 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
     std::string notMade;
     for (const auto& [n, j] : found.members) {
         index->ReadLookupRecord(n);
-        const PartEntry entry = ReadEntry(catalog, index->partRef());
+        const PartEntry entry = ReadEntry(catalog, index->PartRef());
         if (entry.family &&
-            !selection::MaskHas(selection::MaskFromReal6(entry.family->value(kResistanceColumn)),
+            !selection::MaskHas(selection::MaskFromReal6(entry.family->Value(kResistanceColumn)),
                                 j)) {
             if (notMade.empty()) {
                 notMade = shownNumber + " is not made: " + ShownText(entry.reference.PartNumber) +
@@ -252,7 +252,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
         }
         return NothingFound(message);
     }
-    writer.setColumns(CsvColumns(), {"part_number", "series", "resistance", "details"});
+    writer.SetColumns(CsvColumns(), {"part_number", "series", "resistance", "details"});
     PanelPages pages(catalog, writer);
     for (const auto& [n, j] : shown) WritePart(catalog, *index, n, j, writer, pages);
     return {};

@@ -59,7 +59,7 @@ struct SeriesSearch {
 // The series' data file; the failure when it is not there.
 std::variant<selection::SeriesDataFile, CommandResult> OpenData(const console::CatalogDir& catalog,
                                                                 const std::string& code) {
-    auto file = selection::SeriesDataFile::open(catalog, code);
+    auto file = selection::SeriesDataFile::Open(catalog, code);
     if (!file) {
         return CatalogFailure(catalog, selection::SeriesDataFileName(code),
                               shell::kNotFoundProblem);
@@ -98,9 +98,9 @@ long long PartCount(const SeriesSearch& run) {
 std::string WidenedText(const SeriesSearch& run) {
     std::string text = "nothing lay within the ranges: widened to";
     for (const auto& row : {kFormRows[1], kFormRows[2]}) {
-        text += " " + std::string(row.option) + " " + run.form.inquiryMin(row.row).toDecimalText() +
-                ".." + run.form.inquiryMax(row.row).toDecimalText();
-        const std::string unit = ShownText(run.header.heading2(row.column));
+        text += " " + std::string(row.option) + " " + run.form.InquiryMin[row.row].ToDecimalText() +
+                ".." + run.form.InquiryMax[row.row].ToDecimalText();
+        const std::string unit = ShownText(run.header.Heading2(row.column));
         if (!unit.empty()) text += " " + unit;
         if (row.row == kToleranceRow) text += ",";
     }
@@ -110,8 +110,8 @@ constexpr std::string_view kLowMemoryText = "memory ran short: not every part is
 
 // A column's name in the list: its heading, and its unit in brackets.
 std::string ColumnName(const SeriesHeader& header, int c) {
-    const std::string unit = ShownText(header.heading2(c));
-    return ShownText(header.heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
+    const std::string unit = ShownText(header.Heading2(c));
+    return ShownText(header.Heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 // The part differs from the one before only in its number and resistance: the next
@@ -119,7 +119,7 @@ std::string ColumnName(const SeriesHeader& header, int c) {
 bool SameFamily(const selection::PartRecord* before, const selection::PartRecord& part) {
     if (before == nullptr || before->ColumnText != part.ColumnText) return false;
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        if (c != kResistanceColumn && !before->value(c).sameBytes(part.value(c))) {
+        if (c != kResistanceColumn && !before->Value(c).SameBytes(part.Value(c))) {
             return false;
         }
     }
@@ -143,32 +143,32 @@ class MemberTexts {
             const std::string_view code = selection::StandardCode(j);
             longestCode_ = std::max(longestCode_, code.size());
             codeHasMark_ |= code.find(selection::PartRecord::kCodePlaceholder) != code.npos;
-            codes_[j] = writer.readyText(ShownText(code));
+            codes_[j] = writer.MakeReady(ShownText(code));
             ohms_[j] = selection::MemberOhms(j);
         }
     }
 
-    const Texts& codes() const { return codes_; }
+    const Texts& Codes() const { return codes_; }
     // The value of each member's resistance.
-    const Ohms& ohms() const { return ohms_; }
-    const Texts& ohmsCells(const SeriesHeader& header) {
-        const std::uint8_t decimals = header.decimals(kResistanceColumn);
+    const Ohms& MemberValues() const { return ohms_; }
+    const Texts& OhmsCells(const SeriesHeader& header) {
+        const std::uint8_t decimals = header.Decimals(kResistanceColumn);
         for (const auto& [made, cells] : ohmsCells_) {
             if (made == decimals) return cells;
         }
         auto& [made, cells] = ohmsCells_.emplace_back(decimals, Texts{});
         selection::PartRecord member;
         for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-            texts_.startRow();
-            member.value(kResistanceColumn) = ohms_[j];
-            cells[j] = writer_.readyText(texts_.text(header, member, kResistanceColumn));
+            texts_.StartRow();
+            member.Value(kResistanceColumn) = ohms_[j];
+            cells[j] = writer_.MakeReady(texts_.Text(header, member, kResistanceColumn));
         }
         return cells;
     }
     // Whether a pattern is short enough that no code cuts its members' numbers, and no
     // code has a "@" to be taken for the pattern's: its members' numbers are then its
     // text before the "@", the code and its text after.
-    bool codesFit(std::string_view pattern) const {
+    bool CodesFit(std::string_view pattern) const {
         return !codeHasMark_ &&
                pattern.size() + longestCode_ <= selection::PartRecord::kModelCapacity;
     }
@@ -197,10 +197,10 @@ class SeriesLines {
           header_(header),
           place_(place),
           cells_(width),
-          ohmsCells_(members.ohmsCells(header)) {
+          ohmsCells_(members.OhmsCells(header)) {
         if (code.empty()) return;
         FamilyCell& cell = cells_[1];
-        cell.plain = PlainCell(writer.format(), code);
+        cell.plain = PlainCell(writer.OutputFormat(), code);
         cell.inBlock = code.size() <= codeRoom_.size();
         if (cell.inBlock) {
             std::copy(code.begin(), code.end(), codeRoom_.begin());
@@ -216,13 +216,13 @@ class SeriesLines {
 
     // Every part of the families found, in the expansion's order, none of them held; how
     // many.
-    long long writeFamilies(const SeriesSearch& run) {
+    long long WriteFamilies(const SeriesSearch& run) {
         const auto wanted = selection::WantedOfFamilies(run.families, run.form);
         long long parts = 0;
         for (const auto& family : run.families) {
             const auto mask = selection::FamilyValues(family) & wanted;
             if (mask == 0) continue;
-            writeFamily(family, mask);
+            WriteFamily(family, mask);
             parts += std::popcount(mask);
         }
         return parts;
@@ -230,44 +230,44 @@ class SeriesLines {
 
     // A part as the search made it, after the part before it in the same list (nullptr
     // for none, or one of another series).
-    void writePart(const selection::PartRecord& part, const selection::PartRecord* before) {
+    void WritePart(const selection::PartRecord& part, const selection::PartRecord* before) {
         if (!SameFamily(before, part)) {
-            texts_.startRow();
+            texts_.StartRow();
             for (int c = 1; c <= selection::kTextColumns; ++c) {
-                if (c != kResistanceColumn) setCell(c, texts_.cell(header_, part, c));
+                if (c != kResistanceColumn) SetCell(c, texts_.CellOf(header_, part, c));
             }
-            writer_.startFamily(cells_, place_[kResistanceColumn]);
+            writer_.StartFamily(cells_, place_[kResistanceColumn]);
         }
         // The family's cells last while it lasts: the resistance is not taken from texts_.
-        const auto& ohms = members_.ohms();
+        const auto& ohms = members_.MemberValues();
         int j = 1;
         while (j <= selection::kStandardValueCount &&
-               !ohms[j].sameBytes(part.value(kResistanceColumn))) {
+               !ohms[j].SameBytes(part.Value(kResistanceColumn))) {
             ++j;
         }
         const std::string model = ShownText(part.ModelNumber);
         if (j <= selection::kStandardValueCount) {
-            writer_.writeMember(model, writer_.text(ohmsCells_[j]));
+            writer_.WriteMember(model, writer_.Text(ohmsCells_[j]));
         } else {
-            writer_.writeMember(model, selection::ResultCellText(header_, part, kResistanceColumn));
+            writer_.WriteMember(model, selection::ResultCellText(header_, part, kResistanceColumn));
         }
     }
 
   private:
-    void setCell(int c, const CellTexts::Cell& cell) {
+    void SetCell(int c, const CellTexts::Cell& cell) {
         cells_[place_[c]] = {cell.text, cell.plain, cell.inBlock};
     }
 
     // The members of the family record that the values of the mask ask for, ascending,
     // as the expansion makes them.
-    void writeFamily(const selection::FamilyBytes& record, selection::AvailabilityMask mask) {
-        texts_.startRow();
+    void WriteFamily(const selection::FamilyBytes& record, selection::AvailabilityMask mask) {
+        texts_.StartRow();
         for (int c = 1; c <= selection::kTextColumns; ++c) {
-            if (c != kResistanceColumn) setCell(c, texts_.cell(header_, record, c));
+            if (c != kResistanceColumn) SetCell(c, texts_.CellOf(header_, record, c));
         }
         const std::string_view model = shell::CountedStringView(
             record, selection::PartRecord::kModelOffset, selection::PartRecord::kModelCapacity);
-        const bool fits = members_.codesFit(model);
+        const bool fits = members_.CodesFit(model);
         if (fits) {
             // The glyphs of the text before the pattern's "@" and after it (or of all of
             // it, when the code goes in front).
@@ -278,9 +278,9 @@ class SeriesLines {
                 head = head_ = ShownText(head);
                 tail = tail_ = ShownText(tail);
             }
-            writer_.startFamily(cells_, place_[kResistanceColumn], head, tail);
+            writer_.StartFamily(cells_, place_[kResistanceColumn], head, tail);
         } else {
-            writer_.startFamily(cells_, place_[kResistanceColumn]);
+            writer_.StartFamily(cells_, place_[kResistanceColumn]);
         }
         std::array<ResultWriter::Member, selection::kStandardValueCount> members;
         std::size_t count = 0;
@@ -288,14 +288,14 @@ class SeriesLines {
             const int j = std::countr_zero(values) + 1;
             const auto& cell = ohmsCells_[j];
             if (fits) {
-                members[count++] = {&members_.codes()[j], &cell};
+                members[count++] = {&members_.Codes()[j], &cell};
             } else {
-                writer_.writeMember(
+                writer_.WriteMember(
                     ShownText(selection::MemberModelNumber(model, selection::StandardCode(j))),
-                    writer_.text(cell));
+                    writer_.Text(cell));
             }
         }
-        writer_.writeMembers(std::span(members.data(), count));
+        writer_.WriteMembers(std::span(members.data(), count));
     }
 
     ResultWriter& writer_;
@@ -317,7 +317,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
     const auto header = selection::FindSeriesHeader(catalog, code);
     if (!header) {
         return CatalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName)
+                              catalog.Find(selection::kSeriesIndexName)
                                   ? selection::kNoSeriesProblem
                                   : shell::kNotFoundProblem);
     }
@@ -358,18 +358,18 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
 
     std::vector<std::string> columns{"part_number"};
     for (int c = 1; c <= selection::kTextColumns; ++c) columns.push_back(ColumnName(*header, c));
-    writer.setColumns(std::move(columns));
-    if (run.wasWidened) writer.notice(WidenedText(run));
-    if (run.lowMemory) writer.notice(std::string(kLowMemoryText));
-    CellTexts texts(writer.format());
+    writer.SetColumns(std::move(columns));
+    if (run.wasWidened) writer.Notice(WidenedText(run));
+    if (run.lowMemory) writer.Notice(std::string(kLowMemoryText));
+    CellTexts texts(writer.OutputFormat());
     MemberTexts members(writer, texts);
     ColumnPlaces place{};
     for (int c = 1; c <= selection::kTextColumns; ++c) place[c] = static_cast<std::size_t>(c);
     SeriesLines lines(writer, texts, members, *header, place, {}, 1 + selection::kTextColumns);
-    if (sortBy[0] == 0) lines.writeFamilies(run);
+    if (sortBy[0] == 0) lines.WriteFamilies(run);
     const selection::PartRecord* before = nullptr;
     for (const auto& part : run.state.FoundParts) {
-        lines.writePart(part, before);
+        lines.WritePart(part, before);
         before = &part;
     }
     return {};
@@ -413,8 +413,8 @@ Record SeriesRecord(const SearchedSeries& series) {
     if (series.widened) {
         for (const auto& row : {kFormRows[1], kFormRows[2]}) {
             const std::string name = "widened." + std::string(row.option);
-            record.push_back(NumberField(name + ".min", series.widened->inquiryMin(row.row)));
-            record.push_back(NumberField(name + ".max", series.widened->inquiryMax(row.row)));
+            record.push_back(NumberField(name + ".min", series.widened->InquiryMin[row.row]));
+            record.push_back(NumberField(name + ".max", series.widened->InquiryMax[row.row]));
         }
     }
     return record;
@@ -480,15 +480,15 @@ CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Reque
         auto file = OpenData(catalog, code);
         if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
         series.file = std::move(std::get<selection::SeriesDataFile>(file));
-        if (series.file->recordCount() == 0) {
+        if (series.file->RecordCount() == 0) {
             return CatalogFailure(
                 catalog, selection::SeriesDataFileName(code),
                 selection::SearchProblemText(selection::SearchProblem::kNoRecord));
         }
     }
 
-    writer.setColumns(columns);
-    CellTexts texts(writer.format());
+    writer.SetColumns(columns);
+    CellTexts texts(writer.OutputFormat());
     MemberTexts members(writer, texts);
     std::vector<std::unique_ptr<SeriesLines>> lines;
     for (const auto& series : searched) {
@@ -507,16 +507,16 @@ CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Reque
         series.file.reset();
         if (run.wasWidened) {
             series.widened = run.form;
-            if (writer.format() != Format::kJson) {
-                writer.notice(series.code + ": " + WidenedText(run));
+            if (writer.OutputFormat() != Format::kJson) {
+                writer.Notice(series.code + ": " + WidenedText(run));
             }
         }
         if (sortBy[0] == 0) {
-            series.parts = lines[s]->writeFamilies(run);
+            series.parts = lines[s]->WriteFamilies(run);
             continue;
         }
         HoldParts(run);
-        if (run.lowMemory) writer.notice(series.code + ": " + std::string(kLowMemoryText));
+        if (run.lowMemory) writer.Notice(series.code + ": " + std::string(kLowMemoryText));
         series.parts = static_cast<long long>(run.state.FoundParts.size());
         for (auto& part : run.state.FoundParts) held.emplace_back(s, std::move(part));
     }
@@ -526,22 +526,22 @@ CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Reque
         for (std::size_t n = 0; n < held.size(); ++n) {
             const auto& [s, part] = held[n];
             const auto& columnsOf = searched[s].sortColumns;
-            keys.push_back({part.value(columnsOf[0]).toDouble(),
-                            part.value(columnsOf[1]).toDouble(), static_cast<int>(n)});
+            keys.push_back({part.Value(columnsOf[0]).ToDouble(),
+                            part.Value(columnsOf[1]).ToDouble(), static_cast<int>(n)});
         }
         selection::SortKeysInListOrder(keys);
         const std::pair<std::size_t, selection::PartRecord>* before = nullptr;
         for (const auto& key : keys) {
             const auto& part = held[static_cast<std::size_t>(key.part)];
-            lines[part.first]->writePart(
+            lines[part.first]->WritePart(
                 part.second, before && before->first == part.first ? &before->second : nullptr);
             before = &part;
         }
     }
     std::vector<Record> seriesRecords;
     for (const auto& series : searched) seriesRecords.push_back(SeriesRecord(series));
-    writer.addSection("series", std::move(seriesRecords));
-    if (writer.recordCount() == 0) return NothingFound("no part lies within the ranges");
+    writer.AddSection("series", std::move(seriesRecords));
+    if (writer.RecordCount() == 0) return NothingFound("no part lies within the ranges");
     return {};
 }
 

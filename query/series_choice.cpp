@@ -46,7 +46,7 @@ std::variant<std::vector<selection::SeriesHeader>, CommandResult> FittingSeries(
     auto headers = selection::ReadSeriesHeaders(catalog);
     if (headers.empty()) {
         return CatalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName)
+                              catalog.Find(selection::kSeriesIndexName)
                                   ? selection::kNoSeriesProblem
                                   : shell::kNotFoundProblem);
     }

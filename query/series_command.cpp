@@ -19,8 +19,8 @@ constexpr int kToleranceColumn = 5;
 
 // "10..2M" in the way the ranges of select are written; the unit after it.
 std::string LimitsOf(const SeriesHeader& header, int column) {
-    return LimitsText(header.min(column), header.max(column), column == kResistanceColumn,
-                      ShownText(header.heading2(column)));
+    return LimitsText(header.Min(column), header.Max(column), column == kResistanceColumn,
+                      ShownText(header.Heading2(column)));
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer
     const auto headers = selection::ReadSeriesHeaders(catalog);
     if (headers.empty()) {
         return CatalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName)
+                              catalog.Find(selection::kSeriesIndexName)
                                   ? selection::kNoSeriesProblem
                                   : shell::kNotFoundProblem);
     }
@@ -39,7 +39,7 @@ CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer
     }
     columns.insert(columns.end(),
                    {"resistance", "tolerance", "tempco", "column1", "column2", "offered"});
-    writer.setColumns(std::move(columns));
+    writer.SetColumns(std::move(columns));
     for (const auto& header : headers) {
         Cells row{ShownText(header.MechanicalCode)};
         for (const auto& text : lookup::ConstructionTexts(header.MechanicalCode)) {
@@ -49,11 +49,11 @@ CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer
         row.push_back(LimitsOf(header, kToleranceColumn));
         row.push_back(LimitsOf(header, kTempcoColumn));
         for (int column : {1, 2}) {
-            row.push_back(ShownText(header.heading1(column)) + " " + LimitsOf(header, column));
+            row.push_back(ShownText(header.Heading1(column)) + " " + LimitsOf(header, column));
         }
         // Whether select finds it by its characteristics alone.
         row.push_back(OfferedByCharacteristics(header.MechanicalCode) ? "yes" : "no");
-        writer.writeCells(row);
+        writer.WriteCells(row);
     }
     return {};
 }

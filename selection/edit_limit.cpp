@@ -14,10 +14,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void TakeValue(InquiryForm& form, const std::string& text) {
     if (!IsLimitText(text)) return;
-    const auto value = Real6::parseDecimal(text);
+    const auto value = Real6::ParseDecimal(text);
     const int k = form.CursorRow;
-    if (!value || *value < form.catalogMin(k) || *value > form.catalogMax(k)) return;
-    (form.CursorInMin ? form.inquiryMin(k) : form.inquiryMax(k)) = *value;
+    if (!value || *value < form.CatalogMin[k] || *value > form.CatalogMax[k]) return;
+    (form.CursorInMin ? form.InquiryMin[k] : form.InquiryMax[k]) = *value;
 }
 
 }  // namespace
@@ -25,9 +25,9 @@ void TakeValue(InquiryForm& form, const std::string& text) {
 void ResetLimitCell(InquiryForm& form) {
     const int k = form.CursorRow;
     if (form.CursorInMin) {
-        form.inquiryMin(k) = form.catalogMin(k);
+        form.InquiryMin[k] = form.CatalogMin[k];
     } else {
-        form.inquiryMax(k) = form.catalogMax(k);
+        form.InquiryMax[k] = form.CatalogMax[k];
     }
 }
 
@@ -56,7 +56,7 @@ void EditLimit(shell::Program& program, InquiryState& state) {
     for (;;) {
         shell::WriteAt(program, column, row, fieldColour,
                        text.size() < kLimitTextLength ? text + "\xB1" : text);
-        std::uint8_t key = program.console.readKey();
+        std::uint8_t key = program.console.ReadKey();
         if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
         state.lastKey = key;
         if (kLimitKeys.find(static_cast<char>(key)) != std::string_view::npos) {
@@ -78,7 +78,7 @@ void EditLimit(shell::Program& program, InquiryState& state) {
         }
         if (text.size() > kLimitTextLength) text.resize(kLimitTextLength);
     }
-    if (form.inquiryMin(k) > form.inquiryMax(k)) std::swap(form.inquiryMin(k), form.inquiryMax(k));
+    if (form.InquiryMin[k] > form.InquiryMax[k]) std::swap(form.InquiryMin[k], form.InquiryMax[k]);
 }
 
 }  // namespace kestravon::selection

@@ -35,13 +35,13 @@ void RunInquiryForm(shell::Program& program, InquiryState& state) {
         RefreshInquiryForm(program, form);
         state.leave = false;
         state.search = false;
-        state.lastKey = program.console.readKey();
+        state.lastKey = program.console.ReadKey();
         if (kLimitKeys.find(static_cast<char>(state.lastKey)) != std::string_view::npos &&
             OnParameterRow(form)) {
             EditLimit(program, state);
         }
         if (state.lastKey == 0) {
-            state.lastKey = program.console.readKey();
+            state.lastKey = program.console.ReadKey();
             switch (state.lastKey) {
                 case console::scan::kUp:
                     MoveCursor(form, -1);
@@ -82,7 +82,7 @@ void ElectricalInquiry(shell::Program& program, std::string code) {
     InquiryState state;
     while (!code.empty()) {
         state.SelectedSeries = code;
-        auto header = FindSeriesHeader(program.console.catalog(), code);
+        auto header = FindSeriesHeader(program.console.Catalog(), code);
         if (!header) {
             shell::ShowFileProblem(program, kSeriesIndexName,
                                    "not found or " + std::string(kNoSeriesProblem));

@@ -3,13 +3,13 @@
 namespace kestravon::selection {
 
 bool AddFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part) {
-    if (!heap.allocate(PartRecord::kSize)) return false;
+    if (!heap.Allocate(PartRecord::kSize)) return false;
     state.FoundParts.push_back(std::move(part));
     return true;
 }
 
 void ReleaseFoundParts(console::HeapBudget& heap, InquiryState& state) {
-    heap.release(state.FoundParts.size() * PartRecord::kSize);
+    heap.Release(state.FoundParts.size() * PartRecord::kSize);
     state.FoundParts.clear();
 }
 

@@ -34,7 +34,7 @@ shell::Frame FormFrame(const InquiryForm& form) {
 }
 
 std::string Shown(const InquiryForm& form, const Real6& value, int k) {
-    return FixedPointText(value.toDouble(), kValueWidth, form.decimals(k));
+    return FixedPointText(value.ToDouble(), kValueWidth, form.Decimals[k]);
 }
 
 }  // namespace
@@ -52,17 +52,17 @@ InquiryForm OpenInquiryForm(const SeriesHeader& header) {
     form.Lines[6] = "ESC to EXIT, F1 for Helper, Enter Parameters, F10 for INQUIRY";
     for (int k = 1; k <= kFormRows; ++k) {
         const int c = kHeaderColumn[k];
-        form.catalogMin(k) = header.min(c);
-        form.catalogMax(k) = header.max(c);
-        form.inquiryMin(k) = header.min(c);
-        form.inquiryMax(k) = header.max(c);
-        form.Decimals[k] = header.decimals(c);
+        form.CatalogMin[k] = header.Min(c);
+        form.CatalogMax[k] = header.Max(c);
+        form.InquiryMin[k] = header.Min(c);
+        form.InquiryMax[k] = header.Max(c);
+        form.Decimals[k] = header.Decimals(c);
     }
     return form;
 }
 
 bool IsFixedRow(const InquiryForm& form, int k) {
-    return !(form.catalogMin(k) < form.catalogMax(k));
+    return !(form.CatalogMin[k] < form.CatalogMax[k]);
 }
 
 void DrawInquiryForm(shell::Program& program, InquiryForm form) {
@@ -77,13 +77,13 @@ void DrawInquiryForm(shell::Program& program, InquiryForm form) {
         const int row = top + 1 + k;
         shell::WriteAt(
             program, left + 26, row, frame,
-            Shown(form, form.catalogMin(k), k) + "\xBA" + Shown(form, form.catalogMax(k), k));
+            Shown(form, form.CatalogMin[k], k) + "\xBA" + Shown(form, form.CatalogMax[k], k));
         // The user's maximum goes where the refresh and the edit field put it, one column
         // further right than the series maximum: an 8-digit value drawn one column left
         // would leave its first digit in front of the refreshed one.
         shell::WriteAt(
             program, left + 50, row, frame,
-            Shown(form, form.inquiryMin(k), k) + "\xBA " + Shown(form, form.inquiryMax(k), k));
+            Shown(form, form.InquiryMin[k], k) + "\xBA " + Shown(form, form.InquiryMax[k], k));
     }
     box.DrawRow(program, 7, frame, frame, form.Lines[6]);
     box.DrawSeparator(program, 6, frame);
@@ -98,14 +98,14 @@ void RefreshInquiryForm(shell::Program& program, InquiryForm form) {
         const bool cursorHere = form.CursorRow == k;
 
         std::uint8_t colour = cell;
-        if (form.inquiryMin(k) > form.catalogMin(k)) colour = form.ChangedColor;
+        if (form.InquiryMin[k] > form.CatalogMin[k]) colour = form.ChangedColor;
         if (cursorHere && form.CursorInMin) colour = form.CursorColor;
-        shell::WriteAt(program, form.Left + 50, row, colour, Shown(form, form.inquiryMin(k), k));
+        shell::WriteAt(program, form.Left + 50, row, colour, Shown(form, form.InquiryMin[k], k));
 
         colour = cell;
-        if (form.inquiryMax(k) < form.catalogMax(k)) colour = form.ChangedColor;
+        if (form.InquiryMax[k] < form.CatalogMax[k]) colour = form.ChangedColor;
         if (cursorHere && !form.CursorInMin) colour = form.CursorColor;
-        shell::WriteAt(program, form.Left + 60, row, colour, Shown(form, form.inquiryMax(k), k));
+        shell::WriteAt(program, form.Left + 60, row, colour, Shown(form, form.InquiryMax[k], k));
     }
     shell::WriteAt(program, form.Left + 15, form.Top + 5,
                    form.CursorRow == kInquiryLine ? form.CursorColor : form.CellColor,

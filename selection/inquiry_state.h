@@ -36,16 +36,6 @@ struct InquiryForm {
     console::OneBasedArray<Real6, kFormRows> InquiryMin{};
     console::OneBasedArray<Real6, kFormRows> InquiryMax{};
     console::OneBasedArray<std::uint8_t, kFormRows> Decimals{};
-
-    Real6& catalogMin(int k) { return CatalogMin[k]; }
-    Real6& catalogMax(int k) { return CatalogMax[k]; }
-    Real6& inquiryMin(int k) { return InquiryMin[k]; }
-    Real6& inquiryMax(int k) { return InquiryMax[k]; }
-    const Real6& catalogMin(int k) const { return CatalogMin[k]; }
-    const Real6& catalogMax(int k) const { return CatalogMax[k]; }
-    const Real6& inquiryMin(int k) const { return InquiryMin[k]; }
-    const Real6& inquiryMax(int k) const { return InquiryMax[k]; }
-    std::uint8_t decimals(int k) const { return Decimals[k]; }
 };
 
 struct InquiryState {
@@ -60,8 +50,8 @@ struct InquiryState {
     // by addFoundPart and given back by releaseFoundParts.
     console::OneBasedVector<PartRecord> FoundParts;
     int FoundCount() const { return static_cast<int>(FoundParts.size()); }
-    PartRecord& foundPart(int n) { return FoundParts[n]; }
-    const PartRecord& foundPart(int n) const { return FoundParts[n]; }
+    PartRecord& FoundPart(int n) { return FoundParts[n]; }
+    const PartRecord& FoundPart(int n) const { return FoundParts[n]; }
 
     PartRecord ReadBuffer;
     bool RecordMatches = false;

@@ -46,22 +46,22 @@ void OrderMechanicalCodes(std::vector<std::string>& codes) {
 
 std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState& state) {
     state.MechanicalCodes.clear();
-    state.LeftOut.clear();
-    auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
+    state.leftOut.clear();
+    auto file = console::RecordFile::Open(dir, kSeriesIndexName, SeriesHeader::kSize);
     if (!file) return std::string(shell::kNotFoundProblem);
-    if (file->recordCount() == 0) return std::string(kNoSeriesProblem);
+    if (file->RecordCount() == 0) return std::string(kNoSeriesProblem);
     std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
-    const std::size_t count = std::min<std::size_t>(file->recordCount(), kMaxSeries);
+    const std::size_t count = std::min<std::size_t>(file->RecordCount(), kMaxSeries);
     for (std::size_t i = 0; i < count; ++i) {
-        if (!file->read(bytes)) {
+        if (!file->Read(bytes)) {
             state.MechanicalCodes.clear();
-            state.LeftOut.clear();
+            state.leftOut.clear();
             return std::string(shell::kUnreadableProblem);
         }
-        std::string code = SeriesHeader::parse(bytes).MechanicalCode;
+        std::string code = SeriesHeader::Parse(bytes).MechanicalCode;
         code.resize(std::min<std::size_t>(code.size(), kMechanicalCodeLength));
         if (auto letters = UnknownMechanicalLetters(code); !letters.empty()) {
-            state.LeftOut.push_back({static_cast<int>(i + 1), std::move(code), std::move(letters)});
+            state.leftOut.push_back({static_cast<int>(i + 1), std::move(code), std::move(letters)});
             continue;
         }
         state.MechanicalCodes.push_back(std::move(code));
@@ -70,7 +70,7 @@ std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState&
     // A screen where every pick is refused would look broken; say why instead.
     if (state.MechanicalCodes.empty()) {
         return std::string(kNoSeriesProblem) +
-               (state.LeftOut.empty() ? " the inquiry offers (every code has an X)"
+               (state.leftOut.empty() ? " the inquiry offers (every code has an X)"
                                       : " the inquiry offers (every code has an X or a letter "
                                         "that no table has for its position)");
     }

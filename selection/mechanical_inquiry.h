@@ -25,7 +25,7 @@ struct MechanicalState {
     console::OneBasedVector<std::string> MechanicalCodes;  // table position i
     std::string MechanicalSelection;           // letter r for row r
     int MechanicalRow = 1;                     // 1..8; 9 when complete or left
-    std::vector<LeftOutSeries> LeftOut;        // in record order
+    std::vector<LeftOutSeries> leftOut;        // in record order
 
     int MechanicalCodeCount() const { return static_cast<int>(MechanicalCodes.size()); }
 };

@@ -132,10 +132,10 @@ std::string RunMechanicalScreen(shell::Program& program, MechanicalState& state)
     DrawMechanicalFrame(program, panel);
     for (;;) {
         DrawMechanicalRows(program, panel, state, state.MechanicalRow);
-        std::uint8_t key = program.console.readKey();
+        std::uint8_t key = program.console.ReadKey();
         bool picked = false;
         if (key == 0) {
-            key = program.console.readKey();
+            key = program.console.ReadKey();
             const auto& options = panel.Options[state.MechanicalRow];
             switch (key) {
                 case console::scan::kF1:
@@ -173,10 +173,10 @@ std::string RunMechanicalScreen(shell::Program& program, MechanicalState& state)
 
 std::string MechanicalInquiry(shell::Program& program, const std::string& previous) {
     MechanicalState state;
-    const std::string problem = LoadMechanicalCodes(program.console.catalog(), state);
+    const std::string problem = LoadMechanicalCodes(program.console.Catalog(), state);
     // Once per selection: reopened from the electrical form, the inquiry says it no more.
-    if (!state.LeftOut.empty() && previous.empty()) {
-        ReportLeftOutSeries(program, state.LeftOut, problem.empty());
+    if (!state.leftOut.empty() && previous.empty()) {
+        ReportLeftOutSeries(program, state.leftOut, problem.empty());
         if (!problem.empty()) return {};
     }
     if (!problem.empty()) {

@@ -28,7 +28,7 @@ constexpr int kResistanceRow = 1;
 double ScaleOf(double limit) { return limit == 0 ? 1.0 : std::fabs(limit); }
 
 double ValueAt(std::span<const std::uint8_t, PartRecord::kSize> record, int column) {
-    return Real6::decode(record.data() + PartRecord::kValuesOffset +
+    return Real6::Decode(record.data() + PartRecord::kValuesOffset +
                          Real6::kSize * static_cast<std::size_t>(column - 1));
 }
 
@@ -57,18 +57,18 @@ void KeepMatching(std::span<const std::uint8_t> records, LimitRange tolerance,
 void ShowWidening(shell::Program& program, double d) {
     const std::uint8_t slot = shell::SaveScreen(program);
     const shell::Palette& palette = shell::PaletteOf(program);
-    program.screen().setAttribute(palette.wideningNotice);
+    program.Screen().SetAttribute(palette.wideningNotice);
     shell::ShowHelp(program, kWideningHelpPage);
     shell::WriteAt(program, kWideningFigureColumn, kWideningFigureRow, palette.wideningFigure,
                    FixedPointText(d * 100, 6, 1) + "%");
-    program.console.delay(kWideningNoticeMs);  // shows the notice first
+    program.console.Delay(kWideningNoticeMs);  // shows the notice first
     shell::RestoreScreen(program, slot);
 }
 
 }  // namespace
 
 LimitRange LimitRangeOf(const InquiryForm& form, int k) {
-    return {form.inquiryMin(k).toDouble(), form.inquiryMax(k).toDouble()};
+    return {form.InquiryMin[k].ToDouble(), form.InquiryMax[k].ToDouble()};
 }
 
 void TestColumn(double value, LimitRange range, RecordTest& test) {
@@ -86,17 +86,17 @@ void TestColumn(double value, LimitRange range, RecordTest& test) {
 
 void WidenLimits(InquiryForm& form, double d) {
     for (int k : {kToleranceRow, kTempCoefficientRow}) {
-        const double lo = form.inquiryMin(k).toDouble();
-        const double hi = form.inquiryMax(k).toDouble();
-        form.inquiryMin(k) = Real6::fromDouble(lo - ScaleOf(lo) * d * kWideningFactor);
-        form.inquiryMax(k) = Real6::fromDouble(hi + ScaleOf(hi) * d * kWideningFactor);
+        const double lo = form.InquiryMin[k].ToDouble();
+        const double hi = form.InquiryMax[k].ToDouble();
+        form.InquiryMin[k] = Real6::FromDouble(lo - ScaleOf(lo) * d * kWideningFactor);
+        form.InquiryMax[k] = Real6::FromDouble(hi + ScaleOf(hi) * d * kWideningFactor);
     }
 }
 
 FamilySearch FindFamilies(SeriesDataFile& file, InquiryForm& form,
                           const std::function<void(double)>& widening) {
     FamilySearch search;
-    if (file.recordCount() == 0) {
+    if (file.RecordCount() == 0) {
         search.problem = SearchProblem::kNoRecord;
         return search;
     }
@@ -106,8 +106,8 @@ FamilySearch FindFamilies(SeriesDataFile& file, InquiryForm& form,
         const LimitRange tempCoefficient = LimitRangeOf(form, kTempCoefficientRow);
         double nearest = -1;
         bool kept = false;  // a family of this pass
-        file.rewind();
-        for (auto block = file.nextRecords(); !block.empty(); block = file.nextRecords()) {
+        file.Rewind();
+        for (auto block = file.NextRecords(); !block.empty(); block = file.NextRecords()) {
             std::size_t at = 0;
             for (; !kept && at < block.size(); at += PartRecord::kSize) {
                 const auto record = block.subspan(at).first<PartRecord::kSize>();
@@ -123,7 +123,7 @@ FamilySearch FindFamilies(SeriesDataFile& file, InquiryForm& form,
             }
             if (kept) KeepMatching(block.subspan(at), tolerance, tempCoefficient, search.families);
         }
-        if (file.readFailed()) {
+        if (file.ReadFailed()) {
             search.families.clear();
             search.problem = SearchProblem::kUnreadable;
             return search;
@@ -141,7 +141,7 @@ AvailabilityMask WantedValues(AvailabilityMask made, const Real6& lo, const Real
     int lastMade = 0;  // none yet
     for (int j = 1; j <= kStandardValueCount; ++j) {
         if (MaskHas(made, j)) lastMade = j;
-        const Real6 ohms = Real6::fromDouble(StandardOhms(j));
+        const Real6 ohms = Real6::FromDouble(StandardOhms(j));
         if (lastMade != 0 && lo <= ohms && ohms <= hi) wanted = MaskWith(wanted, lastMade);
         if (lastMade != 0 && wanted == 0 && ohms > hi) wanted = MaskWith(wanted, lastMade);
     }
@@ -163,7 +163,7 @@ std::string MemberModelNumber(std::string_view model, ResistanceCode code) {
 }
 
 AvailabilityMask FamilyValues(const FamilyBytes& family) {
-    return MaskFromReal6(Real6::read(
+    return MaskFromReal6(Real6::Read(
         family, PartRecord::kValuesOffset + Real6::kSize * (PartRecord::kAvailabilityColumn - 1)));
 }
 
@@ -171,10 +171,10 @@ AvailabilityMask WantedOfFamilies(const std::vector<FamilyBytes>& families,
                                   const InquiryForm& form) {
     AvailabilityMask made = 0;
     for (const auto& family : families) made |= FamilyValues(family);
-    return WantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
+    return WantedValues(made, form.InquiryMin[kResistanceRow], form.InquiryMax[kResistanceRow]);
 }
 
-Real6 MemberOhms(int j) { return Real6::fromDouble(StandardOhms(j)); }
+Real6 MemberOhms(int j) { return Real6::FromDouble(StandardOhms(j)); }
 
 bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryForm& form,
                        console::HeapBudget& heap, InquiryState& state) {
@@ -194,15 +194,15 @@ bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryFo
         if (mask == 0) {
             // No part from this family; the floor is looked at all the same, as for every
             // value.
-            if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
+            if (heap.TotalFree() < kFreeMemoryFloor) lowMemory = true;
             continue;
         }
-        const PartRecord family = PartRecord::parse(bytes);
+        const PartRecord family = PartRecord::Parse(bytes);
         for (int j = 1; j <= kStandardValueCount; ++j) {
-            if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
+            if (heap.TotalFree() < kFreeMemoryFloor) lowMemory = true;
             if (lowMemory || !MaskHas(mask, j)) continue;
             PartRecord part = family;
-            part.value(PartRecord::kAvailabilityColumn) = ohms[j];
+            part.Value(PartRecord::kAvailabilityColumn) = ohms[j];
             part.ModelNumber = MemberModelNumber(family.ModelNumber, StandardCode(j));
             if (!AddFoundPart(heap, state, std::move(part))) lowMemory = true;
         }
@@ -234,12 +234,12 @@ SearchOutcome SearchParts(SeriesDataFile& file, InquiryForm form, console::HeapB
 
 void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form, SeriesHeader header) {
     const std::string fileName = SeriesDataFileName(header.MechanicalCode);
-    auto file = SeriesDataFile::open(program.console.catalog(), header.MechanicalCode);
+    auto file = SeriesDataFile::Open(program.console.Catalog(), header.MechanicalCode);
     if (!file) {
         shell::ShowFileProblem(program, fileName, shell::kNotFoundProblem);
         return;
     }
-    const SearchOutcome outcome = SearchParts(*file, form, program.console.heap(), state,
+    const SearchOutcome outcome = SearchParts(*file, form, program.console.Heap(), state,
                                               [&program](double d) { ShowWidening(program, d); });
     switch (outcome.problem) {
         case SearchProblem::kNoRecord:

@@ -29,11 +29,11 @@ struct PartRecord {
     console::OneBasedArray<Real6, kNumericColumns> ColumnValue{};  // column c
     console::OneBasedArray<std::string, 2> ColumnText{};  // [k]: column kNumericColumns + k
 
-    const Real6& value(int c) const { return ColumnValue[c]; }
-    Real6& value(int c) { return ColumnValue[c]; }
+    const Real6& Value(int c) const { return ColumnValue[c]; }
+    Real6& Value(int c) { return ColumnValue[c]; }
 
-    static PartRecord parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static PartRecord Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
 
     bool operator==(const PartRecord&) const = default;
 };

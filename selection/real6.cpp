@@ -91,17 +91,17 @@ std::optional<DecimalParts> SplitDecimal(std::string_view text) {
 
 }  // namespace
 
-Real6 Real6::read(std::span<const std::uint8_t> record, std::size_t offset) {
+Real6 Real6::Read(std::span<const std::uint8_t> record, std::size_t offset) {
     std::array<std::uint8_t, kSize> bytes{};
     for (std::size_t i = 0; i < kSize; ++i) bytes[i] = record[offset + i];
     return Real6(bytes);
 }
 
-void Real6::write(std::span<std::uint8_t> record, std::size_t offset) const {
+void Real6::Write(std::span<std::uint8_t> record, std::size_t offset) const {
     for (std::size_t i = 0; i < kSize; ++i) record[offset + i] = bytes_[i];
 }
 
-Real6 Real6::fromDouble(double value) {
+Real6 Real6::FromDouble(double value) {
     if (std::isnan(value) || value == 0.0) return Real6{};
     const bool negative = value < 0;
     if (std::isinf(value)) return Largest(negative);
@@ -113,7 +113,7 @@ Real6 Real6::fromDouble(double value) {
     return result ? *result : Largest(negative);
 }
 
-std::optional<Real6> Real6::parseDecimal(std::string_view text) {
+std::optional<Real6> Real6::ParseDecimal(std::string_view text) {
     const auto parts = SplitDecimal(text);
     if (!parts) return std::nullopt;
     if (parts->digits.empty()) return Real6{};
@@ -125,18 +125,18 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
 
     BigUnsigned numerator;
     for (char digit : parts->digits) {
-        numerator.multiplySmall(10);
-        numerator.addSmall(static_cast<std::uint32_t>(digit - '0'));
+        numerator.MultiplySmall(10);
+        numerator.AddSmall(static_cast<std::uint32_t>(digit - '0'));
     }
     BigUnsigned denominator(1);
     if (parts->exponent >= 0) {
-        for (long i = 0; i < parts->exponent; ++i) numerator.multiplySmall(10);
+        for (long i = 0; i < parts->exponent; ++i) numerator.MultiplySmall(10);
     } else {
         denominator = detail::PowerOfTen(static_cast<int>(-parts->exponent));
     }
 
     // k: the exponent of the leading bit, 2^k <= value < 2^(k+1).
-    int k = numerator.bitLength() - denominator.bitLength();
+    int k = numerator.BitLength() - denominator.BitLength();
     const bool atLeast = k >= 0 ? numerator >= detail::ShiftedLeft(denominator, k)
                                 : detail::ShiftedLeft(numerator, -k) >= denominator;
     if (!atLeast) --k;
@@ -145,24 +145,24 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
     BigUnsigned scaledNumerator = numerator;
     BigUnsigned scaledDenominator = denominator;
     if (kFractionBits - k >= 0) {
-        scaledNumerator.shiftLeft(kFractionBits - k);
+        scaledNumerator.ShiftLeft(kFractionBits - k);
     } else {
-        scaledDenominator.shiftLeft(k - kFractionBits);
+        scaledDenominator.ShiftLeft(k - kFractionBits);
     }
     std::uint64_t mantissa = 0;
     BigUnsigned step = detail::ShiftedLeft(scaledDenominator, kFractionBits);
     for (int bit = kFractionBits; bit >= 0; --bit) {
         if (scaledNumerator >= step) {
-            scaledNumerator.subtract(step);
+            scaledNumerator.Subtract(step);
             mantissa |= std::uint64_t{1} << bit;
         }
-        step.shiftRightOne();
+        step.ShiftRightOne();
     }
     return Assemble(parts->negative, k, mantissa);
 }
 
-std::string Real6::toDecimalText() const {
-    if (isZero()) return "0";
+std::string Real6::ToDecimalText() const {
+    if (IsZero()) return "0";
     const std::uint64_t f = bytes_[1] | (std::uint64_t{bytes_[2]} << 8) |
                             (std::uint64_t{bytes_[3]} << 16) | (std::uint64_t{bytes_[4]} << 24) |
                             (std::uint64_t{bytes_[5] & 0x7Fu} << 32);
@@ -171,14 +171,14 @@ std::string Real6::toDecimalText() const {
     BigUnsigned scaled(kHidden | f);
     int decimalPlaces = 0;
     if (shift >= 0) {
-        scaled.shiftLeft(shift);
+        scaled.ShiftLeft(shift);
     } else {
         // mantissa / 2^s = mantissa * 5^s / 10^s
-        for (int i = 0; i < -shift; ++i) scaled.multiplySmall(5);
+        for (int i = 0; i < -shift; ++i) scaled.MultiplySmall(5);
         decimalPlaces = -shift;
     }
-    const std::string exact = scaled.toDecimal();  // value = exact * 10^-decimalPlaces
-    const std::string sign = isNegative() ? "-" : "";
+    const std::string exact = scaled.ToDecimal();  // value = exact * 10^-decimalPlaces
+    const std::string sign = IsNegative() ? "-" : "";
 
     // Writes digits * 10^(pointExponent) as plain decimal text.
     auto plain = [&](std::string digits, int places) {
@@ -211,15 +211,15 @@ std::string Real6::toDecimalText() const {
             }
         }
         const std::string candidate = plain(digits, places);
-        const auto back = parseDecimal(candidate);
-        if (back && back->sameBytes(*this)) return candidate;
+        const auto back = ParseDecimal(candidate);
+        if (back && back->SameBytes(*this)) return candidate;
     }
     return plain(exact, decimalPlaces);
 }
 
 std::weak_ordering operator<=>(const Real6& a, const Real6& b) {
-    const double x = a.toDouble();
-    const double y = b.toDouble();
+    const double x = a.ToDouble();
+    const double y = b.ToDouble();
     if (x < y) return std::weak_ordering::less;
     if (x > y) return std::weak_ordering::greater;
     return std::weak_ordering::equivalent;

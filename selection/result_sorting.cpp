@@ -32,7 +32,7 @@ shell::PanelRecord FirstParameterMenu(const shell::Program& program, const Serie
     menu.InfoCount = 1;
     menu.HelpPageNo = kSortMenuHelpPage;
     for (int i = 1; i <= kNumericColumns; ++i) {
-        menu.Items[i] = header.heading1(i);
+        menu.Items[i] = header.Heading1(i);
         menu.Actions[i] = static_cast<std::uint8_t>(kFirstAction + i - 1);
     }
     menu.InfoLines[1] = "ESC to Exit, F1 for Helper";
@@ -54,30 +54,30 @@ shell::PanelRecord SecondParameterMenu(const shell::Program& program, const Seri
 // Runs the menu from the scratch slot with its own drawing copy: the position chosen, 0
 // for Esc; nullopt when the heap has no room for the copy and the screen the menu saves.
 std::optional<int> RunParameterMenu(shell::Program& program, const shell::PanelRecord& menu) {
-    console::HeapBudget& heap = program.console.heap();
-    if (!heap.allocate(shell::PanelRecord::kSize)) return std::nullopt;
-    if (heap.largestFreeBlock() < console::kScreenBytes) {
-        heap.release(shell::PanelRecord::kSize);
+    console::HeapBudget& heap = program.console.Heap();
+    if (!heap.Allocate(shell::PanelRecord::kSize)) return std::nullopt;
+    if (heap.LargestFreeBlock() < console::kScreenBytes) {
+        heap.Release(shell::PanelRecord::kSize);
         return std::nullopt;
     }
-    program.Menus.set(kSortMenuSlot, menu);
+    program.Menus.Set(kSortMenuSlot, menu);
     shell::RunMenu(program, kSortMenuSlot);
-    program.Menus.clear(kSortMenuSlot);
-    heap.release(shell::PanelRecord::kSize);
+    program.Menus.Clear(kSortMenuSlot);
+    heap.Release(shell::PanelRecord::kSize);
     return program.MenuJump;
 }
 
 // The share of the sort done, as a figure with one decimal and a bar of ten cells.
 void ShowProgress(shell::Program& program, double percent) {
-    auto& screen = program.screen();
-    screen.gotoXY(kProgressFigureColumn, kProgressFigureRow);
-    screen.write(FixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
+    auto& screen = program.Screen();
+    screen.GotoXy(kProgressFigureColumn, kProgressFigureRow);
+    screen.Write(FixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
     const int filled = static_cast<int>(percent + 0.5) / 10 + 1;
     std::string bar;
     for (int cell = 1; cell <= kProgressBarCells; ++cell) bar += cell <= filled ? '\xB1' : '\xB0';
-    screen.gotoXY(kProgressBarColumn, kProgressBarRow);
-    screen.write(bar);
-    program.console.presentIfDue();
+    screen.GotoXy(kProgressBarColumn, kProgressBarRow);
+    screen.Write(bar);
+    program.console.PresentIfDue();
 }
 
 // Real6 decodes exactly, so the doubles order as the values do.
@@ -122,7 +122,7 @@ SortOutcome ChooseSortKeys(shell::Program& program, InquiryState& state) {
     const int second = SecondSortKey(*first, *p);
     if (second == 0) return SortOutcome::kUnchanged;
 
-    program.screen().setAttribute(shell::PaletteOf(program).sortWaitNotice);
+    program.Screen().SetAttribute(shell::PaletteOf(program).sortWaitNotice);
     const std::uint8_t slot = shell::SaveScreen(program);
     shell::ShowHelp(program, kSortWaitNoticePage);
     SortResults(program, state, *first, second);
@@ -131,11 +131,11 @@ SortOutcome ChooseSortKeys(shell::Program& program, InquiryState& state) {
 }
 
 void SortResults(shell::Program& program, InquiryState& state, int first, int second) {
-    program.screen().setForeground(shell::PaletteOf(program).sortProgressForeground);
+    program.Screen().SetForeground(shell::PaletteOf(program).sortProgressForeground);
     SortFoundParts(state, first, second,
                    [&program](double percent) { ShowProgress(program, percent); });
     // The full bar is on the terminal before the list comes back.
-    program.console.present();
+    program.console.Present();
 }
 
 // A merge sort of the keys, runs of 1, 2, 4 ... merged level by level: parts whose keys
@@ -174,8 +174,8 @@ void SortFoundParts(InquiryState& state, int first, int second,
     std::vector<SortKey> keys;
     keys.reserve(state.FoundParts.size());
     for (int n = 1; n <= state.FoundCount(); ++n) {
-        const PartRecord& part = state.foundPart(n);
-        keys.push_back({part.value(first).toDouble(), part.value(second).toDouble(), n - 1});
+        const PartRecord& part = state.FoundPart(n);
+        keys.push_back({part.Value(first).ToDouble(), part.Value(second).ToDouble(), n - 1});
     }
     SortKeysInListOrder(keys, progress);
     ApplyOrder(state.FoundParts, keys);

@@ -26,7 +26,7 @@ class ResultsList {
     // when the heap cannot give the frame's drawing copy.
     bool BuildResultsPanel();
     // Shows the parts again from part 1 and value column 1 inside the frame that stands.
-    void restartView();
+    void RestartView();
     void DrawResultHeadings();
     void DrawResultRows();
     // The line of part n, and the attribute of its band: parts 1-3 in the first, 4-6 in
@@ -35,7 +35,7 @@ class ResultsList {
     std::uint8_t ResultBandColor(int n) const;
 
     // The key loop; returns on Esc.
-    void run();
+    void Run();
 
     // The view, as the user moves it.
     std::array<int, kTextColumns + 1> ColumnWidth{};  // [0] the model, [c] value column c
@@ -45,19 +45,19 @@ class ResultsList {
     int ColumnLimit = 1;
 
   private:
-    int lineCount() const { return state_.ResultsPanel.ItemCount; }  // N
-    void computeColumnWidths();
-    void fillPanel();
-    void setTableWindow();
-    void drawPartLine(int line, int n);
-    void writeRangeIndicator();
-    bool allPartsFit() const;
-    void stepDown();
-    void stepUp();
-    void redrawColumns();
-    void showHelp();
-    void sortOnRequest();
-    std::uint8_t frameItemColor() const;
+    int LineCount() const { return state_.ResultsPanel.ItemCount; }  // N
+    void ComputeColumnWidths();
+    void FillPanel();
+    void SetTableWindow();
+    void DrawPartLine(int line, int n);
+    void WriteRangeIndicator();
+    bool AllPartsFit() const;
+    void StepDown();
+    void StepUp();
+    void RedrawColumns();
+    void ShowHelp();
+    void SortOnRequest();
+    std::uint8_t FrameItemColor() const;
 
     shell::Program& program_;
     InquiryState& state_;

@@ -33,21 +33,21 @@ std::vector<SeriesHeader> ReadSeriesHeaders(const console::CatalogDir& dir);
 class SeriesDataFile {
   public:
     // nullopt when the file code + ".dat" is not there.
-    static std::optional<SeriesDataFile> open(const console::CatalogDir& dir,
+    static std::optional<SeriesDataFile> Open(const console::CatalogDir& dir,
                                               std::string_view code);
     // Whole records; a trailing partial record does not count.
-    int recordCount() const { return static_cast<int>(file_.recordCount()); }
+    int RecordCount() const { return static_cast<int>(file_.RecordCount()); }
     // Record n (from 1); nullopt when it is not a whole record of the file.
-    std::optional<PartRecord> read(int n);
+    std::optional<PartRecord> Read(int n);
 
     // Sequential reading through a buffer, for going over the whole file: rewind, then
     // nextRecords until it gives nothing. A read by number in between calls for a rewind.
-    void rewind();
+    void Rewind();
     // The bytes of the next run of whole records, a multiple of the record size (valid
     // until the next call); empty after the last one, or when a read failed (readFailed
     // then tells so).
-    std::span<const std::uint8_t> nextRecords();
-    bool readFailed() const { return readFailed_; }
+    std::span<const std::uint8_t> NextRecords();
+    bool ReadFailed() const { return readFailed_; }
 
   private:
     static constexpr std::size_t kBufferRecords = 851;  // just under 64 KiB

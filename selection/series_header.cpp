@@ -7,7 +7,7 @@ namespace kestravon::selection {
 using shell::ReadCountedString;
 using shell::WriteCountedString;
 
-SeriesHeader SeriesHeader::parse(std::span<const std::uint8_t, kSize> bytes) {
+SeriesHeader SeriesHeader::Parse(std::span<const std::uint8_t, kSize> bytes) {
     SeriesHeader h;
     h.MechanicalCode = ReadCountedString(bytes, kCodeOffset, kCodeCapacity);
     for (int c = 1; c <= kTextColumns; ++c) {
@@ -18,13 +18,13 @@ SeriesHeader SeriesHeader::parse(std::span<const std::uint8_t, kSize> bytes) {
     }
     for (int c = 1; c <= kNumericColumns; ++c) {
         h.ColumnDecimals[c] = bytes[kDecimalsOffset + (c - 1)];
-        h.ColumnMin[c] = Real6::read(bytes, kMinOffset + Real6::kSize * (c - 1));
-        h.ColumnMax[c] = Real6::read(bytes, kMaxOffset + Real6::kSize * (c - 1));
+        h.ColumnMin[c] = Real6::Read(bytes, kMinOffset + Real6::kSize * (c - 1));
+        h.ColumnMax[c] = Real6::Read(bytes, kMaxOffset + Real6::kSize * (c - 1));
     }
     return h;
 }
 
-std::array<std::uint8_t, SeriesHeader::kSize> SeriesHeader::serialise() const {
+std::array<std::uint8_t, SeriesHeader::kSize> SeriesHeader::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
     WriteCountedString(bytes, kCodeOffset, kCodeCapacity, MechanicalCode);
     for (int c = 1; c <= kTextColumns; ++c) {
@@ -35,8 +35,8 @@ std::array<std::uint8_t, SeriesHeader::kSize> SeriesHeader::serialise() const {
     }
     for (int c = 1; c <= kNumericColumns; ++c) {
         bytes[kDecimalsOffset + (c - 1)] = ColumnDecimals[c];
-        ColumnMin[c].write(bytes, kMinOffset + Real6::kSize * (c - 1));
-        ColumnMax[c].write(bytes, kMaxOffset + Real6::kSize * (c - 1));
+        ColumnMin[c].Write(bytes, kMinOffset + Real6::kSize * (c - 1));
+        ColumnMax[c].Write(bytes, kMaxOffset + Real6::kSize * (c - 1));
     }
     return bytes;
 }

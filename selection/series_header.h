@@ -35,16 +35,16 @@ struct SeriesHeader {
     console::OneBasedArray<Real6, kNumericColumns> ColumnMin{};
     console::OneBasedArray<Real6, kNumericColumns> ColumnMax{};
 
-    const std::string& heading1(int c) const { return ColumnHeading1[c]; }
-    const std::string& heading2(int c) const { return ColumnHeading2[c]; }
-    std::uint8_t decimals(int c) const { return ColumnDecimals[c]; }
-    const Real6& min(int c) const { return ColumnMin[c]; }
-    const Real6& max(int c) const { return ColumnMax[c]; }
+    const std::string& Heading1(int c) const { return ColumnHeading1[c]; }
+    const std::string& Heading2(int c) const { return ColumnHeading2[c]; }
+    std::uint8_t Decimals(int c) const { return ColumnDecimals[c]; }
+    const Real6& Min(int c) const { return ColumnMin[c]; }
+    const Real6& Max(int c) const { return ColumnMax[c]; }
 
     // The bytes the program does not read (9-24, 137-152, 265, 271-272) are not kept;
     // serialise writes zeros there.
-    static SeriesHeader parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static SeriesHeader Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
 
     bool operator==(const SeriesHeader&) const = default;
 };

@@ -29,15 +29,15 @@ std::optional<int> StandardIndexOfOhms(std::int64_t ohms) {
 }
 
 AvailabilityMask MaskFromReal6(const Real6& value) {
-    const double truncated = std::trunc(value.toDouble());
+    const double truncated = std::trunc(value.ToDouble());
     if (truncated < INT32_MIN || truncated > INT32_MAX) return 0;
     return static_cast<AvailabilityMask>(static_cast<std::int32_t>(truncated));
 }
 
-Real6 MaskToReal6(AvailabilityMask mask) { return Real6::fromDouble(static_cast<double>(mask)); }
+Real6 MaskToReal6(AvailabilityMask mask) { return Real6::FromDouble(static_cast<double>(mask)); }
 
 bool IsWholeMask(const Real6& value) {
-    const double v = value.toDouble();
+    const double v = value.ToDouble();
     return v >= 0 && v <= kAllStandardValues && v == std::trunc(v);
 }
 

@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> InstalledCatalogDir(const std::filesystem::
     std::error_code error;
     const auto dir =
         std::filesystem::weakly_canonical(executable.parent_path() / kCatalogFromPrograms, error);
-    if (error || !console::CatalogDir(dir).find(kMenuFileName)) return std::nullopt;
+    if (error || !console::CatalogDir(dir).Find(kMenuFileName)) return std::nullopt;
     return dir;
 }
 

@@ -24,20 +24,20 @@ void WritePrompt(Program& program, std::uint8_t attr, std::string_view prompt) {
 }  // namespace
 
 void ShowDocument(Program& program, std::string_view name) {
-    if (!program.console.catalog().find(name)) return;
-    auto file = console::TextFile::open(program.console.catalog(), name);
+    if (!program.console.Catalog().Find(name)) return;
+    auto file = console::TextFile::Open(program.console.Catalog(), name);
     if (!file) {
         ShowFileProblem(program, name, "the document cannot be opened");
         return;
     }
-    auto& screen = program.screen();
+    auto& screen = program.Screen();
     const DocumentColours& attrs = PaletteOf(program).document;
     SetWorkingWindow(program);
-    screen.setAttribute(attrs.normal);
-    screen.clearWindow();
+    screen.SetAttribute(attrs.normal);
+    screen.ClearWindow();
 
     bool endedByEsc = false;
-    while (auto ch = file->readChar()) {
+    while (auto ch = file->ReadChar()) {
         if (*ch == document::kEnd) {
             // The end marker is not text: nothing is drawn for it.
             endedByEsc = true;
@@ -46,46 +46,46 @@ void ShowDocument(Program& program, std::string_view name) {
         if (*ch == document::kPageBreak) {
             WritePrompt(program, attrs.breakPrompt, kContinuePrompt);
             FlushKeys(program);
-            screen.clearWindow();
-            screen.setAttribute(attrs.afterBreak);
+            screen.ClearWindow();
+            screen.SetAttribute(attrs.afterBreak);
         } else if (*ch == document::kEmphasisOn) {
-            screen.setAttribute(attrs.emphasis);
+            screen.SetAttribute(attrs.emphasis);
         } else if (*ch == ' ') {
-            screen.setAttribute(attrs.normal);
-            screen.write(' ');
+            screen.SetAttribute(attrs.normal);
+            screen.Write(' ');
         } else {
-            screen.write(*ch);
+            screen.Write(*ch);
         }
     }
     WritePrompt(program, attrs.closingPrompt, kContinuePrompt);
-    if (!endedByEsc) program.console.readKey();
-    if (file->failed()) ShowFileProblem(program, name, "the document could not be read to its end");
+    if (!endedByEsc) program.console.ReadKey();
+    if (file->Failed()) ShowFileProblem(program, name, "the document could not be read to its end");
 }
 
 void AcceptTerms(Program& program) {
     auto& console = program.console;
     WritePrompt(program, PaletteOf(program).termsPrompt, kTermsPrompt);
-    console.discardPendingKeys();
-    const std::uint8_t first = console.readKey();
+    console.DiscardPendingKeys();
+    const std::uint8_t first = console.ReadKey();
     std::optional<std::uint8_t> second;
-    while (console.keyPressed()) {
-        const std::uint8_t code = console.readKey();
+    while (console.KeyPressed()) {
+        const std::uint8_t code = console.ReadKey();
         if (!second) second = code;
     }
     if (first == 0 && second == console::scan::kF7) {
-        program.screen().clearWindow();
+        program.Screen().ClearWindow();
         return;
     }
-    console.discardPendingKeys();
-    console.setTextMode(program.display.MonoDisplay ? console::VideoMode::kMonoText
+    console.DiscardPendingKeys();
+    console.SetTextMode(program.display.MonoDisplay ? console::VideoMode::kMonoText
                                                   : console::VideoMode::kColourText);
-    auto& screen = program.screen();
-    screen.setAttribute(PaletteOf(program).terminated);
-    screen.write(kTerminated);
-    screen.write("\r\n");
-    console.delay(2000);
+    auto& screen = program.Screen();
+    screen.SetAttribute(PaletteOf(program).terminated);
+    screen.Write(kTerminated);
+    screen.Write("\r\n");
+    console.Delay(2000);
     CursorOn(program);
-    console.endProgram(0);
+    console.EndProgram(0);
 }
 
 void WriteCopyrightLine(Program& program) {

@@ -73,7 +73,7 @@ void Frame::DrawRow(Program& program, int row, std::uint8_t attr) const {
 void Frame::DrawRow(Program& program, int row, std::uint8_t attr, std::uint8_t textAttr,
                     std::string_view text) const {
     DrawRow(program, row, attr);
-    WriteAt(program, textColumn(), top + row, textAttr, text);
+    WriteAt(program, TextColumn(), top + row, textAttr, text);
 }
 
 void Frame::DrawSeparator(Program& program, int row, std::uint8_t attr) const {
@@ -82,13 +82,13 @@ void Frame::DrawSeparator(Program& program, int row, std::uint8_t attr) const {
 }
 
 void Frame::DrawBottom(Program& program, std::uint8_t attr) const {
-    WriteAt(program, left, bottom(), attr, BottomLine());
+    WriteAt(program, left, Bottom(), attr, BottomLine());
     if (shadow) DrawShadow(program);
 }
 
 void Frame::DrawShadowBelow(Program& program) const {
-    if (!shadow || bottom() + 1 > shadowLastRow) return;
-    WriteAt(program, left + 2, bottom() + 1, PaletteOf(program).shadow,
+    if (!shadow || Bottom() + 1 > shadowLastRow) return;
+    WriteAt(program, left + 2, Bottom() + 1, PaletteOf(program).shadow,
             Repeated(kShadeCell, width + 2));
 }
 

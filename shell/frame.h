@@ -35,9 +35,9 @@ struct Frame {
     // full height would put it on the copyright line.
     int shadowLastRow = console::kRows;
 
-    int bottom() const { return top + height + 1; }
+    int Bottom() const { return top + height + 1; }
     // Where a row's text begins, after one blank column.
-    int textColumn() const { return left + 2; }
+    int TextColumn() const { return left + 2; }
     // Where " title " begins so that the title stands centred in the top border.
     int TitleColumn(std::string_view title) const;
 

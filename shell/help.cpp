@@ -14,7 +14,7 @@ namespace kestravon::shell {
 HelpBox HelpBoxOf(const HelpPage& page) {
     const int lines = std::min<int>(page.LineCount, kHelpLines);
     int width = static_cast<int>(page.Title.size());
-    for (int i = 1; i <= lines; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
+    for (int i = 1; i <= lines; ++i) width = std::max(width, static_cast<int>(page.Line(i).size()));
     return {kHelpBoxCentreColumn - width / 2, kHelpBoxCentreRow - lines / 2, width, lines};
 }
 
@@ -29,9 +29,9 @@ std::string FitCapacityForBox(std::string_view text) {
 }
 
 void DrawHelpBox(Program& program, const HelpPage& page) {
-    auto& screen = program.screen();
-    if (const auto imposed = PaletteOf(program).helpBox) screen.setAttribute(*imposed);
-    const std::uint8_t attr = screen.attribute();
+    auto& screen = program.Screen();
+    if (const auto imposed = PaletteOf(program).helpBox) screen.SetAttribute(*imposed);
+    const std::uint8_t attr = screen.Attribute();
     const HelpBox box = HelpBoxOf(page);
     const Frame frame{.style = FrameStyle::kSingle,
                       .left = box.left,
@@ -41,7 +41,7 @@ void DrawHelpBox(Program& program, const HelpPage& page) {
                       .shadow = true};
     frame.DrawTop(program, attr, page.Title);
     frame.DrawBottom(program, attr);
-    for (int i = 1; i <= box.lines; ++i) frame.DrawRow(program, i, attr, attr, page.line(i));
+    for (int i = 1; i <= box.lines; ++i) frame.DrawRow(program, i, attr, attr, page.Line(i));
     frame.DrawShadowBelow(program);
 }
 
@@ -51,18 +51,18 @@ void ShowHelpUntilKey(Program& program, int page) {
 
 void ShowHelpUntilKey(Program& program, int page, std::uint8_t attribute) {
     const std::uint8_t slot = SaveScreen(program);
-    program.screen().setAttribute(attribute);
+    program.Screen().SetAttribute(attribute);
     ShowHelp(program, page);
     FlushKeys(program);
     RestoreScreen(program, slot);
 }
 
 void ShowHelp(Program& program, int page) {
-    if (program.HelpPages.has(page)) {
+    if (program.HelpPages.Has(page)) {
         DrawHelpBox(program, program.HelpPages[page]);
     }
     // The attribute of the shadow stays, whatever the caller had set.
-    program.screen().setAttribute(PaletteOf(program).shadow);
+    program.Screen().SetAttribute(PaletteOf(program).shadow);
 }
 
 }  // namespace kestravon::shell

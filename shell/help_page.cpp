@@ -4,7 +4,7 @@
 
 namespace kestravon::shell {
 
-HelpPage HelpPage::parse(std::span<const std::uint8_t, kSize> bytes) {
+HelpPage HelpPage::Parse(std::span<const std::uint8_t, kSize> bytes) {
     HelpPage page;
     page.Title = ReadCountedString(bytes, kTitleOffset, kTitleCapacity);
     page.LineCount = bytes[kLineCountOffset];
@@ -14,7 +14,7 @@ HelpPage HelpPage::parse(std::span<const std::uint8_t, kSize> bytes) {
     return page;
 }
 
-std::array<std::uint8_t, HelpPage::kSize> HelpPage::serialise() const {
+std::array<std::uint8_t, HelpPage::kSize> HelpPage::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
     WriteCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
     bytes[kLineCountOffset] = LineCount;

@@ -26,10 +26,10 @@ struct HelpPage {
     std::uint8_t LineCount = 0;
     console::OneBasedArray<std::string, kHelpLines> Lines{};
 
-    const std::string& line(int i) const { return Lines[i]; }
+    const std::string& Line(int i) const { return Lines[i]; }
 
-    static HelpPage parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static HelpPage Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
 
     bool operator==(const HelpPage&) const = default;
 };

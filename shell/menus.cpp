@@ -29,7 +29,7 @@ bool CarryOut(Program& program, std::uint8_t code) {
         case ActionKind::kSubmenu:
             // Past the last free screen slot a submenu could not put back what lies
             // beneath it, so the menus go no deeper.
-            if (!program.slots.allFull()) RunMenu(program, action.target);
+            if (!program.slots.AllFull()) RunMenu(program, action.target);
             break;
         case ActionKind::kDocument:
             inSavedScreen([&] { ShowDocument(program, DocumentName(program, action.target)); });
@@ -55,7 +55,7 @@ bool CarryOut(Program& program, std::uint8_t code) {
             });
             break;
         case ActionKind::kInquiry:
-            inSavedScreen([&] { program.actions.runParametricInquiry(program); });
+            inSavedScreen([&] { program.actions.RunParametricInquiry(program); });
             break;
         case ActionKind::kClose:
             return true;
@@ -75,15 +75,15 @@ void LoadMenus(Program& program) {
     ReadDocumentNames(program, tables);
     FillMenus(program, tables);
     FillDocumentNames(program, tables);
-    program.slots.emptyAll();
+    program.slots.EmptyAll();
 }
 
 std::string DocumentName(const Program& program, int n) {
-    return program.DocumentNames.has(n) ? program.DocumentNames[n] : std::string();
+    return program.DocumentNames.Has(n) ? program.DocumentNames[n] : std::string();
 }
 
 void RunMenu(Program& program, int m) {
-    if (!program.Menus.has(m)) return;
+    if (!program.Menus.Has(m)) return;
     int sel = 1;
     program.MenuJump = 0;
     const std::uint8_t ownSlot = SaveScreen(program);
@@ -92,18 +92,18 @@ void RunMenu(Program& program, int m) {
         const PanelRecord& panel = program.Menus[m];
         const int n = ItemCount(panel);
         DrawPanelItems(program, m, sel);
-        program.screen().setAttribute(PaletteOf(program).cleared);
-        std::uint8_t key = program.console.readKey();
+        program.Screen().SetAttribute(PaletteOf(program).cleared);
+        std::uint8_t key = program.console.ReadKey();
         if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
         if (key != 0) {
             int i = sel;
             do {
                 i = i + 1 > n ? 1 : i + 1;
-            } while (i != sel && !(n > 0 && !panel.item(i).empty() &&
-                                   static_cast<std::uint8_t>(panel.item(i)[0]) == key));
+            } while (i != sel && !(n > 0 && !panel.Item(i).empty() &&
+                                   static_cast<std::uint8_t>(panel.Item(i)[0]) == key));
             sel = i;
         } else {
-            key = program.console.readKey();
+            key = program.console.ReadKey();
             switch (key) {
                 case console::scan::kDown:
                 case console::scan::kRight:
@@ -128,7 +128,7 @@ void RunMenu(Program& program, int m) {
                     break;
             }
         }
-        const std::uint8_t code = program.Menus[m].action(sel);
+        const std::uint8_t code = program.Menus[m].Action(sel);
         bool closes = key == console::code::kEsc;
         if (key == console::code::kEnter && CarryOut(program, code)) closes = true;
         if (closes && m > 1) {

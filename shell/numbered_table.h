@@ -13,18 +13,18 @@ template <typename T, int N>
 class NumberedTable {
   public:
     static constexpr int kSize = N;
-    bool has(int number) const {
+    bool Has(int number) const {
         return number >= 1 && number <= N && entries_[number].has_value();
     }
     T& operator[](int number) { return *entries_[number]; }
     const T& operator[](int number) const { return *entries_[number]; }
-    void set(int number, T value) {
+    void Set(int number, T value) {
         if (number >= 1 && number <= N) entries_[number] = std::move(value);
     }
-    void clear(int number) {
+    void Clear(int number) {
         if (number >= 1 && number <= N) entries_[number].reset();
     }
-    void clearAll() {
+    void ClearAll() {
         for (auto& entry : entries_) entry.reset();
     }
 

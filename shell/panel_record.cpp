@@ -4,7 +4,7 @@
 
 namespace kestravon::shell {
 
-PanelRecord PanelRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+PanelRecord PanelRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     PanelRecord p;
     p.Title = ReadCountedString(bytes, kTitleOffset, kTitleCapacity);
     p.Left = bytes[kLeftOffset];
@@ -24,7 +24,7 @@ PanelRecord PanelRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
     return p;
 }
 
-std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::serialise() const {
+std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
     WriteCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
     bytes[kLeftOffset] = Left;

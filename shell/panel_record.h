@@ -45,12 +45,12 @@ struct PanelRecord {
     console::OneBasedArray<std::string, kPanelLines> InfoLines{};
     console::OneBasedArray<std::uint8_t, kPanelLines> Actions{};  // Actions[i]: item i's code
 
-    const std::string& item(int i) const { return Items[i]; }
-    const std::string& infoLine(int i) const { return InfoLines[i]; }
-    std::uint8_t action(int i) const { return Actions[i]; }
+    const std::string& Item(int i) const { return Items[i]; }
+    const std::string& InfoLine(int i) const { return InfoLines[i]; }
+    std::uint8_t Action(int i) const { return Actions[i]; }
 
-    static PanelRecord parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static PanelRecord Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
 
     bool operator==(const PanelRecord&) const = default;
 };

@@ -45,9 +45,9 @@ void DrawBox(Program& program, PanelRecord& p, int sel, int lastRow) {
     frame.DrawSeparator(program, n + 1, p.FrameColor);
     frame.DrawShadowBelow(program);
     for (int i = 1; i <= k; ++i)
-        frame.DrawRow(program, n + 1 + i, p.FrameColor, p.ItemColor, p.infoLine(i));
+        frame.DrawRow(program, n + 1 + i, p.FrameColor, p.ItemColor, p.InfoLine(i));
     for (int i = 1; i <= n; ++i) {
-        frame.DrawRow(program, i, p.FrameColor, i == sel ? p.HighlightColor : p.ItemColor, p.item(i));
+        frame.DrawRow(program, i, p.FrameColor, i == sel ? p.HighlightColor : p.ItemColor, p.Item(i));
     }
 }
 
@@ -70,16 +70,16 @@ int MenuBarColumns(const PanelRecord& panel) { return panel.ItemCount * PanelWid
 
 int PanelWidth(const PanelRecord& panel) {
     std::size_t longest = panel.Title.size();
-    for (int i = 1; i <= ItemCount(panel); ++i) longest = std::max(longest, panel.item(i).size());
+    for (int i = 1; i <= ItemCount(panel); ++i) longest = std::max(longest, panel.Item(i).size());
     for (int i = 1; i <= InfoCount(panel); ++i) {
-        longest = std::max(longest, panel.infoLine(i).size());
+        longest = std::max(longest, panel.InfoLine(i).size());
     }
     return 2 + static_cast<int>(longest);
 }
 
 void DrawPanel(Program& program, int m, int sel) {
-    if (m == 1 || !program.Menus.has(m)) return;
-    const int lastRow = program.screen().textWindow().bottom;
+    if (m == 1 || !program.Menus.Has(m)) return;
+    const int lastRow = program.Screen().TextWindow().bottom;
     DrawWithoutScrolling(program, [&] { DrawBox(program, program.Menus[m], sel, lastRow); });
 }
 
@@ -88,12 +88,12 @@ void DrawPanelItems(Program& program, int m, int sel) {
         DrawMenuBar(program, sel);
         return;
     }
-    if (!program.Menus.has(m)) return;
+    if (!program.Menus.Has(m)) return;
     PanelRecord& p = program.Menus[m];
     const int w = PanelWidth(p);
     ApplyMonochromeOverride(program, p, false);
     for (int i = 1; i <= ItemCount(p); ++i) {
-        const std::string& item = p.item(i);
+        const std::string& item = p.Item(i);
         WriteAt(program, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
                 " " + item + Repeated(' ', w - 1 - static_cast<int>(item.size())));
         if (!item.empty()) {
@@ -103,19 +103,19 @@ void DrawPanelItems(Program& program, int m, int sel) {
 }
 
 void DrawMenuBar(Program& program, int sel) {
-    if (!program.Menus.has(1)) return;
+    if (!program.Menus.Has(1)) return;
     PanelRecord& p = program.Menus[1];
     const int w = PanelWidth(p);
     ApplyMonochromeOverride(program, p, true);
-    auto& screen = program.screen();
-    screen.setAttribute(PaletteOf(program).cleared);
-    screen.gotoXY(1, kMenuBarTop);
-    screen.clearToEndOfLine();
-    screen.gotoXY(1, kMenuBarBottom);
-    screen.clearToEndOfLine();
+    auto& screen = program.Screen();
+    screen.SetAttribute(PaletteOf(program).cleared);
+    screen.GotoXy(1, kMenuBarTop);
+    screen.ClearToEndOfLine();
+    screen.GotoXy(1, kMenuBarBottom);
+    screen.ClearToEndOfLine();
     for (int i = 1; i <= ItemCount(p); ++i) {
         const int slotStart = (i - 1) * w + 1;
-        const std::string& item = p.item(i);
+        const std::string& item = p.Item(i);
         if (i == sel) {
             const Frame box{.style = FrameStyle::kSingle,
                             .left = slotStart,

@@ -41,8 +41,8 @@ struct Program {
     NumberedTable<HelpPage, kHelpPageCount> HelpPages;
     std::uint8_t MenuJump = 0;
 
-    console::ScreenModel& screen() { return console.screen(); }
-    bool mono() const { return display.monochromeSet(); }
+    console::ScreenModel& Screen() { return console.Screen(); }
+    bool Mono() const { return display.MonochromeSet(); }
 };
 
 // The colours of the set the program draws in.

@@ -19,9 +19,9 @@ class ProgramActions {
     // Action code 200: the information form.
     virtual void RunMailForm(Program& program) = 0;
     // Action code 202: the parametric inquiry, mechanical then electrical.
-    virtual void runParametricInquiry(Program& program) = 0;
+    virtual void RunParametricInquiry(Program& program) = 0;
     // What those screens need of the start-up files, beyond what the shell needs itself.
-    virtual StartupNeeds startupNeeds() const { return {}; }
+    virtual StartupNeeds ScreensStartupNeeds() const { return {}; }
 };
 
 }  // namespace kestravon::shell

@@ -8,20 +8,20 @@
 namespace kestravon::shell {
 
 void QuitProgram(Program& program) {
-    auto& screen = program.screen();
-    screen.gotoXY(1, kWorkingAreaTop);
+    auto& screen = program.Screen();
+    screen.GotoXy(1, kWorkingAreaTop);
     for (int i = 0; i < 18; ++i) {
-        screen.deleteLine();
-        program.console.delay(40);
+        screen.DeleteLine();
+        program.console.Delay(40);
     }
-    screen.setAttribute(PaletteOf(program).farewellPage);
+    screen.SetAttribute(PaletteOf(program).farewellPage);
     ShowHelp(program, kFarewellHelpPage);
     FlushKeys(program);
-    screen.setAttribute(PaletteOf(program).cleared);
-    screen.setWindow(1, 1, console::kColumns, console::kRows);
-    screen.clearWindow();
+    screen.SetAttribute(PaletteOf(program).cleared);
+    screen.SetWindow(1, 1, console::kColumns, console::kRows);
+    screen.ClearWindow();
     CursorOn(program);
-    program.console.endProgram(0);
+    program.console.EndProgram(0);
 }
 
 }  // namespace kestravon::shell

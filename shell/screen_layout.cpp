@@ -5,7 +5,7 @@
 namespace kestravon::shell {
 
 void SetWorkingWindow(Program& program) {
-    program.screen().setWindow(1, 1, console::kColumns, kWorkingAreaLastRow);
+    program.Screen().SetWindow(1, 1, console::kColumns, kWorkingAreaLastRow);
 }
 
 int CentredColumn(std::string_view text) {
@@ -13,10 +13,10 @@ int CentredColumn(std::string_view text) {
 }
 
 void WriteCentredLine(Program& program, int row, std::uint8_t attr, std::string_view text) {
-    auto& screen = program.screen();
-    screen.setAttribute(attr);
-    screen.gotoXY(1, row);
-    screen.clearToEndOfLine();
+    auto& screen = program.Screen();
+    screen.SetAttribute(attr);
+    screen.GotoXy(1, row);
+    screen.ClearToEndOfLine();
     WriteAt(program, CentredColumn(text), row, attr, text);
 }
 

@@ -10,31 +10,31 @@ namespace kestravon::shell {
 void CursorOff(Program& program) {
     // The monochrome adapter has no hide bit: a start line below its 14-line cell hides it.
     if (program.display.MonoDisplay) {
-        program.console.setCursorShape(14, 14);
+        program.console.SetCursorShape(14, 14);
     } else {
-        program.console.setCursorShape(0x26, 7);
+        program.console.SetCursorShape(0x26, 7);
     }
 }
 
 void CursorOn(Program& program) {
     if (program.display.MonoDisplay) {
-        program.console.setCursorShape(11, 13);
+        program.console.SetCursorShape(11, 13);
     } else {
-        program.console.setCursorShape(6, 7);
+        program.console.SetCursorShape(6, 7);
     }
 }
 
 void FlushKeys(Program& program) {
-    program.console.readKey();
-    program.console.discardPendingKeys();
+    program.console.ReadKey();
+    program.console.DiscardPendingKeys();
 }
 
 void DrawShadow(Program& program) {
-    auto& screen = program.screen();
-    const std::uint8_t saved = screen.attribute();
-    screen.setAttribute(PaletteOf(program).shadow);
-    screen.write("\xB1\xB1");
-    screen.setAttribute(saved);
+    auto& screen = program.Screen();
+    const std::uint8_t saved = screen.Attribute();
+    screen.SetAttribute(PaletteOf(program).shadow);
+    screen.Write("\xB1\xB1");
+    screen.SetAttribute(saved);
 }
 
 std::string Repeated(char ch, int count) {
@@ -50,10 +50,10 @@ std::string LeftAligned(const std::string& text, int width) {
 }
 
 void WriteAt(Program& program, int column, int row, std::uint8_t attr, std::string_view text) {
-    auto& screen = program.screen();
-    screen.gotoXY(column, row);
-    screen.setAttribute(attr);
-    screen.write(text);
+    auto& screen = program.Screen();
+    screen.GotoXy(column, row);
+    screen.SetAttribute(attr);
+    screen.Write(text);
 }
 
 void ShowMessage(Program& program, std::string_view title, std::string_view text) {
@@ -104,7 +104,7 @@ void ShowMessageLines(Program& program, std::string_view title, const std::vecto
     page.Lines[++n] = "Press any key to go back.";
     page.LineCount = static_cast<std::uint8_t>(n);
     const std::uint8_t slot = SaveScreen(program);
-    program.screen().setAttribute(PaletteOf(program).messageBox);
+    program.Screen().SetAttribute(PaletteOf(program).messageBox);
     DrawHelpBox(program, page);
     FlushKeys(program);
     RestoreScreen(program, slot);

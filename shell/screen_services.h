@@ -37,14 +37,14 @@ void WriteAt(Program& program, int column, int row, std::uint8_t attr, std::stri
 // window starts at column 1, row 1.
 template <typename Draw>
 void DrawWithoutScrolling(Program& program, Draw&& draw) {
-    auto& screen = program.screen();
-    const console::Window window = screen.textWindow();
-    const int column = screen.cursorColumn();
-    const int row = screen.cursorRow();
-    screen.setWindow(1, 1, console::kColumns, console::kRows);
+    auto& screen = program.Screen();
+    const console::Window window = screen.TextWindow();
+    const int column = screen.CursorColumn();
+    const int row = screen.CursorRow();
+    screen.SetWindow(1, 1, console::kColumns, console::kRows);
     draw();
-    screen.setWindow(window.left, window.top, window.right, window.bottom);
-    screen.gotoXY(column - window.left + 1, row - window.top + 1);
+    screen.SetWindow(window.left, window.top, window.right, window.bottom);
+    screen.GotoXy(column - window.left + 1, row - window.top + 1);
 }
 
 // A message box (the palette's messageBox) with a title and a text, broken at spaces into lines

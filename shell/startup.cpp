@@ -19,7 +19,7 @@ bool IsMonochromeArgument(std::string_view argument) {
 }
 
 void InitDisplayMode(Program& program, std::span<const std::string_view> arguments) {
-    program.display.MonoDisplay = program.console.startupVideoMode() == console::VideoMode::kMonoText;
+    program.display.MonoDisplay = program.console.StartupVideoMode() == console::VideoMode::kMonoText;
     program.display.ForceMono = false;
     for (std::string_view argument : arguments) {
         if (IsMonochromeArgument(argument)) program.display.ForceMono = true;
@@ -27,7 +27,7 @@ void InitDisplayMode(Program& program, std::span<const std::string_view> argumen
 }
 
 void OpeningSequence(Program& program) {
-    auto& screen = program.screen();
+    auto& screen = program.Screen();
     LoadStartupFiles(program);
     ShowPicture(program, kManufacturerPicture);
     CursorOff(program);
@@ -35,9 +35,9 @@ void OpeningSequence(Program& program) {
     ShowDocument(program, kNoticeDocumentName);
     AcceptTerms(program);
     const Palette& palette = PaletteOf(program);
-    screen.setAttribute(palette.cleared);
-    screen.clearWindow();
-    screen.setAttribute(palette.welcomePage);
+    screen.SetAttribute(palette.cleared);
+    screen.ClearWindow();
+    screen.SetAttribute(palette.welcomePage);
     ShowHelp(program, kWelcomeHelpPage);
     WriteCentredLine(program, kTitleRow, palette.titleLine, kTitleLine);
     CursorOff(program);
@@ -48,7 +48,7 @@ void RunProgram(Program& program, std::span<const std::string_view> arguments) {
     OpeningSequence(program);
     RunMenu(program, 1);
     // The top menu cannot be closed; should it ever return, end as the quit path does.
-    program.console.endProgram(0);
+    program.console.EndProgram(0);
 }
 
 }  // namespace kestravon::shell

@@ -15,16 +15,16 @@ constexpr std::size_t kLongestLineRead = 255;
 
 template <typename Record>
 std::vector<Record> ReadRecords(Program& program, std::string_view fileName, bool& partial) {
-    auto file = console::RecordFile::open(program.console.catalog(), fileName, Record::kSize);
+    auto file = console::RecordFile::Open(program.console.Catalog(), fileName, Record::kSize);
     if (!file) FailStartup(program, fileName, kNotFoundProblem);
     std::vector<Record> records;
     std::array<std::uint8_t, Record::kSize> bytes{};
-    file->seek(0);
-    for (std::size_t k = 0; k < file->recordCount(); ++k) {
-        if (!file->read(bytes)) FailStartup(program, fileName, kUnreadableProblem);
-        records.push_back(Record::parse(bytes));
+    file->Seek(0);
+    for (std::size_t k = 0; k < file->RecordCount(); ++k) {
+        if (!file->Read(bytes)) FailStartup(program, fileName, kUnreadableProblem);
+        records.push_back(Record::Parse(bytes));
     }
-    partial = file->fileSize() % Record::kSize != 0;
+    partial = file->FileSize() % Record::kSize != 0;
     return records;
 }
 
@@ -41,8 +41,8 @@ std::string StartupFailureLine(const std::filesystem::path& dir, std::string_vie
 }
 
 void FailStartup(Program& program, std::string_view fileName, std::string_view problem) {
-    program.console.endProgram(1,
-                             StartupFailureLine(program.console.catalog().root(), fileName, problem));
+    program.console.EndProgram(1,
+                             StartupFailureLine(program.console.Catalog().Root(), fileName, problem));
 }
 
 void ReadMenuFile(Program& program, StartupTables& tables) {
@@ -54,30 +54,30 @@ void ReadHelpFile(Program& program, StartupTables& tables) {
 }
 
 void ReadDocumentNames(Program& program, StartupTables& tables) {
-    auto file = console::TextFile::open(program.console.catalog(), kDocumentNamesFileName);
+    auto file = console::TextFile::Open(program.console.Catalog(), kDocumentNamesFileName);
     if (!file) FailStartup(program, kDocumentNamesFileName, kNotFoundProblem);
     tables.documentNames.clear();
-    while (!file->atEnd()) tables.documentNames.push_back(file->readLine(kLongestLineRead));
-    if (file->failed()) FailStartup(program, kDocumentNamesFileName, kUnreadableProblem);
+    while (!file->AtEnd()) tables.documentNames.push_back(file->ReadLine(kLongestLineRead));
+    if (file->Failed()) FailStartup(program, kDocumentNamesFileName, kUnreadableProblem);
 }
 
 void FillMenus(Program& program, const StartupTables& tables) {
     // The scratch menus belong to panels the program builds; records past them are not menus.
     for (int m = 1; m <= kLoadedMenuLimit && m <= static_cast<int>(tables.menus.size()); ++m) {
-        program.Menus.set(m, tables.menus[m]);
+        program.Menus.Set(m, tables.menus[m]);
     }
 }
 
 void FillHelpPages(Program& program, const StartupTables& tables) {
     for (int k = 1; k <= kHelpPageCount && k <= static_cast<int>(tables.helpPages.size()); ++k) {
-        program.HelpPages.set(k, tables.helpPages[k]);
+        program.HelpPages.Set(k, tables.helpPages[k]);
     }
 }
 
 void FillDocumentNames(Program& program, const StartupTables& tables) {
     for (int k = 1; k <= kDocumentCount && k <= static_cast<int>(tables.documentNames.size());
          ++k) {
-        program.DocumentNames.set(k, tables.documentNames[k].substr(
+        program.DocumentNames.Set(k, tables.documentNames[k].substr(
                                        0, kDocumentNameCapacity));
     }
 }
@@ -88,7 +88,7 @@ void LoadStartupFiles(Program& program) {
     ReadDocumentNames(program, tables);
     ReadHelpFile(program, tables);
     std::optional<StartupProblem> first;
-    CheckStartupTables(tables, program.actions.startupNeeds(), program.console.catalog(),
+    CheckStartupTables(tables, program.actions.ScreensStartupNeeds(), program.console.Catalog(),
                        [&first](StartupProblem problem) {
                            if (problem.error && !first) first = std::move(problem);
                        });
@@ -99,7 +99,7 @@ void LoadStartupFiles(Program& program) {
     FillMenus(program, tables);
     FillHelpPages(program, tables);
     FillDocumentNames(program, tables);
-    program.slots.emptyAll();
+    program.slots.EmptyAll();
 }
 
 }  // namespace kestravon::shell

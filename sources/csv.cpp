@@ -78,7 +78,7 @@ std::vector<CsvRow> ParseCsv(std::string_view text, FileDiagnostics& diagnostics
         std::string problem;
         auto fields = SplitRecord(line.text, problem);
         if (!fields) {
-            diagnostics.errorAtLine(line.number, problem);
+            diagnostics.ErrorAtLine(line.number, problem);
             continue;
         }
         rows.push_back({line.number, std::move(*fields)});
@@ -93,7 +93,7 @@ std::optional<CsvTable> ReadCsvTable(std::string_view text,
     std::string expected;
     for (auto column : columns) expected += (expected.empty() ? "" : ",") + std::string(column);
     if (rows.empty()) {
-        diagnostics.error(LinePlace(1), "no header row: expected " + expected);
+        diagnostics.Error(LinePlace(1), "no header row: expected " + expected);
         return std::nullopt;
     }
     const CsvRow header = rows.front();
@@ -108,14 +108,14 @@ std::optional<CsvTable> ReadCsvTable(std::string_view text,
         order.push_back(static_cast<std::size_t>(it - header.fields.begin()));
     }
     if (!good) {
-        diagnostics.errorAtLine(header.line, "the header row must name the columns " + expected);
+        diagnostics.ErrorAtLine(header.line, "the header row must name the columns " + expected);
         return std::nullopt;
     }
     CsvTable table;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         if (row.fields.size() != columns.size()) {
-            diagnostics.errorAtLine(row.line,
+            diagnostics.ErrorAtLine(row.line,
                                     Counted(static_cast<long long>(row.fields.size()), "field") +
                                         " where the header has " + std::to_string(columns.size()));
             continue;

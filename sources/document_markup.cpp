@@ -92,7 +92,7 @@ std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostic
                         blank = IsBlankText(lines[m].text);
                     }
                     if (!blank) {
-                        diagnostics.errorAtLine(line.number,
+                        diagnostics.ErrorAtLine(line.number,
                                                 "text after \\end, which ends the document");
                     }
                     bytes.push_back(static_cast<char>(marker::kEnd));
@@ -108,7 +108,7 @@ std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostic
                     bytes.push_back(static_cast<char>(HexDigit(rest[1]) * 16 + HexDigit(rest[2])));
                     i += 4;
                 } else {
-                    diagnostics.errorAtLine(
+                    diagnostics.ErrorAtLine(
                         line.number,
                         "unknown markup \"\\" + std::string(rest.substr(0, 4)) +
                             "\": write \\\\ for a backslash (markup: \\page \\end \\bell \\bs "
@@ -123,7 +123,7 @@ std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostic
             const auto converted =
                 ch ? ToCatalogText(text.substr(i, length), &problem) : std::nullopt;
             if (!converted) {
-                diagnostics.errorAtLine(line.number,
+                diagnostics.ErrorAtLine(line.number,
                                         ch ? problem.message : "the text is not valid UTF-8");
                 i += length ? length : 1;
                 continue;
@@ -132,7 +132,7 @@ std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostic
             if (const auto marked = MarkerByteOf(byte)) {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-                diagnostics.errorAtLine(
+                diagnostics.ErrorAtLine(
                     line.number, "\"" + std::string(text.substr(i, length)) + "\" is " +
                                      DescribeByte(byte).substr(0, 9) + ", " + marked->role +
                                      " in a document: write " + marked->markup + " (or " + hex +

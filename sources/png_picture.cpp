@@ -47,7 +47,7 @@ PngReadResult ReadPngPicture(std::string_view fileBytes) {
                                           ": use only black #000000, light cyan #55FFFF, "
                                           "light magenta #FF55FF and white #FFFFFF"};
             }
-            image.setPixel(x, y, value);
+            image.SetPixel(x, y, value);
         }
     }
     return {image, {}};
@@ -67,7 +67,7 @@ std::string PngPictureBytes(const console::CgaImage& image) {
     for (int y = 0; y < kCgaHeight; ++y) {
         for (int x = 0; x < kCgaWidth; ++x) {
             indices[static_cast<std::size_t>(y * kCgaWidth + x)] =
-                static_cast<png_byte>(image.pixel(x, y));
+                static_cast<png_byte>(image.Pixel(x, y));
         }
     }
     png_alloc_size_t size = 0;

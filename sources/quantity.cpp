@@ -176,13 +176,13 @@ QuantityResult ParseQuantity(std::string_view original, std::string_view columnU
                                   "\""};
     }
     const auto value =
-        Real6::parseDecimal(power == 0 ? mantissa : mantissa + "e" + std::to_string(power));
+        Real6::ParseDecimal(power == 0 ? mantissa : mantissa + "e" + std::to_string(power));
     if (!value) return {std::nullopt, quotedText + " is too large for the catalog"};
     return {value, {}};
 }
 
 std::string FormatQuantity(const Real6& value, bool ohms) {
-    std::string text = value.toDecimalText();
+    std::string text = value.ToDecimalText();
     if (!ohms || text.find_first_of(".-") != std::string::npos) return text;
     // Whole numbers of ohms: 2000000 -> 2M, 4700 -> 4.7K.
     for (const auto& [zeros, suffix] : {std::pair{6, "M"}, std::pair{3, "K"}}) {
@@ -197,14 +197,14 @@ std::string FormatQuantity(const Real6& value, bool ohms) {
 }
 
 std::string StandardValueText(int j) {
-    return FormatQuantity(Real6::fromDouble(selection::StandardOhms(j)), true);
+    return FormatQuantity(Real6::FromDouble(selection::StandardOhms(j)), true);
 }
 
 AvailabilityResult ParseAvailability(std::string_view original) {
     const std::string_view text = Trim(original);
     if (text.empty()) return {Real6{}, {}};
     if (text.front() == '=') {
-        const auto raw = Real6::parseDecimal(Trim(text.substr(1)));
+        const auto raw = Real6::ParseDecimal(Trim(text.substr(1)));
         if (!raw) return {std::nullopt, "\"" + std::string(text) + "\" is not a mask number"};
         return {raw, {}};
     }
@@ -229,7 +229,7 @@ AvailabilityResult ParseAvailability(std::string_view original) {
             }
             bool any = false;
             for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-                const Real6 ohms = Real6::fromDouble(selection::StandardOhms(j));
+                const Real6 ohms = Real6::FromDouble(selection::StandardOhms(j));
                 if (!(ohms < *lo.value) && !(*hi.value < ohms)) {
                     mask = selection::MaskWith(mask, j);
                     any = true;
@@ -243,7 +243,7 @@ AvailabilityResult ParseAvailability(std::string_view original) {
         }
         const auto value = ParseQuantity(token, "Ohms");
         if (!value.value) return {std::nullopt, value.error};
-        const double ohms = value.value->toDouble();
+        const double ohms = value.value->ToDouble();
         // Only a whole number within range can be cast; larger ones are no standard value.
         const bool whole = std::fabs(ohms) < 1e15 && ohms == std::trunc(ohms);
         const auto j =
@@ -260,7 +260,7 @@ AvailabilityResult ParseAvailability(std::string_view original) {
 
 std::string FormatAvailability(const Real6& maskValue) {
     if (!selection::IsWholeMask(maskValue)) {
-        return "=" + maskValue.toDecimalText();
+        return "=" + maskValue.ToDecimalText();
     }
     const auto mask = selection::MaskFromReal6(maskValue);
     std::vector<std::string> parts;

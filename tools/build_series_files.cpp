@@ -23,25 +23,25 @@ namespace {
 // A number of the series file: a string with an optional unit, or a whole number.
 std::optional<Real6> QuantityField(TomlFields& fields, const toml::table& table,
                                    std::string_view key, std::string_view unit) {
-    if (!fields.has(key)) {
-        fields.utf8(key, false);  // marks the key as known
+    if (!fields.Has(key)) {
+        fields.Utf8(key, false);  // marks the key as known
         return Real6{};
     }
     const toml::node& node = *table.get(key);
     if (node.is_integer()) {
-        fields.integer(key, INT64_MIN, INT64_MAX, false);
-        return Real6::parseDecimal(std::to_string(node.as_integer()->get()));
+        fields.Integer(key, INT64_MIN, INT64_MAX, false);
+        return Real6::ParseDecimal(std::to_string(node.as_integer()->get()));
     }
     if (!node.is_string()) {
-        fields.error(node, "\"" + std::string(key) +
+        fields.Error(node, "\"" + std::string(key) +
                                "\" must be a string such as \"0.25\" or \"2M\" (a TOML "
                                "floating-point number is not exact enough)");
-        fields.utf8(key, false);
+        fields.Utf8(key, false);
         return std::nullopt;
     }
-    const auto text = fields.utf8(key, false);
+    const auto text = fields.Utf8(key, false);
     const auto parsed = ParseQuantity(*text, unit);
-    if (!parsed.value) fields.error(node, std::string(key) + ": " + parsed.error);
+    if (!parsed.value) fields.Error(node, std::string(key) + ": " + parsed.error);
     return parsed.value;
 }
 
@@ -81,28 +81,28 @@ std::optional<std::vector<CompiledSeries>> CompileSeriesIndex(const std::filesys
                                                               FileDiagnostics& d) {
     const auto file = ParseTomlFile(path, d);
     if (!file) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
+    const int errorsBefore = d.All().ErrorCount();
     TomlFields top(*file, d, "top level");
-    const toml::array* entries = top.array("series", false);
-    top.finish();
+    const toml::array* entries = top.Array("series", false);
+    top.Finish();
     std::vector<CompiledSeries> series;
     for (std::size_t s = 0; entries && s < entries->size(); ++s) {
         const toml::table* table = entries->get(s)->as_table();
         if (!table) {
-            d.errorAtLine(LineOf(*entries->get(s)), "each [[series]] must be a table");
+            d.ErrorAtLine(LineOf(*entries->get(s)), "each [[series]] must be a table");
             continue;
         }
         TomlFields fields(*table, d, "series " + std::to_string(s + 1));
         CompiledSeries compiled;
         SeriesHeader& header = compiled.header;
-        header.MechanicalCode = fields.text("code", SeriesHeader::kCodeCapacity, true).value_or("");
+        header.MechanicalCode = fields.Text("code", SeriesHeader::kCodeCapacity, true).value_or("");
         if (table->contains("code") && !PlainFileName(header.MechanicalCode)) {
-            fields.error(*table->get("code"),
+            fields.Error(*table->get("code"),
                          "the code names the data file and cannot be empty or hold / \\ : or ..");
         }
-        const toml::array* columns = fields.array("columns", true);
+        const toml::array* columns = fields.Array("columns", true);
         if (columns && columns->size() != selection::kTextColumns) {
-            fields.error(*columns, "\"columns\" must list the 7 columns, " +
+            fields.Error(*columns, "\"columns\" must list the 7 columns, " +
                                        std::to_string(columns->size()) + " given");
         }
         const int columnCount = columns ? static_cast<int>(columns->size()) : 0;
@@ -111,19 +111,19 @@ std::optional<std::vector<CompiledSeries>> CompileSeriesIndex(const std::filesys
             const std::string name =
                 "series " + std::to_string(s + 1) + " column " + std::to_string(c);
             if (!column) {
-                fields.error(*columns->get(c - 1),
+                fields.Error(*columns->get(c - 1),
                              "each column must be { heading = ..., unit = ... }");
                 continue;
             }
             TomlFields columnFields(*column, d, name);
             header.ColumnHeading1[c] =
-                columnFields.text("heading", SeriesHeader::kHeadingCapacity, true).value_or("");
+                columnFields.Text("heading", SeriesHeader::kHeadingCapacity, true).value_or("");
             header.ColumnHeading2[c] =
-                columnFields.text("unit", SeriesHeader::kHeadingCapacity, false).value_or("");
+                columnFields.Text("unit", SeriesHeader::kHeadingCapacity, false).value_or("");
             if (c <= selection::kNumericColumns) {
-                const std::string unit = columnFields.utf8("unit", false).value_or("");
+                const std::string unit = columnFields.Utf8("unit", false).value_or("");
                 header.ColumnDecimals[c] = static_cast<std::uint8_t>(
-                    columnFields.integer("decimals", 0, 255, false).value_or(0));
+                    columnFields.Integer("decimals", 0, 255, false).value_or(0));
                 header.ColumnMin[c] =
                     QuantityField(columnFields, *column, "min", unit).value_or(Real6{});
                 header.ColumnMax[c] =
@@ -131,19 +131,19 @@ std::optional<std::vector<CompiledSeries>> CompileSeriesIndex(const std::filesys
             } else {
                 for (auto key : {"decimals", "min", "max"}) {
                     if (column->contains(key)) {
-                        columnFields.error(
+                        columnFields.Error(
                             *column->get(key),
                             "columns 6 and 7 are text: they have no " + std::string(key));
-                        columnFields.utf8(key, false);
+                        columnFields.Utf8(key, false);
                     }
                 }
             }
-            columnFields.finish();
+            columnFields.Finish();
         }
-        fields.finish();
+        fields.Finish();
         series.push_back(std::move(compiled));
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     return series;
 }
 
@@ -152,7 +152,7 @@ std::optional<std::vector<PartRecord>> CompileSeriesData(const std::filesystem::
                                                          FileDiagnostics& d) {
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
+    const int errorsBefore = d.All().ErrorCount();
     const std::vector<std::string_view> columns{"model", "col1", "col2",  "col3",
                                                 "col4",  "col5", "text1", "text2"};
     const auto table = ReadCsvTable(*text, columns, d);
@@ -166,19 +166,19 @@ std::optional<std::vector<PartRecord>> CompileSeriesData(const std::filesystem::
             const std::string name = "col" + std::to_string(c);
             if (c == PartRecord::kAvailabilityColumn) {
                 const auto mask = ParseAvailability(cell);
-                if (!mask.mask) d.errorAtLine(row.line, name + ": " + mask.error);
-                family.value(c) = mask.mask.value_or(Real6{});
+                if (!mask.mask) d.ErrorAtLine(row.line, name + ": " + mask.error);
+                family.Value(c) = mask.mask.value_or(Real6{});
                 continue;
             }
-            const auto value = ParseQuantity(cell, FromCatalogText(header.heading2(c)));
-            if (!value.value) d.errorAtLine(row.line, name + ": " + value.error);
-            family.value(c) = value.value.value_or(Real6{});
+            const auto value = ParseQuantity(cell, FromCatalogText(header.Heading2(c)));
+            if (!value.value) d.ErrorAtLine(row.line, name + ": " + value.error);
+            family.Value(c) = value.value.value_or(Real6{});
         }
         family.ColumnText[1] = CellText(row, 6, "text1", PartRecord::kTextCapacity, d).value_or("");
         family.ColumnText[2] = CellText(row, 7, "text2", PartRecord::kTextCapacity, d).value_or("");
         families.push_back(std::move(family));
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     return families;
 }
 
@@ -189,7 +189,7 @@ std::optional<std::string> WriteSelfRef(std::vector<lookup::PartRefRecord> recor
         return lookup::CompareKeyText(lookup::SearchKeyText(a), lookup::SearchKeyText(b)) < 0;
     });
     std::string bytes;
-    for (const auto& record : records) Append(bytes, record.serialise());
+    for (const auto& record : records) Append(bytes, record.Serialise());
     return bytes;
 }
 
@@ -200,7 +200,7 @@ std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
                                           FileDiagnostics& d) {
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
+    const int errorsBefore = d.All().ErrorCount();
     const auto table = ReadCsvTable(*text, {"part_number", "series", "family"}, d);
     if (!table) return std::nullopt;
     std::vector<lookup::PartRefRecord> records;
@@ -214,7 +214,7 @@ std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
         if (seriesCell.starts_with("#")) {
             const auto n = WholeNumber(std::string_view(seriesCell).substr(1), false);
             if (!n || *n > 255) {
-                d.errorAtLine(row.line,
+                d.ErrorAtLine(row.line,
                               "series: \"" + seriesCell + "\" is not a record number #0 to #255");
             } else {
                 seriesNumber = *n;
@@ -226,24 +226,24 @@ std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
                     seriesNumber = static_cast<long>(s + 1);
             }
             if (seriesNumber == 0) {
-                d.errorAtLine(row.line, "series: no series in series.toml has the code \"" +
+                d.ErrorAtLine(row.line, "series: no series in series.toml has the code \"" +
                                             seriesCell + "\"");
             } else if (seriesNumber > 255) {
-                d.errorAtLine(row.line, "series: record " + std::to_string(seriesNumber) +
+                d.ErrorAtLine(row.line, "series: record " + std::to_string(seriesNumber) +
                                             " of ts.hdr is beyond the 255 that self.ref can name");
                 seriesNumber = 0;
             }
         }
         const auto family = WholeNumber(row.fields[2], false);
         if (!family || *family > 255) {
-            d.errorAtLine(row.line,
+            d.ErrorAtLine(row.line,
                           "family: \"" + row.fields[2] + "\" is not a record number from 0 to 255");
         }
         record.SeriesRecNo = static_cast<std::uint8_t>(seriesNumber);
         record.PartRecNo = static_cast<std::uint8_t>(family && *family <= 255 ? *family : 0);
         records.push_back(std::move(record));
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     return WriteSelfRef(std::move(records));
 }
 
@@ -253,13 +253,13 @@ std::optional<std::string> GenerateSelfRef(const std::vector<CompiledSeries>& se
     for (std::size_t s = 0; s < series.size(); ++s) {
         const auto& families = series[s].families;
         if (!families.empty() && s + 1 > 255) {
-            d.error("", "series " + std::to_string(s + 1) +
+            d.Error("", "series " + std::to_string(s + 1) +
                             " is beyond the 255 series that self.ref can name; write selfref.csv");
             return std::nullopt;
         }
         for (std::size_t f = 0; f < families.size(); ++f) {
             if (f + 1 > 255) {
-                d.error("", "series " + FromCatalogText(series[s].header.MechanicalCode) +
+                d.Error("", "series " + FromCatalogText(series[s].header.MechanicalCode) +
                                 " has more than the 255 families that self.ref can name; write "
                                 "selfref.csv");
                 return std::nullopt;
@@ -274,7 +274,7 @@ std::optional<std::string> GenerateSelfRef(const std::vector<CompiledSeries>& se
 std::optional<std::string> CompileCrossRef(const std::filesystem::path& path, FileDiagnostics& d) {
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
+    const int errorsBefore = d.All().ErrorCount();
     const auto table = ReadCsvTable(*text, {"competitor_part", "competitor", "equivalent"}, d);
     if (!table) return std::nullopt;
     std::vector<lookup::CrossRefRecord> records;
@@ -291,19 +291,19 @@ std::optional<std::string> CompileCrossRef(const std::filesystem::path& path, Fi
                 .value_or("");
         records.push_back(std::move(record));
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
         return lookup::CompareKeyText(lookup::SearchKeyText(a), lookup::SearchKeyText(b)) < 0;
     });
     std::string bytes;
-    for (const auto& record : records) Append(bytes, record.serialise());
+    for (const auto& record : records) Append(bytes, record.Serialise());
     return bytes;
 }
 
 std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, FileDiagnostics& d) {
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
+    const int errorsBefore = d.All().ErrorCount();
     const auto table = ReadCsvTable(*text, {"prefixes", "office"}, d);
     if (!table) return std::nullopt;
     struct Prefix {
@@ -326,21 +326,21 @@ std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, Fi
         }
         const auto office = WholeNumber(row.fields[1], false);
         if (!first || !last || *first > INT32_MAX || *last > INT32_MAX || *first < INT32_MIN) {
-            d.errorAtLine(row.line,
+            d.ErrorAtLine(row.line,
                           "prefixes: \"" + cell + "\" is not a prefix (123) or a range (000-099)");
             continue;
         }
         if (*last < *first) {
-            d.errorAtLine(row.line, "prefixes: the range \"" + cell + "\" runs backwards");
+            d.ErrorAtLine(row.line, "prefixes: the range \"" + cell + "\" runs backwards");
             continue;
         }
         if (!office || *office > 255) {
-            d.errorAtLine(row.line, "office: \"" + row.fields[1] +
+            d.ErrorAtLine(row.line, "office: \"" + row.fields[1] +
                                         "\" is not a line number of offices.txt from 0 to 255");
             continue;
         }
         if (*last - *first > 100000) {
-            d.errorAtLine(row.line, "prefixes: the range \"" + cell + "\" is too long");
+            d.ErrorAtLine(row.line, "prefixes: the range \"" + cell + "\" is too long");
             continue;
         }
         for (long p = *first; p <= *last; ++p) {
@@ -348,20 +348,20 @@ std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, Fi
             // The program reads a repeated prefix too: the browser lists each record, the
             // printed contact takes the later one.
             if (const auto [it, added] = firstLine.emplace(p, row.line); !added) {
-                d.warning(LinePlace(row.line),
+                d.Warning(LinePlace(row.line),
                           "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
                               " is also given on line " + std::to_string(it->second) +
                               ": the printed contact takes the later record");
             }
         }
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     std::stable_sort(prefixes.begin(), prefixes.end(),
                      [](const Prefix& a, const Prefix& b) { return a.prefix < b.prefix; });
     std::string bytes;
     for (const auto& p : prefixes) {
         Append(bytes,
-               lookup::ZipIndexRecord{static_cast<std::int32_t>(p.prefix), p.office}.serialise());
+               lookup::ZipIndexRecord{static_cast<std::int32_t>(p.prefix), p.office}.Serialise());
     }
     return bytes;
 }

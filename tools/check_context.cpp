@@ -10,10 +10,10 @@ namespace kestravon::tools::check {
 CheckContext::CheckContext(const std::filesystem::path& dir, sources::Diagnostics& diagnostics)
     : dir_(dir), diagnostics_(diagnostics) {}
 
-const LoadedFile& CheckContext::file(std::string_view name) {
+const LoadedFile& CheckContext::File(std::string_view name) {
     if (auto it = files_.find(name); it != files_.end()) return it->second;
     LoadedFile loaded{std::string(name), std::nullopt};
-    if (const auto path = dir_.find(name)) {
+    if (const auto path = dir_.Find(name)) {
         loaded.name = path->filename().string();
         loaded.bytes = ReadWholeFile(*path);
     }
@@ -30,7 +30,7 @@ std::vector<std::string_view> WholeRecords(std::string_view bytes, std::size_t s
 
 void WarnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
                       std::string_view text) {
-    if (auto problem = shell::ControlByteProblem(what, text)) d.warning(place, std::move(*problem));
+    if (auto problem = shell::ControlByteProblem(what, text)) d.Warning(place, std::move(*problem));
 }
 
 }  // namespace kestravon::tools::check
@@ -40,7 +40,7 @@ namespace kestravon::tools {
 void CheckCatalog(const std::filesystem::path& dir, sources::Diagnostics& diagnostics) {
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
-        diagnostics.error(dir.string(), "", "is not a catalog folder");
+        diagnostics.Error(dir.string(), "", "is not a catalog folder");
         return;
     }
     check::CheckContext context(dir, diagnostics);

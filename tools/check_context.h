@@ -32,11 +32,11 @@ class CheckContext {
   public:
     CheckContext(const std::filesystem::path& dir, sources::Diagnostics& diagnostics);
 
-    const console::CatalogDir& dir() const { return dir_; }
-    sources::Diagnostics& diagnostics() { return diagnostics_; }
+    const console::CatalogDir& Dir() const { return dir_; }
+    sources::Diagnostics& Diagnostics() { return diagnostics_; }
     // The file of that name (letter case ignored), loaded once.
-    const LoadedFile& file(std::string_view name);
-    sources::FileDiagnostics report(const LoadedFile& file) { return {diagnostics_, file.name}; }
+    const LoadedFile& File(std::string_view name);
+    sources::FileDiagnostics Report(const LoadedFile& file) { return {diagnostics_, file.name}; }
 
     // Facts, filled by the checks in order.
     // Menu m, help page k and the name of document k, as the start-up files hold them.
@@ -49,7 +49,7 @@ class CheckContext {
     std::map<std::string, long> dataFileRecords;  // code -> whole records; absent when missing
     std::optional<console::OneBasedVector<std::string>> zipDataLines;  // line n of zipdata.dat
 
-    bool uses(ActionKind kind) const { return actionsUsed.contains(kind); }
+    bool Uses(ActionKind kind) const { return actionsUsed.contains(kind); }
 
   private:
     console::CatalogDir dir_;
@@ -68,7 +68,7 @@ std::vector<Record> ParseRecords(std::string_view bytes) {
     for (auto raw : WholeRecords(bytes, Record::kSize)) {
         std::array<std::uint8_t, Record::kSize> record{};
         std::copy(raw.begin(), raw.end(), record.begin());
-        list.push_back(Record::parse(record));
+        list.push_back(Record::Parse(record));
     }
     return list;
 }

@@ -10,10 +10,10 @@ namespace kestravon::tools::check {
 using namespace sources;
 
 void CheckMailForm(CheckContext& c) {
-    const LoadedFile& file = c.file(binary::kMailForm);
-    auto d = c.report(file);
+    const LoadedFile& file = c.File(binary::kMailForm);
+    auto d = c.Report(file);
     if (!file.bytes) {
-        if (c.uses(ActionKind::kForm)) d.error("", "missing: the information form needs it");
+        if (c.Uses(ActionKind::kForm)) d.Error("", "missing: the information form needs it");
         return;
     }
     const auto allLines = SplitTextFileLines(*file.bytes);
@@ -22,7 +22,7 @@ void CheckMailForm(CheckContext& c) {
     for (std::size_t n = 0; n < allLines.size() && n < mailform::kMaxFormLines; ++n) {
         const std::string place = LinePlace(static_cast<int>(n + 1));
         if (allLines[n].size() > mailform::kFormLineLength) {
-            d.warning(place, "only the first " + std::to_string(mailform::kFormLineLength) +
+            d.Warning(place, "only the first " + std::to_string(mailform::kFormLineLength) +
                                  " characters of the line are read");
         }
         lines.push_back(
@@ -33,12 +33,12 @@ void CheckMailForm(CheckContext& c) {
     }
     // The limits the form itself refuses a template for.
     for (const auto& problem : mailform::TemplateProblems(lines, allLines.size())) {
-        d.error(problem.line == 0 ? "" : LinePlace(static_cast<int>(problem.line)), problem.text);
+        d.Error(problem.line == 0 ? "" : LinePlace(static_cast<int>(problem.line)), problem.text);
     }
     std::vector<std::string> scanned = lines;
     const std::size_t fields = mailform::ScanFormFields(scanned).size();
     if (fields < mailform::kZipCodeField) {
-        d.error("", (fields == 0 ? "no field"
+        d.Error("", (fields == 0 ? "no field"
                                  : "only " + Counted(static_cast<long long>(fields), "field")) +
                         ": the tenth field, the ZIP code of the sales contact, is missing");
     }

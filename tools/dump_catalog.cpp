@@ -47,10 +47,10 @@ std::vector<Record> Records(const std::string& bytes, const std::string& name, D
         for (std::size_t b = 0; b < Record::kSize; ++b) {
             raw[b] = static_cast<std::uint8_t>(bytes[i * Record::kSize + b]);
         }
-        list.push_back(Record::parse(raw));
+        list.push_back(Record::Parse(raw));
     }
     if (bytes.size() % Record::kSize != 0) {
-        d.warning(name, RecordPlace(static_cast<long>(count + 1)),
+        d.Warning(name, RecordPlace(static_cast<long>(count + 1)),
                   "a partial record at the end is not dumped");
     }
     return list;
@@ -61,47 +61,47 @@ class Decompiler {
     Decompiler(const fs::path& bin, Diagnostics& diagnostics)
         : dir_(bin), diagnostics_(diagnostics) {}
 
-    FileTree run() {
-        menus();
-        documentNames();
-        help();
-        documents();
-        pictures();
-        series();
-        selfRef();
-        crossRef();
-        zipIndex();
-        textLines(binary::kZipData, source::kOffices);
-        textLines(binary::kMailForm, source::kMailForm);
-        reportLeftOut();
+    FileTree Run() {
+        Menus();
+        DocumentNames();
+        Help();
+        Documents();
+        Pictures();
+        Series();
+        SelfRef();
+        CrossRef();
+        ZipIndex();
+        TextLines(binary::kZipData, source::kOffices);
+        TextLines(binary::kMailForm, source::kMailForm);
+        ReportLeftOut();
         return std::move(out_);
     }
 
   private:
     // The bytes of a catalog file found by name (letter case ignored).
-    std::optional<std::string> load(std::string_view name) {
-        const auto path = dir_.find(name);
+    std::optional<std::string> Load(std::string_view name) {
+        const auto path = dir_.Find(name);
         if (!path) return std::nullopt;
         auto bytes = ReadWholeFile(*path);
         if (!bytes) {
-            diagnostics_.error(path->filename().string(), "", "cannot be read");
+            diagnostics_.Error(path->filename().string(), "", "cannot be read");
             return std::nullopt;
         }
         dumped_.insert(path->filename().string());
         return bytes;
     }
-    std::string actualName(std::string_view name) const {
-        const auto path = dir_.find(name);
+    std::string ActualName(std::string_view name) const {
+        const auto path = dir_.Find(name);
         return path ? path->filename().string() : std::string(name);
     }
 
-    void menus() {
-        const auto bytes = load(binary::kMenus);
+    void Menus() {
+        const auto bytes = Load(binary::kMenus);
         if (!bytes) return;
         std::string text = "# Menus: menu k is the k-th [[menu]] of this file.\n";
         int number = 0;
         for (const auto& menu :
-             Records<shell::PanelRecord>(*bytes, actualName(binary::kMenus), diagnostics_)) {
+             Records<shell::PanelRecord>(*bytes, ActualName(binary::kMenus), diagnostics_)) {
             ++number;
             text += "\n[[menu]]\nnumber = " + std::to_string(number) + "\n";
             text += "title = " + Str(menu.Title) + "\n";
@@ -132,8 +132,8 @@ class Decompiler {
         out_[std::string(source::kMenus)] = text;
     }
 
-    void documentNames() {
-        const auto bytes = load(binary::kDocumentNames);
+    void DocumentNames() {
+        const auto bytes = Load(binary::kDocumentNames);
         if (!bytes) return;
         std::string text = "# Line k of ts.scr names document k.\nnames = [";
         int line = 0;
@@ -141,7 +141,7 @@ class Decompiler {
             ++line;
             constexpr std::size_t kKept = shell::kDocumentNameCapacity;
             if (name.size() > kKept) {
-                diagnostics_.warning(actualName(binary::kDocumentNames), LinePlace(line),
+                diagnostics_.Warning(ActualName(binary::kDocumentNames), LinePlace(line),
                                      "only the first " + std::to_string(kKept) +
                                          " characters of the name are read; so they are dumped");
             }
@@ -152,13 +152,13 @@ class Decompiler {
         out_[std::string(source::kDocumentNames)] = text;
     }
 
-    void help() {
-        const auto bytes = load(binary::kHelp);
+    void Help() {
+        const auto bytes = Load(binary::kHelp);
         if (!bytes) return;
         std::string text = "# Help pages: page k is the k-th [[page]] of this file.\n";
         int number = 0;
         for (const auto& page :
-             Records<shell::HelpPage>(*bytes, actualName(binary::kHelp), diagnostics_)) {
+             Records<shell::HelpPage>(*bytes, ActualName(binary::kHelp), diagnostics_)) {
             ++number;
             text += "\n[[page]]\nnumber = " + std::to_string(number) + "\n";
             text += "title = " + Str(page.Title) + "\n";
@@ -173,32 +173,32 @@ class Decompiler {
         out_[std::string(source::kHelp)] = text;
     }
 
-    void documents() {
+    void Documents() {
         std::vector<std::string> names{std::string(binary::kNotice)};
         for (const auto& name : documentNames_) names.push_back(name);
         std::set<std::string> done;
         for (const auto& name : names) {
-            const auto path = dir_.find(name);
+            const auto path = dir_.Find(name);
             if (!path) continue;
             const std::string file = path->filename().string();
             if (done.contains(file)) continue;
             done.insert(file);
             if (IsFixedCatalogName(file)) {
-                diagnostics_.warning(file, "",
+                diagnostics_.Warning(file, "",
                                      "named as a document in ts.scr but it is a catalog "
                                      "file of its own; not dumped as a document");
                 continue;
             }
-            if (const auto bytes = load(name)) {
+            if (const auto bytes = Load(name)) {
                 out_[std::string(source::kDocumentsFolder) + "/" + file + ".txt"] =
                     DecompileDocument(*bytes);
             }
         }
     }
 
-    void pictures() {
+    void Pictures() {
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(dir_.root(), error)) {
+        for (const auto& entry : fs::directory_iterator(dir_.Root(), error)) {
             const std::string name = entry.path().filename().string();
             const std::size_t extension = binary::kPictureExtension.size();
             if (!entry.is_regular_file(error) || name.size() <= extension ||
@@ -210,33 +210,33 @@ class Decompiler {
             if (!bytes) continue;
             dumped_.insert(name);
             if (bytes->size() < shell::PictureFile::kReadSize) {
-                diagnostics_.warning(
+                diagnostics_.Warning(
                     name, "", "shorter than 16384 bytes: the missing part is dumped as black");
             }
-            const auto image = shell::PictureFile::imageFrom(
+            const auto image = shell::PictureFile::ImageFrom(
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
             out_[std::string(source::kPicturesFolder) + "/" +
                  name.substr(0, name.size() - extension) + ".png"] = PngPictureBytes(image);
         }
     }
 
-    void series() {
-        const auto bytes = load(binary::kSeriesIndex);
+    void Series() {
+        const auto bytes = Load(binary::kSeriesIndex);
         if (!bytes) return;
-        headers_ = Records<selection::SeriesHeader>(*bytes, actualName(binary::kSeriesIndex),
+        headers_ = Records<selection::SeriesHeader>(*bytes, ActualName(binary::kSeriesIndex),
                                                     diagnostics_);
         std::string text = "# Series: record k of ts.hdr is the k-th [[series]] of this file.\n";
         std::set<std::string> codesDone;
         for (const auto& header : headers_) {
             text += "\n[[series]]\ncode = " + Str(header.MechanicalCode) + "\ncolumns = [\n";
             for (int c = 1; c <= selection::kTextColumns; ++c) {
-                text += "  { heading = " + Str(header.heading1(c)) +
-                        ", unit = " + Str(header.heading2(c));
+                text += "  { heading = " + Str(header.Heading1(c)) +
+                        ", unit = " + Str(header.Heading2(c));
                 if (c <= selection::kNumericColumns) {
                     const bool ohms = c == selection::PartRecord::kAvailabilityColumn;
-                    text += ", decimals = " + std::to_string(header.decimals(c)) +
-                            ", min = " + TomlString(FormatQuantity(header.min(c), ohms)) +
-                            ", max = " + TomlString(FormatQuantity(header.max(c), ohms));
+                    text += ", decimals = " + std::to_string(header.Decimals(c)) +
+                            ", min = " + TomlString(FormatQuantity(header.Min(c), ohms)) +
+                            ", max = " + TomlString(FormatQuantity(header.Max(c), ohms));
                 }
                 text += " },\n";
             }
@@ -244,30 +244,30 @@ class Decompiler {
             const std::string code = header.MechanicalCode;
             if (codesDone.contains(code)) continue;
             codesDone.insert(code);
-            seriesData(header);
+            SeriesData(header);
         }
         out_[std::string(source::kSeries)] = text;
     }
 
-    void seriesData(const selection::SeriesHeader& header) {
+    void SeriesData(const selection::SeriesHeader& header) {
         const std::string code = header.MechanicalCode;
         const std::string dataName = code + ".dat";
-        if (!dir_.find(dataName)) return;  // the checker reports the missing file
+        if (!dir_.Find(dataName)) return;  // the checker reports the missing file
         const std::string codeText = Utf8(code);
         if (codeText.find_first_of("/\\:") != std::string::npos ||
             codeText.find("..") != std::string::npos || codeText.empty()) {
             return;
         }
-        const auto bytes = load(dataName);
+        const auto bytes = Load(dataName);
         if (!bytes) return;
         std::string text = "model,col1,col2,col3,col4,col5,text1,text2\n";
         for (const auto& family :
-             Records<selection::PartRecord>(*bytes, actualName(dataName), diagnostics_)) {
+             Records<selection::PartRecord>(*bytes, ActualName(dataName), diagnostics_)) {
             std::vector<std::string> fields{Utf8(family.ModelNumber)};
             for (int c = 1; c <= selection::kNumericColumns; ++c) {
                 fields.push_back(c == selection::PartRecord::kAvailabilityColumn
-                                     ? FormatAvailability(family.value(c))
-                                     : FormatQuantity(family.value(c)));
+                                     ? FormatAvailability(family.Value(c))
+                                     : FormatQuantity(family.Value(c)));
             }
             fields.push_back(Utf8(family.ColumnText[1]));
             fields.push_back(Utf8(family.ColumnText[2]));
@@ -276,8 +276,8 @@ class Decompiler {
         out_[std::string(source::kSeriesFolder) + "/" + codeText + ".csv"] = text;
     }
 
-    void selfRef() {
-        const auto bytes = load(binary::kSelfRef);
+    void SelfRef() {
+        const auto bytes = Load(binary::kSelfRef);
         if (!bytes) {
             // Without selfref.csv the build would make a self.ref of its own.
             if (!headers_.empty())
@@ -286,7 +286,7 @@ class Decompiler {
         }
         std::string text = "part_number,series,family\n";
         for (const auto& r :
-             Records<lookup::PartRefRecord>(*bytes, actualName(binary::kSelfRef), diagnostics_)) {
+             Records<lookup::PartRefRecord>(*bytes, ActualName(binary::kSelfRef), diagnostics_)) {
             std::string series = "#" + std::to_string(r.SeriesRecNo);
             if (r.SeriesRecNo >= 1 && r.SeriesRecNo <= headers_.size()) {
                 const std::string& code = headers_[r.SeriesRecNo - 1u].MechanicalCode;
@@ -300,12 +300,12 @@ class Decompiler {
         out_[std::string(source::kSelfRef)] = text;
     }
 
-    void crossRef() {
-        const auto bytes = load(binary::kCrossRef);
+    void CrossRef() {
+        const auto bytes = Load(binary::kCrossRef);
         if (!bytes) return;
         std::string text = "competitor_part,competitor,equivalent\n";
         for (const auto& r :
-             Records<lookup::CrossRefRecord>(*bytes, actualName(binary::kCrossRef), diagnostics_)) {
+             Records<lookup::CrossRefRecord>(*bytes, ActualName(binary::kCrossRef), diagnostics_)) {
             text += CsvLine({Utf8(r.CompetitorPartNumber), Utf8(r.CompetitorName),
                              Utf8(r.EquivalentPartNumber)}) +
                     "\n";
@@ -313,11 +313,11 @@ class Decompiler {
         out_[std::string(source::kCrossRef)] = text;
     }
 
-    void zipIndex() {
-        const auto bytes = load(binary::kZipIndex);
+    void ZipIndex() {
+        const auto bytes = Load(binary::kZipIndex);
         if (!bytes) return;
         const auto list =
-            Records<lookup::ZipIndexRecord>(*bytes, actualName(binary::kZipIndex), diagnostics_);
+            Records<lookup::ZipIndexRecord>(*bytes, ActualName(binary::kZipIndex), diagnostics_);
         auto prefixText = [](std::int32_t p) {
             return p < 0 ? std::to_string(p) : lookup::ZipPrefixText(p);
         };
@@ -338,20 +338,20 @@ class Decompiler {
         out_[std::string(source::kZipIndex)] = text;
     }
 
-    void textLines(std::string_view binaryName, std::string_view sourceName) {
-        const auto bytes = load(binaryName);
+    void TextLines(std::string_view binaryName, std::string_view sourceName) {
+        const auto bytes = Load(binaryName);
         if (!bytes) return;
         std::string text;
         for (const auto& line : SplitTextFileLines(*bytes)) text += Utf8(line) + "\n";
         out_[std::string(sourceName)] = text;
     }
 
-    void reportLeftOut() {
+    void ReportLeftOut() {
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(dir_.root(), error)) {
+        for (const auto& entry : fs::directory_iterator(dir_.Root(), error)) {
             const std::string name = entry.path().filename().string();
             if (!dumped_.contains(name)) {
-                diagnostics_.warning(name, "", "not part of the catalog: left out of the dump");
+                diagnostics_.Warning(name, "", "not part of the catalog: left out of the dump");
             }
         }
     }
@@ -367,17 +367,17 @@ class Decompiler {
 }  // namespace
 
 FileTree DecompileCatalog(const fs::path& bin, Diagnostics& diagnostics) {
-    return Decompiler(bin, diagnostics).run();
+    return Decompiler(bin, diagnostics).Run();
 }
 
 bool DumpCatalog(const fs::path& bin, const fs::path& out, Diagnostics& diagnostics) {
     std::error_code error;
     if (!fs::is_directory(bin, error)) {
-        diagnostics.error(bin.string(), "", "is not a catalog folder");
+        diagnostics.Error(bin.string(), "", "is not a catalog folder");
         return false;
     }
     const FileTree files = DecompileCatalog(bin, diagnostics);
-    if (diagnostics.hasErrors()) return false;
+    if (diagnostics.HasErrors()) return false;
     return WriteTreeInPlaceOf(out, files, ReplacePolicy::kSourceFolder, diagnostics);
 }
 

@@ -82,15 +82,15 @@ int RunCommand(const Command& command, const std::vector<std::string_view>& argu
     kestravon::sources::Diagnostics diagnostics;
     if (command.name == "check") {
         CheckCatalog(first, diagnostics);
-        diagnostics.print(std::cout);
-        std::cout << first << ": " << diagnostics.errorCount() << " error(s), "
-                  << diagnostics.warningCount() << " warning(s)\n";
-        return diagnostics.hasErrors() ? 1 : 0;
+        diagnostics.Print(std::cout);
+        std::cout << first << ": " << diagnostics.ErrorCount() << " error(s), "
+                  << diagnostics.WarningCount() << " warning(s)\n";
+        return diagnostics.HasErrors() ? 1 : 0;
     }
     const std::string second(arguments[1]);
     const bool ok = command.name == "build" ? BuildCatalog(first, second, diagnostics)
                                             : DumpCatalog(first, second, diagnostics);
-    diagnostics.print(std::cerr);
+    diagnostics.Print(std::cerr);
     return ok ? 0 : 1;
 }
 

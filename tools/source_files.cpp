@@ -85,7 +85,7 @@ bool WriteTreeInPlaceOf(const fs::path& outArgument, const FileTree& files, Repl
     std::error_code error;
     const bool exists = fs::exists(out, error);
     if (exists && !Replaceable(out, policy)) {
-        diagnostics.error(shown, "",
+        diagnostics.Error(shown, "",
                           policy == ReplacePolicy::kBinaryCatalog
                               ? "exists and is not a catalog folder; it is left as it is"
                               : "exists and is not a folder of catalog sources; it is left as it "
@@ -94,7 +94,7 @@ bool WriteTreeInPlaceOf(const fs::path& outArgument, const FileTree& files, Repl
     }
     const fs::path temporary = SiblingName(out, "new");
     auto fail = [&](const std::string& message) {
-        diagnostics.error(shown, "", message);
+        diagnostics.Error(shown, "", message);
         fs::remove_all(temporary, error);
         return false;
     };

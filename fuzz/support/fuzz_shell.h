@@ -33,7 +33,7 @@ inline testing::FixtureCatalog& ScratchCatalog() {
 inline testing::FixtureCatalog& EmptyScratchCatalog() {
     auto& catalog = ScratchCatalog();
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(catalog.dir(), ignored)) {
+    for (const auto& entry : std::filesystem::directory_iterator(catalog.Dir(), ignored)) {
         std::filesystem::remove_all(entry.path(), ignored);
     }
     return catalog;
@@ -53,7 +53,7 @@ void UntilProgramEnds(F&& f) {
 struct NoActions : shell::ProgramActions {
     void RunLookup(shell::Program&, std::uint8_t) override {}
     void RunMailForm(shell::Program&) override {}
-    void runParametricInquiry(shell::Program&) override {}
+    void RunParametricInquiry(shell::Program&) override {}
 };
 
 struct FuzzShell {

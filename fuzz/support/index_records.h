@@ -20,7 +20,7 @@ inline testing::FixtureCatalog& SampleScratchCatalog() {
     auto& catalog = ScratchCatalog();
     if (!copied) {
         for (const auto& entry : std::filesystem::directory_iterator(KESTRAVON_CATALOG_DIR)) {
-            std::filesystem::copy_file(entry.path(), catalog.dir() / entry.path().filename(),
+            std::filesystem::copy_file(entry.path(), catalog.Dir() / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         }
         copied = true;
@@ -34,8 +34,8 @@ inline void ReadIndexRecords(const console::CatalogDir& dir, lookup::LookupKind 
     std::string previous;
     for (int n = 0; n <= index->LookupCount() + 1; ++n) {
         index->ReadLookupRecord(n);
-        index->listedText();
-        std::string key = index->searchText();
+        index->ListedText();
+        std::string key = index->SearchText();
         lookup::CompareKeyText(previous, key);
         previous = std::move(key);
     }
@@ -44,9 +44,9 @@ inline void ReadIndexRecords(const console::CatalogDir& dir, lookup::LookupKind 
 // The input as the index file of that kind, read through and browsed.
 inline int FuzzIndexFile(lookup::LookupKind kind, const std::uint8_t* data, std::size_t size) {
     auto& catalog = SampleScratchCatalog();
-    catalog.writeBytes(lookup::LookupFileOf(kind).name, BytesOf(data, size));
-    ReadIndexRecords(console::CatalogDir(catalog.dir()), kind);
-    FuzzShell rig(catalog.dir(),
+    catalog.WriteBytes(lookup::LookupFileOf(kind).name, BytesOf(data, size));
+    ReadIndexRecords(console::CatalogDir(catalog.Dir()), kind);
+    FuzzShell rig(catalog.Dir(),
                   "<Enter><Space><PgDn><Down><Right><Enter><Space><End><Enter>"
                   "<Space>1<Enter><Space><PgUp><Left><Up><Enter><Space><Esc>");
     UntilProgramEnds([&] {

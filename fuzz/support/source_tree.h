@@ -29,12 +29,12 @@ template <std::size_t N>
 void CompileSources(const std::array<std::pair<std::string_view, std::string_view>, N>& files) {
     auto& folder = EmptyScratchCatalog();
     for (const auto& [relative, bytes] : files) {
-        const auto path = folder.dir() / relative;
+        const auto path = folder.Dir() / relative;
         std::filesystem::create_directories(path.parent_path());
-        folder.writeText(relative, bytes);
+        folder.WriteText(relative, bytes);
     }
     sources::Diagnostics diagnostics;
-    tools::CompileCatalog(folder.dir(), diagnostics);
+    tools::CompileCatalog(folder.Dir(), diagnostics);
 }
 
 }  // namespace kestravon::fuzz

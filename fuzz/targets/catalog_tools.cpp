@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::ProgramInput input = fuzz::UnpackProgramInput(fuzz::TextOf(data, size));
     auto& catalog = fuzz::EmptyScratchCatalog();
     for (const auto& [name, bytes] : input.files) {
-        if (fuzz::PlainFileName(name)) catalog.writeText(name, bytes);
+        if (fuzz::PlainFileName(name)) catalog.WriteText(name, bytes);
     }
     sources::Diagnostics checked;
-    tools::CheckCatalog(catalog.dir(), checked);
+    tools::CheckCatalog(catalog.Dir(), checked);
     sources::Diagnostics dumped;
-    tools::DecompileCatalog(catalog.dir(), dumped);
+    tools::DecompileCatalog(catalog.Dir(), dumped);
     return 0;
 }

@@ -9,10 +9,10 @@ using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& catalog = fuzz::ScratchCatalog();
-    catalog.writeBytes("Notice.Doc", fuzz::BytesOf(data, size));
+    catalog.WriteBytes("Notice.Doc", fuzz::BytesOf(data, size));
     for (bool monochrome : {false, true}) {
         // Every page break waits for a key; when the keys run out the run ends.
-        fuzz::FuzzShell rig(catalog.dir(), "<Space><Enter><Esc><F7><Space><Space><Space><Space>",
+        fuzz::FuzzShell rig(catalog.Dir(), "<Space><Enter><Esc><F7><Space><Space><Space><Space>",
                             monochrome);
         fuzz::UntilProgramEnds([&] { shell::ShowDocument(rig.program, "notice.doc"); });
     }

@@ -8,10 +8,10 @@ using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& catalog = fuzz::ScratchCatalog();
-    catalog.writeMenus({testing::Panel("Top", 1, 2, {{"Doc", 26}, {"Quit", 255}})});
-    catalog.writeBytes("ts.scr", fuzz::BytesOf(data, size));
-    catalog.writeText("Notice.Doc", "Notice\x1b");
-    fuzz::FuzzShell rig(catalog.dir(), "<Space><Space><Space>");
+    catalog.WriteMenus({testing::Panel("Top", 1, 2, {{"Doc", 26}, {"Quit", 255}})});
+    catalog.WriteBytes("ts.scr", fuzz::BytesOf(data, size));
+    catalog.WriteText("Notice.Doc", "Notice\x1b");
+    fuzz::FuzzShell rig(catalog.Dir(), "<Space><Space><Space>");
     fuzz::UntilProgramEnds([&] {
         shell::LoadMenus(rig.program);
         for (int n = 1; n <= shell::kDocumentCount; ++n) {

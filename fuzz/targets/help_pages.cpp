@@ -7,8 +7,8 @@ using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& catalog = fuzz::ScratchCatalog();
-    catalog.writeBytes("ts.hlp", fuzz::BytesOf(data, size));
-    fuzz::FuzzShell rig(catalog.dir());
+    catalog.WriteBytes("ts.hlp", fuzz::BytesOf(data, size));
+    fuzz::FuzzShell rig(catalog.Dir());
     fuzz::UntilProgramEnds([&] {
         shell::LoadHelpPages(rig.program);
         for (int page = 0; page <= shell::kHelpPageCount + 1; ++page) {

@@ -19,15 +19,15 @@ class FuzzBytes : public console::ByteSource {
   public:
     FuzzBytes(std::string_view bytes, std::optional<char> pause) : bytes_(bytes), pause_(pause) {}
 
-    std::optional<std::uint8_t> next(int) override {
+    std::optional<std::uint8_t> Next(int) override {
         if (next_ >= bytes_.size()) return std::nullopt;
         const char byte = bytes_[next_++];
         if (pause_ && byte == *pause_) return std::nullopt;
         ++delivered_;
         return static_cast<std::uint8_t>(byte);
     }
-    bool done() const { return next_ >= bytes_.size(); }
-    std::size_t delivered() const { return delivered_; }
+    bool Done() const { return next_ >= bytes_.size(); }
+    std::size_t Delivered() const { return delivered_; }
 
   private:
     std::string_view bytes_;
@@ -57,14 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::KeyParser parser(SampleKeyStrings());
     FuzzBytes source(bytes, pause);
     std::size_t results = 0;
-    for (std::size_t calls = 0; !source.done() || parser.hasLookahead(); ++calls) {
+    for (std::size_t calls = 0; !source.Done() || parser.HasLookahead(); ++calls) {
         fuzz::Require(calls <= bytes.size() + 1, "every key read takes at least one byte");
-        const console::ParsedKey parsed = parser.next(source, 0);
+        const console::ParsedKey parsed = parser.Next(source, 0);
         if (parsed.kind == console::ParsedKey::Kind::kNone) continue;
         fuzz::Require(!parsed.bytes.empty(), "a key or a reply is made of bytes");
         ++results;
     }
-    fuzz::Require(results <= source.delivered(), "no key comes from nothing");
+    fuzz::Require(results <= source.Delivered(), "no key comes from nothing");
     console::ParseProbeReplies(text);
     return 0;
 }

@@ -9,8 +9,8 @@ using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& catalog = fuzz::ScratchCatalog();
-    catalog.writeBytes(mailform::kFormTemplateName, fuzz::BytesOf(data, size));
-    auto loaded = mailform::LoadFormTemplate(console::CatalogDir(catalog.dir()));
+    catalog.WriteBytes(mailform::kFormTemplateName, fuzz::BytesOf(data, size));
+    auto loaded = mailform::LoadFormTemplate(console::CatalogDir(catalog.Dir()));
     auto& lines = loaded.lines;
     fuzz::Require(lines == mailform::FormLinesFromBytes(fuzz::TextOf(data, size)),
                   "the template reads the same from the file and from its bytes");

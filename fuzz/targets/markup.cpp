@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sources::Diagnostics diagnostics;
     sources::FileDiagnostics back(diagnostics, "documents/Fuzz.Doc.txt");
     const std::string rebuilt = sources::CompileDocument(sources::DecompileDocument(text), back);
-    fuzz::Require(!diagnostics.hasErrors(), "dumped markup builds without errors");
+    fuzz::Require(!diagnostics.HasErrors(), "dumped markup builds without errors");
     fuzz::Require(rebuilt == ViewedBytes(text),
                   "dumped markup builds to the bytes the viewer reads");
     return 0;

@@ -10,15 +10,15 @@ using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& catalog = fuzz::ScratchCatalog();
-    catalog.writeBytes("ts.mnu", fuzz::BytesOf(data, size));
-    catalog.writeText("ts.scr", "Missing.Doc\r\n");
-    fuzz::FuzzShell rig(catalog.dir(),
+    catalog.WriteBytes("ts.mnu", fuzz::BytesOf(data, size));
+    catalog.WriteText("ts.scr", "Missing.Doc\r\n");
+    fuzz::FuzzShell rig(catalog.Dir(),
                         "<Enter><Down><Enter><Esc><Right><Enter><End><Enter>"
                         "<F1><Space><Home><Enter><Esc><Esc>");
     fuzz::UntilProgramEnds([&] {
         shell::LoadMenus(rig.program);
         for (int m = 2; m <= shell::kMenuCount; ++m) {
-            if (rig.program.Menus.has(m)) shell::DrawPanel(rig.program, m, 1);
+            if (rig.program.Menus.Has(m)) shell::DrawPanel(rig.program, m, 1);
         }
         shell::DrawMenuBar(rig.program, 1);
         shell::RunMenu(rig.program, 1);

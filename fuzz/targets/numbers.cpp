@@ -18,10 +18,10 @@ namespace {
 
 // What every Real6 promises about its texts.
 void CheckTexts(const Real6& value) {
-    const auto back = Real6::parseDecimal(value.toDecimalText());
-    fuzz::Require(back && *back == value && (value.isZero() || back->sameBytes(value)),
+    const auto back = Real6::ParseDecimal(value.ToDecimalText());
+    fuzz::Require(back && *back == value && (value.IsZero() || back->SameBytes(value)),
                   "toDecimalText reads back as the same Real6");
-    fuzz::Require(Real6::fromDouble(value.toDouble()) == value, "toDouble is exact");
+    fuzz::Require(Real6::FromDouble(value.ToDouble()) == value, "toDouble is exact");
     for (bool ohms : {false, true}) {
         const auto quantity = sources::ParseQuantity(sources::FormatQuantity(value, ohms), "Ohms");
         fuzz::Require(quantity.value && *quantity.value == value,
@@ -33,10 +33,10 @@ void CheckTexts(const Real6& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::TextOf(data, size);
-    if (auto value = Real6::parseDecimal(text)) CheckTexts(*value);
+    if (auto value = Real6::ParseDecimal(text)) CheckTexts(*value);
     // What the form's cell holds is a number: it can never be taken for nothing.
     if (selection::IsLimitText(text) && text.size() <= selection::kLimitTextLength) {
-        fuzz::Require(Real6::parseDecimal(text).has_value(), "a typed limit is a number");
+        fuzz::Require(Real6::ParseDecimal(text).has_value(), "a typed limit is a number");
     }
     if (auto quantity = sources::ParseQuantity(text, "Ohms"); quantity.value) {
         CheckTexts(*quantity.value);

@@ -7,8 +7,8 @@ using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& catalog = fuzz::ScratchCatalog();
-    catalog.writeBytes("Vorlan.pic", fuzz::BytesOf(data, size));
-    fuzz::FuzzShell rig(catalog.dir(), "<Space>");
+    catalog.WriteBytes("Vorlan.pic", fuzz::BytesOf(data, size));
+    fuzz::FuzzShell rig(catalog.Dir(), "<Space>");
     fuzz::UntilProgramEnds([&] { shell::ShowPicture(rig.program, "Vorlan"); });
     return 0;
 }

@@ -34,16 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto& catalog = fuzz::EmptyScratchCatalog();
     for (const auto& [name, bytes] : input.files) {
-        if (fuzz::PlainFileName(name)) catalog.writeText(name, bytes);
+        if (fuzz::PlainFileName(name)) catalog.WriteText(name, bytes);
     }
     // Printed forms go to a file of their own, emptied for each run: never to a spooler.
     static testing::TempDir printerFolder;
     console::PrinterSettings printer{
-        console::PrinterSettings::Kind::kFile, (printerFolder.path() / "printed.txt").string(), {}};
+        console::PrinterSettings::Kind::kFile, (printerFolder.Path() / "printed.txt").string(), {}};
     std::filesystem::remove(printer.target);
     console::HeadlessBackend backend(input.keys);
     fuzz::UntilProgramEnds([&] {
-        app::RunCatalog(backend, app::ProgramSetup{console::CatalogDir(catalog.dir()),
+        app::RunCatalog(backend, app::ProgramSetup{console::CatalogDir(catalog.Dir()),
                                                    input.arguments, printer});
     });
     return 0;

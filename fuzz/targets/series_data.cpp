@@ -18,7 +18,7 @@ selection::SeriesHeader SampleHeader() {
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
         header.ColumnHeading1[c] = "Col";
         header.ColumnDecimals[c] = 2;
-        header.ColumnMax[c] = *selection::Real6::parseDecimal("1e6");
+        header.ColumnMax[c] = *selection::Real6::ParseDecimal("1e6");
     }
     return header;
 }
@@ -27,20 +27,20 @@ selection::SeriesHeader SampleHeader() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& catalog = fuzz::ScratchCatalog();
-    catalog.writeBytes("ts.hdr", SampleHeader().serialise());
-    catalog.writeBytes(std::string(kCode) + ".dat", fuzz::BytesOf(data, size));
-    const console::CatalogDir dir(catalog.dir());
+    catalog.WriteBytes("ts.hdr", SampleHeader().Serialise());
+    catalog.WriteBytes(std::string(kCode) + ".dat", fuzz::BytesOf(data, size));
+    const console::CatalogDir dir(catalog.Dir());
     if (auto records = selection::ReadPartRecords(dir, kCode)) {
         for (const auto& record : *records) {
-            const auto mask = selection::MaskFromReal6(record.value(4));
+            const auto mask = selection::MaskFromReal6(record.Value(4));
             for (int j = 1; j <= selection::kStandardValueCount; ++j) {
                 if (selection::MaskHas(mask, j)) selection::StandardOhms(j);
             }
         }
     }
-    if (auto file = selection::SeriesDataFile::open(dir, kCode)) {
-        file->read(0);
-        file->read(file->recordCount() + 1);
+    if (auto file = selection::SeriesDataFile::Open(dir, kCode)) {
+        file->Read(0);
+        file->Read(file->RecordCount() + 1);
     }
     return 0;
 }

@@ -11,8 +11,8 @@ using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& catalog = fuzz::ScratchCatalog();
-    catalog.writeBytes("ts.hdr", fuzz::BytesOf(data, size));
-    const console::CatalogDir dir(catalog.dir());
+    catalog.WriteBytes("ts.hdr", fuzz::BytesOf(data, size));
+    const console::CatalogDir dir(catalog.Dir());
     auto headers = selection::ReadSeriesHeaders(dir);
     for (const auto& header : headers) {
         selection::HasUpperX(header.MechanicalCode);

@@ -38,27 +38,27 @@ TEST(Options, ThePrinterIsAFileAnInboxACommandOrTheSpoolerWithAnEncoding) {
     using Kind = console::PrinterSettings::Kind;
     const Options spooler = ParseOptions({});
     EXPECT_EQ(spooler.printer.kind, Kind::kSpooler);
-    EXPECT_EQ(spooler.printer.effectiveEncoding(), console::PrinterEncoding::kUtf8);
+    EXPECT_EQ(spooler.printer.EffectiveEncoding(), console::PrinterEncoding::kUtf8);
 
     const Options file = ParseOptions({"--printer-file=/tmp/out.prn"});
     EXPECT_EQ(file.printer.kind, Kind::kFile);
     EXPECT_EQ(file.printer.target, "/tmp/out.prn");
-    EXPECT_EQ(file.printer.effectiveEncoding(), console::PrinterEncoding::kCp437);
+    EXPECT_EQ(file.printer.EffectiveEncoding(), console::PrinterEncoding::kCp437);
 
     // The command is one word of our command line, spaces and all.
     const Options command =
         ParseOptions({"--printer-command=lp -d office -o raw", "--printer-encoding=utf-8"});
     EXPECT_EQ(command.printer.kind, Kind::kCommand);
     EXPECT_EQ(command.printer.target, "lp -d office -o raw");
-    EXPECT_EQ(command.printer.effectiveEncoding(), console::PrinterEncoding::kUtf8);
+    EXPECT_EQ(command.printer.EffectiveEncoding(), console::PrinterEncoding::kUtf8);
     EXPECT_FALSE(command.error);
 
     const Options inbox = ParseOptions({"--printer-dir=/var/spool/forms"});
     EXPECT_EQ(inbox.printer.kind, Kind::kInbox);
     EXPECT_EQ(inbox.printer.target, "/var/spool/forms");
-    EXPECT_EQ(inbox.printer.effectiveEncoding(), console::PrinterEncoding::kCp437);
+    EXPECT_EQ(inbox.printer.EffectiveEncoding(), console::PrinterEncoding::kCp437);
 
-    EXPECT_EQ(ParseOptions({"--printer-encoding=cp437"}).printer.effectiveEncoding(),
+    EXPECT_EQ(ParseOptions({"--printer-encoding=cp437"}).printer.EffectiveEncoding(),
               console::PrinterEncoding::kCp437);
     for (const auto& wrong :
          std::vector<std::vector<std::string_view>>{{"--printer-encoding=latin1"},
@@ -112,12 +112,12 @@ TEST(Options, HelpAndVersion) {
 
 TEST(Options, TheCatalogDirectoryMustBeADirectory) {
     testing::TempDir dir;
-    const std::string file = (dir.path() / "ts.mnu").string();
+    const std::string file = (dir.Path() / "ts.mnu").string();
     std::ofstream(file) << "x";
-    EXPECT_FALSE(CatalogDirectoryProblem(dir.path().string()));
+    EXPECT_FALSE(CatalogDirectoryProblem(dir.Path().string()));
     EXPECT_EQ(CatalogDirectoryProblem(file),
               "the catalog directory " + file + " is not a directory");
-    const std::string missing = (dir.path() / "absent").string();
+    const std::string missing = (dir.Path() / "absent").string();
     EXPECT_EQ(CatalogDirectoryProblem(missing),
               "the catalog directory " + missing + " does not exist");
 }

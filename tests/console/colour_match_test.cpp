@@ -37,9 +37,9 @@ TEST(ColourMatch, TheNearestColourIsTheOneThatLooksNearest) {
     }
     // Light adds up: half white, half black looks a light grey, not 0x80.
     ColourMean mean;
-    mean.add(Rgb{0xFF, 0xFF, 0xFF});
-    mean.add(Rgb{0, 0, 0});
-    EXPECT_EQ(mean.mean(), (Rgb{0xBC, 0xBC, 0xBC}));
+    mean.Add(Rgb{0xFF, 0xFF, 0xFF});
+    mean.Add(Rgb{0, 0, 0});
+    EXPECT_EQ(mean.Mean(), (Rgb{0xBC, 0xBC, 0xBC}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class ScriptedBytes : public ByteSource {
     };
     explicit ScriptedBytes(std::vector<Burst> bursts) : bursts_(std::move(bursts)) {}
 
-    std::optional<std::uint8_t> next(int timeoutMs) override {
+    std::optional<std::uint8_t> Next(int timeoutMs) override {
         if (burst_ < bursts_.size() && offset_ == 0 && waited_ < bursts_[burst_].gapMs) {
             const int missing = bursts_[burst_].gapMs - waited_;
             if (timeoutMs >= 0 && timeoutMs < missing) {
@@ -42,7 +42,7 @@ class ScriptedBytes : public ByteSource {
         return byte;
     }
 
-    int nowMs() const { return nowMs_; }
+    int NowMs() const { return nowMs_; }
 
   private:
     std::vector<Burst> bursts_;
@@ -55,7 +55,7 @@ class ScriptedBytes : public ByteSource {
 std::vector<KeyPress> KeysOf(KeyParser& parser, ByteSource& source) {
     std::vector<KeyPress> keys;
     for (int guard = 0; guard < 100; ++guard) {
-        const ParsedKey parsed = parser.next(source, -1);
+        const ParsedKey parsed = parser.Next(source, -1);
         if (parsed.kind == ParsedKey::Kind::kNone) break;
         if (parsed.kind == ParsedKey::Kind::kKey) keys.push_back(parsed.key);
     }
@@ -293,11 +293,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyParserTiming, EscAloneActsAfterTheTimeOutAndNoLater) {
     KeyParser parser;
     ScriptedBytes source({{0, "\x1b"}, {500, "x"}});
-    const ParsedKey esc = parser.next(source, 0);
+    const ParsedKey esc = parser.Next(source, 0);
     ASSERT_EQ(esc.kind, ParsedKey::Kind::kKey);
     EXPECT_EQ(esc.key, Key(27));
-    EXPECT_EQ(source.nowMs(), kEscapeTimeoutMs);
-    EXPECT_EQ(parser.next(source, -1).key, Key('x'));
+    EXPECT_EQ(source.NowMs(), kEscapeTimeoutMs);
+    EXPECT_EQ(parser.Next(source, -1).key, Key('x'));
 }
 
 TEST(KeyParserTiming, BytesWithinTheTimeOutBelongToTheSequence) {
@@ -330,9 +330,9 @@ TEST(KeyParserTiming, TheEscapeTimeOutIsTheParsersToChoose) {
 TEST(KeyParserTiming, NothingThereIsNoKey) {
     KeyParser parser;
     ScriptedBytes later({{100, "a"}});
-    EXPECT_EQ(parser.next(later, 0).kind, ParsedKey::Kind::kNone);
-    EXPECT_EQ(parser.next(later, 50).kind, ParsedKey::Kind::kNone);
-    const ParsedKey a = parser.next(later, 50);
+    EXPECT_EQ(parser.Next(later, 0).kind, ParsedKey::Kind::kNone);
+    EXPECT_EQ(parser.Next(later, 50).kind, ParsedKey::Kind::kNone);
+    const ParsedKey a = parser.Next(later, 50);
     EXPECT_EQ(a.kind, ParsedKey::Kind::kKey);
     EXPECT_EQ(a.key, Key('a'));
 }
@@ -407,14 +407,14 @@ TEST(KeyParserPaste, ALongPasteInPiecesAndALostEnd) {
                           {0, "\x1b[201~\x1b[A"}});
     std::vector<KeyPress> keys;
     for (int guard = 0; guard < 4000; ++guard) {
-        const ParsedKey parsed = parser.next(source, -1);
+        const ParsedKey parsed = parser.Next(source, -1);
         if (parsed.kind == ParsedKey::Kind::kNone) break;
         if (parsed.kind == ParsedKey::Kind::kKey) keys.push_back(parsed.key);
     }
     ASSERT_EQ(keys.size(), 3001u);
     for (std::size_t i = 0; i < 3000; ++i) ASSERT_EQ(keys[i], Key(text[i])) << i;
     EXPECT_EQ(keys.back(), Ext(72));
-    EXPECT_FALSE(parser.inPaste());
+    EXPECT_FALSE(parser.InPaste());
 
     // Without its end, a pause ends the paste and keys act again.
     KeyParser lost;
@@ -444,12 +444,12 @@ TEST(KeyParserTypeAhead, AThousandKeysInOneBurstArriveInOrder) {
     ScriptedBytes source({{0, burst}});
     std::vector<KeyPress> got;
     for (int guard = 0; guard < 2000; ++guard) {
-        const ParsedKey parsed = parser.next(source, 0);
+        const ParsedKey parsed = parser.Next(source, 0);
         if (parsed.kind == ParsedKey::Kind::kNone) break;
         if (parsed.kind == ParsedKey::Kind::kKey) got.push_back(parsed.key);
     }
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(source.nowMs(), 0);  // nothing waited for: every byte was there
+    EXPECT_EQ(source.NowMs(), 0);  // nothing waited for: every byte was there
 }
 
 TEST(KeyParserReplies, AnUnterminatedReplyStopsAtAPause) {

@@ -22,23 +22,23 @@ class PaintedTerminal {
         screen_ = vterm_obtain_screen(vterm_.get());
         vterm_screen_reset(screen_, 1);
         // What the terminal back-end sets up: no auto-wrap.
-        feed("\x1b[?7l");
+        Feed("\x1b[?7l");
     }
-    void feed(const std::string& bytes) {
+    void Feed(const std::string& bytes) {
         vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
     }
-    VTermScreenCell cellAt(int column, int row) const {
+    VTermScreenCell CellAt(int column, int row) const {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
         return cell;
     }
-    char32_t glyph(int column, int row) const {
-        const VTermScreenCell shown = cellAt(column, row);
+    char32_t Glyph(int column, int row) const {
+        const VTermScreenCell shown = CellAt(column, row);
         return shown.chars[0] == 0 ? U' ' : static_cast<char32_t>(shown.chars[0]);
     }
     // Background colour index as libvterm holds it (indexed colours in ANSI-16 mode).
-    int background(int column, int row) const {
-        const VTermScreenCell shown = cellAt(column, row);
+    int Background(int column, int row) const {
+        const VTermScreenCell shown = CellAt(column, row);
         return VTERM_COLOR_IS_INDEXED(&shown.bg) ? shown.bg.indexed.idx : -1;
     }
 
@@ -59,8 +59,8 @@ inline ::testing::AssertionResult ShowsModel(const PaintedTerminal& terminal,
                                              const ScreenModel& model, ColourDepth depth) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const Cell& want = model.cellAt(column, row);
-            const VTermScreenCell got = terminal.cellAt(column, row);
+            const Cell& want = model.CellAt(column, row);
+            const VTermScreenCell got = terminal.CellAt(column, row);
             const char32_t gotChar = got.chars[0] == 0 ? U' ' : got.chars[0];
             const CellLook look = LookOfAttribute(want.attr, depth);
             const auto ansi = [&](int dos) {

@@ -18,7 +18,7 @@ CgaImage TestImage() {
     CgaImage image;
     for (int y = 0; y < kCgaHeight; ++y) {
         for (int x = 0; x < kCgaWidth; ++x) {
-            image.setPixel(x, y, y >= 150 ? 3 : x < kCgaWidth / 2 ? 1 : 2);
+            image.SetPixel(x, y, y >= 150 ? 3 : x < kCgaWidth / 2 ? 1 : 2);
         }
     }
     return image;
@@ -110,7 +110,7 @@ TEST(BlockPicture, ABlackPictureIsStillDrawnOnBlack) {
 TEST(BlockPicture, TheLinuxConsoleGetsOnlyCodePage437Blocks) {
     CgaImage image;
     for (int y = 0; y < kCgaHeight; ++y) {
-        for (int x = 0; x < kCgaWidth; ++x) image.setPixel(x, y, ((x / 3) + (y / 5)) % 2 ? 3 : 0);
+        for (int x = 0; x < kCgaWidth; ++x) image.SetPixel(x, y, ((x / 3) + (y / 5)) % 2 ? 3 : 0);
     }
     PictureTarget target;
     target.depth = ColourDepth::kAnsi8;
@@ -150,16 +150,16 @@ class VorlanInSpaces : public ::testing::Test {
         ASSERT_TRUE(file) << path;
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
         ASSERT_EQ(bytes.size(), 7 + kCgaMemoryBytes);
-        std::copy(bytes.begin() + 7, bytes.end(), image.memory.begin());
+        std::copy(bytes.begin() + 7, bytes.end(), image_.memory.begin());
     }
-    std::string row(const PaintedTerminal& terminal, int rowNumber) const {
+    std::string Row(const PaintedTerminal& terminal, int rowNumber) const {
         std::string shown;
         for (int column = 1; column <= kColumns; ++column) {
-            shown += static_cast<char>('0' + terminal.background(column, rowNumber));
+            shown += static_cast<char>('0' + terminal.Background(column, rowNumber));
         }
         return shown;
     }
-    CgaImage image;
+    CgaImage image_;
 };
 
 TEST_F(VorlanInSpaces, GreysStayGreyWithEightColours) {
@@ -167,20 +167,20 @@ TEST_F(VorlanInSpaces, GreysStayGreyWithEightColours) {
     target.depth = ColourDepth::kAnsi8;
     target.colourCount = 8;
     target.asciiOnly = true;
-    const std::string out = RenderPicture(image, target);
+    const std::string out = RenderPicture(image_, target);
     PaintedTerminal terminal;
-    terminal.feed(out);
+    terminal.Feed(out);
     std::string all;
-    for (int r = 1; r <= kRows; ++r) all += row(terminal, r) + "\n";
+    for (int r = 1; r <= kRows; ++r) all += Row(terminal, r) + "\n";
     // Black, cyan, magenta and white: nothing yellow (3) or blue (4), no bright background.
     EXPECT_EQ(all.find_first_not_of("0567\n"), std::string::npos) << all;
     // The bottom line "VORLAN, INCORPORATED ..." (row 24) and the trimmers' legs (rows 19
     // and 20, thin white lines) in grey.
     EXPECT_GE(std::count(all.begin() + 23 * 81, all.begin() + 24 * 81, '7'), 30)
-        << row(terminal, 24);
+        << Row(terminal, 24);
     for (const int legs : {19, 20}) {
         EXPECT_GE(std::count(all.begin() + (legs - 1) * 81, all.begin() + legs * 81, '7'), 6)
-            << row(terminal, legs);
+            << Row(terminal, legs);
     }
 }
 

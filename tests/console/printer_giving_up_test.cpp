@@ -27,11 +27,11 @@ const std::string kJob = "\r\nThe form\r\n\x0C\r\n";
 TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
     for (const bool ignoresTerm : {false, true}) {
         testing::TempDir dir;
-        const auto pids = dir.path() / "pids";
+        const auto pids = dir.Path() / "pids";
         Printer printer(PrinterSettings{Kind::kCommand, testing::StuckCommand(pids, ignoresTerm)});
         // Given up once the command and its child are both there.
         GiveUpWhen wait([&] { return testing::PidsIn(pids).size() == 2; });
-        EXPECT_FALSE(printer.print(kJob, wait)) << ignoresTerm;
+        EXPECT_FALSE(printer.Print(kJob, wait)) << ignoresTerm;
         const long long endingMs = MonotonicMs() - wait.givenUpAtMs;
         const auto started = testing::PidsIn(pids);
         ASSERT_EQ(started.size(), 2u) << ignoresTerm;
@@ -51,11 +51,11 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
 
 TEST(PrinterGivingUp, TheTimeOutEndsAJobOnTheSteadyClockWithoutAKeyboard) {
     testing::TempDir dir;
-    PrinterSettings settings{Kind::kCommand, testing::StuckCommand(dir.path() / "pids", false)};
+    PrinterSettings settings{Kind::kCommand, testing::StuckCommand(dir.Path() / "pids", false)};
     settings.timeoutSeconds = 1;
     Printer printer(settings);
     const long long start = MonotonicMs();
-    EXPECT_FALSE(printer.print(kJob));
+    EXPECT_FALSE(printer.Print(kJob));
     const long long tookMs = MonotonicMs() - start;
     EXPECT_GE(tookMs, 1000);
     EXPECT_LT(tookMs, 3000);  // the time-out and the end of the command, with room for load
@@ -63,20 +63,20 @@ TEST(PrinterGivingUp, TheTimeOutEndsAJobOnTheSteadyClockWithoutAKeyboard) {
 
 TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGetsTheJob) {
     testing::TempDir dir;
-    const auto fifo = dir.path() / "printer.fifo";
+    const auto fifo = dir.Path() / "printer.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     Printer printer(PrinterSettings{Kind::kFile, fifo.string()});
     {
         // Nobody opens it for reading.
         GiveUpWhen wait([&] { return true; });
-        EXPECT_FALSE(printer.print(kJob, wait));
+        EXPECT_FALSE(printer.Print(kJob, wait));
     }
     {
         // A reader that never reads: a job larger than the pipe holds cannot go.
         const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0);
         GiveUpWhen wait([&] { return true; });
-        EXPECT_FALSE(printer.print(std::string(1 << 20, 'x'), wait));
+        EXPECT_FALSE(printer.Print(std::string(1 << 20, 'x'), wait));
         ::close(reader);
     }
     {
@@ -87,7 +87,7 @@ TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGets
             received = ReadFile(fifo);
         });
         GiveUpWhen wait([] { return false; });
-        EXPECT_TRUE(printer.print(kJob, wait));
+        EXPECT_TRUE(printer.Print(kJob, wait));
         reader.join();
         EXPECT_EQ(received, kJob);
         EXPECT_GT(wait.asks, 0);  // it had to wait for the reader
@@ -96,7 +96,7 @@ TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGets
 
 TEST(PrinterGivingUp, AFileLockedByAnotherIsWaitedForOnlyAsLongAsTheWaitSays) {
     testing::TempDir dir;
-    const auto path = dir.path() / "out.prn";
+    const auto path = dir.Path() / "out.prn";
     std::ofstream(path) << "before";
     Printer printer(PrinterSettings{Kind::kFile, path.string()});
     // Another program holds the file: an open file's lock shuts out every other open.
@@ -107,10 +107,10 @@ TEST(PrinterGivingUp, AFileLockedByAnotherIsWaitedForOnlyAsLongAsTheWaitSays) {
     whole.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0);
     GiveUpWhen wait([&] { return wait.asks >= 5; });
-    EXPECT_FALSE(printer.print(kJob, wait));
+    EXPECT_FALSE(printer.Print(kJob, wait));
     EXPECT_EQ(ReadFile(path), "before");
     ::close(holder);  // the lock goes with it
-    EXPECT_TRUE(printer.print(kJob));
+    EXPECT_TRUE(printer.Print(kJob));
     EXPECT_EQ(ReadFile(path), "before" + kJob);
 }
 

@@ -32,7 +32,7 @@ std::string DistinctJob(int i, std::size_t size) {
 
 TEST(PrinterSharing, TwentyProgramsAppendingToOneFileGiveTwentyWholeJobs) {
     testing::TempDir dir;
-    const auto path = dir.path() / "shared.prn";
+    const auto path = dir.Path() / "shared.prn";
     constexpr int kPrograms = 20;
     // Each several writes long: without the lock, other jobs land between them.
     const auto job = [](int i) { return DistinctJob(i, 300 * 1024 + 97 * i); };
@@ -63,7 +63,7 @@ TEST(PrinterSharing, TwoHundredProgramsPrintingIntoOneInboxGiveTwoHundredWholeFi
     // A reader of the inbox, while they print, finds whole printouts under their names only.
     std::set<std::string> seenWhole;
     const auto readInbox = [&] {
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with(".") || seenWhole.contains(name)) continue;
             const std::string text = ReadFile(entry.path());
@@ -75,7 +75,7 @@ TEST(PrinterSharing, TwoHundredProgramsPrintingIntoOneInboxGiveTwoHundredWholeFi
         }
     };
     const mode_t mask = ::umask(022);
-    ASSERT_EQ(testing::PrintAtOnce(PrinterSettings{Kind::kInbox, dir.path().string()}, kPrograms,
+    ASSERT_EQ(testing::PrintAtOnce(PrinterSettings{Kind::kInbox, dir.Path().string()}, kPrograms,
                                    job, readInbox),
               kPrograms);
     ::umask(mask);
@@ -83,7 +83,7 @@ TEST(PrinterSharing, TwoHundredProgramsPrintingIntoOneInboxGiveTwoHundredWholeFi
 
     std::map<std::string, int> nameOf;  // the file of each job
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         ++files;
         const std::string name = entry.path().filename().string();
         ASSERT_TRUE(name.ends_with(".prn") && name.front() != '.') << name << " left behind";

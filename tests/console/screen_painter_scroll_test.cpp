@@ -18,12 +18,12 @@ namespace {
 void ExpectSame(const PaintedTerminal& terminal, const ScreenModel& model, const char* when) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const Cell& cell = model.cellAt(column, row);
-            ASSERT_EQ(terminal.glyph(column, row), Cp437ToUnicode(cell.ch))
+            const Cell& cell = model.CellAt(column, row);
+            ASSERT_EQ(terminal.Glyph(column, row), Cp437ToUnicode(cell.ch))
                 << when << " at " << column << "," << row;
             const int dosBackground = (cell.attr >> 4) & 7;
             static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-            ASSERT_EQ(terminal.background(column, row), kAnsi[dosBackground])
+            ASSERT_EQ(terminal.Background(column, row), kAnsi[dosBackground])
                 << when << " at " << column << "," << row;
         }
     }
@@ -33,10 +33,10 @@ void FillRows(ScreenModel& model, std::mt19937& random) {
     std::uniform_int_distribution<int> letter('A', 'Z');
     std::uniform_int_distribution<int> colour(0, 7);
     for (int row = 1; row <= kRows; ++row) {
-        model.setAttribute(static_cast<std::uint8_t>(colour(random) << 4 | 0x0F));
-        model.gotoXY(1, row);
+        model.SetAttribute(static_cast<std::uint8_t>(colour(random) << 4 | 0x0F));
+        model.GotoXy(1, row);
         for (int column = 1; column < kColumns; ++column) {
-            model.write(static_cast<std::uint8_t>(letter(random)));
+            model.Write(static_cast<std::uint8_t>(letter(random)));
         }
     }
 }
@@ -44,37 +44,37 @@ void FillRows(ScreenModel& model, std::mt19937& random) {
 TEST(ScreenPainterScroll, DeletedAndInsertedLinesMoveOnTheTerminalAndTheScreenStaysExact) {
     std::mt19937 random(7);
     ScreenModel model;
-    model.setWindow(1, 1, 80, 25);
+    model.SetWindow(1, 1, 80, 25);
     FillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{});
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
-    terminal.feed(painter.paint(model, hidden));
+    terminal.Feed(painter.Paint(model, hidden));
     ExpectSame(terminal, model, "first frame");
 
     // The quit path: the working area scrolls up a line at a time under rows 1-4.
-    model.setWindow(1, 1, 80, 24);
+    model.SetWindow(1, 1, 80, 24);
     for (int step = 0; step < 3; ++step) {
-        model.gotoXY(1, 5);
-        model.setAttribute(0x1F);
-        model.deleteLine();
-        const std::string bytes = painter.paint(model, hidden);
+        model.GotoXy(1, 5);
+        model.SetAttribute(0x1F);
+        model.DeleteLine();
+        const std::string bytes = painter.Paint(model, hidden);
         EXPECT_NE(bytes.find("\x1b[5;24r"), std::string::npos);
         EXPECT_LT(bytes.size(), 500u) << "a scroll of one line redrew the area";
-        terminal.feed(bytes);
+        terminal.Feed(bytes);
         ExpectSame(terminal, model, "after deleting a line");
     }
 
     // Lines inserted in the middle, and a text that scrolls several lines at once.
-    model.gotoXY(1, 10);
-    model.insertLine();
-    model.insertLine();
-    terminal.feed(painter.paint(model, hidden));
+    model.GotoXy(1, 10);
+    model.InsertLine();
+    model.InsertLine();
+    terminal.Feed(painter.Paint(model, hidden));
     ExpectSame(terminal, model, "after inserting two lines");
-    model.gotoXY(1, 24);
-    model.setAttribute(0x4E);
-    model.write("one\r\ntwo\r\nthree\r\n");
-    terminal.feed(painter.paint(model, hidden));
+    model.GotoXy(1, 24);
+    model.SetAttribute(0x4E);
+    model.Write("one\r\ntwo\r\nthree\r\n");
+    terminal.Feed(painter.Paint(model, hidden));
     ExpectSame(terminal, model, "after a text scrolled three lines");
 }
 
@@ -88,18 +88,18 @@ TEST(ScreenPainterScroll, ABoxScrollingItsOwnColumnsStillMovesByLines) {
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{});
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
-    terminal.feed(painter.paint(model, hidden));
-    model.setWindow(2, 6, 73, 20);
+    terminal.Feed(painter.Paint(model, hidden));
+    model.SetWindow(2, 6, 73, 20);
     for (const bool down : {true, false, true}) {
-        model.gotoXY(1, 1);
+        model.GotoXy(1, 1);
         if (down) {
-            model.deleteLine();
+            model.DeleteLine();
         } else {
-            model.insertLine();
+            model.InsertLine();
         }
-        const std::string bytes = painter.paint(model, hidden);
+        const std::string bytes = painter.Paint(model, hidden);
         EXPECT_NE(bytes.find("\x1b[6;20r"), std::string::npos);
-        terminal.feed(bytes);
+        terminal.Feed(bytes);
         ExpectSame(terminal, model, down ? "after deleting a line" : "after inserting a line");
     }
 }
@@ -111,12 +111,12 @@ TEST(ScreenPainterScroll, WithoutScrollRegionsEveryChangedCellIsDrawn) {
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{}, false);
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
-    terminal.feed(painter.paint(model, hidden));
-    model.gotoXY(1, 5);
-    model.deleteLine();
-    const std::string bytes = painter.paint(model, hidden);
+    terminal.Feed(painter.Paint(model, hidden));
+    model.GotoXy(1, 5);
+    model.DeleteLine();
+    const std::string bytes = painter.Paint(model, hidden);
     EXPECT_EQ(bytes.find("r\x1b["), std::string::npos);
-    terminal.feed(bytes);
+    terminal.Feed(bytes);
     ExpectSame(terminal, model, "after deleting a line");
 }
 

@@ -110,9 +110,9 @@ TEST(TerminalGlyphs, AnAsciiPainterSendsNoByteBeyondAscii) {
     ScreenPainter painter{ColourDepth::kAnsi16, CursorStrings{}, true, GlyphSet::kAscii};
     ScreenModel screen;
     for (int byte = 0; byte < 256; ++byte) {
-        screen.setCell(1 + byte % 80, 1 + byte / 80, Cell{static_cast<std::uint8_t>(byte), 0x1F});
+        screen.SetCell(1 + byte % 80, 1 + byte / 80, Cell{static_cast<std::uint8_t>(byte), 0x1F});
     }
-    const std::string out = painter.paint(screen, CursorState{false, 1, 1});
+    const std::string out = painter.Paint(screen, CursorState{false, 1, 1});
     EXPECT_EQ(std::count_if(out.begin(), out.end(),
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
               0);
@@ -122,58 +122,58 @@ TEST(TerminalGlyphs, AnAsciiPainterSendsNoByteBeyondAscii) {
 class PainterTest : public ::testing::Test {
   protected:
     static constexpr CursorState kHidden{false, 1, 1};
-    ScreenPainter painter{ColourDepth::kAnsi16, CursorStrings{"<hide>", "<show>"}};
-    ScreenModel screen;
+    ScreenPainter painter_{ColourDepth::kAnsi16, CursorStrings{"<hide>", "<show>"}};
+    ScreenModel screen_;
 };
 
 TEST_F(PainterTest, TheFirstFrameIsDrawnWholeAndAnUnchangedOneSendsNothing) {
-    screen.setAttribute(0x1F);
-    screen.gotoXY(1, 1);
-    screen.write("Hi");
-    const std::string first = painter.paint(screen, kHidden);
+    screen_.SetAttribute(0x1F);
+    screen_.GotoXy(1, 1);
+    screen_.Write("Hi");
+    const std::string first = painter_.Paint(screen_, kHidden);
     EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
     EXPECT_NE(first.find("\x1b[0;97;44mHi\x1b[37;40m "), std::string::npos);
     EXPECT_NE(first.find("<hide>"), std::string::npos);
-    EXPECT_EQ(painter.paint(screen, kHidden), "");
+    EXPECT_EQ(painter_.Paint(screen_, kHidden), "");
 }
 
 TEST_F(PainterTest, OnlyChangedCellsAreSent) {
-    painter.paint(screen, kHidden);
-    screen.setCell(10, 5, Cell{'X', 0x07});
-    EXPECT_EQ(painter.paint(screen, kHidden), "\x1b[5;10HX");
+    painter_.Paint(screen_, kHidden);
+    screen_.SetCell(10, 5, Cell{'X', 0x07});
+    EXPECT_EQ(painter_.Paint(screen_, kHidden), "\x1b[5;10HX");
     // Neighbours follow without a cursor move; a short gap in the current look is
     // rewritten rather than jumped, a gap in another look is jumped.
-    screen.setCell(11, 5, Cell{'Y', 0x07});
-    screen.setCell(12, 5, Cell{'Z', 0x1E});
-    screen.setCell(14, 5, Cell{'W', 0x1E});
-    EXPECT_EQ(painter.paint(screen, kHidden), "Y\x1b[93;44mZ\x1b[5;14HW");
-    screen.setCell(20, 5, Cell{'A', 0x07});
-    screen.setCell(22, 5, Cell{'B', 0x07});
-    EXPECT_EQ(painter.paint(screen, kHidden), "\x1b[5;20H\x1b[37;40mA B");
-    screen.setCell(70, 5, Cell{'Q', 0x1E});
-    EXPECT_EQ(painter.paint(screen, kHidden), "\x1b[5;70H\x1b[93;44mQ");
+    screen_.SetCell(11, 5, Cell{'Y', 0x07});
+    screen_.SetCell(12, 5, Cell{'Z', 0x1E});
+    screen_.SetCell(14, 5, Cell{'W', 0x1E});
+    EXPECT_EQ(painter_.Paint(screen_, kHidden), "Y\x1b[93;44mZ\x1b[5;14HW");
+    screen_.SetCell(20, 5, Cell{'A', 0x07});
+    screen_.SetCell(22, 5, Cell{'B', 0x07});
+    EXPECT_EQ(painter_.Paint(screen_, kHidden), "\x1b[5;20H\x1b[37;40mA B");
+    screen_.SetCell(70, 5, Cell{'Q', 0x1E});
+    EXPECT_EQ(painter_.Paint(screen_, kHidden), "\x1b[5;70H\x1b[93;44mQ");
 }
 
 TEST_F(PainterTest, AfterTheLastColumnTheCursorIsPlacedAgain) {
-    painter.paint(screen, kHidden);
-    screen.setCell(80, 3, Cell{'a', 0x07});
-    screen.setCell(1, 4, Cell{'b', 0x07});
-    EXPECT_EQ(painter.paint(screen, kHidden), "\x1b[3;80Ha\x1b[4;1Hb");
+    painter_.Paint(screen_, kHidden);
+    screen_.SetCell(80, 3, Cell{'a', 0x07});
+    screen_.SetCell(1, 4, Cell{'b', 0x07});
+    EXPECT_EQ(painter_.Paint(screen_, kHidden), "\x1b[3;80Ha\x1b[4;1Hb");
 }
 
 TEST_F(PainterTest, CursorVisibilityAndPositionFollowTheCursorState) {
-    painter.paint(screen, kHidden);
-    EXPECT_EQ(painter.paint(screen, CursorState{true, 7, 3}), "\x1b[3;7H<show>");
-    EXPECT_EQ(painter.paint(screen, CursorState{true, 7, 3}), "");
-    screen.setCell(1, 1, Cell{'z', 0x07});
-    EXPECT_EQ(painter.paint(screen, CursorState{true, 7, 3}), "\x1b[1;1Hz\x1b[3;7H");
-    EXPECT_EQ(painter.paint(screen, kHidden), "<hide>");
+    painter_.Paint(screen_, kHidden);
+    EXPECT_EQ(painter_.Paint(screen_, CursorState{true, 7, 3}), "\x1b[3;7H<show>");
+    EXPECT_EQ(painter_.Paint(screen_, CursorState{true, 7, 3}), "");
+    screen_.SetCell(1, 1, Cell{'z', 0x07});
+    EXPECT_EQ(painter_.Paint(screen_, CursorState{true, 7, 3}), "\x1b[1;1Hz\x1b[3;7H");
+    EXPECT_EQ(painter_.Paint(screen_, kHidden), "<hide>");
 }
 
 TEST_F(PainterTest, AnInvalidatedTerminalIsDrawnWholeAgain) {
-    painter.paint(screen, kHidden);
-    painter.invalidate();
-    const std::string again = painter.paint(screen, kHidden);
+    painter_.Paint(screen_, kHidden);
+    painter_.Invalidate();
+    const std::string again = painter_.Paint(screen_, kHidden);
     EXPECT_EQ(again.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
     EXPECT_GE(again.size(), static_cast<std::size_t>(kColumns * kRows));
 }

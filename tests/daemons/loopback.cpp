@@ -82,7 +82,7 @@ TrapListener::~TrapListener() {
     if (!path_.empty()) unlink(path_.c_str());
 }
 
-bool TrapListener::reachedWithin(int timeoutMs) const {
+bool TrapListener::ReachedWithin(int timeoutMs) const {
     pollfd fds{fd_, POLLIN, 0};
     return poll(&fds, 1, timeoutMs) > 0;
 }

@@ -26,9 +26,9 @@ class TrapListener {
     TrapListener(const TrapListener&) = delete;
     TrapListener& operator=(const TrapListener&) = delete;
 
-    int port() const { return port_; }
+    int Port() const { return port_; }
     // Whether a connection arrived within timeoutMs.
-    bool reachedWithin(int timeoutMs) const;
+    bool ReachedWithin(int timeoutMs) const;
 
   private:
     int fd_ = -1;

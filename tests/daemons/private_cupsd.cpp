@@ -94,16 +94,16 @@ PrivateCupsd::PrivateCupsd() : dir_(MakeTempDir()) {
         for (;;) {
             std::string answer;
             if (std::filesystem::exists(dir_ / "cups.sock") &&
-                RunToEnd({"lpstat", "-r"}, clientEnvironment(), &answer, 5000) == 0 &&
+                RunToEnd({"lpstat", "-r"}, ClientEnvironment(), &answer, 5000) == 0 &&
                 answer.find("is running") != std::string::npos) {
                 break;
             }
-            if (!daemon_->running()) {
+            if (!daemon_->Running()) {
                 throw std::runtime_error("cupsd ended at its start: " +
-                                         ReadText(dir_ / "cupsd.out") + log());
+                                         ReadText(dir_ / "cupsd.out") + Log());
             }
             if (std::chrono::steady_clock::now() > end) {
-                throw std::runtime_error("cupsd does not answer after 15 s: " + log());
+                throw std::runtime_error("cupsd does not answer after 15 s: " + Log());
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -116,12 +116,12 @@ PrivateCupsd::PrivateCupsd() : dir_(MakeTempDir()) {
 }
 
 PrivateCupsd::~PrivateCupsd() {
-    stop();
+    Stop();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::map<std::string, std::string> PrivateCupsd::clientEnvironment() const {
+std::map<std::string, std::string> PrivateCupsd::ClientEnvironment() const {
     return {{"CUPS_SERVER", (dir_ / "cups.sock").string()},
             {"CUPS_SERVERROOT", (dir_ / "conf").string()},
             {"HOME", (dir_ / "home").string()},
@@ -129,24 +129,24 @@ std::map<std::string, std::string> PrivateCupsd::clientEnvironment() const {
             {"PRINTER", ""}};
 }
 
-void PrivateCupsd::administer(const std::vector<std::string>& argv) {
+void PrivateCupsd::Administer(const std::vector<std::string>& argv) {
     std::string output;
-    if (RunToEnd(argv, clientEnvironment(), &output) != 0) {
+    if (RunToEnd(argv, ClientEnvironment(), &output) != 0) {
         throw std::runtime_error(argv.front() + " failed: " + output);
     }
 }
 
-void PrivateCupsd::addFileQueue(const std::string& name, const std::filesystem::path& device) {
-    administer({"lpadmin", "-p", name, "-v", "kestravon-file:" + device.string(), "-E"});
+void PrivateCupsd::AddFileQueue(const std::string& name, const std::filesystem::path& device) {
+    Administer({"lpadmin", "-p", name, "-v", "kestravon-file:" + device.string(), "-E"});
 }
 
-void PrivateCupsd::makeDefault(const std::string& name) { administer({"lpadmin", "-d", name}); }
+void PrivateCupsd::MakeDefault(const std::string& name) { Administer({"lpadmin", "-d", name}); }
 
-void PrivateCupsd::stop() {
-    if (daemon_) daemon_->stop();
+void PrivateCupsd::Stop() {
+    if (daemon_) daemon_->Stop();
     daemon_.reset();
 }
 
-std::string PrivateCupsd::log() const { return ReadText(dir_ / "logs/error_log"); }
+std::string PrivateCupsd::Log() const { return ReadText(dir_ / "logs/error_log"); }
 
 }  // namespace kestravon::daemons

@@ -57,9 +57,9 @@ void MakeKey(const std::filesystem::path& path) {
 // Whether this process may make a mount namespace of its own (root outside a restricted
 // container).
 bool NamespacesAllowed() {
-    static const bool allowed =
+    static const bool kAllowed =
         RunToEnd({"unshare", "--mount", "--propagation", "private", "true"}, {}) == 0;
-    return allowed;
+    return kAllowed;
 }
 
 // Run as root in its own mount namespace: a fresh /run with the privilege separation
@@ -148,7 +148,7 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(MakeTempDir()), user_(CurrentUs
             std::filesystem::create_directories("/run/sshd");
             chmod("/run/sshd", 0755);
         }
-        startListener();
+        StartListener();
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -157,14 +157,14 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(MakeTempDir()), user_(CurrentUs
 }
 
 PrivateSshd::~PrivateSshd() {
-    endConnections();
-    if (listener_) listener_->stop();
+    EndConnections();
+    if (listener_) listener_->Stop();
     listener_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::vector<std::string> PrivateSshd::sshdCommand(const std::vector<std::string>& arguments) const {
+std::vector<std::string> PrivateSshd::SshdCommand(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv;
     if (getuid() == 0 && NamespacesAllowed()) {
         argv = {"unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
@@ -175,31 +175,31 @@ std::vector<std::string> PrivateSshd::sshdCommand(const std::vector<std::string>
     return argv;
 }
 
-void PrivateSshd::startListener() {
+void PrivateSshd::StartListener() {
     const auto config = (dir_ / "sshd_config").string();
     std::string check;
-    if (RunToEnd(sshdCommand({"-t", "-f", config}), {{"KESTRAVON_SSHD_DIR", dir_.string()}},
+    if (RunToEnd(SshdCommand({"-t", "-f", config}), {{"KESTRAVON_SSHD_DIR", dir_.string()}},
                  &check) != 0) {
         throw std::runtime_error("sshd refuses the configuration: " + check);
     }
     listener_ = std::make_unique<SpawnedProcess>(
-        sshdCommand({"-D", "-f", config, "-E", (dir_ / "sshd.log").string()}),
+        SshdCommand({"-D", "-f", config, "-E", (dir_ / "sshd.log").string()}),
         std::map<std::string, std::string>{{"KESTRAVON_SSHD_DIR", dir_.string()}},
         dir_ / "sshd.out");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!AcceptsConnections(port_)) {
-        if (!listener_->running()) {
+        if (!listener_->Running()) {
             throw std::runtime_error("sshd ended at its start: " + ReadText(dir_ / "sshd.out") +
-                                     log());
+                                     Log());
         }
         if (std::chrono::steady_clock::now() > end) {
-            throw std::runtime_error("sshd does not listen after 10 s: " + log());
+            throw std::runtime_error("sshd does not listen after 10 s: " + Log());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-std::vector<std::string> PrivateSshd::clientOptions() const {
+std::vector<std::string> PrivateSshd::ClientOptions() const {
     return {"-F", "/dev/null",
             "-o", "UserKnownHostsFile=" + (dir_ / "known_hosts").string(),
             "-o", "GlobalKnownHostsFile=/dev/null",
@@ -213,20 +213,20 @@ std::vector<std::string> PrivateSshd::clientOptions() const {
             "-o", "LogLevel=ERROR"};
 }
 
-std::vector<std::string> PrivateSshd::sshCommand(const std::vector<std::string>& options,
+std::vector<std::string> PrivateSshd::SshCommand(const std::vector<std::string>& options,
                                                  const std::vector<std::string>& command) const {
     std::vector<std::string> argv{"ssh"};
-    const auto client = clientOptions();
+    const auto client = ClientOptions();
     argv.insert(argv.end(), client.begin(), client.end());
     argv.push_back("-p");
     argv.push_back(std::to_string(port_));
     argv.insert(argv.end(), options.begin(), options.end());
-    argv.push_back(destination());
+    argv.push_back(Destination());
     argv.insert(argv.end(), command.begin(), command.end());
     return argv;
 }
 
-void PrivateSshd::checkTerminalsCanBeHandedOver() {
+void PrivateSshd::CheckTerminalsCanBeHandedOver() {
     if (getuid() == 0) return;
     const group* tty = getgrnam("tty");
     if (tty == nullptr) return;  // sshd then keeps the user's own group
@@ -247,10 +247,10 @@ void PrivateSshd::checkTerminalsCanBeHandedOver() {
         "/dev/pts with gid=5 as Debian does, or run the tests as root.");
 }
 
-std::vector<std::string> PrivateSshd::terminalCommand(
+std::vector<std::string> PrivateSshd::TerminalCommand(
     const std::map<std::string, std::string>& sent, const std::vector<std::string>& options,
     const std::vector<std::string>& command) const {
-    checkTerminalsCanBeHandedOver();
+    CheckTerminalsCanBeHandedOver();
     std::vector<std::string> all{"-tt"};
     if (!sent.empty()) {
         std::string list;
@@ -258,7 +258,7 @@ std::vector<std::string> PrivateSshd::terminalCommand(
         all.insert(all.end(), {"-o", "SetEnv=" + list});
     }
     all.insert(all.end(), options.begin(), options.end());
-    auto argv = sshCommand(all, command);
+    auto argv = SshCommand(all, command);
     const char* path = std::getenv("PATH");
     const auto ssh = console::FindOnPath("ssh", path ? path : "");
     if (!ssh) throw std::runtime_error("ssh is not on the PATH (openssh-client)");
@@ -266,30 +266,30 @@ std::vector<std::string> PrivateSshd::terminalCommand(
     return argv;
 }
 
-std::string PrivateSshd::effectiveConfiguration(const std::string& user) const {
+std::string PrivateSshd::EffectiveConfiguration(const std::string& user) const {
     std::string output;
-    RunToEnd(sshdCommand({"-T", "-f", (dir_ / "sshd_config").string(), "-C",
+    RunToEnd(SshdCommand({"-T", "-f", (dir_ / "sshd_config").string(), "-C",
                           "user=" + (user.empty() ? user_ : user) + ",host=localhost,addr=127.0.0.1"}),
              {{"KESTRAVON_SSHD_DIR", dir_.string()}}, &output);
     return output;
 }
 
-std::string PrivateSshd::log() const { return ReadText(dir_ / "sshd.log"); }
+std::string PrivateSshd::Log() const { return ReadText(dir_ / "sshd.log"); }
 
-void PrivateSshd::rememberConnections() {
-    for (pid_t child : ChildrenOf(listener_->pid())) {
+void PrivateSshd::RememberConnections() {
+    for (pid_t child : ChildrenOf(listener_->Pid())) {
         connections_.emplace_back(child, StartTimeOf(child));
     }
 }
 
-void PrivateSshd::restartListener() {
-    rememberConnections();
-    listener_->stop();
-    startListener();
+void PrivateSshd::RestartListener() {
+    RememberConnections();
+    listener_->Stop();
+    StartListener();
 }
 
-void PrivateSshd::endConnections() {
-    if (listener_) rememberConnections();
+void PrivateSshd::EndConnections() {
+    if (listener_) RememberConnections();
     for (const auto& [pid, started] : connections_) {
         if (started != 0 && StartTimeOf(pid) == started) kill(pid, SIGTERM);
     }
@@ -304,9 +304,9 @@ void PrivateSshd::endConnections() {
     connections_.clear();
 }
 
-std::vector<pid_t> PrivateSshd::connectionsRunning() {
+std::vector<pid_t> PrivateSshd::ConnectionsRunning() {
     std::vector<pid_t> out;
-    for (pid_t child : ChildrenOf(listener_->pid())) {
+    for (pid_t child : ChildrenOf(listener_->Pid())) {
         if (!HasEnded(child)) out.push_back(child);
     }
     for (const auto& [pid, started] : connections_) {
@@ -315,7 +315,7 @@ std::vector<pid_t> PrivateSshd::connectionsRunning() {
     return out;
 }
 
-void PrivateSshd::reapFormerConnections() {
+void PrivateSshd::ReapFormerConnections() {
     for (const auto& [pid, started] : connections_) {
         const auto stat = ReadProcStat(pid);
         if (stat && stat->startTime == started && stat->parent == getpid() && stat->state == 'Z') {

@@ -80,12 +80,12 @@ SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv,
     : pid_(Spawn(argv, env, outputFile)) {}
 
 SpawnedProcess::~SpawnedProcess() {
-    if (!status_) stop(500);
+    if (!status_) Stop(500);
 }
 
-bool SpawnedProcess::running() { return !waitForExit(0); }
+bool SpawnedProcess::Running() { return !WaitForExit(0); }
 
-std::optional<int> SpawnedProcess::waitForExit(int timeoutMs) {
+std::optional<int> SpawnedProcess::WaitForExit(int timeoutMs) {
     if (status_) return status_;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -100,12 +100,12 @@ std::optional<int> SpawnedProcess::waitForExit(int timeoutMs) {
     }
 }
 
-int SpawnedProcess::stop(int graceMs) {
+int SpawnedProcess::Stop(int graceMs) {
     if (status_) return *status_;
     kill(pid_, SIGTERM);
-    if (const auto status = waitForExit(graceMs)) return *status;
+    if (const auto status = WaitForExit(graceMs)) return *status;
     kill(pid_, SIGKILL);
-    return waitForExit(5000).value_or(-1);
+    return WaitForExit(5000).value_or(-1);
 }
 
 int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
@@ -117,8 +117,8 @@ int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, s
     int status = -1;
     {
         SpawnedProcess process(argv, env, name);
-        const auto ended = process.waitForExit(timeoutMs);
-        status = ended ? *ended : process.stop(100);
+        const auto ended = process.WaitForExit(timeoutMs);
+        status = ended ? *ended : process.Stop(100);
     }
     if (output) {
         std::ifstream in(name, std::ios::binary);

@@ -24,13 +24,13 @@ class SpawnedProcess {
     SpawnedProcess(const SpawnedProcess&) = delete;
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t Pid() const { return pid_; }
     // Whether it still runs (it is reaped here once it has ended).
-    bool running();
+    bool Running();
     // The wait status once it has ended within timeoutMs; nothing when it still runs.
-    std::optional<int> waitForExit(int timeoutMs);
+    std::optional<int> WaitForExit(int timeoutMs);
     // SIGTERM, then SIGKILL when it has not ended after graceMs; the wait status.
-    int stop(int graceMs = 2000);
+    int Stop(int graceMs = 2000);
 
   private:
     pid_t pid_ = -1;

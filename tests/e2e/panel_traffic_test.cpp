@@ -24,11 +24,11 @@ Snapshot SnapshotOf(const VtermPty& terminal) {
     Snapshot shot{};
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            const VTermScreenCell cell = terminal.cellAt(column, row);
+            const VTermScreenCell cell = terminal.CellAt(column, row);
             // An erased cell holds no character; it shows a space all the same.
             const std::uint32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
             shot[static_cast<std::size_t>((row - 1) * 80 + column - 1)] =
-                CellLook{ch, terminal.rgbOf(cell.fg), terminal.rgbOf(cell.bg)};
+                CellLook{ch, terminal.RgbOf(cell.fg), terminal.RgbOf(cell.bg)};
         }
     }
     return shot;
@@ -36,7 +36,7 @@ Snapshot SnapshotOf(const VtermPty& terminal) {
 
 bool Showing(const VtermPty& terminal, const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
-        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
@@ -62,34 +62,34 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
         VtermPty terminal(argv, TerminalEnvironment("xterm-256color", colorTerm));
         // The picture (none in monochrome), the notice, then the terms prompt.
         if (!c.mono) {
-            ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "\xe2\x96"); }));
-            terminal.character('x');
+            ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "\xe2\x96"); }));
+            terminal.Character('x');
         }
-        ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "NOTICE"); }));
-        terminal.character(' ');
-        ASSERT_TRUE(terminal.waitFor(
-            [&] { return terminal.rowText(24).find("Press [F7]") != std::string::npos; }));
-        terminal.functionKey(7);
-        ASSERT_TRUE(terminal.waitFor(
-            [&] { return terminal.rowText(1).find("Spring 1990") != std::string::npos; }));
-        terminal.pump(100);
+        ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }));
+        terminal.Character(' ');
+        ASSERT_TRUE(terminal.WaitFor(
+            [&] { return terminal.RowText(24).find("Press [F7]") != std::string::npos; }));
+        terminal.FunctionKey(7);
+        ASSERT_TRUE(terminal.WaitFor(
+            [&] { return terminal.RowText(1).find("Spring 1990") != std::string::npos; }));
+        terminal.Pump(100);
 
         const Snapshot welcome = SnapshotOf(terminal);
-        std::size_t before = terminal.written().size();
-        terminal.key(VTERM_KEY_ENTER);
-        ASSERT_TRUE(terminal.waitFor(
-            [&] { return terminal.rowText(5).find("Parts Selection") != std::string::npos; }));
-        terminal.pump(100);
+        std::size_t before = terminal.Written().size();
+        terminal.Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(terminal.WaitFor(
+            [&] { return terminal.RowText(5).find("Parts Selection") != std::string::npos; }));
+        terminal.Pump(100);
         const Snapshot opened = SnapshotOf(terminal);
-        const std::size_t openBytes = terminal.written().size() - before;
+        const std::size_t openBytes = terminal.Written().size() - before;
         const int openCells = ChangedCells(welcome, opened);
 
-        before = terminal.written().size();
-        terminal.key(VTERM_KEY_ESCAPE);
-        ASSERT_TRUE(terminal.waitFor(
-            [&] { return terminal.rowText(5).find("Parts Selection") == std::string::npos; }));
-        terminal.pump(100);
-        const std::size_t closeBytes = terminal.written().size() - before;
+        before = terminal.Written().size();
+        terminal.Key(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(terminal.WaitFor(
+            [&] { return terminal.RowText(5).find("Parts Selection") == std::string::npos; }));
+        terminal.Pump(100);
+        const std::size_t closeBytes = terminal.Written().size() - before;
         const int closeCells = ChangedCells(opened, SnapshotOf(terminal));
         EXPECT_EQ(SnapshotOf(terminal), welcome);  // the screen beneath, exactly
 

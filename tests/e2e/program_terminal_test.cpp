@@ -32,7 +32,7 @@ std::unique_ptr<VtermPty> StartProgram(const std::filesystem::path& catalog,
 
 bool Showing(const VtermPty& terminal, const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
-        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
@@ -40,19 +40,19 @@ bool Showing(const VtermPty& terminal, const std::string& text) {
 // Through the picture, the notice and the terms to the top menu, then into the Mail/Fax
 // submenu.
 void OpenMailFaxMenu(VtermPty& terminal) {
-    ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "Press [F7]"); }));
-    terminal.functionKey(7);
-    ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "Spring 1990"); }));
-    terminal.character('m');
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "Fill in the Form"); }));
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }));
+    terminal.FunctionKey(7);
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Spring 1990"); }));
+    terminal.Character('m');
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Fill in the Form"); }));
 }
 
 void PassPictureAndNotice(VtermPty& terminal) {
-    ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "\xe2\x96"); }));
-    terminal.character('x');
-    ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "NOTICE"); }));
-    terminal.character(' ');
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "\xe2\x96"); }));
+    terminal.Character('x');
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }));
+    terminal.Character(' ');
 }
 
 // With its input or its output not a terminal the program says what it needs and draws
@@ -81,10 +81,10 @@ TEST(ProgramTerminal, WithoutATerminalItSaysSoAndEndsWithStatus1) {
 TEST(ProgramTerminal, RefusedTermsEndWithTheTerminalAsFound) {
     auto terminal = StartProgram(kBinary / "catalog");
     PassPictureAndNotice(*terminal);
-    ASSERT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Press [F7]"); }));
-    terminal->character('n');
-    ASSERT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Program Terminated"); }));
-    const auto status = terminal->waitForExit(5000);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Press [F7]"); }));
+    terminal->Character('n');
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Program Terminated"); }));
+    const auto status = terminal->WaitForExit(5000);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_TRUE(TerminalLeftAsFound(*terminal));
@@ -97,30 +97,30 @@ TEST(ProgramTerminal, AFailedStartUpIsReportedOnTheRestoredTerminal) {
     std::filesystem::copy(kBinary / "catalog", catalog);
     std::filesystem::remove(catalog / "ts.hlp");
     auto terminal = StartProgram(catalog);
-    const auto status = terminal->waitForExit(5000);
+    const auto status = terminal->WaitForExit(5000);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
     EXPECT_TRUE(TerminalLeftAsFound(*terminal));
-    EXPECT_TRUE(Showing(*terminal, "kestravon: ts.hlp")) << terminal->rowText(1);
+    EXPECT_TRUE(Showing(*terminal, "kestravon: ts.hlp")) << terminal->RowText(1);
     std::filesystem::remove_all(catalog);
 }
 
 TEST(ProgramTerminal, ALateLongAnswerToTheStartUpQueryLeavesThePictureStanding) {
     auto terminal = StartProgram(kBinary / "catalog");
     // A slow link: the device-attributes answer comes after the query's wait.
-    terminal->intercept([](std::string& bytes) -> std::string {
+    terminal->Intercept([](std::string& bytes) -> std::string {
         if (const auto at = bytes.find("\x1b[c"); at != std::string::npos) bytes.erase(at, 3);
         return "";
     });
-    ASSERT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "\xe2\x96"); }));
-    terminal->pump(300);
-    terminal->type("\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28c");  // 37 bytes
-    terminal->type("\x1b[" + std::string(38, ';') + "20H");      // and a long report
-    terminal->pump(500);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "\xe2\x96"); }));
+    terminal->Pump(300);
+    terminal->Type("\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28c");  // 37 bytes
+    terminal->Type("\x1b[" + std::string(38, ';') + "20H");      // and a long report
+    terminal->Pump(500);
     EXPECT_TRUE(Showing(*terminal, "\xe2\x96"));
     EXPECT_FALSE(Showing(*terminal, "NOTICE"));
-    terminal->character('x');
-    EXPECT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "NOTICE"); }));
+    terminal->Character('x');
+    EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "NOTICE"); }));
 }
 
 TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {
@@ -128,15 +128,15 @@ TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {
     PassPictureAndNotice(*terminal);
     OpenMailFaxMenu(*terminal);
     // Esc bytes and arrows inside a long paste: the submenu stays open.
-    terminal->type("\x1b[200~" + std::string(3000, 'z') + "\x1b\x1b\x1b[A\x1b\x1b[201~");
-    terminal->pump(500);
+    terminal->Type("\x1b[200~" + std::string(3000, 'z') + "\x1b\x1b\x1b[A\x1b\x1b[201~");
+    terminal->Pump(500);
     EXPECT_TRUE(Showing(*terminal, "Fill in the Form"));
     // A thousand arrows typed ahead in one burst, then a real Esc: all taken, in order.
     std::string burst;
     for (int i = 0; i < 1000; ++i) burst += "\x1b[B";
-    terminal->type(burst);
-    terminal->key(VTERM_KEY_ESCAPE);
-    EXPECT_TRUE(terminal->waitFor([&] { return !Showing(*terminal, "Fill in the Form"); }));
+    terminal->Type(burst);
+    terminal->Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(terminal->WaitFor([&] { return !Showing(*terminal, "Fill in the Form"); }));
     EXPECT_TRUE(Showing(*terminal, "Spring 1990"));
 }
 
@@ -145,10 +145,10 @@ TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {
 TEST(ProgramTerminal, AltSevenAcceptsTheTermsInsideTmuxInsideXterm) {
     auto terminal = StartProgram(kBinary / "catalog", "tmux-256color");
     PassPictureAndNotice(*terminal);
-    ASSERT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Press [F7]"); }));
-    terminal->character('7', VTERM_MOD_ALT);
-    EXPECT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Spring 1990"); }));
-    EXPECT_NE(terminal->written().find("\xe2\x94"), std::string::npos);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Press [F7]"); }));
+    terminal->Character('7', VTERM_MOD_ALT);
+    EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Spring 1990"); }));
+    EXPECT_NE(terminal->Written().find("\xe2\x94"), std::string::npos);
 }
 
 // What a user pastes into a field arrives as text in every terminal that brackets a paste
@@ -159,21 +159,21 @@ TEST_P(PasteIntoAField, NothingInItActsAsAKey) {
     auto terminal = StartProgram(kBinary / "catalog", GetParam(), {.eightBitAlt = false});
     PassPictureAndNotice(*terminal);
     OpenMailFaxMenu(*terminal);
-    terminal->key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Mail/Fax Information Form"); }));
+    terminal->Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Mail/Fax Information Form"); }));
     // The date fills its field, which moves on to the name.
-    for (char ch : std::string("12/22/26")) terminal->character(static_cast<unsigned char>(ch));
-    ASSERT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Name: _"); })) << [&] {
+    for (char ch : std::string("12/22/26")) terminal->Character(static_cast<unsigned char>(ch));
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Name: _"); })) << [&] {
         std::string t;
-        for (int r = 1; r <= 25; ++r) t += terminal->rowText(r) + "\n";
+        for (int r = 1; r <= 25; ++r) t += terminal->RowText(r) + "\n";
         return t;
     }();
-    terminal->paste(
+    terminal->Paste(
         "AB\x1b"
         "CD\x7f"
         "E");
     // The text, and the field's drawn cursor after it.
-    EXPECT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Name: ABCDE\u2584_"); }));
+    EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Name: ABCDE\u2584_"); }));
     EXPECT_FALSE(Showing(*terminal, "Print the Form"));
 }
 
@@ -195,13 +195,13 @@ TEST(ProgramTerminal, APasteIntoTheFormIsTypedIntoItsFields) {
     auto terminal = StartProgram(kBinary / "catalog");
     PassPictureAndNotice(*terminal);
     OpenMailFaxMenu(*terminal);
-    terminal->key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Mail/Fax Information Form"); }));
-    for (char ch : std::string("12/22/26")) terminal->character(static_cast<unsigned char>(ch));
+    terminal->Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Mail/Fax Information Form"); }));
+    for (char ch : std::string("12/22/26")) terminal->Character(static_cast<unsigned char>(ch));
     // Esc (the form's menu), an arrow and a Backspace inside the paste do nothing; its line
     // end moves on to the next field as Enter does.
-    terminal->type("\x1b[200~Ann\x1b\x1b[A\x7f Example\nEngineer\x1b[201~");
-    EXPECT_TRUE(terminal->waitFor([&] { return Showing(*terminal, "Title: Engineer"); }));
+    terminal->Type("\x1b[200~Ann\x1b\x1b[A\x7f Example\nEngineer\x1b[201~");
+    EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Title: Engineer"); }));
     EXPECT_TRUE(Showing(*terminal, "Name: Ann Example_"));
     EXPECT_FALSE(Showing(*terminal, "Print the Form"));
 }

@@ -44,7 +44,7 @@ void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 
 bool Showing(const VtermPty& terminal, const std::string& text) {
     for (int row = 1; row <= console::kRows; ++row) {
-        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
@@ -57,7 +57,7 @@ int ColouredCells(const VtermPty& terminal) {
     int count = 0;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            count += HasColour(terminal.cellAt(column, row)) ? 1 : 0;
+            count += HasColour(terminal.CellAt(column, row)) ? 1 : 0;
         }
     }
     return count;
@@ -69,7 +69,7 @@ std::string GarbageCells(const VtermPty& terminal) {
     std::string found;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            const char32_t ch = terminal.cellAt(column, row).chars[0];
+            const char32_t ch = terminal.CellAt(column, row).chars[0];
             if (ch == U'\uFFFD' || (ch != 0 && ch < 0x20) || (ch >= 0x7F && ch < 0xA0)) {
                 found += " " + std::to_string(column) + "," + std::to_string(row);
             }
@@ -97,7 +97,7 @@ std::string StrayControls(const std::string& written) {
 console::ScreenModel HeadlessScreen(const std::string& keys, bool monochrome) {
     console::HeadlessBackend backend(keys, monochrome);
     testing::RunProgram(backend, kBinary / "catalog");
-    return backend.lastFrame().model();
+    return backend.LastFrame().Model();
 }
 
 class ProgramOnTerminal : public ::testing::TestWithParam<EnvironmentCase> {};
@@ -109,37 +109,37 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
         {(kBinary / "kestravon").string(), "--catalog=" + (kBinary / "catalog").string()}, c.env,
         80, 25, c.emulated);
     if (c.refusal) {
-        const auto status = terminal.waitForExit(kWaitMs);
+        const auto status = terminal.WaitForExit(kWaitMs);
         ASSERT_TRUE(status);
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-        EXPECT_NE(terminal.written().find(c.refusal), std::string::npos) << terminal.written();
+        EXPECT_NE(terminal.Written().find(c.refusal), std::string::npos) << terminal.Written();
         // Not a byte of set-up: no mode switched, so nothing to put back.
-        EXPECT_EQ(terminal.written().find('\x1b'), std::string::npos) << terminal.written();
+        EXPECT_EQ(terminal.Written().find('\x1b'), std::string::npos) << terminal.Written();
         EXPECT_TRUE(TerminalLeftAsFound(terminal));
         return;
     }
     const bool mono = c.depth == ColourDepth::kMonochrome;
     // The picture first, in colour (none on a monochrome display).
     if (!mono) {
-        ASSERT_TRUE(terminal.waitFor([&] { return ColouredCells(terminal) > 1000; }, kWaitMs))
+        ASSERT_TRUE(terminal.WaitFor([&] { return ColouredCells(terminal) > 1000; }, kWaitMs))
             << "no picture";
         EXPECT_FALSE(Showing(terminal, "NOTICE"));
-        terminal.character('x');
+        terminal.Character('x');
     }
-    ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "NOTICE"); }, kWaitMs));
-    terminal.character(' ');
-    ASSERT_TRUE(terminal.waitFor([&] { return Showing(terminal, "Press [F7]"); }, kWaitMs));
-    terminal.functionKey(7);
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }, kWaitMs));
+    terminal.Character(' ');
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }, kWaitMs));
+    terminal.FunctionKey(7);
 
     const std::string toMenu = mono ? "<Space><F7>" : "x<Space><F7>";
     const console::ScreenModel menu = HeadlessScreen(toMenu, mono);
     EXPECT_TRUE(
-        terminal.waitFor([&] { return ScreenMatches(terminal, menu, c.depth, c.ascii); }, kWaitMs));
+        terminal.WaitFor([&] { return ScreenMatches(terminal, menu, c.depth, c.ascii); }, kWaitMs));
     EXPECT_TRUE(ScreenMatches(terminal, menu, c.depth, c.ascii));
     // What a user reads there, said plainly besides the cell by cell comparison.
-    EXPECT_EQ(terminal.rowText(1).substr(0, std::string(kTitle).size()), kTitle);
+    EXPECT_EQ(terminal.RowText(1).substr(0, std::string(kTitle).size()), kTitle);
     // The bar, its first item boxed by the highlight: a frame line, not a '?', in ASCII.
-    const std::string bar = terminal.rowText(3);
+    const std::string bar = terminal.RowText(3);
     const std::string line = c.ascii ? "|" : "\u2502";
     EXPECT_EQ(
         bar.substr(0, bar.find_last_not_of(' ') + 1),
@@ -147,7 +147,7 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
         << bar;
     EXPECT_EQ(GarbageCells(terminal), "");
     if (c.ascii) {
-        const std::string& written = terminal.written();
+        const std::string& written = terminal.Written();
         EXPECT_EQ(std::count_if(written.begin(), written.end(),
                                 [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }),
                   0);
@@ -157,23 +157,23 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
     } else {
         EXPECT_GT(ColouredCells(terminal), 0);
     }
-    EXPECT_EQ(terminal.altScreen(), c.alternateScreen);
+    EXPECT_EQ(terminal.AltScreen(), c.alternateScreen);
     // Hidden everywhere: where terminfo names no way (vt100), by the usual DEC private mode.
-    EXPECT_FALSE(terminal.cursorVisible());
+    EXPECT_FALSE(terminal.CursorVisible());
 
     // Q picks Quit on the bar, Enter takes it; the farewell waits for a key.
-    terminal.character('q');
-    terminal.key(VTERM_KEY_ENTER);
+    terminal.Character('q');
+    terminal.Key(VTERM_KEY_ENTER);
     const console::ScreenModel farewell = HeadlessScreen(toMenu + "q<Enter>", mono);
-    EXPECT_TRUE(terminal.waitFor(
+    EXPECT_TRUE(terminal.WaitFor(
         [&] { return ScreenMatches(terminal, farewell, c.depth, c.ascii); }, kWaitMs));
-    EXPECT_TRUE(Showing(terminal, "Thank you")) << terminal.rowText(12);
-    terminal.character('x');
-    const auto status = terminal.waitForExit(kWaitMs);
+    EXPECT_TRUE(Showing(terminal, "Thank you")) << terminal.RowText(12);
+    terminal.Character('x');
+    const auto status = terminal.WaitForExit(kWaitMs);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     EXPECT_TRUE(TerminalLeftAsFound(terminal));
-    EXPECT_EQ(StrayControls(terminal.written()), "");
+    EXPECT_EQ(StrayControls(terminal.Written()), "");
     // The shell's screen again (or, without an alternate screen, a cleared one), in the
     // terminal's own colours.
     EXPECT_FALSE(Showing(terminal, "KESTRAVON Catalog"));

@@ -47,7 +47,7 @@ class ProgramFinder {
         : executable_(std::move(executable)), prefix_(std::string(kTagVariable) + "=" + tagPrefix) {}
 
     // Tag -> program for the programs not yet seen.
-    std::map<std::string, pid_t> scan() {
+    std::map<std::string, pid_t> Scan() {
         std::map<std::string, pid_t> found;
         for (pid_t pid : daemons::AllProcesses()) {
             if (seen_.count(pid) || daemons::ExecutableOf(pid) != executable_) continue;
@@ -61,7 +61,7 @@ class ProgramFinder {
         return found;
     }
     // Those of this round that still run.
-    std::vector<pid_t> running() const {
+    std::vector<pid_t> Running() const {
         std::vector<pid_t> out;
         for (pid_t pid : daemons::AllProcesses()) {
             if (daemons::ExecutableOf(pid) != executable_ || daemons::HasEnded(pid)) continue;
@@ -97,7 +97,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& settings,
                 const std::vector<std::unique_ptr<VisitorSession>>& visitors, RoundResult& result) {
     std::map<std::string, int> byName;
-    for (const auto& visitor : visitors) byName[visitor->name()] = visitor->index();
+    for (const auto& visitor : visitors) byName[visitor->Name()] = visitor->Index();
     std::map<int, int> printoutsOf;
     for (const auto& entry : std::filesystem::directory_iterator(inbox)) {
         const std::string text = ReadText(entry.path());
@@ -126,17 +126,17 @@ void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& setting
         if (printoutsOf[index] == 1) ++result.printoutsWhole;
     }
     for (const auto& visitor : visitors) {
-        const int count = printoutsOf[visitor->index()];
-        const bool printed = visitor->state() == VisitorSession::State::kDone && !visitor->killed();
+        const int count = printoutsOf[visitor->Index()];
+        const bool printed = visitor->CurrentState() == VisitorSession::State::kDone && !visitor->Killed();
         if (printed) ++result.printoutsExpected;
         if (count > 1) {
-            result.printoutProblems.push_back(visitor->name() + ": " + std::to_string(count) +
+            result.printoutProblems.push_back(visitor->Name() + ": " + std::to_string(count) +
                                               " printouts");
         } else if (printed && count == 0) {
-            result.printoutProblems.push_back(visitor->name() + ": no printout");
-        } else if (visitor->killed() && count == 1) {
+            result.printoutProblems.push_back(visitor->Name() + ": no printout");
+        } else if (visitor->Killed() && count == 1) {
             ++result.printoutsExpected;  // killed after its print: the printout must be whole
-        } else if (!printed && !visitor->killed() && count == 1) {
+        } else if (!printed && !visitor->Killed() && count == 1) {
             ++result.printoutsExpected;  // failed later in the tour
         }
     }
@@ -157,7 +157,7 @@ RoundResult RunRound(const RoundSettings& settings) {
     // The listener's connections outlive it when it is restarted; they come to us, to be
     // reaped when they end, rather than to an init that may leave them waiting.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    daemons::PrivateSshd sshd(daemons::SshdSetup{settings.program, settings.catalog, inbox.path(),
+    daemons::PrivateSshd sshd(daemons::SshdSetup{settings.program, settings.catalog, inbox.Path(),
                                                  "MaxStartups 400\n", {}, {}});
     static int roundNumber = 0;
     const std::string prefix = std::to_string(getpid()) + "-" + std::to_string(++roundNumber) + "-";
@@ -177,7 +177,7 @@ RoundResult RunRound(const RoundSettings& settings) {
             const std::size_t step = killedSoFar == 0
                                          ? printAt
                                          : 5 + (static_cast<std::size_t>(killedSoFar) * 7) % (tourLength - 8);
-            visitor->killAtStep(step);
+            visitor->KillAtStep(step);
             ++killedSoFar;
         }
         visitors.push_back(std::move(visitor));
@@ -206,8 +206,8 @@ RoundResult RunRound(const RoundSettings& settings) {
         // Start the next visitor, unless the listener is about to be or being restarted.
         while (launched < settings.sessions && now >= nextLaunch && !restarting && !restartDue) {
             auto& visitor = *visitors[static_cast<std::size_t>(launched)];
-            visitor.connect(sshd, now);
-            visitor.setListener(sshd.listenerPid());
+            visitor.Connect(sshd, now);
+            visitor.SetListener(sshd.ListenerPid());
             ++launched;
             nextLaunch += gap;
             restartDue = settings.restartListener && !restarted &&
@@ -215,10 +215,10 @@ RoundResult RunRound(const RoundSettings& settings) {
         }
         // The restart, once every visitor started so far has its session.
         if (restartDue && std::none_of(visitors.begin(), visitors.end(),
-                                       [](const auto& v) { return v->connecting(); })) {
+                                       [](const auto& v) { return v->Connecting(); })) {
             for (const auto& v : visitors) {
-                if (v->state() != VisitorSession::State::kWaiting && !v->finished()) {
-                    startedBeforeRestart.insert(v->index());
+                if (v->CurrentState() != VisitorSession::State::kWaiting && !v->Finished()) {
+                    startedBeforeRestart.insert(v->Index());
                 }
             }
             restartDue = false;
@@ -226,7 +226,7 @@ RoundResult RunRound(const RoundSettings& settings) {
             restarted = true;
             restarter = std::thread([&] {
                 try {
-                    sshd.restartListener();
+                    sshd.RestartListener();
                 } catch (const std::exception& error) {
                     restartFailure = error.what();
                 }
@@ -238,8 +238,8 @@ RoundResult RunRound(const RoundSettings& settings) {
         std::vector<pollfd> fds;
         std::vector<VisitorSession*> polled;
         for (auto& visitor : visitors) {
-            if (visitor->masterFd() >= 0 && !visitor->finished()) {
-                fds.push_back({visitor->masterFd(), POLLIN, 0});
+            if (visitor->MasterFd() >= 0 && !visitor->Finished()) {
+                fds.push_back({visitor->MasterFd(), POLLIN, 0});
                 polled.push_back(visitor.get());
             }
         }
@@ -247,7 +247,7 @@ RoundResult RunRound(const RoundSettings& settings) {
         if (poll(fds.data(), fds.size(), 5) > 0) {
             const auto arrived = Clock::now();
             for (std::size_t i = 0; i < fds.size(); ++i) {
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) polled[i]->readAndAdvance(arrived);
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) polled[i]->ReadAndAdvance(arrived);
                 if ((fds[i].revents & (POLLHUP | POLLERR)) && !(fds[i].revents & POLLIN)) {
                     hungUp.insert(polled[i]);
                 }
@@ -255,34 +255,34 @@ RoundResult RunRound(const RoundSettings& settings) {
         }
         const auto later = Clock::now();
         for (auto& visitor : visitors) {
-            if (visitor->state() == VisitorSession::State::kWaiting) continue;
-            const bool wasKilled = visitor->killed();
-            visitor->tick(later);
-            if (!wasKilled && visitor->killed()) {
-                dying[visitor->index()] = {visitor->program().value_or(0), *visitor->killedAt()};
+            if (visitor->CurrentState() == VisitorSession::State::kWaiting) continue;
+            const bool wasKilled = visitor->Killed();
+            visitor->Tick(later);
+            if (!wasKilled && visitor->Killed()) {
+                dying[visitor->Index()] = {visitor->Program().value_or(0), *visitor->KilledAt()};
             }
             // A client that has gone, or that should go.
-            const bool ending = visitor->finished() || hungUp.count(visitor.get()) ||
-                                visitor->state() == VisitorSession::State::kQuitting;
-            if (ending && !visitor->reapClient() &&
-                visitor->state() == VisitorSession::State::kFailed) {
-                visitor->abandon(visitor->failure());
+            const bool ending = visitor->Finished() || hungUp.count(visitor.get()) ||
+                                visitor->CurrentState() == VisitorSession::State::kQuitting;
+            if (ending && !visitor->ReapClient() &&
+                visitor->CurrentState() == VisitorSession::State::kFailed) {
+                visitor->Abandon(visitor->Failure());
             }
         }
         // The far ends' programs, every 100 ms while some are not known yet.
         if (later - lastScan > std::chrono::milliseconds(100)) {
             lastScan = later;
             const bool someUnknown = std::any_of(visitors.begin(), visitors.end(), [](const auto& v) {
-                return v->state() != VisitorSession::State::kWaiting && !v->program() && !v->finished();
+                return v->CurrentState() != VisitorSession::State::kWaiting && !v->Program() && !v->Finished();
             });
             if (someUnknown) {
-                for (const auto& [tag, pid] : finder.scan()) {
+                for (const auto& [tag, pid] : finder.Scan()) {
                     for (auto& v : visitors) {
-                        if (v->tag() == tag) v->setProgram(pid);
+                        if (v->Tag() == tag) v->SetProgram(pid);
                     }
                 }
             }
-            if (!restarting) sshd.reapFormerConnections();
+            if (!restarting) sshd.ReapFormerConnections();
             ReapOrphanedPrograms();
         }
         // Killed visitors: their programs must end.
@@ -294,7 +294,7 @@ RoundResult RunRound(const RoundSettings& settings) {
                 killed.index = it->first;
                 killed.programKnown = pid != 0;
                 if (pid != 0 && daemons::HasEnded(pid)) killed.programGoneMs = waited;
-                killed.sentPrint = visitors[static_cast<std::size_t>(it->first)]->sentPrint();
+                killed.sentPrint = visitors[static_cast<std::size_t>(it->first)]->SentPrint();
                 result.killed.push_back(killed);
                 it = dying.erase(it);
             } else {
@@ -303,12 +303,12 @@ RoundResult RunRound(const RoundSettings& settings) {
         }
         const bool allDone = launched == settings.sessions && dying.empty() &&
                              std::all_of(visitors.begin(), visitors.end(), [](const auto& v) {
-                                 return v->finished() && v->reapClient();
+                                 return v->Finished() && v->ReapClient();
                              });
         if (allDone && !restarting) break;
         if (later > deadline) {
             for (auto& v : visitors) {
-                if (!v->finished()) v->abandon("the round's time ran out");
+                if (!v->Finished()) v->Abandon("the round's time ran out");
             }
             if (!restarting) break;
         }
@@ -320,22 +320,22 @@ RoundResult RunRound(const RoundSettings& settings) {
     result.clientsCpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - clientsCpuBefore;
 
     for (const auto& visitor : visitors) {
-        const bool done = visitor->state() == VisitorSession::State::kDone && !visitor->killed();
+        const bool done = visitor->CurrentState() == VisitorSession::State::kDone && !visitor->Killed();
         if (done) {
             ++result.finished;
-            result.latencies.insert(result.latencies.end(), visitor->latencies().begin(),
-                                    visitor->latencies().end());
-            if (visitor->tourSeconds()) result.tourSeconds.push_back(*visitor->tourSeconds());
-            if (visitor->farEnd()) result.farEnds.push_back(*visitor->farEnd());
-        } else if (!visitor->killed()) {
-            result.failures.push_back(visitor->name() + ": " + visitor->failure());
+            result.latencies.insert(result.latencies.end(), visitor->Latencies().begin(),
+                                    visitor->Latencies().end());
+            if (visitor->TourSeconds()) result.tourSeconds.push_back(*visitor->TourSeconds());
+            if (visitor->SampledFarEnd()) result.farEnds.push_back(*visitor->SampledFarEnd());
+        } else if (!visitor->Killed()) {
+            result.failures.push_back(visitor->Name() + ": " + visitor->Failure());
         }
-        if (visitor->connectMs()) result.connectMs.push_back(*visitor->connectMs());
-        if (restarted && !visitor->killed()) {
-            if (startedBeforeRestart.count(visitor->index())) {
+        if (visitor->ConnectMs()) result.connectMs.push_back(*visitor->ConnectMs());
+        if (restarted && !visitor->Killed()) {
+            if (startedBeforeRestart.count(visitor->Index())) {
                 ++result.runningAtRestart;
                 result.runningAtRestartFinished += done ? 1 : 0;
-            } else if (visitor->index() >= (settings.sessions + 1) / 2) {
+            } else if (visitor->Index() >= (settings.sessions + 1) / 2) {
                 ++result.startedAfterRestart;
                 result.startedAfterRestartFinished += done ? 1 : 0;
             }
@@ -345,18 +345,18 @@ RoundResult RunRound(const RoundSettings& settings) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const int onLastListener = restarted ? settings.sessions - (settings.sessions + 1) / 2
                                          : settings.sessions;
-    if (const auto listener = daemons::ReadProcStat(sshd.listenerPid()); listener && onLastListener > 0) {
+    if (const auto listener = daemons::ReadProcStat(sshd.ListenerPid()); listener && onLastListener > 0) {
         result.serverCpuSecondsPerVisitor =
             (listener->cpuSeconds + listener->childrenCpuSeconds) / onLastListener;
     }
-    for (pid_t pid : finder.running()) {
+    for (pid_t pid : finder.Running()) {
         result.leftovers.push_back("program " + std::to_string(pid));
     }
-    for (pid_t pid : sshd.connectionsRunning()) {
+    for (pid_t pid : sshd.ConnectionsRunning()) {
         result.leftovers.push_back("sshd connection " + std::to_string(pid));
     }
-    CheckInbox(inbox.path(), settings, visitors, result);
-    sshd.reapFormerConnections();
+    CheckInbox(inbox.Path(), settings, visitors, result);
+    sshd.ReapFormerConnections();
     ReapOrphanedPrograms();
     return result;
 }

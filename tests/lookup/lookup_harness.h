@@ -45,18 +45,18 @@ inline shell::HelpPage SearchNoticePage() {
 struct LookupHarness : ShellHarness {
     explicit LookupHarness(bool mono = false) : ShellHarness(mono) {
         for (int k = 1; k <= 24; ++k) {
-            program.HelpPages.set(
+            program.HelpPages.Set(
                 k, HelpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
         }
-        program.HelpPages.set(lookup::kSearchNoticePage, SearchNoticePage());
+        program.HelpPages.Set(lookup::kSearchNoticePage, SearchNoticePage());
     }
 
-    console::ScreenModel& screen() { return console.screen(); }
+    console::ScreenModel& Screen() { return console.Screen(); }
 
     // Runs the browser until the script is used up and leaves the screen as it stood when
     // the next key was awaited. True when the browser was still waiting for one.
-    bool browse(std::uint8_t kind, std::string_view script) {
-        backend.type(script);
+    bool Browse(std::uint8_t kind, std::string_view script) {
+        backend.Type(script);
         try {
             lookup::RunLookup(program, kind);
         } catch (const console::ProgramExit&) {
@@ -66,25 +66,25 @@ struct LookupHarness : ShellHarness {
     }
 
     // The cell of record position i (0-based on the page).
-    std::string cellText(lookup::LookupKind kind, int i) {
+    std::string CellText(lookup::LookupKind kind, int i) {
         const int column = 3 + (i / lookup::kPageRows) * lookup::ColumnWidth(kind);
-        const std::string text = row(3 + i % lookup::kPageRows);
+        const std::string text = Row(3 + i % lookup::kPageRows);
         return text.substr(static_cast<std::size_t>(column - 1), lookup::CellWidth(kind));
     }
-    std::uint8_t cellAttr(lookup::LookupKind kind, int i) {
-        return attr(3 + (i / lookup::kPageRows) * lookup::ColumnWidth(kind),
+    std::uint8_t CellAttr(lookup::LookupKind kind, int i) {
+        return Attr(3 + (i / lookup::kPageRows) * lookup::ColumnWidth(kind),
                     3 + i % lookup::kPageRows);
     }
 
     // The text of the one highlighted cell, trailing spaces removed; "" when there is not
     // exactly one.
-    std::string highlighted(lookup::LookupKind kind, std::uint8_t highlight = kCellHighlight) {
+    std::string Highlighted(lookup::LookupKind kind, std::uint8_t highlight = kCellHighlight) {
         std::string found;
         int cells = 0;
         for (int i = 0; i < lookup::PageSize(kind); ++i) {
-            if (cellAttr(kind, i) != highlight) continue;
+            if (CellAttr(kind, i) != highlight) continue;
             ++cells;
-            found = cellText(kind, i);
+            found = CellText(kind, i);
         }
         if (cells != 1) return "";
         return found.substr(0, found.find_last_not_of(' ') + 1);

@@ -44,7 +44,7 @@ std::vector<std::uint8_t> RandomIndexBytes(LookupKind kind, int records, bool pa
 int FirstAfterOneByOne(LookupIndex& index, const std::string& text) {
     for (int n = 1; n <= index.LookupCount(); ++n) {
         if (!index.ReadLookupRecord(n)) return 0;
-        if (CompareKeyText(index.searchText(), text) > 0) return n;
+        if (CompareKeyText(index.SearchText(), text) > 0) return n;
     }
     return 0;
 }
@@ -61,10 +61,10 @@ TEST(LookupIndex, BlockReadsAndTheJumpAgreeWithReadingRecordByRecord) {
     };
     for (const Case& c : cases) {
         testing::FixtureCatalog catalog;
-        catalog.writeBytes(
+        catalog.WriteBytes(
             LookupFileOf(c.kind).name,
             RandomIndexBytes(c.kind, c.records, c.partialTail, static_cast<unsigned>(c.records)));
-        auto index = LookupIndex::OpenLookup(console::CatalogDir(catalog.dir()), c.kind);
+        auto index = LookupIndex::OpenLookup(console::CatalogDir(catalog.Dir()), c.kind);
         ASSERT_TRUE(index);
         ASSERT_EQ(index->LookupCount(), c.records);
         const std::string label =
@@ -74,16 +74,16 @@ TEST(LookupIndex, BlockReadsAndTheJumpAgreeWithReadingRecordByRecord) {
         std::vector<std::string> byNumber;
         for (int n = 1; n <= c.records + 1; ++n) {
             index->ReadLookupRecord(n);
-            byNumber.push_back(index->listedText() + "|" + index->searchText());
+            byNumber.push_back(index->ListedText() + "|" + index->SearchText());
         }
         for (const int from : {1, 2, c.records / 2 + 1, c.records}) {
             bool read = index->ReadLookupRecord(from);
             for (int n = from; n <= c.records + 1; ++n) {
                 EXPECT_EQ(read, n <= c.records) << label << " record " << n;
-                EXPECT_EQ(index->listedText() + "|" + index->searchText(),
+                EXPECT_EQ(index->ListedText() + "|" + index->SearchText(),
                           byNumber[static_cast<std::size_t>(n - 1)])
                     << label << " record " << n << " from " << from;
-                read = index->readNextRecord();
+                read = index->ReadNextRecord();
             }
         }
 
@@ -92,7 +92,7 @@ TEST(LookupIndex, BlockReadsAndTheJumpAgreeWithReadingRecordByRecord) {
         for (int ch = 1; ch < 256; ch += 7) texts.emplace_back(1, static_cast<char>(ch));
         for (const std::string& text : texts) {
             int looks = 0;
-            const int jumped = index->firstKeyAfter(text, [&looks] { ++looks; });
+            const int jumped = index->FirstKeyAfter(text, [&looks] { ++looks; });
             EXPECT_EQ(jumped, FirstAfterOneByOne(*index, text)) << label << " text " << text;
             // The clock is looked at while records are passed over, not between all of them.
             const int passed = jumped == 0 ? c.records : jumped - 1;

@@ -17,8 +17,8 @@ void ExpectRandomRoundTrip(unsigned seed) {
     for (int trial = 0; trial < 300; ++trial) {
         std::array<std::uint8_t, Record::kSize> bytes{};
         for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
-        const Record record = Record::parse(bytes);
-        EXPECT_EQ(Record::parse(record.serialise()), record);
+        const Record record = Record::Parse(bytes);
+        EXPECT_EQ(Record::Parse(record.Serialise()), record);
     }
 }
 
@@ -30,25 +30,25 @@ TEST(LookupRecordsTest, RandomBytesRoundTrip) {
 
 TEST(LookupRecordsTest, PartRefLayout) {
     const PartRefRecord r{"3362@-1", 4, 200};
-    const auto bytes = r.serialise();
+    const auto bytes = r.Serialise();
     ASSERT_EQ(bytes.size(), 23u);
     EXPECT_EQ(bytes[0], 7);
     EXPECT_EQ(bytes[1], '3');
     EXPECT_EQ(bytes[21], 4);
     EXPECT_EQ(bytes[22], 200);
-    EXPECT_EQ(PartRefRecord::parse(bytes), r);
+    EXPECT_EQ(PartRefRecord::Parse(bytes), r);
 }
 
 TEST(LookupRecordsTest, CrossRefLayout) {
     const CrossRefRecord r{"3362@-1", "\xE6T204", "Nordwell"};
-    const auto bytes = r.serialise();
+    const auto bytes = r.Serialise();
     ASSERT_EQ(bytes.size(), 45u);
     EXPECT_EQ(bytes[0], 7);
     EXPECT_EQ(bytes[19], 5);
     EXPECT_EQ(bytes[20], 0xE6);
     EXPECT_EQ(bytes[29], 8);
     EXPECT_EQ(bytes[30], 'N');
-    EXPECT_EQ(CrossRefRecord::parse(bytes), r);
+    EXPECT_EQ(CrossRefRecord::Parse(bytes), r);
 }
 
 TEST(LookupRecordsTest, ZipIndexIsSignedLittleEndian) {
@@ -64,10 +64,10 @@ TEST(LookupRecordsTest, ZipIndexIsSignedLittleEndian) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefix);
-        const auto record = ZipIndexRecord::parse(c.bytes);
+        const auto record = ZipIndexRecord::Parse(c.bytes);
         EXPECT_EQ(record.ZipPrefix, c.prefix);
         EXPECT_EQ(record.DataLine, c.line);
-        EXPECT_EQ(record.serialise(), c.bytes);
+        EXPECT_EQ(record.Serialise(), c.bytes);
     }
 }
 

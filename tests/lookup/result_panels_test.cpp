@@ -49,7 +49,7 @@ PartRecord SampleFamily() {
     PartRecord p;
     p.ModelNumber = "3299W-1-@";
     const char* values[] = {"0.5", "270", "100", "13", "10"};
-    for (int c = 1; c <= 5; ++c) p.value(c) = *Real6::parseDecimal(values[c - 1]);
+    for (int c = 1; c <= 5; ++c) p.Value(c) = *Real6::ParseDecimal(values[c - 1]);
     p.ColumnText = {"Radial", "Top"};
     return p;
 }
@@ -59,23 +59,23 @@ TEST(PartDetails, TwoColumnsSplitByTheBar) {
         lookup::PartDetailsPage({"3299W-1-@-LF", 1, 1}, SampleSeries(), SampleFamily());
     EXPECT_EQ(page.Title, "3299W-1-(RC)-LF");
     ASSERT_EQ(page.LineCount, 9);
-    EXPECT_EQ(page.line(1), DetailsLine(" Construction:", {{23, "Electrical:"}}));
-    EXPECT_EQ(page.line(2), DetailsLine("Commercial Grade", {{22, "Power"}, {33, " 0.50 Watts"}}));
-    EXPECT_EQ(page.line(3), DetailsLine("Wirewound", {{22, "Rotation"}, {33, "  270 Degrees"}}));
-    EXPECT_EQ(page.line(4), DetailsLine("Leaded", {{22, "Temp Coef"},
+    EXPECT_EQ(page.Line(1), DetailsLine(" Construction:", {{23, "Electrical:"}}));
+    EXPECT_EQ(page.Line(2), DetailsLine("Commercial Grade", {{22, "Power"}, {33, " 0.50 Watts"}}));
+    EXPECT_EQ(page.Line(3), DetailsLine("Wirewound", {{22, "Rotation"}, {33, "  270 Degrees"}}));
+    EXPECT_EQ(page.Line(4), DetailsLine("Leaded", {{22, "Temp Coef"},
                                                    {33,
                                                     "  100 ppm/\xF8"
                                                     "C"}}));
     // Column 4, the resistance, is never shown; line 5 has column 5.
-    EXPECT_EQ(page.line(5), DetailsLine("Sealed", {{22, "Tolerance"}, {33, "   10 %"}}));
-    EXPECT_EQ(page.line(6), DetailsLine("Single Turn", {{22, "Pin Style"}, {33, "Radial "}}));
-    EXPECT_EQ(page.line(7),
+    EXPECT_EQ(page.Line(5), DetailsLine("Sealed", {{22, "Tolerance"}, {33, "   10 %"}}));
+    EXPECT_EQ(page.Line(6), DetailsLine("Single Turn", {{22, "Pin Style"}, {33, "Radial "}}));
+    EXPECT_EQ(page.Line(7),
               DetailsLine("Greater than \xAC\" Sq.", {{22, "Adjuster"}, {33, "Top "}}));
-    EXPECT_EQ(page.line(8), DetailsLine("Tube or Bulk Pack"));
-    EXPECT_EQ(page.line(9), DetailsLine("Side Adjust"));
+    EXPECT_EQ(page.Line(8), DetailsLine("Tube or Bulk Pack"));
+    EXPECT_EQ(page.Line(9), DetailsLine("Side Adjust"));
     for (int i = 1; i <= 9; ++i) {
-        EXPECT_EQ(page.line(i).find("Resistance"), std::string::npos);
-        EXPECT_EQ(page.line(i).find("13"), std::string::npos);
+        EXPECT_EQ(page.Line(i).find("Resistance"), std::string::npos);
+        EXPECT_EQ(page.Line(i).find("13"), std::string::npos);
     }
 }
 
@@ -84,27 +84,27 @@ TEST(PartDetails, ValuesAtTheLimits) {
     auto family = SampleFamily();
     series.ColumnHeading1[1] = "Power Rating";  // 12 characters: split by the value
     series.ColumnDecimals[2] = 11;
-    family.value(2) = *Real6::parseDecimal("12345.678");
+    family.Value(2) = *Real6::ParseDecimal("12345.678");
     series.ColumnHeading2[2] = "Degrees of turn";
-    family.value(3) = *Real6::parseDecimal("-5");
-    family.value(5) = *Real6::parseDecimal("123456");  // more than 5 characters
+    family.Value(3) = *Real6::ParseDecimal("-5");
+    family.Value(5) = *Real6::ParseDecimal("123456");  // more than 5 characters
     series.ColumnHeading1[6] = "";
     series.ColumnHeading2[6] = "";
     family.ColumnText[1] = "";
     const auto page = lookup::PartDetailsPage({"NOAT", 1, 1}, series, family);
     EXPECT_EQ(page.Title, "(RC)NOAT");
-    EXPECT_EQ(page.line(2),
+    EXPECT_EQ(page.Line(2),
               DetailsLine("Commercial Grade", {{22, "Power Ratin"}, {33, " 0.50 Wattsg"}}));
     // Eleven decimals push the unit out; the line is still cut at 50.
-    EXPECT_EQ(page.line(3),
+    EXPECT_EQ(page.Line(3),
               DetailsLine("Wirewound", {{22, "Rotation"}, {33, "12345.67800000000 Degrees"}}));
-    EXPECT_EQ(page.line(4), DetailsLine("Leaded", {{22, "Temp Coef"},
+    EXPECT_EQ(page.Line(4), DetailsLine("Leaded", {{22, "Temp Coef"},
                                                    {33,
                                                     "   -5 ppm/\xF8"
                                                     "C"}}));
-    EXPECT_EQ(page.line(5), DetailsLine("Sealed", {{22, "Tolerance"}, {33, "123456 %"}}));
-    EXPECT_EQ(page.line(6), DetailsLine("Single Turn"));
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(page.line(i).size(), 50u);
+    EXPECT_EQ(page.Line(5), DetailsLine("Sealed", {{22, "Tolerance"}, {33, "123456 %"}}));
+    EXPECT_EQ(page.Line(6), DetailsLine("Single Turn"));
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(page.Line(i).size(), 50u);
 }
 
 TEST(PartDetails, EveryLetterOfEveryPosition) {
@@ -138,7 +138,7 @@ TEST(PartDetails, EveryLetterOfEveryPosition) {
         EXPECT_EQ(lookup::ConstructionTexts(code)[l.position],
                   l.text);
         const auto page = lookup::PartDetailsPage({"X@", 1, 1}, SampleSeries(code), SampleFamily());
-        EXPECT_EQ(page.line(l.position + 1).substr(0, 19),
+        EXPECT_EQ(page.Line(l.position + 1).substr(0, 19),
                   std::string(l.text) + std::string(19 - std::string(l.text).size(), ' '));
     }
     EXPECT_EQ(std::string(lookup::DescribeCode("CCLSSGBS", 6)).size(), 19u);
@@ -164,7 +164,7 @@ TEST(CrossReferencePanel, EquivalentUnderTheBrowsersTitle) {
                            "              K10P-101",
                            "",
                            "\xAE Press any key to continue \xAF"};
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(page.line(i), lines[i - 1]) << i;
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(page.Line(i), lines[i - 1]) << i;
 }
 
 TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
@@ -200,81 +200,81 @@ TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
     const auto wide =
         lookup::SalesOfficePage("k|" + std::string(90, 'h') + "|" + std::string(90, 'c'));
     EXPECT_EQ(wide->Title.size(), 74u);
-    EXPECT_EQ(wide->line(2).size(), 74u);
+    EXPECT_EQ(wide->Line(2).size(), 74u);
 }
 
 // The panels over the running browser.
 class PanelScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
-        h.catalog.writeRecords("CWLSSGBS.dat", std::vector<PartRecord>{SampleFamily()});
-        h.catalog.writeRecords("self.ref", std::vector<lookup::PartRefRecord>{{"3299W-1-@", 1, 1},
+        h_.catalog.WriteRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
+        h_.catalog.WriteRecords("CWLSSGBS.dat", std::vector<PartRecord>{SampleFamily()});
+        h_.catalog.WriteRecords("self.ref", std::vector<lookup::PartRefRecord>{{"3299W-1-@", 1, 1},
                                                                               {"BAD-SERIES", 7, 1},
                                                                               {"BAD-FAMILY", 1, 9},
                                                                               {"NO-SERIES", 0, 1}});
-        h.catalog.writeRecords(
+        h_.catalog.WriteRecords(
             "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
-        h.catalog.writeRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{
+        h_.catalog.WriteRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{
                                                    {5, 1}, {6, 2}, {7, 0}, {8, 9}, {9, 3}, {9, 1}});
-        h.catalog.writeText("zipdata.dat",
+        h_.catalog.WriteText("zipdata.dat",
                             "HQ|Vorlan Headquarters|Customer Service|2200 Kestrel Parkway\r\n"
                             "NE|Vorlan New England|Ellery Marsh\r\n"
                             "MW|Vorlan Midwest|Ida Renn|5 Lake Road|Brackton, IL 60601\r\n");
     }
     // The frame presented while the panel waited for its key.
-    const console::Frame& panelFrame() {
-        const auto& frames = h.backend.frames();
+    const console::Frame& PanelFrame() {
+        const auto& frames = h_.backend.Frames();
         return frames[frames.size() - 2];
     }
-    std::string panelText() {
+    std::string PanelText() {
         std::string text;
-        for (int r = 1; r <= 25; ++r) text += panelFrame().rowText(r) + "\n";
+        for (int r = 1; r <= 25; ++r) text += PanelFrame().RowText(r) + "\n";
         return text;
     }
 
-    LookupHarness h;
+    LookupHarness h_;
 };
 
 TEST_F(PanelScreenTest, PartDetailsInLightCyanOnBlueAndBackToTheSameHighlight) {
     LookupHarness before;
-    before.catalog.writeRecords(
+    before.catalog.WriteRecords(
         "self.ref",
         std::vector<lookup::PartRefRecord>{
             {"3299W-1-@", 1, 1}, {"BAD-SERIES", 7, 1}, {"BAD-FAMILY", 1, 9}, {"NO-SERIES", 0, 1}});
-    ASSERT_TRUE(before.browse(1, ""));
-    ASSERT_TRUE(h.browse(1, "<Enter>x"));
+    ASSERT_TRUE(before.Browse(1, ""));
+    ASSERT_TRUE(h_.Browse(1, "<Enter>x"));
     // Nine lines of 50: the box is centred at column 13, row 9; its lines begin at
     // column 15.
-    const auto& frame = panelFrame();
-    EXPECT_EQ(frame.rowText(9).substr(12, 54), "\xDA" + std::string(19, '\xC4') + " 3299W-1-(RC) " +
+    const auto& frame = PanelFrame();
+    EXPECT_EQ(frame.RowText(9).substr(12, 54), "\xDA" + std::string(19, '\xC4') + " 3299W-1-(RC) " +
                                                    std::string(19, '\xC4') + "\xBF");
-    EXPECT_EQ(frame.rowText(10).substr(14, 50),
+    EXPECT_EQ(frame.RowText(10).substr(14, 50),
               DetailsLine(" Construction:", {{23, "Electrical:"}}));
-    EXPECT_EQ(frame.rowText(11).substr(14, 16), "Commercial Grade");
-    EXPECT_EQ(frame.attrAt(15, 11), 0x1B);
-    EXPECT_EQ(frame.rowText(18).substr(14, 11), "Side Adjust");
-    EXPECT_EQ(h.screen().readBlock(), before.screen().readBlock());
-    EXPECT_FALSE(h.program.HelpPages.has(lookup::kResultPanelPage));
+    EXPECT_EQ(frame.RowText(11).substr(14, 16), "Commercial Grade");
+    EXPECT_EQ(frame.AttrAt(15, 11), 0x1B);
+    EXPECT_EQ(frame.RowText(18).substr(14, 11), "Side Adjust");
+    EXPECT_EQ(h_.Screen().ReadBlock(), before.Screen().ReadBlock());
+    EXPECT_FALSE(h_.program.HelpPages.Has(lookup::kResultPanelPage));
 }
 
 TEST_F(PanelScreenTest, PanelsInTheMonochromeSetAndAHelpFilesPage25Kept) {
     LookupHarness mono(true);
-    mono.catalog.writeRecords(
+    mono.catalog.WriteRecords(
         "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
-    mono.program.HelpPages.set(25, HelpPage("Own page", {"own"}));
-    ASSERT_TRUE(mono.browse(2, "<Enter>x"));
-    const auto& frames = mono.backend.frames();
+    mono.program.HelpPages.Set(25, HelpPage("Own page", {"own"}));
+    ASSERT_TRUE(mono.Browse(2, "<Enter>x"));
+    const auto& frames = mono.backend.Frames();
     const auto& frame = frames[frames.size() - 2];
     std::string all;
-    for (int r = 1; r <= 25; ++r) all += frame.rowText(r);
+    for (int r = 1; r <= 25; ++r) all += frame.RowText(r);
     // Seven lines: the box's top at row 10, line 5 on row 15.
-    const auto at = frame.rowText(15).find("              K10P-101");
+    const auto at = frame.RowText(15).find("              K10P-101");
     ASSERT_NE(at, std::string::npos) << all;
-    EXPECT_EQ(frame.attrAt(static_cast<int>(at) + 15, 15), 0x0F);
+    EXPECT_EQ(frame.AttrAt(static_cast<int>(at) + 15, 15), 0x0F);
     EXPECT_NE(all.find(" INQUIRY from Industry Cross Reference "), std::string::npos);
     EXPECT_EQ(mono.program.HelpPages[25].Title, "Own page");
-    EXPECT_EQ(mono.highlighted(LookupKind::kCrossReference, kMonoCellHighlight), "NW64P101");
+    EXPECT_EQ(mono.Highlighted(LookupKind::kCrossReference, kMonoCellHighlight), "NW64P101");
 }
 
 TEST_F(PanelScreenTest, SalesOfficesAndTheirFaults) {
@@ -291,17 +291,17 @@ TEST_F(PanelScreenTest, SalesOfficesAndTheirFaults) {
         {"<End><Enter>x", {" Vorlan Headquarters "}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(h.browse(3, c.keys)) << c.keys;
-        const std::string text = panelText();
+        ASSERT_TRUE(h_.Browse(3, c.keys)) << c.keys;
+        const std::string text = PanelText();
         for (const auto& s : c.shown)
             EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
         EXPECT_EQ(text.find("HQ"), std::string::npos) << text;
     }
-    EXPECT_EQ(h.cellText(LookupKind::kZipCode, 4), "009    ");
-    EXPECT_EQ(h.cellText(LookupKind::kZipCode, 5), "009    ");
-    h.catalog.remove("zipdata.dat");
-    ASSERT_TRUE(h.browse(3, "<Enter>x"));
-    EXPECT_NE(panelText().find("zipdata.dat: not found"), std::string::npos) << panelText();
+    EXPECT_EQ(h_.CellText(LookupKind::kZipCode, 4), "009    ");
+    EXPECT_EQ(h_.CellText(LookupKind::kZipCode, 5), "009    ");
+    h_.catalog.Remove("zipdata.dat");
+    ASSERT_TRUE(h_.Browse(3, "<Enter>x"));
+    EXPECT_NE(PanelText().find("zipdata.dat: not found"), std::string::npos) << PanelText();
 }
 
 TEST_F(PanelScreenTest, PartReferencesThatPointNowhereAreNamed) {
@@ -315,24 +315,24 @@ TEST_F(PanelScreenTest, PartReferencesThatPointNowhereAreNamed) {
         {"<End><Enter>x", "names series 0"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(h.browse(1, c.keys)) << c.keys;
-        EXPECT_NE(panelText().find(c.shown), std::string::npos) << panelText();
+        ASSERT_TRUE(h_.Browse(1, c.keys)) << c.keys;
+        EXPECT_NE(PanelText().find(c.shown), std::string::npos) << PanelText();
     }
     // A series whose code is cut short names no data file to open.
     auto shortCode = SampleSeries();
     shortCode.MechanicalCode = "CWLS";
-    h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{shortCode});
-    ASSERT_TRUE(h.browse(1, "<Enter>x"));
-    EXPECT_NE(panelText().find("ts.hdr: record 1 holds no mechanical code of eight letters"),
+    h_.catalog.WriteRecords("ts.hdr", std::vector<SeriesHeader>{shortCode});
+    ASSERT_TRUE(h_.Browse(1, "<Enter>x"));
+    EXPECT_NE(PanelText().find("ts.hdr: record 1 holds no mechanical code of eight letters"),
               std::string::npos)
-        << panelText();
-    h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
-    h.catalog.remove("CWLSSGBS.dat");
-    ASSERT_TRUE(h.browse(1, "<Enter>x"));
-    EXPECT_NE(panelText().find("CWLSSGBS.dat: not found"), std::string::npos) << panelText();
-    h.catalog.remove("ts.hdr");
-    ASSERT_TRUE(h.browse(1, "<Enter>x"));
-    EXPECT_NE(panelText().find("ts.hdr: not found"), std::string::npos) << panelText();
+        << PanelText();
+    h_.catalog.WriteRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
+    h_.catalog.Remove("CWLSSGBS.dat");
+    ASSERT_TRUE(h_.Browse(1, "<Enter>x"));
+    EXPECT_NE(PanelText().find("CWLSSGBS.dat: not found"), std::string::npos) << PanelText();
+    h_.catalog.Remove("ts.hdr");
+    ASSERT_TRUE(h_.Browse(1, "<Enter>x"));
+    EXPECT_NE(PanelText().find("ts.hdr: not found"), std::string::npos) << PanelText();
 }
 
 }  // namespace

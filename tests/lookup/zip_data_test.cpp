@@ -9,26 +9,26 @@ namespace {
 
 class ZipDataTest : public ::testing::Test {
 protected:
-    testing::FixtureCatalog catalog;
-    console::CatalogDir dir{catalog.dir()};
+    testing::FixtureCatalog catalog_;
+    console::CatalogDir dir_{catalog_.Dir()};
 };
 
 TEST_F(ZipDataTest, ReadsLineNFromTheTop) {
-    catalog.writeText("ZIPData.dat", "east|East Office|1 Main St\r\nwest|West Office\r\nlast\r\n");
-    EXPECT_EQ(ReadZipDataLine(dir, 1, 255), "east|East Office|1 Main St");
-    EXPECT_EQ(ReadZipDataLine(dir, 2, 255), "west|West Office");
-    EXPECT_EQ(ReadZipDataLine(dir, 3, 255), "last");
-    EXPECT_EQ(ReadZipDataLine(dir, 1, 10), "east|East ");
-    EXPECT_FALSE(ReadZipDataLine(dir, 4, 255));
-    EXPECT_FALSE(ReadZipDataLine(dir, 0, 255));
-    EXPECT_FALSE(ReadZipDataLine(dir, -1, 255));
+    catalog_.WriteText("ZIPData.dat", "east|East Office|1 Main St\r\nwest|West Office\r\nlast\r\n");
+    EXPECT_EQ(ReadZipDataLine(dir_, 1, 255), "east|East Office|1 Main St");
+    EXPECT_EQ(ReadZipDataLine(dir_, 2, 255), "west|West Office");
+    EXPECT_EQ(ReadZipDataLine(dir_, 3, 255), "last");
+    EXPECT_EQ(ReadZipDataLine(dir_, 1, 10), "east|East ");
+    EXPECT_FALSE(ReadZipDataLine(dir_, 4, 255));
+    EXPECT_FALSE(ReadZipDataLine(dir_, 0, 255));
+    EXPECT_FALSE(ReadZipDataLine(dir_, -1, 255));
 }
 
 TEST_F(ZipDataTest, EndOfTextByteAndMissingFile) {
-    EXPECT_FALSE(ReadZipDataLine(dir, 1, 255));
-    catalog.writeText("zipdata.dat", "one\r\n\x1Atwo\r\n");
-    EXPECT_EQ(ReadZipDataLine(dir, 1, 255), "one");
-    EXPECT_FALSE(ReadZipDataLine(dir, 2, 255));
+    EXPECT_FALSE(ReadZipDataLine(dir_, 1, 255));
+    catalog_.WriteText("zipdata.dat", "one\r\n\x1Atwo\r\n");
+    EXPECT_EQ(ReadZipDataLine(dir_, 1, 255), "one");
+    EXPECT_FALSE(ReadZipDataLine(dir_, 2, 255));
 }
 
 TEST(OfficeLineTest, FirstFieldIsNeverShown) {

@@ -68,8 +68,8 @@ TEST(FormLinesTest, LinesAreCutAndCounted) {
 TEST(FormLinesTest, FileAndBytesReadAlike) {
     testing::FixtureCatalog catalog;
     const std::string text = "Name: ____\r\n^print\r\n\r\nlast";
-    catalog.writeText("MAIL.DOC", text);
-    const console::CatalogDir dir(catalog.dir());
+    catalog.WriteText("MAIL.DOC", text);
+    const console::CatalogDir dir(catalog.Dir());
     EXPECT_EQ(ReadFormLines(dir), FormLinesFromBytes(text));
     EXPECT_EQ(ReadFormLines(dir).size(), 4u);
     EXPECT_TRUE(ReadFormLines(dir, "missing.Doc").empty());

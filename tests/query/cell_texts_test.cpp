@@ -26,18 +26,18 @@ TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
         selection::PartRecord part;
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
             const int n = row % 2 == 0 ? few(random) : many(random);
-            part.value(c) = selection::Real6::fromDouble(n * 0.25 - (c == 3 ? 500 : 0));
+            part.Value(c) = selection::Real6::FromDouble(n * 0.25 - (c == 3 ? 500 : 0));
         }
         part.ColumnText = {row % 3 == 0 ? "In\tline" : "PC Pins", "Top"};
-        const auto record = part.serialise();
-        texts.startRow();
+        const auto record = part.Serialise();
+        texts.StartRow();
         // Each cell once from the part and once from its record's bytes, in one row.
         std::vector<CellTexts::Cell> cells;
         for (int c = 1; c <= selection::kTextColumns; ++c) {
-            cells.push_back(row % 4 < 2 ? texts.cell(header, part, c)
-                                        : texts.cell(header, record, c));
-            cells.push_back(row % 4 < 2 ? texts.cell(header, record, c)
-                                        : texts.cell(header, part, c));
+            cells.push_back(row % 4 < 2 ? texts.CellOf(header, part, c)
+                                        : texts.CellOf(header, record, c));
+            cells.push_back(row % 4 < 2 ? texts.CellOf(header, record, c)
+                                        : texts.CellOf(header, part, c));
         }
         for (int c = 1; c <= selection::kTextColumns; ++c) {
             std::string expected = selection::ResultCellText(header, part, c);

@@ -14,7 +14,7 @@ using Words = std::vector<std::string>;
 
 TEST(Completion, CommandsOptionsAndValuesForTheWordBeingTyped) {
     const QueryFixture fixture;
-    const std::string catalog = fixture.catalog.dir().string();
+    const std::string catalog = fixture.catalog.Dir().string();
     struct Case {
         Words words;  // after the program's name; the last one is being typed
         Words offered;

@@ -96,16 +96,16 @@ inline void WriteQueryCatalog(const testing::FixtureCatalog& catalog) {
     testing::WriteSeriesData(catalog, "CWLSMGBS", {w22, w22s});
     testing::WriteSeriesData(catalog, "CXLOSGBT",
                              {testing::Family("C70H-@", "30", "1000", {4, 7}, "Horizontal")});
-    catalog.writeRecords("self.ref", std::vector{PartRef("C70H-@", 4, 1), PartRef("K10P-@", 1, 1),
+    catalog.WriteRecords("self.ref", std::vector{PartRef("C70H-@", 4, 1), PartRef("K10P-@", 1, 1),
                                                  PartRef("K10P-@-L", 1, 2), PartRef("M44-@", 2, 1),
                                                  PartRef("M44-@-Z", 2, 9)});
-    catalog.writeRecords("cross.ref",
+    catalog.WriteRecords("cross.ref",
                          std::vector{lookup::CrossRefRecord{"K10P-101", "NW64P101", "Nordwell"},
                                      lookup::CrossRefRecord{"M44-502", "\xE6T204", "Teverin"},
                                      lookup::CrossRefRecord{"M44-503", "\xE6T2041", "Teverin"}});
-    catalog.writeRecords("zipindex.dat", std::vector{ZipIndex(5, 1), ZipIndex(100, 2),
+    catalog.WriteRecords("zipindex.dat", std::vector{ZipIndex(5, 1), ZipIndex(100, 2),
                                                      ZipIndex(101, 2), ZipIndex(200, 0)});
-    catalog.writeText("zipdata.dat",
+    catalog.WriteText("zipdata.dat",
                       "east|Vorlan East|Dana Pellegrew|88 Tidewater Plaza\r\n"
                       "metro|Vorlan Metro, \"NY\"|Tel (201) 555-0117\r\n");
 }
@@ -124,8 +124,8 @@ inline QueryOutput RunQuery(const console::CatalogDir& catalog, const Request& r
     ResultWriter writer(out, err, format);
     QueryOutput output;
     output.result = RunCommand(catalog, request, writer);
-    output.table = writer.table();
-    writer.finish();
+    output.table = writer.Table();
+    writer.Finish();
     output.out = out.str();
     output.err = err.str();
     return output;

@@ -123,7 +123,7 @@ TEST(LoadMechanicalCodes, HoldsTheFirstFiftySeriesOrdered) {
     }
     testing::WriteSeriesIndex(catalog, testing::HeadersFor(codes));
     MechanicalState state;
-    EXPECT_EQ(LoadMechanicalCodes(console::CatalogDir(catalog.dir()), state), "");
+    EXPECT_EQ(LoadMechanicalCodes(console::CatalogDir(catalog.Dir()), state), "");
     ASSERT_EQ(state.MechanicalCodeCount(), 50);
     Codes expected(codes.begin(), codes.begin() + 50);
     OrderMechanicalCodes(expected);
@@ -132,10 +132,10 @@ TEST(LoadMechanicalCodes, HoldsTheFirstFiftySeriesOrdered) {
 
 TEST(LoadMechanicalCodes, AMissingOrEmptyIndexIsAProblem) {
     testing::FixtureCatalog catalog;
-    const console::CatalogDir dir(catalog.dir());
+    const console::CatalogDir dir(catalog.Dir());
     MechanicalState state;
     EXPECT_EQ(LoadMechanicalCodes(dir, state), "not found or not readable");
-    catalog.writeBytes("ts.hdr", std::vector<std::uint8_t>(100, 3));  // less than a record
+    catalog.WriteBytes("ts.hdr", std::vector<std::uint8_t>(100, 3));  // less than a record
     EXPECT_EQ(LoadMechanicalCodes(dir, state), "holds no series");
     EXPECT_EQ(state.MechanicalCodeCount(), 0);
     testing::WriteSeriesIndex(catalog, testing::HeadersFor({"CXLOSGBT", "MCSSMLXT"}));
@@ -145,19 +145,19 @@ TEST(LoadMechanicalCodes, AMissingOrEmptyIndexIsAProblem) {
 
 TEST(LoadMechanicalCodes, LeavesOutCodesWithALetterNoTableHasForItsPosition) {
     testing::FixtureCatalog catalog;
-    const console::CatalogDir dir(catalog.dir());
+    const console::CatalogDir dir(catalog.Dir());
     // X and x have their role anywhere; "Q" is no element, "W" no sealing, "Z" no turns.
     testing::WriteSeriesIndex(
         catalog, testing::HeadersFor({"MCSSMLTT", "CQLSSLBT", "CCLxSLBT", "CCLWZLBT", "CCLSSLBT"}));
     MechanicalState state;
     EXPECT_EQ(LoadMechanicalCodes(dir, state), "");
     EXPECT_EQ(state.MechanicalCodes, (Codes{"CCLSSLBT", "MCSSMLTT", "CCLxSLBT"}));
-    ASSERT_EQ(state.LeftOut.size(), 2u);
-    EXPECT_EQ(state.LeftOut[0].record, 2);
-    EXPECT_EQ(state.LeftOut[0].code, "CQLSSLBT");
-    EXPECT_EQ(state.LeftOut[0].letters, (std::vector<UnknownMechanicalLetter>{{2, 'Q'}}));
-    EXPECT_EQ(state.LeftOut[1].record, 4);
-    EXPECT_EQ(state.LeftOut[1].letters, (std::vector<UnknownMechanicalLetter>{{4, 'W'}, {5, 'Z'}}));
+    ASSERT_EQ(state.leftOut.size(), 2u);
+    EXPECT_EQ(state.leftOut[0].record, 2);
+    EXPECT_EQ(state.leftOut[0].code, "CQLSSLBT");
+    EXPECT_EQ(state.leftOut[0].letters, (std::vector<UnknownMechanicalLetter>{{2, 'Q'}}));
+    EXPECT_EQ(state.leftOut[1].record, 4);
+    EXPECT_EQ(state.leftOut[1].letters, (std::vector<UnknownMechanicalLetter>{{4, 'W'}, {5, 'Z'}}));
     // Without them the pick of C fills every row: no Q makes row 2 look open.
     state.MechanicalCodes = {"CCLSSLBT", "MCSSMLTT"};
     ASSERT_TRUE(PickMechanicalLetter(state, 'C'));
@@ -167,7 +167,7 @@ TEST(LoadMechanicalCodes, LeavesOutCodesWithALetterNoTableHasForItsPosition) {
     EXPECT_EQ(LoadMechanicalCodes(dir, state),
               "holds no series the inquiry offers (every code has an X or a letter that no "
               "table has for its position)");
-    EXPECT_EQ(state.LeftOut.size(), 1u);
+    EXPECT_EQ(state.leftOut.size(), 1u);
 }
 
 }  // namespace

@@ -87,12 +87,12 @@ InquiryForm FormWith(const std::string& resLo, const std::string& resHi, const s
                      const std::string& tolHi, const std::string& tcLo = "50",
                      const std::string& tcHi = "250") {
     InquiryForm form = OpenInquiryForm(testing::SeriesHeader(kCode));
-    form.inquiryMin(1) = Real(resLo);
-    form.inquiryMax(1) = Real(resHi);
-    form.inquiryMin(2) = Real(tolLo);
-    form.inquiryMax(2) = Real(tolHi);
-    form.inquiryMin(3) = Real(tcLo);
-    form.inquiryMax(3) = Real(tcHi);
+    form.InquiryMin[1] = Real(resLo);
+    form.InquiryMax[1] = Real(resHi);
+    form.InquiryMin[2] = Real(tolLo);
+    form.InquiryMax[2] = Real(tolHi);
+    form.InquiryMin[3] = Real(tcLo);
+    form.InquiryMax[3] = Real(tcHi);
     return form;
 }
 
@@ -100,7 +100,7 @@ std::vector<std::pair<std::string, double>> PartsOf(const InquiryState& state) {
     std::vector<std::pair<std::string, double>> parts;
     for (const auto& part : state.FoundParts) {
         parts.emplace_back(part.ModelNumber,
-                           part.value(PartRecord::kAvailabilityColumn).toDouble());
+                           part.Value(PartRecord::kAvailabilityColumn).ToDouble());
     }
     return parts;
 }
@@ -108,22 +108,22 @@ std::vector<std::pair<std::string, double>> PartsOf(const InquiryState& state) {
 using Parts = std::vector<std::pair<std::string, double>>;
 
 struct SeriesSearch : ::testing::Test {
-    SearchOutcome search(const std::vector<PartRecord>& families, const InquiryForm& form) {
+    SearchOutcome Search(const std::vector<PartRecord>& families, const InquiryForm& form) {
         testing::WriteSeriesData(catalog, kCode, families);
-        auto file = SeriesDataFile::open(dir, kCode);
+        auto file = SeriesDataFile::Open(dir, kCode);
         EXPECT_TRUE(file);
         widenings.clear();
         return SearchParts(*file, form, heap, state, [this](double d) { widenings.push_back(d); });
     }
     testing::FixtureCatalog catalog;
-    console::CatalogDir dir{catalog.dir()};
+    console::CatalogDir dir{catalog.Dir()};
     console::HeapBudget heap;
     InquiryState state;
     std::vector<double> widenings;
 };
 
 TEST_F(SeriesSearch, KeepsTheFamiliesInsideBothRangesEndsIncluded) {
-    const auto outcome = search(
+    const auto outcome = Search(
         {
             Family("LOW-@", "10", "100", {7}),      // tolerance at the minimum
             Family("HIGH-@", "20", "250", {7}),     // both at the maximum
@@ -141,7 +141,7 @@ TEST_F(SeriesSearch, KeepsTheFamiliesInsideBothRangesEndsIncluded) {
 
 TEST_F(SeriesSearch, ExpandsFamiliesIntoPartsByStandardValue) {
     // Made only in 10, 50 and 1000 ohms; the range 15 to 600 asks for 10 and 50.
-    const auto outcome = search(
+    const auto outcome = Search(
         {
             Family("A-@-X", "10", "100", {1, 3, 7}),
             Family("B@", "10", "100", {3, 7}),
@@ -154,24 +154,24 @@ TEST_F(SeriesSearch, ExpandsFamiliesIntoPartsByStandardValue) {
     EXPECT_EQ(PartsOf(state),
               (Parts{{"A-100-X", 10}, {"A-500-X", 50}, {"B500", 50}, {"100C", 10}}));
     // The other columns come from the family.
-    EXPECT_EQ(state.foundPart(1).value(5), Real("10"));
-    EXPECT_EQ(state.foundPart(1).ColumnText[1], "PC Pins");
-    EXPECT_EQ(heap.totalFree(), console::HeapBudget::kAmple - 4 * PartRecord::kSize);
+    EXPECT_EQ(state.FoundPart(1).Value(5), Real("10"));
+    EXPECT_EQ(state.FoundPart(1).ColumnText[1], "PC Pins");
+    EXPECT_EQ(heap.TotalFree(), console::HeapBudget::kAmple - 4 * PartRecord::kSize);
 }
 
 TEST_F(SeriesSearch, ARangeWithoutMadeValuesTakesTheNearestAboveOrBelow) {
-    search({Family("K-@", "10", "100", {6, 8})}, FormWith("600", "900", "5", "20"));
+    Search({Family("K-@", "10", "100", {6, 8})}, FormWith("600", "900", "5", "20"));
     EXPECT_EQ(PartsOf(state), (Parts{{"K-501", 500}}));
-    search({Family("K-@", "10", "100", {7}), Family("L-@", "10", "100", {6, 8})},
+    Search({Family("K-@", "10", "100", {7}), Family("L-@", "10", "100", {6, 8})},
            FormWith("600", "900", "5", "20"));
     EXPECT_EQ(PartsOf(state), (Parts{{"K-102", 1000}}));
-    search({Family("K-@", "10", "100", {1, 20})}, FormWith("6000000", "9000000", "5", "20"));
+    Search({Family("K-@", "10", "100", {1, 20})}, FormWith("6000000", "9000000", "5", "20"));
     EXPECT_TRUE(state.FoundParts.empty());
 }
 
 TEST_F(SeriesSearch, NothingFoundWidensByTheNearestDeviation) {
     InquiryForm form = FormWith("10", "5000000", "8", "10", "100", "200");
-    const auto outcome = search(
+    const auto outcome = Search(
         {
             Family("FAR-@", "16", "150", {4}),     // 0.6 off
             Family("NEAR-@", "12.5", "150", {4}),  // 0.25 off: the nearest
@@ -186,13 +186,13 @@ TEST_F(SeriesSearch, NothingFoundWidensByTheNearestDeviation) {
     // By 27.5 % of each limit: tolerance 5.8 to 12.75, coefficient 72.5 to 255.
     FamilySearch families;
     testing::WriteSeriesData(catalog, kCode, {Family("NEAR-@", "12.5", "150", {4})});
-    auto file = SeriesDataFile::open(dir, kCode);
+    auto file = SeriesDataFile::Open(dir, kCode);
     families = FindFamilies(*file, form, nullptr);
-    EXPECT_NEAR(form.inquiryMin(2).toDouble(), 5.8, 1e-9);
-    EXPECT_NEAR(form.inquiryMax(2).toDouble(), 12.75, 1e-9);
-    EXPECT_NEAR(form.inquiryMin(3).toDouble(), 72.5, 1e-9);
-    EXPECT_NEAR(form.inquiryMax(3).toDouble(), 255, 1e-9);
-    EXPECT_EQ(form.inquiryMax(1), Real("5000000"));  // resistance is never widened
+    EXPECT_NEAR(form.InquiryMin[2].ToDouble(), 5.8, 1e-9);
+    EXPECT_NEAR(form.InquiryMax[2].ToDouble(), 12.75, 1e-9);
+    EXPECT_NEAR(form.InquiryMin[3].ToDouble(), 72.5, 1e-9);
+    EXPECT_NEAR(form.InquiryMax[3].ToDouble(), 255, 1e-9);
+    EXPECT_EQ(form.InquiryMax[1], Real("5000000"));  // resistance is never widened
 }
 
 TEST_F(SeriesSearch, ZeroAndNegativeLimitsWidenUntilAFamilyIsFound) {
@@ -213,7 +213,7 @@ TEST_F(SeriesSearch, ZeroAndNegativeLimitsWidenUntilAFamilyIsFound) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto outcome = search({c.family}, c.form);
+        const auto outcome = Search({c.family}, c.form);
         EXPECT_EQ(outcome.passes, 2);
         ASSERT_EQ(widenings.size(), 1u);
         EXPECT_DOUBLE_EQ(widenings[0], c.deviation);
@@ -226,12 +226,12 @@ TEST_F(SeriesSearch, ATypedLimitEqualToACatalogValueFindsTheFamily) {
     state.Form = FormWith("10", "5000000", "1", "20");
     state.Form.CursorRow = 2;
     state.Form.CursorInMin = false;
-    state.Form.catalogMin(2) = Real("1");
+    state.Form.CatalogMin[2] = Real("1");
     state.lastKey = '4';
-    h.backend.type(".7<Enter>");
+    h.backend.Type(".7<Enter>");
     EditLimit(h.program, state);
     const auto outcome =
-        search({Family("EXACT-@", "4.7", "100", {4}), Family("OVER-@", "4.7000001", "100", {4})},
+        Search({Family("EXACT-@", "4.7", "100", {4}), Family("OVER-@", "4.7000001", "100", {4})},
                state.Form);
     EXPECT_EQ(outcome.passes, 1);
     EXPECT_EQ(PartsOf(state), (Parts{{"EXACT-101", 100}}));
@@ -240,8 +240,8 @@ TEST_F(SeriesSearch, ATypedLimitEqualToACatalogValueFindsTheFamily) {
 TEST_F(SeriesSearch, LowMemoryStopsThePartsOfEveryRemainingFamily) {
     // Room above the floor for two parts and one byte: the third part is still made
     // (the floor is not yet crossed), then nothing more.
-    heap.setTotal(kFreeMemoryFloor + 2 * PartRecord::kSize + 1);
-    const auto outcome = search(
+    heap.SetTotal(kFreeMemoryFloor + 2 * PartRecord::kSize + 1);
+    const auto outcome = Search(
         {
             Family("A-@", "10", "100", {4, 5}),
             Family("B-@", "10", "100", {4, 5}),
@@ -257,15 +257,15 @@ TEST_F(SeriesSearch, TablesGrowWithWhatIsFound) {
     for (int i = 1; i <= 200; ++i) {
         families.push_back(Family("F" + std::to_string(i) + "-@", "10", "100", {4, 5, 6, 7, 8}));
     }
-    search(families, FormWith("100", "2000", "5", "20"));
+    Search(families, FormWith("100", "2000", "5", "20"));
     ASSERT_EQ(state.FoundCount(), 1000);  // past 140 families and 900 parts
-    EXPECT_EQ(state.foundPart(1000).ModelNumber, "F200-202");
-    EXPECT_EQ(state.foundPart(1000).value(4), Real("2000"));
+    EXPECT_EQ(state.FoundPart(1000).ModelNumber, "F200-202");
+    EXPECT_EQ(state.FoundPart(1000).Value(4), Real("2000"));
 }
 
 TEST_F(SeriesSearch, AFileWithoutRecordsEndsTheSearch) {
-    catalog.writeBytes(std::string(kCode) + ".dat", std::vector<std::uint8_t>(50, 1));
-    auto file = SeriesDataFile::open(dir, kCode);
+    catalog.WriteBytes(std::string(kCode) + ".dat", std::vector<std::uint8_t>(50, 1));
+    auto file = SeriesDataFile::Open(dir, kCode);
     ASSERT_TRUE(file);
     const auto outcome =
         SearchParts(*file, FormWith("10", "5000000", "5", "20"), heap, state, nullptr);
@@ -276,9 +276,9 @@ TEST_F(SeriesSearch, AFileWithoutRecordsEndsTheSearch) {
 // The search run from the form: its notices on the screen.
 struct SearchScreen : ::testing::Test {
     SearchScreen() {
-        h.program.HelpPages.set(
+        h.program.HelpPages.Set(
             18, testing::HelpPage("No Exact Match", {"", "", "", "Outside them by", "", ""}));
-        h.program.HelpPages.set(21, testing::HelpPage("Memory Full", {"Not all the parts"}));
+        h.program.HelpPages.Set(21, testing::HelpPage("Memory Full", {"Not all the parts"}));
         header = testing::SeriesHeader(kCode);
         state.Header = header;
         state.Form = OpenInquiryForm(header);
@@ -290,48 +290,48 @@ struct SearchScreen : ::testing::Test {
 
 TEST_F(SearchScreen, TheWideningNoticeStandsForTwoSecondsWithItsFigure) {
     testing::WriteSeriesData(h.catalog, kCode, {Family("N-@", "25", "100", {4})});
-    state.Form.inquiryMax(2) = Real("20");  // 25 is 0.25 above it
+    state.Form.InquiryMax[2] = Real("20");  // 25 is 0.25 above it
     DrawInquiryForm(h.program, state.Form);
     // Esc closes the results list the search hands the parts to.
     testing::RunScreen(h, "<Esc>", [&] { SearchSeries(h.program, state, state.Form, state.Header); });
-    EXPECT_EQ(h.backend.delays(), std::vector<int>{2000});
-    const auto& frames = h.backend.frames();
+    EXPECT_EQ(h.backend.Delays(), std::vector<int>{2000});
+    const auto& frames = h.backend.Frames();
     ASSERT_FALSE(frames.empty());
     const auto notice = std::find_if(frames.begin(), frames.end(), [](const console::Frame& f) {
-        return f.rowText(15).substr(37, 7) == "  25.0%";
+        return f.RowText(15).substr(37, 7) == "  25.0%";
     });
     ASSERT_NE(notice, frames.end()) << "the notice did not reach the terminal";
     EXPECT_EQ(notice->timeMs, 0);  // shown before the wait, not after it
-    EXPECT_EQ(notice->attrAt(40, 15), 0x1F);
-    EXPECT_NE(notice->rowText(14).find("Outside them by"), std::string::npos);
-    EXPECT_EQ(notice->attrAt(35, 14), 0x1E);
+    EXPECT_EQ(notice->AttrAt(40, 15), 0x1F);
+    EXPECT_NE(notice->RowText(14).find("Outside them by"), std::string::npos);
+    EXPECT_EQ(notice->AttrAt(35, 14), 0x1E);
     // Afterwards the screen is back, and the form keeps the user's limits.
-    EXPECT_EQ(h.row(15).find("25.0%"), std::string::npos);
-    EXPECT_EQ(h.row(18).substr(61, 8), "      20");
-    EXPECT_EQ(state.Form.inquiryMax(2), Real("20"));
+    EXPECT_EQ(h.Row(15).find("25.0%"), std::string::npos);
+    EXPECT_EQ(h.Row(18).substr(61, 8), "      20");
+    EXPECT_EQ(state.Form.InquiryMax[2], Real("20"));
 }
 
 TEST_F(SearchScreen, TheLowMemoryNoticeWaitsForAKey) {
     testing::WriteSeriesData(h.catalog, kCode, {Family("M-@", "10", "100", {4, 5, 6})});
-    h.console.heap().setTotal(kFreeMemoryFloor + PartRecord::kSize + 1);
+    h.console.Heap().SetTotal(kFreeMemoryFloor + PartRecord::kSize + 1);
     testing::RunScreen(h, "x<Esc>", [&] { SearchSeries(h.program, state, state.Form, header); });
-    EXPECT_EQ(h.row(14).find("Not all the parts"), std::string::npos);  // put back
+    EXPECT_EQ(h.Row(14).find("Not all the parts"), std::string::npos);  // put back
     testing::RunScreenUntilOutOfKeys(h, "",
                                      [&] { SearchSeries(h.program, state, state.Form, header); });
-    EXPECT_NE(h.row(14).find("Not all the parts"), std::string::npos) << h.row(14);
-    EXPECT_EQ(h.attr(40, 14), 0x4F);
+    EXPECT_NE(h.Row(14).find("Not all the parts"), std::string::npos) << h.Row(14);
+    EXPECT_EQ(h.Attr(40, 14), 0x4F);
     // Shown while the program waits for the key, not only after it.
-    EXPECT_NE(h.backend.lastFrame().rowText(14).find("Not all the parts"), std::string::npos);
+    EXPECT_NE(h.backend.LastFrame().RowText(14).find("Not all the parts"), std::string::npos);
 }
 
 TEST_F(SearchScreen, AMissingOrEmptyDataFileIsReportedByName) {
     testing::RunScreenUntilOutOfKeys(h, "",
                                      [&] { SearchSeries(h.program, state, state.Form, header); });
-    EXPECT_NE(h.row(13).find("CCLSSLBS.dat: not found or not readable"), std::string::npos);
-    h.catalog.writeBytes("CCLSSLBS.dat", {});
+    EXPECT_NE(h.Row(13).find("CCLSSLBS.dat: not found or not readable"), std::string::npos);
+    h.catalog.WriteBytes("CCLSSLBS.dat", {});
     testing::RunScreenUntilOutOfKeys(h, "",
                                      [&] { SearchSeries(h.program, state, state.Form, header); });
-    EXPECT_NE(h.row(13).find("CCLSSLBS.dat: holds no part family"), std::string::npos);
+    EXPECT_NE(h.Row(13).find("CCLSSLBS.dat: holds no part family"), std::string::npos);
     testing::RunScreen(h, "x", [&] { SearchSeries(h.program, state, state.Form, header); });
 }
 

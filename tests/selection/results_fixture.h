@@ -21,17 +21,17 @@ namespace kestravon::testing {
 class PollingBackend : public console::HeadlessBackend {
   public:
     using HeadlessBackend::HeadlessBackend;
-    void pressDuringWork(int afterPolls, console::KeyPress key) {
+    void PressDuringWork(int afterPolls, console::KeyPress key) {
         pollsLeft_ = afterPolls;
         key_ = key;
     }
-    std::optional<console::KeyPress> nextKey(bool wait) override {
+    std::optional<console::KeyPress> NextKey(bool wait) override {
         if (!wait && key_ && pollsLeft_-- <= 0) {
             const auto key = key_;
             key_.reset();
             return key;
         }
-        return HeadlessBackend::nextKey(wait);
+        return HeadlessBackend::NextKey(wait);
     }
 
   private:
@@ -39,7 +39,7 @@ class PollingBackend : public console::HeadlessBackend {
     std::optional<console::KeyPress> key_;
 };
 
-inline selection::Real6 Real(double value) { return selection::Real6::fromDouble(value); }
+inline selection::Real6 Real(double value) { return selection::Real6::FromDouble(value); }
 
 // Value columns 1..5 (numbers with their decimals) and 6..7 (texts).
 struct SeriesColumns {
@@ -62,7 +62,7 @@ inline selection::PartRecord Part(std::string model, console::OneBasedArray<doub
                                   console::OneBasedArray<std::string, 2> texts = {"PC", "Bulk"}) {
     selection::PartRecord record;
     record.ModelNumber = std::move(model);
-    for (int c = 1; c <= 5; ++c) record.value(c) = Real(values[c]);
+    for (int c = 1; c <= 5; ++c) record.Value(c) = Real(values[c]);
     record.ColumnText = std::move(texts);
     return record;
 }
@@ -81,31 +81,31 @@ inline std::vector<selection::PartRecord> NumberedParts(int count) {
 struct ResultsHarness : BasicShellHarness<PollingBackend> {
     explicit ResultsHarness(bool mono = false) : BasicShellHarness(mono) {
         state.Header = SeriesHeader();
-        program.HelpPages.set(8, HelpPage("Sort help", {"Pick a parameter"}));
-        program.HelpPages.set(9, HelpPage("List help", {"Scroll the list"}));
-        program.HelpPages.set(19, HelpPage("Sorting", {"Please wait", "", "", "", ""}));
+        program.HelpPages.Set(8, HelpPage("Sort help", {"Pick a parameter"}));
+        program.HelpPages.Set(9, HelpPage("List help", {"Scroll the list"}));
+        program.HelpPages.Set(19, HelpPage("Sorting", {"Please wait", "", "", "", ""}));
     }
 
-    void setParts(const std::vector<selection::PartRecord>& parts) {
-        selection::ReleaseFoundParts(console.heap(), state);
-        for (const auto& p : parts) selection::AddFoundPart(console.heap(), state, p);
+    void SetParts(const std::vector<selection::PartRecord>& parts) {
+        selection::ReleaseFoundParts(console.Heap(), state);
+        for (const auto& p : parts) selection::AddFoundPart(console.Heap(), state, p);
     }
 
     // Runs the list with the script, which is expected to end it with Esc; true if it did.
-    bool browse(const std::string& script) {
-        backend.type(script);
+    bool Browse(const std::string& script) {
+        backend.Type(script);
         try {
             selection::BrowseResults(program, state);
         } catch (const console::ProgramExit&) {
             return false;
         }
-        return backend.keysLeft() == 0;
+        return backend.KeysLeft() == 0;
     }
 
     // Runs the list with the script and stops it where the script runs out; the screen
     // then shows the list as the keys left it.
-    void browseUntilOut(const std::string& script) {
-        backend.type(script);
+    void BrowseUntilOut(const std::string& script) {
+        backend.Type(script);
         try {
             selection::BrowseResults(program, state);
             ADD_FAILURE() << "the list closed before the script ran out";

@@ -13,7 +13,7 @@
 namespace kestravon::testing {
 
 inline selection::Real6 Real(const std::string& text) {
-    return *selection::Real6::parseDecimal(text);
+    return *selection::Real6::ParseDecimal(text);
 }
 
 // Limits of the three rows of the electrical form: resistance, tolerance, temperature
@@ -59,7 +59,7 @@ template <typename Record>
 std::vector<std::uint8_t> RecordBytes(const std::vector<Record>& records) {
     std::vector<std::uint8_t> bytes;
     for (const auto& record : records) {
-        const auto one = record.serialise();
+        const auto one = record.Serialise();
         bytes.insert(bytes.end(), one.begin(), one.end());
     }
     return bytes;
@@ -67,12 +67,12 @@ std::vector<std::uint8_t> RecordBytes(const std::vector<Record>& records) {
 
 inline void WriteSeriesIndex(const FixtureCatalog& catalog,
                              const std::vector<selection::SeriesHeader>& headers) {
-    catalog.writeBytes("ts.hdr", RecordBytes(headers));
+    catalog.WriteBytes("ts.hdr", RecordBytes(headers));
 }
 
 inline void WriteSeriesData(const FixtureCatalog& catalog, const std::string& code,
                             const std::vector<selection::PartRecord>& families) {
-    catalog.writeBytes(code + ".dat", RecordBytes(families));
+    catalog.WriteBytes(code + ".dat", RecordBytes(families));
 }
 
 inline std::vector<selection::SeriesHeader> HeadersFor(const std::vector<std::string>& codes) {
@@ -84,7 +84,7 @@ inline std::vector<selection::SeriesHeader> HeadersFor(const std::vector<std::st
 // Runs a screen until it returns; the script must not run dry.
 template <typename F>
 void RunScreen(ShellHarness& h, std::string_view keys, F&& screen) {
-    h.backend.type(keys);
+    h.backend.Type(keys);
     try {
         screen();
     } catch (const console::ProgramExit& exit) {
@@ -95,7 +95,7 @@ void RunScreen(ShellHarness& h, std::string_view keys, F&& screen) {
 // Runs a screen until the script runs dry, leaving it open for inspection.
 template <typename F>
 void RunScreenUntilOutOfKeys(ShellHarness& h, std::string_view keys, F&& screen) {
-    h.backend.type(keys);
+    h.backend.Type(keys);
     try {
         screen();
         ADD_FAILURE() << "the screen returned";

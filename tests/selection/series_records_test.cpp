@@ -8,7 +8,7 @@
 namespace kestravon::selection {
 namespace {
 
-Real6 Num(const char* text) { return *Real6::parseDecimal(text); }
+Real6 Num(const char* text) { return *Real6::ParseDecimal(text); }
 
 SeriesHeader SampleHeader() {
     SeriesHeader h;
@@ -26,7 +26,7 @@ SeriesHeader SampleHeader() {
 }
 
 TEST(SeriesHeaderTest, FieldsLieAtTheirOffsets) {
-    const auto bytes = SampleHeader().serialise();
+    const auto bytes = SampleHeader().Serialise();
     ASSERT_EQ(bytes.size(), 333u);
     EXPECT_EQ(bytes[0], 8);
     EXPECT_EQ(bytes[1], 'C');
@@ -36,10 +36,10 @@ TEST(SeriesHeaderTest, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(bytes[153 + 16 * 2 + 6], '3');  // "Unit 3"
     EXPECT_EQ(bytes[268], 3);                 // decimals of column 3
     EXPECT_EQ(bytes[270], 5);
-    EXPECT_TRUE(Real6::read(bytes, 285).sameBytes(Num("3")));     // ColumnMin[3]
-    EXPECT_TRUE(Real6::read(bytes, 297).sameBytes(Num("5")));     // ColumnMin[5]
-    EXPECT_TRUE(Real6::read(bytes, 321).sameBytes(Num("4000")));  // ColumnMax[4]
-    EXPECT_TRUE(Real6::read(bytes, 327).sameBytes(Num("5000")));
+    EXPECT_TRUE(Real6::Read(bytes, 285).SameBytes(Num("3")));     // ColumnMin[3]
+    EXPECT_TRUE(Real6::Read(bytes, 297).SameBytes(Num("5")));     // ColumnMin[5]
+    EXPECT_TRUE(Real6::Read(bytes, 321).SameBytes(Num("4000")));  // ColumnMax[4]
+    EXPECT_TRUE(Real6::Read(bytes, 327).SameBytes(Num("5000")));
     // Bytes the program does not read stay zero.
     for (std::size_t i : {9u, 24u, 137u, 152u, 265u, 271u, 272u}) EXPECT_EQ(bytes[i], 0) << i;
 }
@@ -50,40 +50,40 @@ TEST(SeriesHeaderTest, RoundTripKeepsEveryReadByte) {
     for (int trial = 0; trial < 200; ++trial) {
         std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
         for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
-        const auto again = SeriesHeader::parse(bytes).serialise();
-        EXPECT_EQ(SeriesHeader::parse(again), SeriesHeader::parse(bytes));
+        const auto again = SeriesHeader::Parse(bytes).Serialise();
+        EXPECT_EQ(SeriesHeader::Parse(again), SeriesHeader::Parse(bytes));
         // Numbers come back byte for byte, junk behind a zero exponent included.
         for (std::size_t offset = 273; offset < 333; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
         for (std::size_t offset = 266; offset < 271; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
     }
     const auto h = SampleHeader();
-    EXPECT_EQ(SeriesHeader::parse(h.serialise()), h);
+    EXPECT_EQ(SeriesHeader::Parse(h.Serialise()), h);
 }
 
 TEST(SeriesHeaderTest, OverlongLengthIsCutToTheCapacity) {
-    auto bytes = SampleHeader().serialise();
+    auto bytes = SampleHeader().Serialise();
     bytes[0] = 200;  // damaged length byte
-    EXPECT_EQ(SeriesHeader::parse(bytes).MechanicalCode.size(), 8u);
+    EXPECT_EQ(SeriesHeader::Parse(bytes).MechanicalCode.size(), 8u);
 }
 
 TEST(PartRecordTest, FieldsLieAtTheirOffsets) {
     PartRecord p;
     p.ModelNumber = "3362@-1";
-    for (int c = 1; c <= kNumericColumns; ++c) p.value(c) = Num(std::to_string(c).c_str());
+    for (int c = 1; c <= kNumericColumns; ++c) p.Value(c) = Num(std::to_string(c).c_str());
     p.ColumnText = {"Sealed", "Pin"};
-    const auto bytes = p.serialise();
+    const auto bytes = p.Serialise();
     ASSERT_EQ(bytes.size(), 77u);
     EXPECT_EQ(bytes[0], 7);
     EXPECT_EQ(bytes[5], '@');
     for (int c = 1; c <= kNumericColumns; ++c) {
-        EXPECT_TRUE(Real6::read(bytes, static_cast<std::size_t>(21 + 6 * (c - 1)))
-                        .sameBytes(Num(std::to_string(c).c_str())));
+        EXPECT_TRUE(Real6::Read(bytes, static_cast<std::size_t>(21 + 6 * (c - 1)))
+                        .SameBytes(Num(std::to_string(c).c_str())));
     }
     EXPECT_EQ(bytes[51], 6);
     EXPECT_EQ(bytes[52], 'S');
     EXPECT_EQ(bytes[64], 3);
     EXPECT_EQ(bytes[65], 'P');
-    EXPECT_EQ(PartRecord::parse(bytes), p);
+    EXPECT_EQ(PartRecord::Parse(bytes), p);
 }
 
 TEST(PartRecordTest, RoundTripOfRandomRecords) {
@@ -92,9 +92,9 @@ TEST(PartRecordTest, RoundTripOfRandomRecords) {
     for (int trial = 0; trial < 200; ++trial) {
         std::array<std::uint8_t, PartRecord::kSize> bytes{};
         for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
-        const auto record = PartRecord::parse(bytes);
-        const auto again = record.serialise();
-        EXPECT_EQ(PartRecord::parse(again), record);
+        const auto record = PartRecord::Parse(bytes);
+        const auto again = record.Serialise();
+        EXPECT_EQ(PartRecord::Parse(again), record);
         for (std::size_t offset = 21; offset < 51; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
     }
 }

@@ -46,16 +46,16 @@ TEST(StandardValuesTest, AvailabilityMask) {
     EXPECT_FALSE(MaskHas(mask, 2));
     EXPECT_TRUE(MaskHas(mask, 20));
     const Real6 stored = MaskToReal6(mask);
-    EXPECT_EQ(stored.toDouble(), 524289.0);
+    EXPECT_EQ(stored.ToDouble(), 524289.0);
     EXPECT_EQ(MaskFromReal6(stored), mask);
     EXPECT_TRUE(IsWholeMask(stored));
     EXPECT_TRUE(IsWholeMask(Real6{}));
     EXPECT_TRUE(IsWholeMask(MaskToReal6(kAllStandardValues)));
     EXPECT_FALSE(IsWholeMask(MaskToReal6(kAllStandardValues + 1)));
-    EXPECT_FALSE(IsWholeMask(*Real6::parseDecimal("3.5")));
-    EXPECT_FALSE(IsWholeMask(*Real6::parseDecimal("-1")));
-    EXPECT_EQ(MaskFromReal6(*Real6::parseDecimal("3.9")), 3u);
-    EXPECT_EQ(MaskFromReal6(*Real6::parseDecimal("1e20")), 0u);
+    EXPECT_FALSE(IsWholeMask(*Real6::ParseDecimal("3.5")));
+    EXPECT_FALSE(IsWholeMask(*Real6::ParseDecimal("-1")));
+    EXPECT_EQ(MaskFromReal6(*Real6::ParseDecimal("3.9")), 3u);
+    EXPECT_EQ(MaskFromReal6(*Real6::ParseDecimal("1e20")), 0u);
 }
 
 TEST(MechanicalCodeTest, LettersByPosition) {

@@ -23,9 +23,9 @@ struct Drop {
 TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) {
     CatalogServer server;
     const std::vector<Drop> drops{
-        {"the client killed", [](RemoteCatalog& v, auto&) { kill(v.terminal().pid(), SIGKILL); }},
+        {"the client killed", [](RemoteCatalog& v, auto&) { kill(v.Terminal().Pid(), SIGKILL); }},
         {"the client's terminal hung up",
-         [](RemoteCatalog& v, auto&) { kill(v.terminal().pid(), SIGHUP); }},
+         [](RemoteCatalog& v, auto&) { kill(v.Terminal().Pid(), SIGHUP); }},
         {"the server's end of the connection killed",
          [](RemoteCatalog&, const std::vector<pid_t>& serverSide) {
              for (pid_t pid : serverSide) kill(pid, SIGKILL);
@@ -34,11 +34,11 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
     for (const auto& drop : drops) {
         SCOPED_TRACE(drop.what);
         RemoteCatalog visitor(server.sshd);
-        ASSERT_TRUE(visitor.toTheMenuBar());
-        const auto program = visitor.program();
+        ASSERT_TRUE(visitor.ToTheMenuBar());
+        const auto program = visitor.Program();
         ASSERT_TRUE(program);
         const auto serverSide =
-            daemons::AncestorsNamed(*program, "sshd", server.sshd.listenerPid());
+            daemons::AncestorsNamed(*program, "sshd", server.sshd.ListenerPid());
         ASSERT_FALSE(serverSide.empty());
         drop.cut(visitor, serverSide);
         const auto programEnded = MillisecondsUntilEnded(*program, 5000);
@@ -47,7 +47,7 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
         for (pid_t pid : serverSide) {
             EXPECT_TRUE(MillisecondsUntilEnded(pid, 1000)) << "sshd process " << pid << " stays";
         }
-        EXPECT_FALSE(daemons::FindProcess(kProgram.string(), visitor.tagEntry()));
+        EXPECT_FALSE(daemons::FindProcess(kProgram.string(), visitor.TagEntry()));
     }
 }
 
@@ -57,18 +57,18 @@ TEST(DroppedConnection, ANetworkGoneSilentEndsTheSessionWhenSshdGivesUpOnIt) {
     CatalogServer server({}, "Match User " + daemons::CurrentUser() +
                                  "\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
     RemoteCatalog visitor(server.sshd);
-    ASSERT_TRUE(visitor.toTheMenuBar());
-    const auto program = visitor.program();
+    ASSERT_TRUE(visitor.ToTheMenuBar());
+    const auto program = visitor.Program();
     ASSERT_TRUE(program);
-    const auto serverSide = daemons::AncestorsNamed(*program, "sshd", server.sshd.listenerPid());
+    const auto serverSide = daemons::AncestorsNamed(*program, "sshd", server.sshd.ListenerPid());
     ASSERT_FALSE(serverSide.empty());
     // A stopped client keeps its connection open and answers nothing, as a dead network.
-    kill(visitor.terminal().pid(), SIGSTOP);
+    kill(visitor.Terminal().Pid(), SIGSTOP);
     const auto sshdEnded = MillisecondsUntilEnded(serverSide.front(), 10000);
     ASSERT_TRUE(sshdEnded) << "sshd did not give up on the silent client";
     const auto programEnded = MillisecondsUntilEnded(*program, 1000);
     EXPECT_TRUE(programEnded) << "the catalog runs on after sshd let go of the terminal";
-    kill(visitor.terminal().pid(), SIGCONT);
+    kill(visitor.Terminal().Pid(), SIGCONT);
 }
 
 TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
@@ -77,28 +77,28 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
     std::string whole;
     {
         RemoteCatalog visitor(server.sshd);
-        ASSERT_TRUE(visitor.toTheMenuBar());
-        ASSERT_TRUE(visitor.toThePrintItem(name));
-        ASSERT_TRUE(visitor.print());
-        ASSERT_EQ(server.printouts().size(), 1u);
-        whole = ReadFile(server.printouts().front());
+        ASSERT_TRUE(visitor.ToTheMenuBar());
+        ASSERT_TRUE(visitor.ToThePrintItem(name));
+        ASSERT_TRUE(visitor.Print());
+        ASSERT_EQ(server.Printouts().size(), 1u);
+        whole = ReadFile(server.Printouts().front());
         ASSERT_TRUE(whole.ends_with("\x0C\r\n")) << whole;
     }
     // The key that prints, and the client killed the same moment: the loss lands before,
     // during or after the hand-over.
     for (int attempt = 0; attempt < 4; ++attempt) {
         RemoteCatalog visitor(server.sshd);
-        ASSERT_TRUE(visitor.toTheMenuBar());
-        ASSERT_TRUE(visitor.toThePrintItem(name));
-        const auto program = visitor.program();
+        ASSERT_TRUE(visitor.ToTheMenuBar());
+        ASSERT_TRUE(visitor.ToThePrintItem(name));
+        const auto program = visitor.Program();
         ASSERT_TRUE(program);
-        visitor.terminal().key(VTERM_KEY_ENTER);
+        visitor.Terminal().Key(VTERM_KEY_ENTER);
         if (attempt % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
-        kill(visitor.terminal().pid(), SIGKILL);
+        kill(visitor.Terminal().Pid(), SIGKILL);
         ASSERT_TRUE(MillisecondsUntilEnded(*program, 2000));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto printouts = server.printouts();
+    const auto printouts = server.Printouts();
     EXPECT_LE(printouts.size(), 5u);
     for (const auto& printout : printouts) {
         EXPECT_EQ(ReadFile(printout), whole) << printout;
@@ -110,19 +110,19 @@ TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
     // A print command (lp too) runs in a process group of its own, which the hang-up of the
     // terminal does not reach.
     testing::TempDir dir;
-    const auto started = dir.path() / "command";
+    const auto started = dir.Path() / "command";
     testing::CatalogTerminal catalog(
         {kProgram.string(), "--catalog=" + kCatalog.string(),
          "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
         e2e::TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(catalog.toTheMenuBar());
-    ASSERT_TRUE(catalog.toThePrintItem("Ann Example"));
-    catalog.terminal().key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(catalog.terminal().waitFor([&] { return !ReadFile(started).empty(); }));
+    ASSERT_TRUE(catalog.ToTheMenuBar());
+    ASSERT_TRUE(catalog.ToThePrintItem("Ann Example"));
+    catalog.Terminal().Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(catalog.Terminal().WaitFor([&] { return !ReadFile(started).empty(); }));
     const pid_t command = std::stoi(ReadFile(started));
     ASSERT_FALSE(daemons::HasEnded(command));
-    catalog.terminal().hangUp();
-    const auto programEnded = MillisecondsUntilEnded(catalog.terminal().pid(), 5000);
+    catalog.Terminal().HangUp();
+    const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid(), 5000);
     ASSERT_TRUE(programEnded);
     EXPECT_LE(*programEnded, 1000);
     EXPECT_TRUE(MillisecondsUntilEnded(command, 1000)) << "the print command runs on";

@@ -34,12 +34,12 @@ inline const std::filesystem::path kCatalog = kBinary / "catalog";
 struct CatalogServer {
     explicit CatalogServer(std::string mainLines = {}, std::string beforeSnippet = {},
                            std::string keyOptions = {})
-        : sshd(daemons::SshdSetup{kProgram, kCatalog, inboxDir.path(), std::move(mainLines),
+        : sshd(daemons::SshdSetup{kProgram, kCatalog, inboxDir.Path(), std::move(mainLines),
                                   std::move(keyOptions), std::move(beforeSnippet)}) {}
 
-    std::vector<std::filesystem::path> printouts() const {
+    std::vector<std::filesystem::path> Printouts() const {
         std::vector<std::filesystem::path> out;
-        for (const auto& entry : std::filesystem::directory_iterator(inboxDir.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(inboxDir.Path())) {
             out.push_back(entry.path());
         }
         return out;
@@ -67,15 +67,15 @@ class RemoteCatalog : public testing::CatalogTerminal {
                         std::move(clientEnvironment)) {}
 
     // The far end's program, once it runs.
-    std::optional<pid_t> program(int timeoutMs = 10000) {
+    std::optional<pid_t> Program(int timeoutMs = 10000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
-            if (const auto pid = daemons::FindProcess(kProgram.string(), tagEntry())) return pid;
-            terminal().pump(20);
+            if (const auto pid = daemons::FindProcess(kProgram.string(), TagEntry())) return pid;
+            Terminal().Pump(20);
         }
         return std::nullopt;
     }
-    std::string tagEntry() const { return std::string(kTagVariable) + "=" + tag_; }
+    std::string TagEntry() const { return std::string(kTagVariable) + "=" + tag_; }
 
     static constexpr const char* kTagVariable = "LC_KESTRAVON_TEST";
 
@@ -84,17 +84,17 @@ class RemoteCatalog : public testing::CatalogTerminal {
                   std::map<std::string, std::string> sent, const std::vector<std::string>& options,
                   const std::vector<std::string>& command,
                   std::map<std::string, std::string> clientEnvironment)
-        : CatalogTerminal(sshd.terminalCommand(withTag(std::move(sent), tag), options, command),
-                          withClient(e2e::TerminalEnvironment(term, "", "", ""),
+        : CatalogTerminal(sshd.TerminalCommand(WithTag(std::move(sent), tag), options, command),
+                          WithClient(e2e::TerminalEnvironment(term, "", "", ""),
                                      clientEnvironment)),
           tag_(std::move(tag)) {}
 
-    static std::map<std::string, std::string> withClient(
+    static std::map<std::string, std::string> WithClient(
         std::map<std::string, std::string> env, const std::map<std::string, std::string>& more) {
         env.insert(more.begin(), more.end());
         return env;
     }
-    static std::map<std::string, std::string> withTag(std::map<std::string, std::string> sent,
+    static std::map<std::string, std::string> WithTag(std::map<std::string, std::string> sent,
                                                       const std::string& tag) {
         sent[kTagVariable] = tag;
         return sent;

@@ -28,7 +28,7 @@ bool HasLine(const std::string& text, const std::string& wanted) {
 
 TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOfAnyKind) {
     CatalogServer server;
-    const std::string visitor = server.sshd.effectiveConfiguration();
+    const std::string visitor = server.sshd.EffectiveConfiguration();
     ASSERT_TRUE(HasLine(visitor, "permittty yes")) << visitor;
     for (const char* line :
          {"disableforwarding yes", "allowtcpforwarding no", "allowagentforwarding no",
@@ -39,7 +39,7 @@ TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOf
     }
     EXPECT_TRUE(HasLine(visitor, "forcecommand exec " + kProgram.string() +
                                      " --catalog=" + kCatalog.string() +
-                                     " --printer-dir=" + server.inboxDir.path().string()))
+                                     " --printer-dir=" + server.inboxDir.Path().string()))
         << visitor;
     // Exactly the locale is accepted from the client.
     std::vector<std::string> accepted;
@@ -51,7 +51,7 @@ TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOf
 
 TEST(ShippedConfiguration, EveryoneElseKeepsTheMainFilesSettings) {
     CatalogServer server;
-    const std::string other = server.sshd.effectiveConfiguration("kestravon-someone-else");
+    const std::string other = server.sshd.EffectiveConfiguration("kestravon-someone-else");
     EXPECT_TRUE(HasLine(other, "forcecommand none")) << other;
     EXPECT_TRUE(HasLine(other, "x11forwarding yes")) << other;
     EXPECT_TRUE(HasLine(other, "allowtcpforwarding yes")) << other;
@@ -61,7 +61,7 @@ TEST(ShippedConfiguration, EveryoneElseKeepsTheMainFilesSettings) {
 TEST(ShippedConfiguration, AKeyRestrictedAsTheReadmeSaysStillGetsTheCatalog) {
     CatalogServer server({}, {}, "restrict,pty");
     RemoteCatalog visitor(server.sshd);
-    EXPECT_TRUE(visitor.toTheMenuBar());
+    EXPECT_TRUE(visitor.ToTheMenuBar());
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace {
 
 TEST(InstalledCatalog, FoundBesideTheProgramsWhateverThePrefix) {
     const testing::TempDir prefix;
-    const auto programs = prefix.path() / "bin";
-    const auto catalog = prefix.path() / "share" / "kestravon" / "catalog";
+    const auto programs = prefix.Path() / "bin";
+    const auto catalog = prefix.Path() / "share" / "kestravon" / "catalog";
     std::filesystem::create_directories(programs);
     std::filesystem::create_directories(catalog);
 

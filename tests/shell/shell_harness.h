@@ -19,7 +19,7 @@ struct RecordedActions : shell::ProgramActions {
         calls.push_back("lookup " + std::to_string(kind));
     }
     void RunMailForm(shell::Program&) override { calls.push_back("form"); }
-    void runParametricInquiry(shell::Program&) override { calls.push_back("inquiry"); }
+    void RunParametricInquiry(shell::Program&) override { calls.push_back("inquiry"); }
     std::vector<std::string> calls;
 };
 
@@ -29,7 +29,7 @@ struct BasicShellHarness {
     explicit BasicShellHarness(bool monoDisplay = false, bool forceMono = false,
                                console::PrinterSettings printer = {})
         : backend("", monoDisplay),
-          console(backend, console::CatalogDir(catalog.dir()), std::move(printer)),
+          console(backend, console::CatalogDir(catalog.Dir()), std::move(printer)),
           program(console, actions) {
         program.display.MonoDisplay = monoDisplay;
         program.display.ForceMono = forceMono;
@@ -37,7 +37,7 @@ struct BasicShellHarness {
 
     // Runs f, which is expected to end the program, and returns how it ended.
     template <typename F>
-    console::ProgramExit expectExit(F&& f) {
+    console::ProgramExit ExpectExit(F&& f) {
         try {
             f();
         } catch (const console::ProgramExit& exit) {
@@ -48,9 +48,9 @@ struct BasicShellHarness {
     }
 
     // The screen as the program holds it now (not only the last presented frame).
-    std::string row(int r) { return console.screen().rowText(r); }
-    std::uint8_t ch(int column, int r) { return console.screen().cellAt(column, r).ch; }
-    std::uint8_t attr(int column, int r) { return console.screen().cellAt(column, r).attr; }
+    std::string Row(int r) { return console.Screen().RowText(r); }
+    std::uint8_t Ch(int column, int r) { return console.Screen().CellAt(column, r).ch; }
+    std::uint8_t Attr(int column, int r) { return console.Screen().CellAt(column, r).attr; }
 
     FixtureCatalog catalog;
     Backend backend;

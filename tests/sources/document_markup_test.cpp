@@ -39,7 +39,7 @@ TEST(DocumentMarkupTest, Markup) {
     for (const auto& c : cases) {
         Diagnostics all;
         EXPECT_EQ(Compile(c.source, all), c.bytes) << c.source;
-        EXPECT_FALSE(all.hasErrors()) << c.source;
+        EXPECT_FALSE(all.HasErrors()) << c.source;
     }
 }
 
@@ -57,8 +57,8 @@ TEST(DocumentMarkupTest, RefusedWithTheLine) {
     for (const auto& [source, message] : cases) {
         Diagnostics all;
         Compile(source, all);
-        EXPECT_TRUE(all.mentions(message)) << source;
-        EXPECT_TRUE(all.mentions("documents/X.Doc.txt")) << source;
+        EXPECT_TRUE(all.Mentions(message)) << source;
+        EXPECT_TRUE(all.Mentions("documents/X.Doc.txt")) << source;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(DocumentMarkupTest, DecompiledBytesCompileBack) {
             expected += '\x1A';
         }
         EXPECT_EQ(Compile(text, all), expected) << text;
-        EXPECT_FALSE(all.hasErrors()) << text;
+        EXPECT_FALSE(all.HasErrors()) << text;
     }
 }
 
@@ -107,7 +107,7 @@ TEST(DocumentMarkupTest, RandomDocumentsCompileBack) {
         Diagnostics all;
         const std::string text = DecompileDocument(bytes);
         ASSERT_EQ(Compile(text, all), readable) << text;
-        ASSERT_FALSE(all.hasErrors());
+        ASSERT_FALSE(all.HasErrors());
     }
 }
 

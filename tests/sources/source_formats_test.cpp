@@ -22,7 +22,7 @@ TEST(CsvTest, Dialect) {
         ",,\n"
         "last,line,no-newline",
         d);
-    EXPECT_FALSE(all.hasErrors());
+    EXPECT_FALSE(all.HasErrors());
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].line, 4);
     EXPECT_EQ(rows[1].fields, (std::vector<std::string>{"x", "y", "z"}));
@@ -41,7 +41,7 @@ TEST(CsvTest, ProblemsAreReportedAtTheirLine) {
         Diagnostics all;
         FileDiagnostics d(all, "t.csv");
         ParseCsv(text, d);
-        EXPECT_TRUE(all.mentions(message)) << text;
+        EXPECT_TRUE(all.Mentions(message)) << text;
     }
 }
 
@@ -52,11 +52,11 @@ TEST(CsvTest, TableByHeader) {
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rows.size(), 1u);
     EXPECT_EQ(table->rows[0].fields, (std::vector<std::string>{"1", "2"}));
-    EXPECT_TRUE(all.mentions("line 3: 1 field where the header has 2"));
+    EXPECT_TRUE(all.Mentions("line 3: 1 field where the header has 2"));
     Diagnostics wrong;
     FileDiagnostics w(wrong, "t.csv");
     EXPECT_FALSE(ReadCsvTable("a,c\n", {"a", "b"}, w));
-    EXPECT_TRUE(wrong.mentions("line 1: the header row must name the columns a,b"));
+    EXPECT_TRUE(wrong.Mentions("line 1: the header row must name the columns a,b"));
 }
 
 TEST(CsvTest, WrittenFieldsReadBack) {
@@ -130,7 +130,7 @@ TEST(QuantityTest, AsAPersonWritesThem) {
         const auto result = ParseQuantity(c.text, c.unit);
         ASSERT_EQ(result.value.has_value(), c.decimal != nullptr) << result.error;
         if (c.decimal) {
-            EXPECT_TRUE(result.value->sameBytes(*Real6::parseDecimal(c.decimal)));
+            EXPECT_TRUE(result.value->SameBytes(*Real6::ParseDecimal(c.decimal)));
         } else {
             EXPECT_FALSE(result.error.empty());
         }
@@ -150,11 +150,11 @@ TEST(QuantityTest, FormattedBackExactly) {
         {"2500000", "2.5M"}, {"1250", "1250"}, {"1234567", "1234567"}, {"0.5", "0.5"},
     };
     for (const auto& [value, text] : ohms) {
-        const Real6 real = *Real6::parseDecimal(value);
+        const Real6 real = *Real6::ParseDecimal(value);
         EXPECT_EQ(FormatQuantity(real, true), text);
-        EXPECT_TRUE(ParseQuantity(FormatQuantity(real, true), "Ohms").value->sameBytes(real));
+        EXPECT_TRUE(ParseQuantity(FormatQuantity(real, true), "Ohms").value->SameBytes(real));
     }
-    EXPECT_EQ(FormatQuantity(*Real6::parseDecimal("2000000")), "2000000");
+    EXPECT_EQ(FormatQuantity(*Real6::ParseDecimal("2000000")), "2000000");
 }
 
 TEST(QuantityTest, Availability) {
@@ -186,13 +186,13 @@ TEST(QuantityTest, Availability) {
     EXPECT_EQ(FormatAvailability(selection::MaskToReal6(0x3FFFFu)), "10-1M");
     EXPECT_EQ(FormatAvailability(selection::MaskToReal6(0x80003u)), "10 20 5M");
     EXPECT_EQ(FormatAvailability(selection::MaskToReal6(0)), "");
-    EXPECT_EQ(FormatAvailability(*Real6::parseDecimal("3.5")), "=3.5");
-    EXPECT_EQ(FormatAvailability(*Real6::parseDecimal("2000000")), "=2000000");
+    EXPECT_EQ(FormatAvailability(*Real6::ParseDecimal("3.5")), "=3.5");
+    EXPECT_EQ(FormatAvailability(*Real6::ParseDecimal("2000000")), "=2000000");
     for (std::uint32_t mask : {0u, 1u, 0x155u, 0xFFFFFu, 0x80001u, 0x7u}) {
         const auto text = FormatAvailability(selection::MaskToReal6(mask));
         EXPECT_EQ(selection::MaskFromReal6(*ParseAvailability(text).mask), mask) << text;
     }
-    EXPECT_TRUE(ParseAvailability("=3.5").mask->sameBytes(*Real6::parseDecimal("3.5")));
+    EXPECT_TRUE(ParseAvailability("=3.5").mask->SameBytes(*Real6::ParseDecimal("3.5")));
 }
 
 TEST(CatalogTextTest, CodePage437BothWays) {

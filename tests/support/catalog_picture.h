@@ -12,7 +12,7 @@ inline bool PictureShown(const e2e::VtermPty& terminal) {
     int coloured = 0;
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            const auto cell = terminal.cellAt(column, row);
+            const auto cell = terminal.CellAt(column, row);
             coloured += VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 0 : 1;
         }
     }

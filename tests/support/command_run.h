@@ -29,8 +29,8 @@ inline std::string ReadFileText(const std::filesystem::path& path) {
 
 inline CommandRun RunCommand(const std::string& command) {
     const TempDir scratch;
-    const auto out = scratch.path() / "out";
-    const auto err = scratch.path() / "err";
+    const auto out = scratch.Path() / "out";
+    const auto err = scratch.Path() / "err";
     const std::string line =
         "( " + command + " ) > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null";
     const int raw = std::system(line.c_str());

@@ -23,35 +23,35 @@ class FixtureCatalog {
     FixtureCatalog(const FixtureCatalog&) = delete;
     FixtureCatalog& operator=(const FixtureCatalog&) = delete;
 
-    const std::filesystem::path& dir() const { return dir_.path(); }
+    const std::filesystem::path& Dir() const { return dir_.Path(); }
 
-    void writeBytes(std::string_view name, std::span<const std::uint8_t> bytes) const {
-        std::ofstream out(dir() / std::string(name), std::ios::binary | std::ios::trunc);
+    void WriteBytes(std::string_view name, std::span<const std::uint8_t> bytes) const {
+        std::ofstream out(Dir() / std::string(name), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    void writeText(std::string_view name, std::string_view text) const {
-        writeBytes(name,
+    void WriteText(std::string_view name, std::string_view text) const {
+        WriteBytes(name,
                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
-    void remove(std::string_view name) const { std::filesystem::remove(dir() / std::string(name)); }
+    void Remove(std::string_view name) const { std::filesystem::remove(Dir() / std::string(name)); }
 
     // Records of any type with a serialise(), one after the other.
     template <typename Record>
-    void writeRecords(std::string_view name, const std::vector<Record>& records) const {
+    void WriteRecords(std::string_view name, const std::vector<Record>& records) const {
         std::vector<std::uint8_t> bytes;
         for (const auto& record : records) {
-            const auto raw = record.serialise();
+            const auto raw = record.Serialise();
             bytes.insert(bytes.end(), raw.begin(), raw.end());
         }
-        writeBytes(name, bytes);
+        WriteBytes(name, bytes);
     }
 
-    void writeMenus(const std::vector<shell::PanelRecord>& menus) const {
-        writeRecords("ts.mnu", menus);
+    void WriteMenus(const std::vector<shell::PanelRecord>& menus) const {
+        WriteRecords("ts.mnu", menus);
     }
-    void writeHelp(const std::vector<shell::HelpPage>& pages) const {
-        writeRecords("ts.hlp", pages);
+    void WriteHelp(const std::vector<shell::HelpPage>& pages) const {
+        WriteRecords("ts.hlp", pages);
     }
 
   private:

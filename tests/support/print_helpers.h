@@ -72,8 +72,8 @@ inline std::string StuckCommand(const std::filesystem::path& pids, bool ignoreTe
 // test that goes wrong ends); asks counts the questions.
 struct GiveUpWhen : console::PrinterWait {
     explicit GiveUpWhen(std::function<bool()> done) : done_(std::move(done)) {}
-    void begin() override { startMs_ = console::MonotonicMs(); }
-    bool keepWaiting() override {
+    void Begin() override { startMs_ = console::MonotonicMs(); }
+    bool KeepWaiting() override {
         ++asks;
         givenUpAtMs = console::MonotonicMs();
         return !done_() && givenUpAtMs - startMs_ < 20000;
@@ -102,7 +102,7 @@ inline int PrintAtOnce(
             char byte;
             (void)::read(gate[0], &byte, 1);  // returns when the parent lets everyone go
             console::Printer printer(settings);
-            ::_exit(printer.print(text) ? 0 : 1);
+            ::_exit(printer.Print(text) ? 0 : 1);
         }
         if (pid > 0) children.push_back(pid);
     }

@@ -20,27 +20,27 @@ using sources::Severity;
 
 std::string Messages(const Diagnostics& diagnostics) {
     std::ostringstream out;
-    diagnostics.print(out);
+    diagnostics.Print(out);
     return out.str();
 }
 
 Diagnostics CheckTree(const FileTree& files) {
     testing::TempDir dir;
-    testing::WriteTree(dir.path(), files);
+    testing::WriteTree(dir.Path(), files);
     Diagnostics diagnostics;
-    CheckCatalog(dir.path(), diagnostics);
+    CheckCatalog(dir.Path(), diagnostics);
     return diagnostics;
 }
 
 // Dumps a binary tree to sources and builds them again; the diagnostics of both.
 Diagnostics DumpAndBuild(const FileTree& files) {
     testing::TempDir bin;
-    testing::WriteTree(bin.path(), files);
+    testing::WriteTree(bin.Path(), files);
     Diagnostics diagnostics;
-    const FileTree sources = DecompileCatalog(bin.path(), diagnostics);
+    const FileTree sources = DecompileCatalog(bin.Path(), diagnostics);
     testing::TempDir src;
-    testing::WriteTree(src.path(), sources);
-    CompileCatalog(src.path(), diagnostics);
+    testing::WriteTree(src.Path(), sources);
+    CompileCatalog(src.Path(), diagnostics);
     return diagnostics;
 }
 
@@ -52,9 +52,9 @@ void Edit(FileTree& files, const std::string& name, std::size_t index,
     const std::size_t offset = (index - 1) * Record::kSize;
     std::array<std::uint8_t, Record::kSize> raw{};
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), Record::kSize, raw.begin());
-    Record record = Record::parse(raw);
+    Record record = Record::Parse(raw);
     change(record);
-    const auto out = record.serialise();
+    const auto out = record.Serialise();
     std::copy(out.begin(), out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
@@ -73,16 +73,16 @@ void ReplaceFirstOffice(FileTree& files, const std::string& line) {
 }
 
 const FileTree& Fixture() {
-    static const FileTree files = testing::BuildFixture();
-    return files;
+    static const FileTree kFiles = testing::BuildFixture();
+    return kFiles;
 }
 
 TEST(CheckTest, FixtureCatalogPasses) {
     const Diagnostics diagnostics = CheckTree(Fixture());
-    EXPECT_FALSE(diagnostics.hasErrors()) << Messages(diagnostics);
+    EXPECT_FALSE(diagnostics.HasErrors()) << Messages(diagnostics);
     // The only remarks: the two prefixes that deliberately have no office.
-    EXPECT_EQ(diagnostics.warningCount(), 2) << Messages(diagnostics);
-    EXPECT_TRUE(diagnostics.mentions("warning: zipindex.dat: record 102: prefix 101 has no office"))
+    EXPECT_EQ(diagnostics.WarningCount(), 2) << Messages(diagnostics);
+    EXPECT_TRUE(diagnostics.Mentions("warning: zipindex.dat: record 102: prefix 101 has no office"))
         << Messages(diagnostics);
 }
 
@@ -256,7 +256,7 @@ const BrokenCase kBrokenCases[] = {
      "error: CCLSSLBT.dat: record 4: a partial record at the end (10 of 77 bytes)"},
     {"family without a standard value",
      [](FileTree& f) {
-         Edit<selection::PartRecord>(f, "MWLSMGBS.dat", 1, [](auto& p) { p.value(4) = {}; });
+         Edit<selection::PartRecord>(f, "MWLSMGBS.dat", 1, [](auto& p) { p.Value(4) = {}; });
      },
      Severity::kWarning, "warning: MWLSMGBS.dat: record 1: no standard value is available"},
     {"unsorted cross.ref",
@@ -364,7 +364,7 @@ const BrokenCase kBrokenCases[] = {
      "takes the later record"},
     {"prefix beyond three digits",
      [](FileTree& f) {
-         const auto record = lookup::ZipIndexRecord{4000, 1}.serialise();
+         const auto record = lookup::ZipIndexRecord{4000, 1}.Serialise();
          f.at("zipindex.dat") += std::string(record.begin(), record.end());
      },
      Severity::kWarning, "warning: zipindex.dat: record 104: prefix 4000 is not a three-digit"},
@@ -377,7 +377,7 @@ const BrokenCase kBrokenCases[] = {
     {"availability mask that is not a whole number",
      [](FileTree& f) {
          Edit<selection::PartRecord>(f, "MWLSMGBS.dat", 1, [](auto& p) {
-             p.value(4) = *selection::Real6::parseDecimal("2.5");
+             p.Value(4) = *selection::Real6::ParseDecimal("2.5");
          });
      },
      Severity::kWarning, "warning: MWLSMGBS.dat: record 1: the availability mask 2.5"},
@@ -414,7 +414,7 @@ TEST(CheckTest, BrokenCatalogsAreReported) {
         c.breakIt(files);
         const Diagnostics diagnostics = CheckTree(files);
         bool found = false;
-        for (const auto& d : diagnostics.all()) {
+        for (const auto& d : diagnostics.All()) {
             if (d.severity == c.severity &&
                 FormatDiagnostic(d).find(c.message) != std::string::npos) {
                 found = true;
@@ -422,10 +422,10 @@ TEST(CheckTest, BrokenCatalogsAreReported) {
         }
         EXPECT_TRUE(found) << "expected: " << c.message << "\ngot:\n" << Messages(diagnostics);
         if (c.severity == Severity::kWarning) {
-            EXPECT_FALSE(diagnostics.hasErrors()) << Messages(diagnostics);
+            EXPECT_FALSE(diagnostics.HasErrors()) << Messages(diagnostics);
             // What the check lets pass, the build takes back from its dump.
             const Diagnostics rebuilt = DumpAndBuild(files);
-            EXPECT_FALSE(rebuilt.hasErrors()) << Messages(rebuilt);
+            EXPECT_FALSE(rebuilt.HasErrors()) << Messages(rebuilt);
         }
     }
 }
@@ -438,7 +438,7 @@ TEST(CheckTest, EveryPageThatAScreenShowsIsRequired) {
     const Diagnostics diagnostics = CheckTree(files);
     for (int page = 7; page <= 22; ++page) {
         const bool shown = page != 11 && page != 14;
-        EXPECT_EQ(diagnostics.mentions("error: ts.hlp: page " + std::to_string(page) +
+        EXPECT_EQ(diagnostics.Mentions("error: ts.hlp: page " + std::to_string(page) +
                                        " is missing: the program shows it as "),
                   shown)
             << page << "\n"
@@ -454,7 +454,7 @@ TEST(CheckTest, MicroSignBetweenU9AndUBIsInOrder) {
     EXPECT_EQ(crossRef.substr(45 + 19 + 1, 3),
               "\xE6"
               "A7");
-    EXPECT_FALSE(CheckTree(Fixture()).mentions("cross.ref"));
+    EXPECT_FALSE(CheckTree(Fixture()).Mentions("cross.ref"));
 }
 
 }  // namespace

@@ -66,29 +66,29 @@ std::string PngWithColour(int width, int height, std::uint8_t r, std::uint8_t g,
 
 TEST(CommandLineTest, BuildDumpAndCheckAGoodCatalog) {
     TempDir scratch;
-    testing::WriteFixtureSources(scratch.path() / "src");
-    ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.path() / "src") + " " +
-                        kestravon::testing::Quoted(scratch.path() / "cat"));
+    testing::WriteFixtureSources(scratch.Path() / "src");
+    ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
+                        kestravon::testing::Quoted(scratch.Path() / "cat"));
     EXPECT_EQ(built.status, 0) << built.output;
-    EXPECT_TRUE(std::filesystem::exists(scratch.path() / "cat" / "ts.mnu"));
-    ToolRun checked = RunTool("check " + kestravon::testing::Quoted(scratch.path() / "cat"));
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "cat" / "ts.mnu"));
+    ToolRun checked = RunTool("check " + kestravon::testing::Quoted(scratch.Path() / "cat"));
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find(": 0 error(s), 2 warning(s)"), std::string::npos)
         << checked.output;
-    ToolRun dumped = RunTool("dump " + kestravon::testing::Quoted(scratch.path() / "cat") + " " +
-                         kestravon::testing::Quoted(scratch.path() / "again"));
+    ToolRun dumped = RunTool("dump " + kestravon::testing::Quoted(scratch.Path() / "cat") + " " +
+                         kestravon::testing::Quoted(scratch.Path() / "again"));
     EXPECT_EQ(dumped.status, 0) << dumped.output;
-    EXPECT_TRUE(std::filesystem::exists(scratch.path() / "again" / "menus.toml"));
+    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "again" / "menus.toml"));
     // A folder that is not a catalog is never replaced.
-    testing::WriteFile(scratch.path() / "precious" / "notes.txt", "mine");
-    ToolRun refused = RunTool("build " + kestravon::testing::Quoted(scratch.path() / "src") + " " +
-                          kestravon::testing::Quoted(scratch.path() / "precious"));
+    testing::WriteFile(scratch.Path() / "precious" / "notes.txt", "mine");
+    ToolRun refused = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
+                          kestravon::testing::Quoted(scratch.Path() / "precious"));
     EXPECT_NE(refused.status, 0);
     EXPECT_NE(refused.output.find("exists and is not a catalog folder"), std::string::npos)
         << refused.output;
-    EXPECT_EQ(ReadWholeFile(scratch.path() / "precious" / "notes.txt"), "mine");
-    ToolRun refusedDump = RunTool("dump " + kestravon::testing::Quoted(scratch.path() / "cat") + " " +
-                              kestravon::testing::Quoted(scratch.path() / "src"));
+    EXPECT_EQ(ReadWholeFile(scratch.Path() / "precious" / "notes.txt"), "mine");
+    ToolRun refusedDump = RunTool("dump " + kestravon::testing::Quoted(scratch.Path() / "cat") + " " +
+                              kestravon::testing::Quoted(scratch.Path() / "src"));
     EXPECT_EQ(refusedDump.status, 0)
         << "a folder of sources may be replaced: " << refusedDump.output;
 }
@@ -97,16 +97,16 @@ TEST(CommandLineTest, PrefixGivenTwiceIsAWarningOfBuildAndCheckAlike) {
     TempDir scratch;
     FileTree sources = testing::FixtureSources();
     sources.at("zipindex.csv") += "050,2\n";
-    testing::WriteTree(scratch.path() / "src", sources);
-    ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.path() / "src") + " " +
-                        kestravon::testing::Quoted(scratch.path() / "cat"));
+    testing::WriteTree(scratch.Path() / "src", sources);
+    ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
+                        kestravon::testing::Quoted(scratch.Path() / "cat"));
     EXPECT_EQ(built.status, 0) << built.output;
     EXPECT_NE(
         built.output.find("warning: zipindex.csv: line 5: prefix 050 is also given on line 2: "
                           "the printed contact takes the later record"),
         std::string::npos)
         << built.output;
-    ToolRun checked = RunTool("check " + kestravon::testing::Quoted(scratch.path() / "cat"));
+    ToolRun checked = RunTool("check " + kestravon::testing::Quoted(scratch.Path() / "cat"));
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("warning: zipindex.dat: record 52: prefix 050 is also given by "
                                   "record 51: the printed contact takes the later record"),
@@ -118,12 +118,12 @@ TEST(CommandLineTest, CheckFailsOnABrokenCatalog) {
     TempDir scratch;
     FileTree binary = testing::BuildFixture();
     binary.at("ts.hlp").resize(12 * 1030);
-    testing::WriteTree(scratch.path() / "cat", binary);
-    ToolRun checked = RunTool("check " + kestravon::testing::Quoted(scratch.path() / "cat"));
+    testing::WriteTree(scratch.Path() / "cat", binary);
+    ToolRun checked = RunTool("check " + kestravon::testing::Quoted(scratch.Path() / "cat"));
     EXPECT_EQ(checked.status, 1);
     EXPECT_NE(checked.output.find("error: ts.hlp: page 13 is missing"), std::string::npos)
         << checked.output;
-    EXPECT_NE(RunTool("check " + kestravon::testing::Quoted(scratch.path() / "nowhere")).status, 0);
+    EXPECT_NE(RunTool("check " + kestravon::testing::Quoted(scratch.Path() / "nowhere")).status, 0);
 }
 
 TEST(CommandLineTest, HelpGoesToStandardOutputAndAWrongCommandLineToStandardError) {
@@ -282,38 +282,38 @@ TEST(CommandLineTest, BadSourcesAreNamedByFileAndLineAndLeaveNoOutput) {
         TempDir scratch;
         FileTree sources = testing::FixtureSources();
         bad.breakIt(sources);
-        testing::WriteTree(scratch.path() / "src", sources);
-        ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.path() / "src") + " " +
-                            kestravon::testing::Quoted(scratch.path() / "out" / "cat"));
+        testing::WriteTree(scratch.Path() / "src", sources);
+        ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
+                            kestravon::testing::Quoted(scratch.Path() / "out" / "cat"));
         EXPECT_NE(built.status, 0);
         const std::string expected = "error: " + bad.message(sources);
         EXPECT_NE(built.output.find(expected), std::string::npos)
             << "expected: " << expected << "\ngot:\n"
             << built.output;
         // Nothing written: no catalog folder and no temporary folder beside it.
-        EXPECT_FALSE(std::filesystem::exists(scratch.path() / "out" / "cat"));
-        if (std::filesystem::exists(scratch.path() / "out")) {
-            EXPECT_TRUE(std::filesystem::is_empty(scratch.path() / "out"));
+        EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "out" / "cat"));
+        if (std::filesystem::exists(scratch.Path() / "out")) {
+            EXPECT_TRUE(std::filesystem::is_empty(scratch.Path() / "out"));
         }
     }
 }
 
 TEST(CommandLineTest, FailedBuildKeepsThePreviousCatalog) {
     TempDir scratch;
-    testing::WriteFixtureSources(scratch.path() / "src");
-    const std::string args = "build " + kestravon::testing::Quoted(scratch.path() / "src") + " " +
-                             kestravon::testing::Quoted(scratch.path() / "cat");
+    testing::WriteFixtureSources(scratch.Path() / "src");
+    const std::string args = "build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
+                             kestravon::testing::Quoted(scratch.Path() / "cat");
     ASSERT_EQ(RunTool(args).status, 0);
-    const FileTree before = testing::ReadTree(scratch.path() / "cat");
-    testing::WriteFile(scratch.path() / "src" / "zipindex.csv", "prefixes,office\nabc,1\n");
+    const FileTree before = testing::ReadTree(scratch.Path() / "cat");
+    testing::WriteFile(scratch.Path() / "src" / "zipindex.csv", "prefixes,office\nabc,1\n");
     ToolRun failed = RunTool(args);
     EXPECT_NE(failed.status, 0);
     EXPECT_NE(failed.output.find("error: zipindex.csv: line 2: prefixes: \"abc\" is not a prefix"),
               std::string::npos)
         << failed.output;
-    EXPECT_EQ(testing::ReadTree(scratch.path() / "cat"), before);
+    EXPECT_EQ(testing::ReadTree(scratch.Path() / "cat"), before);
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(scratch.path()))
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(scratch.Path()))
         ++entries;
     EXPECT_EQ(entries, 2u);  // src and cat
 }

@@ -57,18 +57,18 @@ TEST(RobustnessTest, CheckAndDumpSurviveDamagedFiles) {
             }
         }
         TempDir dir;
-        testing::WriteTree(dir.path(), files);
+        testing::WriteTree(dir.Path(), files);
         Diagnostics checked;
-        CheckCatalog(dir.path(), checked);
+        CheckCatalog(dir.Path(), checked);
         Diagnostics dumped;
-        const FileTree sources = DecompileCatalog(dir.path(), dumped);
+        const FileTree sources = DecompileCatalog(dir.Path(), dumped);
         // A dump of whatever was readable builds again, or says why not.
         TempDir src;
-        testing::WriteTree(src.path(), sources);
+        testing::WriteTree(src.Path(), sources);
         Diagnostics rebuilt;
-        CompileCatalog(src.path(), rebuilt);
+        CompileCatalog(src.Path(), rebuilt);
         for (const auto* d : {&checked, &dumped, &rebuilt}) {
-            for (const auto& diagnostic : d->all()) EXPECT_FALSE(diagnostic.message.empty());
+            for (const auto& diagnostic : d->All()) EXPECT_FALSE(diagnostic.message.empty());
         }
     }
 }
@@ -80,14 +80,14 @@ TEST(RobustnessTest, CheckReportsAFolderOfNoise) {
                              "zipindex.dat", "zipdata.dat", "mail.Doc", "Notice.Doc", "x.pic"}) {
         std::string noise(random() % 9000, '\0');
         for (char& c : noise) c = static_cast<char>(random() % 256);
-        testing::WriteFile(dir.path() / name, noise);
+        testing::WriteFile(dir.Path() / name, noise);
     }
     Diagnostics diagnostics;
-    CheckCatalog(dir.path(), diagnostics);
-    EXPECT_TRUE(diagnostics.hasErrors());
+    CheckCatalog(dir.Path(), diagnostics);
+    EXPECT_TRUE(diagnostics.HasErrors());
     Diagnostics none;
-    CheckCatalog(dir.path() / "missing", none);
-    EXPECT_TRUE(none.mentions("is not a catalog folder"));
+    CheckCatalog(dir.Path() / "missing", none);
+    EXPECT_TRUE(none.Mentions("is not a catalog folder"));
 }
 
 TEST(RobustnessTest, BuildSurvivesNoiseSources) {
@@ -98,10 +98,10 @@ TEST(RobustnessTest, BuildSurvivesNoiseSources) {
             if (random() % 3 == 0) text = Damaged(text, static_cast<Damage>(random() % 5), random);
         }
         TempDir src;
-        testing::WriteTree(src.path(), sources);
+        testing::WriteTree(src.Path(), sources);
         Diagnostics diagnostics;
-        CompileCatalog(src.path(), diagnostics);
-        for (const auto& d : diagnostics.all()) EXPECT_FALSE(d.file.empty());
+        CompileCatalog(src.Path(), diagnostics);
+        for (const auto& d : diagnostics.All()) EXPECT_FALSE(d.file.empty());
     }
 }
 

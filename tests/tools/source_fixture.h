@@ -44,7 +44,7 @@ inline FileTree ReadTree(const std::filesystem::path& root) {
 inline std::string StripedPng() {
     console::CgaImage image;
     for (int y = 0; y < console::kCgaHeight; ++y) {
-        for (int x = 0; x < console::kCgaWidth; ++x) image.setPixel(x, y, (x / 8 + y / 50) % 4);
+        for (int x = 0; x < console::kCgaWidth; ++x) image.SetPixel(x, y, (x / 8 + y / 50) % 4);
     }
     return sources::PngPictureBytes(image);
 }
@@ -242,12 +242,12 @@ inline void WriteFixtureSources(const std::filesystem::path& root) {
 // The fixture compiled in memory; the test fails when it does not build.
 inline FileTree BuildFixture() {
     TempDir src;
-    WriteFixtureSources(src.path());
+    WriteFixtureSources(src.Path());
     sources::Diagnostics diagnostics;
-    FileTree files = CompileCatalog(src.path(), diagnostics);
+    FileTree files = CompileCatalog(src.Path(), diagnostics);
     std::ostringstream messages;
-    diagnostics.print(messages);
-    EXPECT_FALSE(diagnostics.hasErrors()) << messages.str();
+    diagnostics.Print(messages);
+    EXPECT_FALSE(diagnostics.HasErrors()) << messages.str();
     return files;
 }
 

@@ -25,39 +25,39 @@ int main(int argc, char** argv) {
     console::Console console(backend, console::CatalogDir(argv[1]));
     app::CatalogActions actions;
     shell::Program program(console, actions);
-    program.display.MonoDisplay = console.startupVideoMode() == console::VideoMode::kMonoText;
+    program.display.MonoDisplay = console.StartupVideoMode() == console::VideoMode::kMonoText;
     program.display.ForceMono = argc > 3 && argv[3][0] == 'm';
     shell::CursorOff(program);
     shell::LoadHelpPages(program);
 
     selection::InquiryState state;
-    const auto header = selection::FindSeriesHeader(console.catalog(), argv[2]);
-    const auto families = selection::ReadPartRecords(console.catalog(), argv[2]);
-    if (!header || !families) console.endProgram(2, "no such series");
+    const auto header = selection::FindSeriesHeader(console.Catalog(), argv[2]);
+    const auto families = selection::ReadPartRecords(console.Catalog(), argv[2]);
+    if (!header || !families) console.EndProgram(2, "no such series");
     state.Header = *header;
     for (const selection::PartRecord& family : *families) {
-        const auto mask = selection::MaskFromReal6(family.value(4));
+        const auto mask = selection::MaskFromReal6(family.Value(4));
         for (int j = 1; j <= selection::kStandardValueCount; ++j) {
             if (!selection::MaskHas(mask, j)) continue;
             selection::PartRecord part = family;
-            part.value(4) = selection::Real6::fromDouble(selection::StandardOhms(j));
+            part.Value(4) = selection::Real6::FromDouble(selection::StandardOhms(j));
             const auto at = part.ModelNumber.find('@');
             if (at != std::string::npos) {
                 part.ModelNumber.replace(at, 1, selection::StandardCode(j));
             }
-            selection::AddFoundPart(console.heap(), state, part);
+            selection::AddFoundPart(console.Heap(), state, part);
         }
     }
     // Something beneath the list that differs from row to row, as the inquiry's screens do.
-    auto& screen = console.screen();
+    auto& screen = console.Screen();
     for (int row = 1; row <= 24; ++row) {
         shell::WriteAt(program, 75, row, 0x1E, "row" + std::to_string(row));
     }
 
     selection::BrowseResults(program, state);
     shell::WriteAt(program, 1, 24, 0x0F, "list closed");
-    while (console.readKey() != 'q') {
+    while (console.ReadKey() != 'q') {
     }
-    screen.setAttribute(0x07);
-    console.endProgram(0);
+    screen.SetAttribute(0x07);
+    console.EndProgram(0);
 }
