@@ -1,8 +1,8 @@
 #pragma once
 // The menu actions that belong to the subsystems above the shell.
 
-#include "shell/program_actions.h"
 #include "shell/program.h"
+#include "shell/program_actions.h"
 
 namespace kestravon::app {
 

@@ -18,7 +18,7 @@ struct ProgramSetup {
     console::PrinterSettings printer;
 };
 
-// Runs the catalog on a back-end; returns only through the back-end's endProgram.
+// Runs the catalog on a back-end; returns only through the back-end's EndProgram.
 [[noreturn]] void RunCatalog(console::Backend& backend, const ProgramSetup& setup);
 
 }  // namespace kestravon::app

@@ -1,4 +1,4 @@
-// Memory: the peak resident memory of the program for a tour of every screen (screenTour)
+// Memory: the peak resident memory of the program for a tour of every screen (ScreenTour)
 // with the sample catalog and with a catalog at the formats' limits, each against the
 // same program with the sample catalog stopped at the terms prompt.
 

@@ -1,6 +1,6 @@
 // Replay: 10,000 scripted keys through the program on the headless back-end, over the
 // menus, help pages, documents, the inquiry and its results, the look-up browsers and the
-// information form (screenTour), with the sample catalog and with a catalog at the
+// information form (ScreenTour), with the sample catalog and with a catalog at the
 // formats' limits. Goal: under a second of CPU time.
 
 #include <ctime>

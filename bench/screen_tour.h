@@ -13,7 +13,7 @@ namespace kestravon::bench {
 // The keys that pass the picture, the notice and the terms prompt.
 std::string PastTheTerms(bool monochrome);
 
-// `keys` keys of the tour (named keys count one each), after pastTheTerms.
+// `keys` keys of the tour (named keys count one each), after PastTheTerms.
 std::string ScreenTour(bool monochrome, std::size_t keys);
 
 // The sample catalog the build compiles.

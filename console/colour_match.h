@@ -3,7 +3,7 @@
 // the eye sees it. Used where the program, not the terminal, must pick an index for a
 // colour (a picture drawn in coloured cells).
 //
-//   const int ansi = nearestColour(Rgb{0x80, 0x80, 0x80}, 8);  // 7: grey, never yellow
+//   const int ansi = NearestColour(Rgb{0x80, 0x80, 0x80}, 8);  // 7: grey, never yellow
 
 #include <array>
 #include <cstdint>

@@ -118,7 +118,7 @@ void Console::PresentIfDue() {
 void Console::EndProgram(int code, const std::string& message) {
     Present();
     backend_.EndProgram(code, message);
-    std::abort();  // a back-end's endProgram does not return
+    std::abort();  // a back-end's EndProgram does not return
 }
 
 }  // namespace kestravon::console

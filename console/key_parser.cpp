@@ -65,7 +65,8 @@ KeyPress EditingKey(Editing key, Modifier modifier) {
 std::optional<KeyPress> ModifiedCharacter(char32_t ch, Modifier modifier) {
     switch (ch) {
         case kCarriageReturn:
-            return modifier == Modifier::kAlt ? ExtendedKey(scan::kAltEnter) : PlainKey(code::kEnter);
+            return modifier == Modifier::kAlt ? ExtendedKey(scan::kAltEnter)
+                                              : PlainKey(code::kEnter);
         case kEscape:
             return modifier == Modifier::kAlt ? ExtendedKey(scan::kAltEsc) : PlainKey(code::kEsc);
         case kHorizontalTab:

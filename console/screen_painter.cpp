@@ -142,8 +142,7 @@ void ScreenPainter::ScrollWhereItSaves(std::string& out, const ScreenModel& scre
         for (int column = 1; column <= kColumns; ++column) {
             shown_[IndexOf(column, to)] = shown_[IndexOf(column, from)];
         }
-        rowUnknown_[to] =
-            rowUnknown_[from];
+        rowUnknown_[to] = rowUnknown_[from];
     };
     if (best.lines > 0) {
         for (int r = best.top; r <= best.bottom - distance; ++r) moveRow(r, r + distance);

@@ -39,7 +39,7 @@ class TerminalBackend : public Backend {
     // the terminal untouched. Throws TerminalError (or std::runtime_error) when the
     // terminal refuses its settings, after putting back whatever was changed.
     explicit TerminalBackend(TerminalOptions options = {});
-    // Restores the terminal (if endProgram has not already).
+    // Restores the terminal (if EndProgram has not already).
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -66,7 +66,7 @@ class TerminalBackend : public Backend {
     bool ShowingSizeNotice() const { return tooSmall_; }
 
     // Puts the terminal back as it was found; does nothing the second time. The destructor
-    // and endProgram call it; a main() that catches an error may call it before printing
+    // and EndProgram call it; a main() that catches an error may call it before printing
     // the error. The back-end is not meant to be used afterwards (it no longer crashes if
     // it is, but keys are then line-buffered).
     void Restore();

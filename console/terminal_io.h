@@ -36,7 +36,7 @@ class TerminalIo : public ByteSource {
     int OutputFd() const { return outputFd_; }
     bool IsTerminal() const;
 
-    // Reads the terminal's settings, which leaveRawMode puts back. Throws TerminalError
+    // Reads the terminal's settings, which LeaveRawMode puts back. Throws TerminalError
     // when the terminal does not give them.
     void SaveSettings();
     // Raw mode: no echo, no line editing, no signals from the keyboard (Ctrl-C, Ctrl-Z and

@@ -39,7 +39,7 @@ std::string SearchKeyText(const ZipIndexRecord& record);
 std::string_view SearchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
                                   std::string& storage);
 // The place (from 0) of the first record of a block of records of that kind whose
-// searched key text comes after text (compareKeyText); the number of records when none.
+// searched key text comes after text (CompareKeyText); the number of records when none.
 // look is called after every kRecordsBetweenLooks records passed over (a long scan shows
 // its notice by it).
 inline constexpr std::size_t kRecordsBetweenLooks = 16;

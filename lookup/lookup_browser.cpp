@@ -150,15 +150,15 @@ class LookupBrowser {
             std::string text = state_.PageEntries[i + 1];
             text.resize(cell, ' ');
             shell::WriteAt(program_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
-                           state_.PageTop + i == state_.Current ? colours.current : colours.cell, text);
+                           state_.PageTop + i == state_.Current ? colours.current : colours.cell,
+                           text);
         }
     }
 
     void JumpToLetter(char c) {
         const std::uint8_t slot = shell::SaveScreen(program_);
         if (program_.HelpPages.Has(kSearchNoticePage)) {
-            auto& line = program_.HelpPages[kSearchNoticePage]
-                             .Lines[kSearchNoticeLine];
+            auto& line = program_.HelpPages[kSearchNoticePage].Lines[kSearchNoticeLine];
             if (line.size() >= kSearchNoticeColumn) line[kSearchNoticeColumn - 1] = c;
             program_.Screen().SetAttribute(shell::PaletteOf(program_).searchNotice);
             shell::ShowHelp(program_, kSearchNoticePage);

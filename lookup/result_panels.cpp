@@ -33,9 +33,7 @@ void InsertAt(std::string& line, int column, std::string_view text) {
     line = shell::FitCapacity(line, shell::HelpPage::kLineCapacity);
 }
 
-void SetLine(shell::HelpPage& page, int i, std::string text) {
-    page.Lines[i] = std::move(text);
-}
+void SetLine(shell::HelpPage& page, int i, std::string text) { page.Lines[i] = std::move(text); }
 
 // The page as help page 25 while it is up. A page 25 of the help file is put back
 // afterwards rather than lost.
@@ -74,8 +72,7 @@ shell::HelpPage PartDetailsPage(const PartRefRecord& reference,
     SetLine(page, 1, " Construction:        Electrical:");
     const auto construction = ConstructionTexts(series.MechanicalCode);
     for (int k = 1; k <= kCodePositions; ++k) {
-        SetLine(page, k + 1,
-                construction[k] + std::string(kDetailsWidth, ' '));
+        SetLine(page, k + 1, construction[k] + std::string(kDetailsWidth, ' '));
     }
     auto addColumn = [&page](int line, std::string_view heading, std::string_view value) {
         std::string& text = page.Lines[line];
@@ -210,7 +207,8 @@ PanelResult SalesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
 
 void ShowPartDetails(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    ShowPanel(program, PartDetailsFor(program.console.Catalog(), index.PartRef(), index.FileName(), n));
+    ShowPanel(program,
+              PartDetailsFor(program.console.Catalog(), index.PartRef(), index.FileName(), n));
 }
 
 void ShowCrossReference(shell::Program& program, LookupIndex& index, int n) {
@@ -220,8 +218,8 @@ void ShowCrossReference(shell::Program& program, LookupIndex& index, int n) {
 
 void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    ShowPanel(program, SalesOfficeFor(program.console.Catalog(), index.ZipIndex(), index.LookupTitle(),
-                                    index.FileName(), n));
+    ShowPanel(program, SalesOfficeFor(program.console.Catalog(), index.ZipIndex(),
+                                      index.LookupTitle(), index.FileName(), n));
 }
 
 void ShowLookupResult(shell::Program& program, LookupIndex& index, int n) {

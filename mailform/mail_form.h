@@ -24,8 +24,8 @@ struct MailForm {
 };
 
 // The menus and help pages of the form.
-inline constexpr int kFormMenu = 7;          // print, edit again, leave
-inline constexpr int kPrinterErrorMenu = 8;  // choice 2 tries again
+inline constexpr int kFormMenu = 7;                               // print, edit again, leave
+inline constexpr int kPrinterErrorMenu = 8;                       // choice 2 tries again
 inline constexpr int kFormPanelSlot = shell::kSecondScratchMenu;  // the form panel is drawn from it
 inline constexpr int kFormHelpPage = 10;
 inline constexpr int kPrintingHelpPage = 15;

@@ -49,7 +49,7 @@ CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {
 }
 
 CellTexts::Cell CellTexts::CellOf(const selection::SeriesHeader& header,
-                                const selection::PartRecord& part, int c) {
+                                  const selection::PartRecord& part, int c) {
     if (c > selection::kNumericColumns) {
         const int k = c - selection::kNumericColumns;
         const auto& shown = texts_[k];

@@ -35,16 +35,16 @@ class CellTexts {
     }
     struct Cell {
         std::string_view text;
-        bool plain = false;    // the format writes it as it is (plainCell)
+        bool plain = false;    // the format writes it as it is (PlainCell)
         bool inBlock = false;  // at most kBlock bytes, and kBlock may be read from its start
     };
-    // Column c (1..7) of a part of the series: the text of selection::resultCellText, the
+    // Column c (1..7) of a part of the series: the text of selection::ResultCellText, the
     // glyphs of the catalog's bytes in the text columns. It stays as it is until the next
     // row begins.
     Cell CellOf(const selection::SeriesHeader& header, const selection::PartRecord& part, int c);
     // The same for the family record of a series data file, as its bytes are.
     Cell CellOf(const selection::SeriesHeader& header,
-              std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c) {
+                std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c) {
         if (c > selection::kNumericColumns) {
             const int k = c - selection::kNumericColumns;
             const auto cp437 = shell::CountedStringView(record, kTextOffsets[k],
@@ -121,7 +121,8 @@ class CellTexts {
     std::array<Kept, selection::kTextColumns> spares_{};
     std::size_t sparesUsed_ = 0;
     unsigned long row_ = 1;
-    console::OneBasedArray<TextColumnCell, selection::kTextColumns - selection::kNumericColumns> texts_{};
+    console::OneBasedArray<TextColumnCell, selection::kTextColumns - selection::kNumericColumns>
+        texts_{};
 };
 
 }  // namespace kestravon::query

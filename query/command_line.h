@@ -34,7 +34,7 @@ struct Request {
     std::optional<RangeText> resistance;
     std::optional<RangeText> tolerance;
     std::optional<RangeText> tempco;
-    std::vector<std::string> sort;  // FIRST[,SECOND] as given
+    std::vector<std::string> sort;   // FIRST[,SECOND] as given
     std::vector<std::string> words;  // __complete: the words typed, the last one unfinished
 };
 

@@ -37,8 +37,7 @@ std::variant<InquiryRanges, std::string> ReadRanges(const Request& request) {
             if (!value.value) {
                 return "--" + std::string(row.option) + "=" + *texts[e] + ": " + value.error;
             }
-            (e == kMinEnd ? ranges.min : ranges.max)[row.row] =
-                RangeEnd{*texts[e], *value.value};
+            (e == kMinEnd ? ranges.min : ranges.max)[row.row] = RangeEnd{*texts[e], *value.value};
         }
     }
     return ranges;

@@ -136,8 +136,8 @@ Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j
     for (int c = 1; c <= selection::kTextColumns; ++c) {
         record.push_back(TextField(Column(c) + ".heading", ShownText(header.Heading1(c))));
         if (c > selection::kNumericColumns) {
-            record.push_back(TextField(Column(c) + ".text",
-                                       ShownText(family.ColumnText[c - selection::kNumericColumns])));
+            record.push_back(TextField(
+                Column(c) + ".text", ShownText(family.ColumnText[c - selection::kNumericColumns])));
         } else if (c != kResistanceColumn) {
             record.push_back(NumberField(Column(c) + ".value", family.Value(c)));
         } else if (j != 0) {
@@ -196,7 +196,8 @@ void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index, i
     const std::string details = page ? PanelText(*page) : "";
     const std::string series = entry.header ? ShownText(entry.header->MechanicalCode) : "";
     const std::string resistance = j != 0 && entry.header ? ResistanceText(*entry.header, j) : "";
-    writer.WriteRecord(RecordOfPart(entry, partNumber, j), {partNumber, series, resistance, details});
+    writer.WriteRecord(RecordOfPart(entry, partNumber, j),
+                       {partNumber, series, resistance, details});
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ class PieceText {
         std::memcpy(at_, text.data(), kCopyBlock);
         at_ += text.size();
     }
-    // The piece since the last one, and the room to read past its end, as copyPiece does.
+    // The piece since the last one, and the room to read past its end, as CopyPiece does.
     template <typename Piece>
     Piece End(std::size_t pieceRoom(std::size_t)) {
         const Piece piece{static_cast<std::size_t>(start_ - room_),

@@ -94,7 +94,7 @@ class ResultWriter {
         friend class ResultWriter;
         std::size_t at_ = 0;
         std::size_t size_ = 0;
-        bool plain_ = false;  // a plainCell, and not empty
+        bool plain_ = false;  // a PlainCell, and not empty
     };
     ReadyText MakeReady(std::string_view text);
     std::string_view Text(const ReadyText& ready) const {
@@ -169,7 +169,7 @@ class ResultWriter {
 
     std::vector<std::string> jsonNames_;  // the columns as JSON strings
     std::string scratch_;                 // room for a line being made
-    std::string ready_;                   // the texts of readyText
+    std::string ready_;                   // the texts of MakeReady
     // The family started: its cells (for members written whole), and the pieces of a
     // plain member's record: beforePart_, its part text, betweenCells_, its varying cell,
     // afterCell_.

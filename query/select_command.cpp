@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/one_based.h"
 #include "console/heap_budget.h"
+#include "console/one_based.h"
 #include "query/cell_texts.h"
 #include "query/commands.h"
 #include "query/inquiry_ranges.h"
@@ -189,8 +189,8 @@ class SeriesLines {
   public:
     // place[c]: the cell of column c; code: the series' code in cell 1, or empty.
     SeriesLines(ResultWriter& writer, CellTexts& texts, MemberTexts& members,
-                const SeriesHeader& header, const ColumnPlaces& place,
-                const std::string& code, std::size_t width)
+                const SeriesHeader& header, const ColumnPlaces& place, const std::string& code,
+                std::size_t width)
         : writer_(writer),
           texts_(texts),
           members_(members),
@@ -332,8 +332,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
     auto sorting = SortParameters(headings, request.sort, [&](const std::string& name) {
         std::string list;
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
-            list += (c == 1 ? "" : ", ") + std::to_string(c) + " " +
-                    *headings[c];
+            list += (c == 1 ? "" : ", ") + std::to_string(c) + " " + *headings[c];
         }
         return "--sort=" + name + " does not name one numeric column of " + ShownText(code) + " (" +
                list + ")";
@@ -381,7 +380,7 @@ struct SearchedSeries {
     SeriesHeader header;
     InquiryForm form;
     ColumnPlaces place{};
-    std::string code;                                          // as shown
+    std::string code;  // as shown
     std::array<int, 2> sortColumns{0, 0};
     std::optional<selection::SeriesDataFile> file;  // opened before any part is written
     long long parts = 0;
@@ -470,8 +469,7 @@ CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Reque
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
     for (auto& series : searched) {
         for (std::size_t k = 0; k < 2 && sortBy[0] != 0; ++k) {
-            series.sortColumns[k] =
-                ColumnWithHeading(series.header, shared[sortBy[k]]);
+            series.sortColumns[k] = ColumnWithHeading(series.header, shared[sortBy[k]]);
         }
     }
     // A file that is not there or holds nothing is reported before any part is written.

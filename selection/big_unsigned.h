@@ -11,7 +11,7 @@
 namespace kestravon::selection::detail {
 
 class BigUnsigned {
-public:
+  public:
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
 
@@ -35,7 +35,7 @@ public:
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
 
-private:
+  private:
     void Trim();
     std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
 };

@@ -46,8 +46,9 @@ struct InquiryState {
     bool leave = false;
     bool search = false;
 
-    // The found parts in list order, FoundParts[n] part n, sized to what the search finds. Each entry stands for one 77-byte block of the console's heap budget, taken
-    // by addFoundPart and given back by releaseFoundParts.
+    // The found parts in list order, FoundParts[n] part n, sized to what the search finds. Each
+    // entry stands for one 77-byte block of the console's heap budget, taken by AddFoundPart and
+    // given back by ReleaseFoundParts.
     console::OneBasedVector<PartRecord> FoundParts;
     int FoundCount() const { return static_cast<int>(FoundParts.size()); }
     PartRecord& FoundPart(int n) { return FoundParts[n]; }

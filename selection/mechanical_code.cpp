@@ -8,19 +8,20 @@ namespace kestravon::selection {
 
 namespace {
 
-constexpr console::OneBasedArray<MechanicalCharacteristic, kMechanicalCodeLength> kCharacteristics{{{
-    {"grade", {{{'C', "commercial"}, {'M', "military"}, {0, ""}}}},
-    {"element", {{{'W', "wirewound"}, {'C', "cermet"}, {'X', "carbon"}}}},
-    {"mounting", {{{'L', "leaded"}, {'S', "surface mount"}, {0, ""}}}},
-    {"sealing", {{{'S', "sealed"}, {'O', "open frame"}, {0, ""}}}},
-    {"turns", {{{'S', "single turn"}, {'M', "multiturn"}, {0, ""}}}},
-    {"size",
-     {{{'L', "less than or equal to \xAC inch square"},
-       {'G', "greater than \xAC inch square"},
-       {0, ""}}}},
-    {"packaging", {{{'B', "tube or bulk pack"}, {'T', "tape and reel pack"}, {0, ""}}}},
-    {"adjustment", {{{'S', "side adjust"}, {'T', "top adjust"}, {0, ""}}}},
-}}};
+constexpr console::OneBasedArray<MechanicalCharacteristic, kMechanicalCodeLength> kCharacteristics{
+    {{
+        {"grade", {{{'C', "commercial"}, {'M', "military"}, {0, ""}}}},
+        {"element", {{{'W', "wirewound"}, {'C', "cermet"}, {'X', "carbon"}}}},
+        {"mounting", {{{'L', "leaded"}, {'S', "surface mount"}, {0, ""}}}},
+        {"sealing", {{{'S', "sealed"}, {'O', "open frame"}, {0, ""}}}},
+        {"turns", {{{'S', "single turn"}, {'M', "multiturn"}, {0, ""}}}},
+        {"size",
+         {{{'L', "less than or equal to \xAC inch square"},
+           {'G', "greater than \xAC inch square"},
+           {0, ""}}}},
+        {"packaging", {{{'B', "tube or bulk pack"}, {'T', "tape and reel pack"}, {0, ""}}}},
+        {"adjustment", {{{'S', "side adjust"}, {'T', "top adjust"}, {0, ""}}}},
+    }}};
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/one_based.h"
 #include "console/files.h"
+#include "console/one_based.h"
 #include "selection/mechanical_code.h"
 
 namespace kestravon::selection {
@@ -23,9 +23,9 @@ struct LeftOutSeries {
 
 struct MechanicalState {
     console::OneBasedVector<std::string> MechanicalCodes;  // table position i
-    std::string MechanicalSelection;           // letter r for row r
-    int MechanicalRow = 1;                     // 1..8; 9 when complete or left
-    std::vector<LeftOutSeries> leftOut;        // in record order
+    std::string MechanicalSelection;                       // letter r for row r
+    int MechanicalRow = 1;                                 // 1..8; 9 when complete or left
+    std::vector<LeftOutSeries> leftOut;                    // in record order
 
     int MechanicalCodeCount() const { return static_cast<int>(MechanicalCodes.size()); }
 };

@@ -92,13 +92,12 @@ void DrawMechanicalFrame(shell::Program& program, MechanicalPanel panel) {
     box.DrawBottom(program, frame);
     for (int r = 1; r <= panel.RowCount; ++r) box.DrawRow(program, r, frame);
     for (int f = 1; f <= panel.InfoCount; ++f) {
-        box.DrawRow(program, panel.RowCount + 1 + f, frame, panel.OptionColor,
-                    panel.InfoLines[f]);
+        box.DrawRow(program, panel.RowCount + 1 + f, frame, panel.OptionColor, panel.InfoLines[f]);
     }
 }
 
-void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel, const MechanicalState& state,
-                        int currentRow) {
+void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel,
+                        const MechanicalState& state, int currentRow) {
     UseColoursOfTheSet(program, panel);
     const std::uint8_t indicatorColour = shell::PaletteOf(program).mechanical.indicator;
     const std::string& selection = state.MechanicalSelection;

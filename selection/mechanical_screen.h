@@ -38,8 +38,8 @@ MechanicalPanel FilledMechanicalPanel();
 // Both take a copy, in the mechanical colours of the set in use: in the monochrome set
 // their replacements stand in the copy.
 void DrawMechanicalFrame(shell::Program& program, MechanicalPanel panel);
-void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel, const MechanicalState& state,
-                        int currentRow);
+void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel,
+                        const MechanicalState& state, int currentRow);
 
 // The key loop over a loaded table; returns the selection: eight letters, or empty when
 // the user left with Esc.

@@ -232,7 +232,8 @@ SearchOutcome SearchParts(SeriesDataFile& file, InquiryForm form, console::HeapB
     return outcome;
 }
 
-void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form, SeriesHeader header) {
+void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form,
+                  SeriesHeader header) {
     const std::string fileName = SeriesDataFileName(header.MechanicalCode);
     auto file = SeriesDataFile::Open(program.console.Catalog(), header.MechanicalCode);
     if (!file) {
@@ -251,7 +252,8 @@ void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form
     }
     file.reset();  // closed before the results list opens
     if (outcome.lowMemory)
-        shell::ShowHelpUntilKey(program, kLowMemoryHelpPage, shell::PaletteOf(program).lowMemoryNotice);
+        shell::ShowHelpUntilKey(program, kLowMemoryHelpPage,
+                                shell::PaletteOf(program).lowMemoryNotice);
     BrowseResults(program, state);
 }
 

@@ -84,7 +84,7 @@ AvailabilityMask WantedValues(AvailabilityMask made, const Real6& lo, const Real
 std::string MemberModelNumber(std::string_view model, ResistanceCode code);
 
 // The values a family is made in, and those of them that row 1 of the form wants of the
-// families a pass kept (wantedValues over the values they are made in together): each
+// families a pass kept (WantedValues over the values they are made in together): each
 // family gives one part for each wanted value it is made in. A caller that writes the
 // parts as they come needs no more than these to give the expansion's parts in its order.
 AvailabilityMask FamilyValues(const FamilyBytes& family);
@@ -111,6 +111,7 @@ SearchOutcome SearchParts(SeriesDataFile& file, InquiryForm form, console::HeapB
 
 // The whole search from the form: the notices, then the results list. Works on its own
 // copies of the form and the header, so the form keeps the user's limits.
-void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form, SeriesHeader header);
+void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form,
+                  SeriesHeader header);
 
 }  // namespace kestravon::selection

@@ -54,7 +54,7 @@ class Real6 {
     bool IsNegative() const { return !IsZero() && (bytes_[5] & 0x80) != 0; }
     const std::array<std::uint8_t, kSize>& Bytes() const { return bytes_; }
 
-    // The shortest decimal text (no exponent) that parseDecimal brings back onto this
+    // The shortest decimal text (no exponent) that ParseDecimal brings back onto this
     // value: "1.1" for 81 CC CC CC CC 0C, "0" for any zero.
     std::string ToDecimalText() const;
 

@@ -49,8 +49,8 @@ struct SortKey {
     double second;
     int part;
 };
-// Puts keys in the order sortFoundParts makes: ascending by first, ties by second, keys
-// equal in both keeping their order; progress as for sortFoundParts. For lists that are
+// Puts keys in the order SortFoundParts makes: ascending by first, ties by second, keys
+// equal in both keeping their order; progress as for SortFoundParts. For lists that are
 // not one series' FoundParts (the parts of several series at once).
 void SortKeysInListOrder(std::vector<SortKey>& keys,
                          const std::function<void(double percent)>& progress = nullptr);

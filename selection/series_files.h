@@ -41,10 +41,10 @@ class SeriesDataFile {
     std::optional<PartRecord> Read(int n);
 
     // Sequential reading through a buffer, for going over the whole file: rewind, then
-    // nextRecords until it gives nothing. A read by number in between calls for a rewind.
+    // NextRecords until it gives nothing. A read by number in between calls for a rewind.
     void Rewind();
     // The bytes of the next run of whole records, a multiple of the record size (valid
-    // until the next call); empty after the last one, or when a read failed (readFailed
+    // until the next call); empty after the last one, or when a read failed (ReadFailed
     // then tells so).
     std::span<const std::uint8_t> NextRecords();
     bool ReadFailed() const { return readFailed_; }

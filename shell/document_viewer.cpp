@@ -78,7 +78,7 @@ void AcceptTerms(Program& program) {
     }
     console.DiscardPendingKeys();
     console.SetTextMode(program.display.MonoDisplay ? console::VideoMode::kMonoText
-                                                  : console::VideoMode::kColourText);
+                                                    : console::VideoMode::kColourText);
     auto& screen = program.Screen();
     screen.SetAttribute(PaletteOf(program).terminated);
     screen.Write(kTerminated);

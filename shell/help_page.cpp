@@ -9,7 +9,8 @@ HelpPage HelpPage::Parse(std::span<const std::uint8_t, kSize> bytes) {
     page.Title = ReadCountedString(bytes, kTitleOffset, kTitleCapacity);
     page.LineCount = bytes[kLineCountOffset];
     for (int i = 1; i <= kHelpLines; ++i) {
-        page.Lines[i] = ReadCountedString(bytes, kLinesOffset + kLineStride * (i - 1), kLineCapacity);
+        page.Lines[i] =
+            ReadCountedString(bytes, kLinesOffset + kLineStride * (i - 1), kLineCapacity);
     }
     return page;
 }

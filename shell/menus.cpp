@@ -35,8 +35,9 @@ bool CarryOut(Program& program, std::uint8_t code) {
             inSavedScreen([&] { ShowDocument(program, DocumentName(program, action.target)); });
             break;
         case ActionKind::kLookup:
-            inSavedScreen(
-                [&] { program.actions.RunLookup(program, static_cast<std::uint8_t>(action.target)); });
+            inSavedScreen([&] {
+                program.actions.RunLookup(program, static_cast<std::uint8_t>(action.target));
+            });
             break;
         case ActionKind::kHelp:
             ShowHelpUntilKey(program, action.target);

@@ -47,7 +47,8 @@ void DrawBox(Program& program, PanelRecord& p, int sel, int lastRow) {
     for (int i = 1; i <= k; ++i)
         frame.DrawRow(program, n + 1 + i, p.FrameColor, p.ItemColor, p.InfoLine(i));
     for (int i = 1; i <= n; ++i) {
-        frame.DrawRow(program, i, p.FrameColor, i == sel ? p.HighlightColor : p.ItemColor, p.Item(i));
+        frame.DrawRow(program, i, p.FrameColor, i == sel ? p.HighlightColor : p.ItemColor,
+                      p.Item(i));
     }
 }
 
@@ -129,7 +130,8 @@ void DrawMenuBar(Program& program, int sel) {
         } else {
             WriteAt(program, slotStart, kMenuBarItemRow, p.ItemColor, " " + item + " ");
             if (!item.empty()) {
-                WriteAt(program, slotStart + 1, kMenuBarItemRow, p.HighlightColor, item.substr(0, 1));
+                WriteAt(program, slotStart + 1, kMenuBarItemRow, p.HighlightColor,
+                        item.substr(0, 1));
             }
         }
     }

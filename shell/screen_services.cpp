@@ -90,7 +90,8 @@ std::vector<std::string> WrappedForBox(std::string_view text) {
 
 }  // namespace
 
-void ShowMessageLines(Program& program, std::string_view title, const std::vector<std::string>& lines) {
+void ShowMessageLines(Program& program, std::string_view title,
+                      const std::vector<std::string>& lines) {
     HelpPage page;
     page.Title = ShownInBox(title);
     int n = 0;  // the lines filled

@@ -11,7 +11,9 @@
 namespace kestravon::shell {
 
 inline std::uint8_t SaveScreen(Program& program) { return program.slots.SaveScreen(); }
-inline void RestoreScreen(Program& program, std::uint8_t slot) { program.slots.RestoreScreen(slot); }
+inline void RestoreScreen(Program& program, std::uint8_t slot) {
+    program.slots.RestoreScreen(slot);
+}
 
 void CursorOff(Program& program);
 void CursorOn(Program& program);
@@ -51,7 +53,8 @@ void DrawWithoutScrolling(Program& program, Draw&& draw) {
 // that fit the box; waits for a key and puts the screen back.
 void ShowMessage(Program& program, std::string_view title, std::string_view text);
 // The same with several lines of text, each broken alike.
-void ShowMessageLines(Program& program, std::string_view title, const std::vector<std::string>& lines);
+void ShowMessageLines(Program& program, std::string_view title,
+                      const std::vector<std::string>& lines);
 
 // A message box for a file the program cannot use: names the file and the problem, waits
 // for a key and puts the screen back.

@@ -7,8 +7,7 @@ std::uint8_t ScreenSlots::SaveScreen() {
     for (std::uint8_t slot = 1; slot <= kSlotCount; ++slot) {
         if (!slots_[slot]) {
             console_.Heap().Allocate(console::kScreenBytes);
-            slots_[slot] =
-                std::make_unique<console::ScreenBlock>(console_.Screen().ReadBlock());
+            slots_[slot] = std::make_unique<console::ScreenBlock>(console_.Screen().ReadBlock());
             return slot;
         }
     }

@@ -19,7 +19,8 @@ bool IsMonochromeArgument(std::string_view argument) {
 }
 
 void InitDisplayMode(Program& program, std::span<const std::string_view> arguments) {
-    program.display.MonoDisplay = program.console.StartupVideoMode() == console::VideoMode::kMonoText;
+    program.display.MonoDisplay =
+        program.console.StartupVideoMode() == console::VideoMode::kMonoText;
     program.display.ForceMono = false;
     for (std::string_view argument : arguments) {
         if (IsMonochromeArgument(argument)) program.display.ForceMono = true;

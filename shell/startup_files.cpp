@@ -41,8 +41,8 @@ std::string StartupFailureLine(const std::filesystem::path& dir, std::string_vie
 }
 
 void FailStartup(Program& program, std::string_view fileName, std::string_view problem) {
-    program.console.EndProgram(1,
-                             StartupFailureLine(program.console.Catalog().Root(), fileName, problem));
+    program.console.EndProgram(
+        1, StartupFailureLine(program.console.Catalog().Root(), fileName, problem));
 }
 
 void ReadMenuFile(Program& program, StartupTables& tables) {
@@ -77,8 +77,7 @@ void FillHelpPages(Program& program, const StartupTables& tables) {
 void FillDocumentNames(Program& program, const StartupTables& tables) {
     for (int k = 1; k <= kDocumentCount && k <= static_cast<int>(tables.documentNames.size());
          ++k) {
-        program.DocumentNames.Set(k, tables.documentNames[k].substr(
-                                       0, kDocumentNameCapacity));
+        program.DocumentNames.Set(k, tables.documentNames[k].substr(0, kDocumentNameCapacity));
     }
 }
 

@@ -23,7 +23,8 @@ std::string FileProblemText(const std::filesystem::path& dir, std::string_view f
 std::string StartupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
                                std::string_view problem);
 
-[[noreturn]] void FailStartup(Program& program, std::string_view fileName, std::string_view problem);
+[[noreturn]] void FailStartup(Program& program, std::string_view fileName,
+                              std::string_view problem);
 
 // Every whole record of ts.mnu or ts.hlp and every line of ts.scr, read into tables. A
 // missing or unreadable file ends the program.

@@ -7,8 +7,8 @@
 #include "shell/catalog_files.h"
 #include "shell/help.h"
 #include "shell/panels.h"
-#include "shell/screen_layout.h"
 #include "shell/program.h"
+#include "shell/screen_layout.h"
 #include "shell/shown_text.h"
 
 namespace kestravon::shell {

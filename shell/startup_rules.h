@@ -52,7 +52,7 @@ StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts);
 // The start-up files as read: every whole record and every line, nothing cut.
 struct StartupTables {
     console::OneBasedVector<HelpPage> helpPages;  // record k is help page k
-    bool helpPartial = false;  // a partial record follows the last whole one
+    bool helpPartial = false;                     // a partial record follows the last whole one
     console::OneBasedVector<std::string> documentNames;  // line k names document k
     console::OneBasedVector<PanelRecord> menus;          // record m is menu m
     bool menusPartial = false;

@@ -25,7 +25,7 @@ struct QuantityResult {
 
 QuantityResult ParseQuantity(std::string_view text, std::string_view columnUnit);
 
-// The shortest text that parseQuantity brings back onto the same value; with ohms, the
+// The shortest text that ParseQuantity brings back onto the same value; with ohms, the
 // K and M forms are used where they are exact ("2M", "4.7K", "250").
 std::string FormatQuantity(const selection::Real6& value, bool ohms = false);
 

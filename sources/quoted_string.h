@@ -10,7 +10,7 @@
 namespace kestravon::sources {
 
 std::string TomlString(std::string_view utf8);
-// Whether tomlString keeps every character of the text as it is.
+// Whether TomlString keeps every character of the text as it is.
 bool TomlStringIsPlain(std::string_view utf8);
 
 }  // namespace kestravon::sources

@@ -1,5 +1,5 @@
 #pragma once
-// The compilers of the single source files, used by compileCatalog.
+// The compilers of the single source files, used by CompileCatalog.
 
 #include <filesystem>
 #include <optional>

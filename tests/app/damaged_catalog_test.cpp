@@ -331,7 +331,8 @@ TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhere
             SampleCopy catalog;
             if (!catalog.Damage(route.file, damage, route.target)) continue;
             SCOPED_TRACE(route.file + " " + DamageName(damage) + " after " + route.keys);
-            const Outcome outcome = RunOverCatalog(catalog, std::string(kToTheMenuBar) + route.keys + "x");
+            const Outcome outcome =
+                RunOverCatalog(catalog, std::string(kToTheMenuBar) + route.keys + "x");
             EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
             const bool mustReport = std::find(route.reported.begin(), route.reported.end(),
                                               damage) != route.reported.end();
@@ -359,8 +360,8 @@ TEST(DamagedCatalog, TheManufacturerPictureDamagedStillLeadsToTheMenuBar) {
         // No picture to dismiss when there is none to show; a message instead when it
         // cannot be read.
         const bool shown = damage == Damage::kTruncated || damage == Damage::kRandomRecord;
-        const Outcome outcome =
-            RunOverCatalog(catalog, std::string(shown || damage == Damage::kUnreadable ? "x" : "") + " <F7>");
+        const Outcome outcome = RunOverCatalog(
+            catalog, std::string(shown || damage == Damage::kUnreadable ? "x" : "") + " <F7>");
         EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
         EXPECT_TRUE(outcome.ShowsAtTheEnd("Spring 1990"));
         EXPECT_EQ(outcome.frames.front().picture, shown);

@@ -64,27 +64,43 @@ PrivateCupsd::PrivateCupsd() : dir_(MakeTempDir()) {
         chmod(backend.c_str(), 0700);
         const std::string d = dir_.string();
         WriteText(dir_ / "conf/cupsd.conf",
-                  "Listen " + d + "/cups.sock\n"
-                  "LogLevel debug\n"
-                  "Browsing No\n"
-                  "BrowseLocalProtocols none\n"
-                  "WebInterface No\n"
-                  "DefaultAuthType None\n"
-                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
-                  "  </Limit>\n</Policy>\n");
-        WriteText(dir_ / "conf/cups-files.conf",
-                  "ServerRoot " + d + "/conf\n"
-                  "RequestRoot " + d + "/spool\n"
-                  "TempDir " + d + "/spool/tmp\n"
-                  "CacheDir " + d + "/cache\n"
-                  "StateDir " + d + "/state\n"
-                  "ServerBin " + d + "/serverbin\n"
-                  "DataDir /usr/share/cups\n"
-                  "ErrorLog " + d + "/logs/error_log\n"
-                  "AccessLog " + d + "/logs/access_log\n"
-                  "PageLog " + d + "/logs/page_log\n");
+                  "Listen " + d +
+                      "/cups.sock\n"
+                      "LogLevel debug\n"
+                      "Browsing No\n"
+                      "BrowseLocalProtocols none\n"
+                      "WebInterface No\n"
+                      "DefaultAuthType None\n"
+                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                      "  </Limit>\n</Policy>\n");
+        WriteText(dir_ / "conf/cups-files.conf", "ServerRoot " + d +
+                                                     "/conf\n"
+                                                     "RequestRoot " +
+                                                     d +
+                                                     "/spool\n"
+                                                     "TempDir " +
+                                                     d +
+                                                     "/spool/tmp\n"
+                                                     "CacheDir " +
+                                                     d +
+                                                     "/cache\n"
+                                                     "StateDir " +
+                                                     d +
+                                                     "/state\n"
+                                                     "ServerBin " +
+                                                     d +
+                                                     "/serverbin\n"
+                                                     "DataDir /usr/share/cups\n"
+                                                     "ErrorLog " +
+                                                     d +
+                                                     "/logs/error_log\n"
+                                                     "AccessLog " +
+                                                     d +
+                                                     "/logs/access_log\n"
+                                                     "PageLog " +
+                                                     d + "/logs/page_log\n");
         daemon_ = std::make_unique<SpawnedProcess>(
             std::vector<std::string>{kCupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s",
                                      d + "/conf/cups-files.conf"},
@@ -99,8 +115,8 @@ PrivateCupsd::PrivateCupsd() : dir_(MakeTempDir()) {
                 break;
             }
             if (!daemon_->Running()) {
-                throw std::runtime_error("cupsd ended at its start: " +
-                                         ReadText(dir_ / "cupsd.out") + Log());
+                throw std::runtime_error(
+                    "cupsd ended at its start: " + ReadText(dir_ / "cupsd.out") + Log());
             }
             if (std::chrono::steady_clock::now() > end) {
                 throw std::runtime_error("cupsd does not answer after 15 s: " + Log());

@@ -125,24 +125,29 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(MakeTempDir()), user_(CurrentUs
         // Debian's main file: the drop-in folder first, then its own lines. StrictModes is
         // off because the key file lies under /tmp, which everyone may write to; a real
         // installation keeps it on (its key file is under /etc/ssh).
-        WriteText(dir_ / "sshd_config",
-                  "Include " + (dir_ / "sshd_config.d").string() +
-                      "/*.conf\n"
-                      "KbdInteractiveAuthentication no\n"
-                      "X11Forwarding yes\n"
-                      "PrintMotd no\n"
-                      "AcceptEnv LANG LC_*\n"
-                      "Subsystem sftp /usr/lib/openssh/sftp-server\n"
-                      "Port " + std::to_string(port_) + "\n"
-                      "ListenAddress 127.0.0.1\n"
-                      "HostKey " + (dir_ / "host_key").string() + "\n"
-                      "PidFile " + (dir_ / "sshd.pid").string() + "\n"
-                      "UsePAM no\n"
-                      "StrictModes no\n"
-                      "LogLevel VERBOSE\n" +
-                      setup.mainLines + "\n");
-        WriteText(dir_ / "known_hosts", "[127.0.0.1]:" + std::to_string(port_) + " " +
-                                            ReadText(dir_ / "host_key.pub"));
+        WriteText(dir_ / "sshd_config", "Include " + (dir_ / "sshd_config.d").string() +
+                                            "/*.conf\n"
+                                            "KbdInteractiveAuthentication no\n"
+                                            "X11Forwarding yes\n"
+                                            "PrintMotd no\n"
+                                            "AcceptEnv LANG LC_*\n"
+                                            "Subsystem sftp /usr/lib/openssh/sftp-server\n"
+                                            "Port " +
+                                            std::to_string(port_) +
+                                            "\n"
+                                            "ListenAddress 127.0.0.1\n"
+                                            "HostKey " +
+                                            (dir_ / "host_key").string() +
+                                            "\n"
+                                            "PidFile " +
+                                            (dir_ / "sshd.pid").string() +
+                                            "\n"
+                                            "UsePAM no\n"
+                                            "StrictModes no\n"
+                                            "LogLevel VERBOSE\n" +
+                                            setup.mainLines + "\n");
+        WriteText(dir_ / "known_hosts",
+                  "[127.0.0.1]:" + std::to_string(port_) + " " + ReadText(dir_ / "host_key.pub"));
         if (getuid() == 0 && !NamespacesAllowed()) {
             // As Debian's start script does for the system sshd.
             std::filesystem::create_directories("/run/sshd");
@@ -167,8 +172,8 @@ PrivateSshd::~PrivateSshd() {
 std::vector<std::string> PrivateSshd::SshdCommand(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv;
     if (getuid() == 0 && NamespacesAllowed()) {
-        argv = {"unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
-                kNamespaceScript, "sh"};
+        argv = {"unshare", "--mount", "--propagation",  "private", "--",
+                "/bin/sh", "-c",      kNamespaceScript, "sh"};
     }
     argv.push_back(kSshd);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -233,18 +238,20 @@ void PrivateSshd::CheckTerminalsCanBeHandedOver() {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0) throw std::runtime_error("no pseudo-terminal can be opened");
     struct stat slave {};
-    const bool known = grantpt(master) == 0 && unlockpt(master) == 0 &&
-                       stat(ptsname(master), &slave) == 0;
+    const bool known =
+        grantpt(master) == 0 && unlockpt(master) == 0 && stat(ptsname(master), &slave) == 0;
     close(master);
     if (!known || slave.st_gid == tty->gr_gid) return;
     std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
     getgroups(static_cast<int>(groups.size()), groups.data());
     if (std::find(groups.begin(), groups.end(), tty->gr_gid) != groups.end()) return;
-    throw std::runtime_error(
-        "sshd run by " + CurrentUser() + " cannot hand a terminal to a session here: new "
-        "pseudo-terminals get group " + std::to_string(slave.st_gid) + ", not tty (" +
-        std::to_string(tty->gr_gid) + "), and the user is not in the tty group. Mount "
-        "/dev/pts with gid=5 as Debian does, or run the tests as root.");
+    throw std::runtime_error("sshd run by " + CurrentUser() +
+                             " cannot hand a terminal to a session here: new "
+                             "pseudo-terminals get group " +
+                             std::to_string(slave.st_gid) + ", not tty (" +
+                             std::to_string(tty->gr_gid) +
+                             "), and the user is not in the tty group. Mount "
+                             "/dev/pts with gid=5 as Debian does, or run the tests as root.");
 }
 
 std::vector<std::string> PrivateSshd::TerminalCommand(
@@ -254,7 +261,8 @@ std::vector<std::string> PrivateSshd::TerminalCommand(
     std::vector<std::string> all{"-tt"};
     if (!sent.empty()) {
         std::string list;
-        for (const auto& [name, value] : sent) list += (list.empty() ? "" : " ") + name + "=" + value;
+        for (const auto& [name, value] : sent)
+            list += (list.empty() ? "" : " ") + name + "=" + value;
         all.insert(all.end(), {"-o", "SetEnv=" + list});
     }
     all.insert(all.end(), options.begin(), options.end());
@@ -268,9 +276,10 @@ std::vector<std::string> PrivateSshd::TerminalCommand(
 
 std::string PrivateSshd::EffectiveConfiguration(const std::string& user) const {
     std::string output;
-    RunToEnd(SshdCommand({"-T", "-f", (dir_ / "sshd_config").string(), "-C",
-                          "user=" + (user.empty() ? user_ : user) + ",host=localhost,addr=127.0.0.1"}),
-             {{"KESTRAVON_SSHD_DIR", dir_.string()}}, &output);
+    RunToEnd(
+        SshdCommand({"-T", "-f", (dir_ / "sshd_config").string(), "-C",
+                     "user=" + (user.empty() ? user_ : user) + ",host=localhost,addr=127.0.0.1"}),
+        {{"KESTRAVON_SSHD_DIR", dir_.string()}}, &output);
     return output;
 }
 

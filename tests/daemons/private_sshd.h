@@ -70,7 +70,7 @@ class PrivateSshd {
     // ssh's options that make it talk to this daemon alone, with the run's key: no user
     // configuration, no agent, the host key known ahead. Without the port option.
     std::vector<std::string> ClientOptions() const;
-    // ssh [clientOptions] -p PORT [options] USER@127.0.0.1 [command...]
+    // ssh [ClientOptions] -p PORT [options] USER@127.0.0.1 [command...]
     std::vector<std::string> SshCommand(const std::vector<std::string>& options = {},
                                         const std::vector<std::string>& command = {}) const;
     std::string Destination() const { return user_ + "@127.0.0.1"; }

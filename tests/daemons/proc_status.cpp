@@ -25,7 +25,8 @@ std::string ReadWhole(const std::string& path) {
 long FieldKib(const std::string& path, const std::string& field) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-        if (line.starts_with(field + ":")) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+        if (line.starts_with(field + ":"))
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     }
     return 0;
 }
@@ -37,7 +38,8 @@ std::optional<ProcStat> ReadProcStat(pid_t pid) {
     // pid (name) state ppid ...: the name may hold spaces and parentheses.
     const auto open = text.find('(');
     const auto close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return std::nullopt;
     ProcStat stat;
     stat.name = text.substr(open + 1, close - open - 1);
     std::istringstream rest(text.substr(close + 2));

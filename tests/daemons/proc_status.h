@@ -10,12 +10,12 @@
 namespace kestravon::daemons {
 
 struct ProcStat {
-    char state = '?';            // R, S, Z, ...
+    char state = '?';  // R, S, Z, ...
     pid_t parent = 0;
-    double cpuSeconds = 0;       // user and system time
-    double childrenCpuSeconds = 0;  // of the children it has waited for, theirs included
+    double cpuSeconds = 0;             // user and system time
+    double childrenCpuSeconds = 0;     // of the children it has waited for, theirs included
     unsigned long long startTime = 0;  // clock ticks since boot
-    std::string name;            // the command name
+    std::string name;                  // the command name
 };
 
 // Nothing when the process is gone.

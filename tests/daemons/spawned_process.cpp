@@ -49,8 +49,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, st
     auto argp = Pointers(args);
     auto envp = Pointers(envStrings);
     pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argp.data(),
-                                    envp.data());
+    const int failed =
+        posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {

@@ -84,7 +84,8 @@ using console::ColourDepth;
                                          bool ascii) {
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            auto result = CellMatches(terminal, column, row, model.CellAt(column, row), depth, ascii);
+            auto result =
+                CellMatches(terminal, column, row, model.CellAt(column, row), depth, ascii);
             if (!result) return result;
         }
     }

@@ -70,7 +70,7 @@ class VtermPty {
     void HangUp();
 
     VTermScreenCell CellAt(int column, int row) const;  // from 1
-    std::string RowText(int row) const;               // UTF-8, trailing blanks kept
+    std::string RowText(int row) const;                 // UTF-8, trailing blanks kept
     bool AltScreen() const { return altScreen_; }
     bool MetaSendsEscape() const { return metaSendsEscape_; }
     const EmulatedTerminal& Emulated() const { return emulated_; }

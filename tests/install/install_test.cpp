@@ -172,8 +172,8 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked
           "./usr/share/doc/kestravon/examples/sshd_config.d/kestravon.conf"}) {
         EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
     }
-    const CommandRun snippet = RunCommand("dpkg-deb --fsys-tarfile " + Quoted(deb) +
-                                          " | tar -xOf - ./usr/" + kSnippet);
+    const CommandRun snippet =
+        RunCommand("dpkg-deb --fsys-tarfile " + Quoted(deb) + " | tar -xOf - ./usr/" + kSnippet);
     EXPECT_NE(snippet.out.find(kForceCommandForUsr), std::string::npos) << snippet.out;
     // The changelog's latest entry is the package's version.
     const CommandRun changelog =

@@ -44,7 +44,8 @@ std::string ReadText(const std::filesystem::path& path) {
 class ProgramFinder {
   public:
     ProgramFinder(std::string executable, std::string tagPrefix)
-        : executable_(std::move(executable)), prefix_(std::string(kTagVariable) + "=" + tagPrefix) {}
+        : executable_(std::move(executable)),
+          prefix_(std::string(kTagVariable) + "=" + tagPrefix) {}
 
     // Tag -> program for the programs not yet seen.
     std::map<std::string, pid_t> Scan() {
@@ -127,7 +128,8 @@ void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& setting
     }
     for (const auto& visitor : visitors) {
         const int count = printoutsOf[visitor->Index()];
-        const bool printed = visitor->CurrentState() == VisitorSession::State::kDone && !visitor->Killed();
+        const bool printed =
+            visitor->CurrentState() == VisitorSession::State::kDone && !visitor->Killed();
         if (printed) ++result.printoutsExpected;
         if (count > 1) {
             result.printoutProblems.push_back(visitor->Name() + ": " + std::to_string(count) +
@@ -157,26 +159,29 @@ RoundResult RunRound(const RoundSettings& settings) {
     // The listener's connections outlive it when it is restarted; they come to us, to be
     // reaped when they end, rather than to an init that may leave them waiting.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    daemons::PrivateSshd sshd(daemons::SshdSetup{settings.program, settings.catalog, inbox.Path(),
-                                                 "MaxStartups 400\n", {}, {}});
+    daemons::PrivateSshd sshd(daemons::SshdSetup{
+        settings.program, settings.catalog, inbox.Path(), "MaxStartups 400\n", {}, {}});
     static int roundNumber = 0;
     const std::string prefix = std::to_string(getpid()) + "-" + std::to_string(++roundNumber) + "-";
     ProgramFinder finder(std::filesystem::canonical(settings.program).string(), prefix);
 
     std::vector<std::unique_ptr<VisitorSession>> visitors;
-    const int killEvery = settings.killShare > 0 ? static_cast<int>(1 / settings.killShare + 0.5) : 0;
+    const int killEvery =
+        settings.killShare > 0 ? static_cast<int>(1 / settings.killShare + 0.5) : 0;
     const std::size_t tourLength = CatalogTour(VisitorName(0)).size();
     const std::size_t printAt = PrintStep(CatalogTour(VisitorName(0)));
     int killedSoFar = 0;
     for (int i = 0; i < settings.sessions; ++i) {
-        auto visitor = std::make_unique<VisitorSession>(i, prefix + std::to_string(i), VisitorName(i),
-                                                        settings.thinkMs, 1000u + static_cast<unsigned>(i));
+        auto visitor =
+            std::make_unique<VisitorSession>(i, prefix + std::to_string(i), VisitorName(i),
+                                             settings.thinkMs, 1000u + static_cast<unsigned>(i));
         if (killEvery > 0 && i % killEvery == killEvery - 1) {
             // The first one dies with its print key on its way, the others anywhere after
             // the terms and before the farewell.
-            const std::size_t step = killedSoFar == 0
-                                         ? printAt
-                                         : 5 + (static_cast<std::size_t>(killedSoFar) * 7) % (tourLength - 8);
+            const std::size_t step =
+                killedSoFar == 0
+                    ? printAt
+                    : 5 + (static_cast<std::size_t>(killedSoFar) * 7) % (tourLength - 8);
             visitor->KillAtStep(step);
             ++killedSoFar;
         }
@@ -187,7 +192,8 @@ RoundResult RunRound(const RoundSettings& settings) {
     const double driverCpuBefore = CpuSeconds(RUSAGE_SELF);
     const double clientsCpuBefore = CpuSeconds(RUSAGE_CHILDREN);
     const auto start = Clock::now();
-    const auto gap = std::chrono::milliseconds(settings.sessions > 1 ? settings.rampMs / (settings.sessions - 1) : 0);
+    const auto gap = std::chrono::milliseconds(
+        settings.sessions > 1 ? settings.rampMs / (settings.sessions - 1) : 0);
     const auto deadline = start + std::chrono::milliseconds(settings.rampMs) +
                           std::chrono::seconds(kRoundLimitSeconds);
     int launched = 0;
@@ -210,8 +216,8 @@ RoundResult RunRound(const RoundSettings& settings) {
             visitor.SetListener(sshd.ListenerPid());
             ++launched;
             nextLaunch += gap;
-            restartDue = settings.restartListener && !restarted &&
-                         launched == (settings.sessions + 1) / 2;
+            restartDue =
+                settings.restartListener && !restarted && launched == (settings.sessions + 1) / 2;
         }
         // The restart, once every visitor started so far has its session.
         if (restartDue && std::none_of(visitors.begin(), visitors.end(),
@@ -247,7 +253,8 @@ RoundResult RunRound(const RoundSettings& settings) {
         if (poll(fds.data(), fds.size(), 5) > 0) {
             const auto arrived = Clock::now();
             for (std::size_t i = 0; i < fds.size(); ++i) {
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) polled[i]->ReadAndAdvance(arrived);
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                    polled[i]->ReadAndAdvance(arrived);
                 if ((fds[i].revents & (POLLHUP | POLLERR)) && !(fds[i].revents & POLLIN)) {
                     hungUp.insert(polled[i]);
                 }
@@ -272,9 +279,11 @@ RoundResult RunRound(const RoundSettings& settings) {
         // The far ends' programs, every 100 ms while some are not known yet.
         if (later - lastScan > std::chrono::milliseconds(100)) {
             lastScan = later;
-            const bool someUnknown = std::any_of(visitors.begin(), visitors.end(), [](const auto& v) {
-                return v->CurrentState() != VisitorSession::State::kWaiting && !v->Program() && !v->Finished();
-            });
+            const bool someUnknown =
+                std::any_of(visitors.begin(), visitors.end(), [](const auto& v) {
+                    return v->CurrentState() != VisitorSession::State::kWaiting && !v->Program() &&
+                           !v->Finished();
+                });
             if (someUnknown) {
                 for (const auto& [tag, pid] : finder.Scan()) {
                     for (auto& v : visitors) {
@@ -314,13 +323,15 @@ RoundResult RunRound(const RoundSettings& settings) {
         }
     }
     if (restarter.joinable()) restarter.join();
-    if (!restartFailure.empty()) result.failures.push_back("the listener's restart: " + restartFailure);
+    if (!restartFailure.empty())
+        result.failures.push_back("the listener's restart: " + restartFailure);
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.driverCpuSeconds = CpuSeconds(RUSAGE_SELF) - driverCpuBefore;
     result.clientsCpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - clientsCpuBefore;
 
     for (const auto& visitor : visitors) {
-        const bool done = visitor->CurrentState() == VisitorSession::State::kDone && !visitor->Killed();
+        const bool done =
+            visitor->CurrentState() == VisitorSession::State::kDone && !visitor->Killed();
         if (done) {
             ++result.finished;
             result.latencies.insert(result.latencies.end(), visitor->Latencies().begin(),
@@ -343,9 +354,10 @@ RoundResult RunRound(const RoundSettings& settings) {
     }
     // What is left of the round a moment later: programs, and connections still held.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const int onLastListener = restarted ? settings.sessions - (settings.sessions + 1) / 2
-                                         : settings.sessions;
-    if (const auto listener = daemons::ReadProcStat(sshd.ListenerPid()); listener && onLastListener > 0) {
+    const int onLastListener =
+        restarted ? settings.sessions - (settings.sessions + 1) / 2 : settings.sessions;
+    if (const auto listener = daemons::ReadProcStat(sshd.ListenerPid());
+        listener && onLastListener > 0) {
         result.serverCpuSecondsPerVisitor =
             (listener->cpuSeconds + listener->childrenCpuSeconds) / onLastListener;
     }

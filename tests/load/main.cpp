@@ -31,7 +31,8 @@ struct Options {
 };
 
 bool ValueOf(std::string_view argument, std::string_view name, std::string& value) {
-    if (!argument.starts_with(name) || argument.size() <= name.size() || argument[name.size()] != '=') {
+    if (!argument.starts_with(name) || argument.size() <= name.size() ||
+        argument[name.size()] != '=') {
         return false;
     }
     value = argument.substr(name.size() + 1);
@@ -46,7 +47,8 @@ Options Parse(int argc, char** argv) {
         if (ValueOf(argument, "--sessions", value)) {
             options.sessions.clear();
             std::istringstream list(value);
-            for (std::string item; std::getline(list, item, ',');) options.sessions.push_back(std::stoi(item));
+            for (std::string item; std::getline(list, item, ',');)
+                options.sessions.push_back(std::stoi(item));
         } else if (ValueOf(argument, "--think-ms", value)) {
             options.thinkMs = std::stoi(value);
         } else if (ValueOf(argument, "--ramp-ms", value)) {
@@ -95,8 +97,8 @@ int main(int argc, char** argv) {
         try {
             rounds.push_back(RunRound(settings));
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "kestravon-loadtest: the round of %d could not run: %s\n", sessions,
-                         error.what());
+            std::fprintf(stderr, "kestravon-loadtest: the round of %d could not run: %s\n",
+                         sessions, error.what());
             return 1;
         }
         const RoundResult& round = rounds.back();
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
             reference = round.firstPrintout;
             if (!reference || reference->find("Name: Visitor 0000") == std::string::npos ||
                 !reference->ends_with("\x0C\r\n")) {
-                std::fprintf(stderr, "kestravon-loadtest: the visitor alone left no whole printout\n");
+                std::fprintf(stderr,
+                             "kestravon-loadtest: the visitor alone left no whole printout\n");
                 held = false;
             }
         }
@@ -119,8 +122,9 @@ int main(int argc, char** argv) {
         const double most = Percentile(rounds.back().latencies, 0.99);
         const double ratio = alone > 0 ? most / alone : 0;
         std::cout << "\nGoal: the 99th percentile at " << rounds.back().sessions
-                  << " visitors within " << options.goal << "x of one alone: "
-                  << (ratio <= options.goal ? "met" : "not met") << " (" << ratio << "x)\n";
+                  << " visitors within " << options.goal
+                  << "x of one alone: " << (ratio <= options.goal ? "met" : "not met") << " ("
+                  << ratio << "x)\n";
         if (ratio > options.goal) held = false;
     }
     return held ? 0 : 1;

@@ -54,7 +54,8 @@ double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     // Nearest rank.
-    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
     return values[std::min(values.size(), std::max<std::size_t>(rank, 1)) - 1];
 }
 
@@ -92,7 +93,9 @@ std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int
         << " ms before each key, a visitor started every " << rampPerVisitorMs << " ms.\n\n";
     out << "| figure |";
     for (const auto& round : rounds) {
-        out << " " << (round.sessions == 1 ? std::string("1 alone") : std::to_string(round.sessions) + " visitors")
+        out << " "
+            << (round.sessions == 1 ? std::string("1 alone")
+                                    : std::to_string(round.sessions) + " visitors")
             << " |";
     }
     out << "\n|---|";
@@ -113,20 +116,21 @@ std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int
         [](const RoundResult& r) { return Count(r.printoutsWhole, r.printoutsExpected); });
     row("key to its screen change, median", [&](const RoundResult& r) {
         const double v = Percentile(r.latencies, 0.5);
-        return Format("%.1f ms", v) + (&r == &alone ? "" : ratio(v, Percentile(alone.latencies, 0.5)));
+        return Format("%.1f ms", v) +
+               (&r == &alone ? "" : ratio(v, Percentile(alone.latencies, 0.5)));
     });
     row("key to its screen change, 99th percentile", [&](const RoundResult& r) {
         const double v = Percentile(r.latencies, 0.99);
-        return Format("%.1f ms", v) + (&r == &alone ? "" : ratio(v, Percentile(alone.latencies, 0.99)));
+        return Format("%.1f ms", v) +
+               (&r == &alone ? "" : ratio(v, Percentile(alone.latencies, 0.99)));
     });
     row("keys timed", [](const RoundResult& r) { return std::to_string(r.latencies.size()); });
     row("connection to the first screen, median / 99th percentile", [](const RoundResult& r) {
         return Format("%.0f", Percentile(r.connectMs, 0.5)) + " / " +
                Format("%.0f ms", Percentile(r.connectMs, 0.99));
     });
-    row("the tour, median", [](const RoundResult& r) {
-        return Format("%.1f s", Percentile(r.tourSeconds, 0.5));
-    });
+    row("the tour, median",
+        [](const RoundResult& r) { return Format("%.1f s", Percentile(r.tourSeconds, 0.5)); });
     row("clients killed mid-tour: their programs gone within 2 s", [](const RoundResult& r) {
         if (r.killed.empty()) return std::string("-");
         int gone = 0;
@@ -135,7 +139,8 @@ std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int
             if (k.programGoneMs && *k.programGoneMs <= kProgramGoneLimitMs) ++gone;
             if (k.programGoneMs) slowest = std::max(slowest, *k.programGoneMs);
         }
-        return Count(gone, static_cast<int>(r.killed.size())) + Format(" (slowest %.0f ms)", slowest);
+        return Count(gone, static_cast<int>(r.killed.size())) +
+               Format(" (slowest %.0f ms)", slowest);
     });
     row("listener restarted: visitors running through it / started after it that finished",
         [](const RoundResult& r) {
@@ -148,17 +153,22 @@ std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int
         return Mib(Percentile(peaks, 0.5)) + " / " + Mib(Percentile(peaks, 1.0));
     });
     row("program's share of memory (Pss), median", [](const RoundResult& r) {
-        return Mib(Percentile(ValuesOf(r.farEnds, [](const FarEnd& f) { return f.programShareKib; }), 0.5));
+        return Mib(Percentile(
+            ValuesOf(r.farEnds, [](const FarEnd& f) { return f.programShareKib; }), 0.5));
     });
     row("sshd's share per connection (Pss), median; resident", [](const RoundResult& r) {
-        return Mib(Percentile(ValuesOf(r.farEnds, [](const FarEnd& f) { return f.sshdShareKib; }), 0.5)) +
+        return Mib(Percentile(ValuesOf(r.farEnds, [](const FarEnd& f) { return f.sshdShareKib; }),
+                              0.5)) +
                "; " +
-               Mib(Percentile(ValuesOf(r.farEnds, [](const FarEnd& f) { return f.sshdResidentKib; }), 0.5));
+               Mib(Percentile(
+                   ValuesOf(r.farEnds, [](const FarEnd& f) { return f.sshdResidentKib; }), 0.5));
     });
     row("CPU seconds per visitor: program + sshd", [](const RoundResult& r) {
-        return Format("%.3f", Mean(ValuesOf(r.farEnds, [](const FarEnd& f) { return f.programCpuSeconds; }))) +
+        return Format("%.3f", Mean(ValuesOf(r.farEnds,
+                                            [](const FarEnd& f) { return f.programCpuSeconds; }))) +
                " + " +
-               Format("%.3f", Mean(ValuesOf(r.farEnds, [](const FarEnd& f) { return f.sshdCpuSeconds; })));
+               Format("%.3f",
+                      Mean(ValuesOf(r.farEnds, [](const FarEnd& f) { return f.sshdCpuSeconds; })));
     });
     row("server CPU seconds per visitor, all of it (set-up, sshd, shell, program)",
         [](const RoundResult& r) {
@@ -168,14 +178,14 @@ std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int
     row("visitors one core carries at this pace (the tour / all its server CPU)",
         [](const RoundResult& r) {
             const double cpu = r.serverCpuSecondsPerVisitor.value_or(0);
-            return cpu > 0 ? Format("%.0f", Percentile(r.tourSeconds, 0.5) / cpu) : std::string("-");
+            return cpu > 0 ? Format("%.0f", Percentile(r.tourSeconds, 0.5) / cpu)
+                           : std::string("-");
         });
     row("the driver's and the ssh clients' CPU seconds", [](const RoundResult& r) {
         return Format("%.1f", r.driverCpuSeconds) + " + " + Format("%.1f", r.clientsCpuSeconds);
     });
-    row("processes of the round left after it", [](const RoundResult& r) {
-        return std::to_string(r.leftovers.size());
-    });
+    row("processes of the round left after it",
+        [](const RoundResult& r) { return std::to_string(r.leftovers.size()); });
     return out.str();
 }
 

@@ -36,9 +36,12 @@ std::vector<TourStep> CatalogTour(const std::string& name) {
         Press("its help", K::F(1), Shows("Parametric Selection finds")),
         Press("close the help", K::Named(VTERM_KEY_ESCAPE), GoneAway("Parametric Selection finds")),
         // The inquiry: three picks, the search over the series' whole ranges, a sort.
-        Press("mechanical inquiry", K::Named(VTERM_KEY_ENTER), Shows("Parameter INQUIRY: Mechanical")),
-        Press("pick commercial", K::Named(VTERM_KEY_LEFT), Shows("Commercial\u25c4\u2550\u2550\u2550\u2550\u2550\u2550\u2563")),
-        Press("pick wirewound", K::Named(VTERM_KEY_RIGHT), Shows("Sealed\u25c4\u2550\u2550\u2550\u2550\u2550\u2550\u2563")),
+        Press("mechanical inquiry", K::Named(VTERM_KEY_ENTER),
+              Shows("Parameter INQUIRY: Mechanical")),
+        Press("pick commercial", K::Named(VTERM_KEY_LEFT),
+              Shows("Commercial\u25c4\u2550\u2550\u2550\u2550\u2550\u2550\u2563")),
+        Press("pick wirewound", K::Named(VTERM_KEY_RIGHT),
+              Shows("Sealed\u25c4\u2550\u2550\u2550\u2550\u2550\u2550\u2563")),
         Press("pick single-turn", K::Named(VTERM_KEY_LEFT), Shows("Parameter INQUIRY: Electrical")),
         Press("search", K::F(10), Shows("Results of INQUIRY - ")),
         Press("scroll the results", K::Named(VTERM_KEY_DOWN), Shows("  2- 15")),
@@ -72,7 +75,8 @@ std::vector<TourStep> CatalogTour(const std::string& name) {
     TypeInto(tour, "ZIP Code: ", "01890");
     const std::vector<TourStep> end{
         Press("the form's menu", K::Named(VTERM_KEY_ESCAPE), Shows("Print the Form")),
-        Press("print", K::Named(VTERM_KEY_ENTER), ScreenChange{"Print the Form", "Please wait", false, true}),
+        Press("print", K::Named(VTERM_KEY_ENTER),
+              ScreenChange{"Print the Form", "Please wait", false, true}),
         Press("to Leave the Form", K::Named(VTERM_KEY_END), AnyChange()),
         Press("leave the form", K::Named(VTERM_KEY_ENTER), GoneAway("Mail/Fax Information Form")),
         Press("close Mail/Fax", K::Named(VTERM_KEY_ESCAPE), GoneAway("Fill in the Form")),

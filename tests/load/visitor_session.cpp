@@ -34,8 +34,7 @@ bool VisitorSession::Connecting() const { return state_ == State::kConnecting; }
 pid_t VisitorSession::ClientPid() const { return terminal_ ? terminal_->Pid() : -1; }
 
 bool VisitorSession::SentPrint() const {
-    return step_ > PrintStep(tour_) ||
-           (step_ == PrintStep(tour_) && state_ != State::kThinking);
+    return step_ > PrintStep(tour_) || (step_ == PrintStep(tour_) && state_ != State::kThinking);
 }
 
 void VisitorSession::Connect(const daemons::PrivateSshd& sshd, Clock::time_point now) {
@@ -67,9 +66,15 @@ bool VisitorSession::ChangeComplete() const {
 
 void VisitorSession::Send(const TourKey& key) {
     switch (key.kind) {
-        case TourKey::Kind::kCharacter: terminal_->Character(key.character); break;
-        case TourKey::Kind::kKey: terminal_->Key(key.key); break;
-        case TourKey::Kind::kFunction: terminal_->FunctionKey(key.function); break;
+        case TourKey::Kind::kCharacter:
+            terminal_->Character(key.character);
+            break;
+        case TourKey::Kind::kKey:
+            terminal_->Key(key.key);
+            break;
+        case TourKey::Kind::kFunction:
+            terminal_->FunctionKey(key.function);
+            break;
     }
 }
 
@@ -88,7 +93,8 @@ void VisitorSession::ReadAndAdvance(Clock::time_point now) {
         firstOutputTimed_ = true;
     }
     if (state_ == State::kAwaitingChange && ChangeComplete()) {
-        if (!tour_[step_].pacedByTheProgram) latencies_.push_back(MillisecondsBetween(sentAt_, now));
+        if (!tour_[step_].pacedByTheProgram)
+            latencies_.push_back(MillisecondsBetween(sentAt_, now));
         firstOutputTimed_ = false;
         ++step_;
         state_ = State::kThinking;

@@ -22,17 +22,25 @@ using Clock = std::chrono::steady_clock;
 
 // What /proc says of the far end, read on the farewell page.
 struct FarEnd {
-    long programPeakKib = 0;  // VmHWM
-    long programShareKib = 0; // Pss
+    long programPeakKib = 0;   // VmHWM
+    long programShareKib = 0;  // Pss
     double programCpuSeconds = 0;
-    long sshdShareKib = 0;    // the connection's sshd processes, Pss summed
-    long sshdResidentKib = 0; // and VmRSS summed
+    long sshdShareKib = 0;     // the connection's sshd processes, Pss summed
+    long sshdResidentKib = 0;  // and VmRSS summed
     double sshdCpuSeconds = 0;
 };
 
 class VisitorSession {
   public:
-    enum class State { kWaiting, kConnecting, kThinking, kAwaitingChange, kQuitting, kDone, kFailed };
+    enum class State {
+        kWaiting,
+        kConnecting,
+        kThinking,
+        kAwaitingChange,
+        kQuitting,
+        kDone,
+        kFailed
+    };
 
     VisitorSession(int index, std::string tag, std::string name, int thinkMs, unsigned seed);
 

@@ -10,12 +10,10 @@ namespace {
 
 TEST(KeyTextTest, ShowRcPlaceholder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"AB@C", "AB(RC)C"},
-        {"3362@-1", "3362(RC)-1"},
-        {"A@B@C", "A(RC)B@C"},  // only the first "@"
+        {"AB@C", "AB(RC)C"},    {"3362@-1", "3362(RC)-1"},
+        {"A@B@C", "A(RC)B@C"},   // only the first "@"
         {"3362W", "(RC)3362W"},  // no "@": in front
-        {"@", "(RC)"},
-        {"", "(RC)"},
+        {"@", "(RC)"},          {"", "(RC)"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(ShowRcPlaceholder(in), out) << in;
     EXPECT_EQ(ShowRcPlaceholder(std::string(254, 'A') + "@").size(), 255u);
@@ -23,7 +21,8 @@ TEST(KeyTextTest, ShowRcPlaceholder) {
 
 TEST(KeyTextTest, ZipPrefixText) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "000"}, {5, "005"}, {42, "042"}, {123, "123"}, {999, "999"}, {1234, "1234"}, {-5, "0-5"},
+        {0, "000"},   {5, "005"},     {42, "042"}, {123, "123"},
+        {999, "999"}, {1234, "1234"}, {-5, "0-5"},
     };
     for (const auto& [prefix, text] : cases) EXPECT_EQ(ZipPrefixText(prefix), text) << prefix;
 }
@@ -32,8 +31,13 @@ TEST(KeyTextTest, ListedAndSearchedForms) {
     const PartRefRecord part{"3362@-1", 1, 1};
     EXPECT_EQ(ListedKeyText(part), "3362(RC)-1");
     EXPECT_EQ(SearchKeyText(part), "3362@-1");
-    const CrossRefRecord cross{"3362@-1", "\xE6" "A7", "Nordwell"};
-    EXPECT_EQ(ListedKeyText(cross), "\xE6" "A7");
+    const CrossRefRecord cross{"3362@-1",
+                               "\xE6"
+                               "A7",
+                               "Nordwell"};
+    EXPECT_EQ(ListedKeyText(cross),
+              "\xE6"
+              "A7");
     EXPECT_EQ(SearchKeyText(cross), "UA7");
     const CrossRefRecord inner{"X", "A\xE6", "Y"};  // only a leading micro sign counts
     EXPECT_EQ(SearchKeyText(inner), "A\xE6");
@@ -43,7 +47,12 @@ TEST(KeyTextTest, ListedAndSearchedForms) {
 }
 
 TEST(KeyTextTest, MicroSignSortsBetweenU9AndUB) {
-    std::vector<CrossRefRecord> records{{"", "U9", ""}, {"", "\xE6" "A7", ""}, {"", "UB", ""}};
+    std::vector<CrossRefRecord> records{{"", "U9", ""},
+                                        {"",
+                                         "\xE6"
+                                         "A7",
+                                         ""},
+                                        {"", "UB", ""}};
     EXPECT_TRUE(std::is_sorted(records.begin(), records.end(), [](const auto& a, const auto& b) {
         return CompareKeyText(SearchKeyText(a), SearchKeyText(b)) < 0;
     }));

@@ -135,8 +135,7 @@ TEST(PartDetails, EveryLetterOfEveryPosition) {
         std::string code = "????????";
         code[static_cast<std::size_t>(l.position - 1)] = l.letter;
         EXPECT_EQ(lookup::DescribeCode(code, l.position), l.text) << code;
-        EXPECT_EQ(lookup::ConstructionTexts(code)[l.position],
-                  l.text);
+        EXPECT_EQ(lookup::ConstructionTexts(code)[l.position], l.text);
         const auto page = lookup::PartDetailsPage({"X@", 1, 1}, SampleSeries(code), SampleFamily());
         EXPECT_EQ(page.Line(l.position + 1).substr(0, 19),
                   std::string(l.text) + std::string(19 - std::string(l.text).size(), ' '));
@@ -209,18 +208,20 @@ class PanelScreenTest : public ::testing::Test {
     void SetUp() override {
         h_.catalog.WriteRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
         h_.catalog.WriteRecords("CWLSSGBS.dat", std::vector<PartRecord>{SampleFamily()});
-        h_.catalog.WriteRecords("self.ref", std::vector<lookup::PartRefRecord>{{"3299W-1-@", 1, 1},
-                                                                              {"BAD-SERIES", 7, 1},
-                                                                              {"BAD-FAMILY", 1, 9},
-                                                                              {"NO-SERIES", 0, 1}});
+        h_.catalog.WriteRecords("self.ref",
+                                std::vector<lookup::PartRefRecord>{{"3299W-1-@", 1, 1},
+                                                                   {"BAD-SERIES", 7, 1},
+                                                                   {"BAD-FAMILY", 1, 9},
+                                                                   {"NO-SERIES", 0, 1}});
         h_.catalog.WriteRecords(
             "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
-        h_.catalog.WriteRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{
-                                                   {5, 1}, {6, 2}, {7, 0}, {8, 9}, {9, 3}, {9, 1}});
+        h_.catalog.WriteRecords(
+            "zipindex.dat",
+            std::vector<lookup::ZipIndexRecord>{{5, 1}, {6, 2}, {7, 0}, {8, 9}, {9, 3}, {9, 1}});
         h_.catalog.WriteText("zipdata.dat",
-                            "HQ|Vorlan Headquarters|Customer Service|2200 Kestrel Parkway\r\n"
-                            "NE|Vorlan New England|Ellery Marsh\r\n"
-                            "MW|Vorlan Midwest|Ida Renn|5 Lake Road|Brackton, IL 60601\r\n");
+                             "HQ|Vorlan Headquarters|Customer Service|2200 Kestrel Parkway\r\n"
+                             "NE|Vorlan New England|Ellery Marsh\r\n"
+                             "MW|Vorlan Midwest|Ida Renn|5 Lake Road|Brackton, IL 60601\r\n");
     }
     // The frame presented while the panel waited for its key.
     const console::Frame& PanelFrame() {

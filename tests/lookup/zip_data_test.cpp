@@ -8,7 +8,7 @@ namespace kestravon::lookup {
 namespace {
 
 class ZipDataTest : public ::testing::Test {
-protected:
+  protected:
     testing::FixtureCatalog catalog_;
     console::CatalogDir dir_{catalog_.Dir()};
 };

@@ -160,7 +160,8 @@ TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
         EXPECT_EQ(h.Ch(2, 6), 0xC8);
         EXPECT_EQ(h.Row(7).find("office"), std::string::npos);
         for (int column : {10, 15, 25, 28}) {
-            EXPECT_EQ(h.Attr(column, 2), shell::PaletteOf(h.program).formField.underscore) << column;
+            EXPECT_EQ(h.Attr(column, 2), shell::PaletteOf(h.program).formField.underscore)
+                << column;
         }
         EXPECT_EQ(h.Attr(9, 3), shell::PaletteOf(h.program).formField.underscore);
         EXPECT_FALSE(h.program.Menus.Has(kFormPanelSlot));  // the scratch slot is free again

@@ -27,9 +27,9 @@ struct FormHarness : PrinterFolder, ShellHarness {
     explicit FormHarness(bool mono = false, std::optional<console::PrinterSettings> printer = {})
         : ShellHarness(mono, false, printer.value_or(PrinterFile(PrintoutPath()))) {
         program.Menus.Set(mailform::kFormMenu, Panel("Information Form", 48, 6,
-                                                   {{"Print the Form", 151},
-                                                    {"Edit the Form Again", 152},
-                                                    {"Leave the Form", 153}}));
+                                                     {{"Print the Form", 151},
+                                                      {"Edit the Form Again", 152},
+                                                      {"Leave the Form", 153}}));
         program.Menus.Set(
             mailform::kPrinterErrorMenu,
             Panel("Printer Not Ready", 20, 16, {{"Try Again", 152}, {"Cancel Printing", 151}}));

@@ -197,7 +197,8 @@ struct FormKeys : ::testing::Test {
         h.program.HelpPages.Set(17, testing::HelpPage("Electrical Inquiry", {"Type a range"}));
     }
     void RunOpen(std::string_view keys) {
-        testing::RunScreenUntilOutOfKeys(h, keys, [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
+        testing::RunScreenUntilOutOfKeys(h, keys,
+                                         [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
     }
     ShellHarness h;
 };

@@ -293,7 +293,8 @@ TEST_F(SearchScreen, TheWideningNoticeStandsForTwoSecondsWithItsFigure) {
     state.Form.InquiryMax[2] = Real("20");  // 25 is 0.25 above it
     DrawInquiryForm(h.program, state.Form);
     // Esc closes the results list the search hands the parts to.
-    testing::RunScreen(h, "<Esc>", [&] { SearchSeries(h.program, state, state.Form, state.Header); });
+    testing::RunScreen(h, "<Esc>",
+                       [&] { SearchSeries(h.program, state, state.Form, state.Header); });
     EXPECT_EQ(h.backend.Delays(), std::vector<int>{2000});
     const auto& frames = h.backend.Frames();
     ASSERT_FALSE(frames.empty());

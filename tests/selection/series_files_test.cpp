@@ -26,7 +26,7 @@ class SeriesFilesTest : public ::testing::Test {
 
 TEST_F(SeriesFilesTest, FindsTheFirstRecordWithTheCode) {
     catalog_.WriteBytes("ts.hdr", HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two"),
-                                             Header("CCLSSLBT", "three")}));
+                                              Header("CCLSSLBT", "three")}));
     const auto found = FindSeriesHeader(dir_, "CCLSSLBT");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Heading1(1), "one");
@@ -35,7 +35,7 @@ TEST_F(SeriesFilesTest, FindsTheFirstRecordWithTheCode) {
 
 TEST_F(SeriesFilesTest, UnknownCodeGivesTheLastRecord) {
     catalog_.WriteBytes("ts.hdr",
-                       HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two")}));
+                        HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two")}));
     const auto found = FindSeriesHeader(dir_, "MMMMMMMM");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Heading1(1), "two");
@@ -56,7 +56,7 @@ TEST_F(SeriesFilesTest, MissingOrEmptyIndexGivesNothing) {
 
 TEST_F(SeriesFilesTest, ReadsByRecordNumberWithAnyLetterCaseOfTheName) {
     catalog_.WriteBytes("TS.HDR",
-                       HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two")}));
+                        HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two")}));
     EXPECT_EQ(ReadSeriesHeader(dir_, 2)->MechanicalCode, "CWLSSLBT");
     EXPECT_FALSE(ReadSeriesHeader(dir_, 0));
     EXPECT_FALSE(ReadSeriesHeader(dir_, 3));

@@ -53,8 +53,10 @@ TEST(SeriesHeaderTest, RoundTripKeepsEveryReadByte) {
         const auto again = SeriesHeader::Parse(bytes).Serialise();
         EXPECT_EQ(SeriesHeader::Parse(again), SeriesHeader::Parse(bytes));
         // Numbers come back byte for byte, junk behind a zero exponent included.
-        for (std::size_t offset = 273; offset < 333; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
-        for (std::size_t offset = 266; offset < 271; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
+        for (std::size_t offset = 273; offset < 333; ++offset)
+            EXPECT_EQ(again[offset], bytes[offset]);
+        for (std::size_t offset = 266; offset < 271; ++offset)
+            EXPECT_EQ(again[offset], bytes[offset]);
     }
     const auto h = SampleHeader();
     EXPECT_EQ(SeriesHeader::Parse(h.Serialise()), h);
@@ -95,7 +97,8 @@ TEST(PartRecordTest, RoundTripOfRandomRecords) {
         const auto record = PartRecord::Parse(bytes);
         const auto again = record.Serialise();
         EXPECT_EQ(PartRecord::Parse(again), record);
-        for (std::size_t offset = 21; offset < 51; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
+        for (std::size_t offset = 21; offset < 51; ++offset)
+            EXPECT_EQ(again[offset], bytes[offset]);
     }
 }
 

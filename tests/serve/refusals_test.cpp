@@ -117,7 +117,8 @@ class Forwarding : public ::testing::Test {
 
 TEST_F(Forwarding, ALocalForwardOpensNothingOnTheServer) {
     const int local = daemons::FreeLoopbackPort();
-    auto client = Forward({"-L", std::to_string(local) + ":127.0.0.1:" + std::to_string(target_.Port())});
+    auto client =
+        Forward({"-L", std::to_string(local) + ":127.0.0.1:" + std::to_string(target_.Port())});
     ASSERT_TRUE(Listening(local)) << ReadFile(Log());
     const auto answer = daemons::Exchange(local, "GET / HTTP/1.0\r\n\r\n", 2000);
     EXPECT_TRUE(answer && answer->empty());
@@ -130,7 +131,8 @@ TEST_F(Forwarding, ALocalForwardOpensNothingOnTheServer) {
 TEST_F(Forwarding, ALocalForwardToASocketOnTheServerOpensNothing) {
     daemons::TrapListener socket((scratch_.Path() / "trap.sock").string());
     const int local = daemons::FreeLoopbackPort();
-    auto client = Forward({"-L", std::to_string(local) + ":" + (scratch_.Path() / "trap.sock").string()});
+    auto client =
+        Forward({"-L", std::to_string(local) + ":" + (scratch_.Path() / "trap.sock").string()});
     ASSERT_TRUE(Listening(local)) << ReadFile(Log());
     const auto answer = daemons::Exchange(local, "hello", 2000);
     EXPECT_TRUE(answer && answer->empty());
@@ -145,8 +147,8 @@ TEST_F(Forwarding, ADynamicForwardOpensNothingOnTheServer) {
     ASSERT_TRUE(Listening(local)) << ReadFile(Log());
     // SOCKS4: connect to 127.0.0.1:target; 0x5A in the second byte would be "granted".
     const int port = target_.Port();
-    const std::string request{4, 1, static_cast<char>(port >> 8), static_cast<char>(port & 0xFF),
-                              127, 0, 0, 1, 0};
+    const std::string request{
+        4, 1, static_cast<char>(port >> 8), static_cast<char>(port & 0xFF), 127, 0, 0, 1, 0};
     const auto answer = daemons::Exchange(local, request, 2000);
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->size() >= 2 && (*answer)[1] == 0x5A);
@@ -158,7 +160,8 @@ TEST_F(Forwarding, ADynamicForwardOpensNothingOnTheServer) {
 
 TEST_F(Forwarding, ARemoteForwardIsRefused) {
     const int remote = daemons::FreeLoopbackPort();
-    auto client = Forward({"-R", std::to_string(remote) + ":127.0.0.1:" + std::to_string(target_.Port())});
+    auto client =
+        Forward({"-R", std::to_string(remote) + ":127.0.0.1:" + std::to_string(target_.Port())});
     const auto status = client->WaitForExit(10000);
     ASSERT_TRUE(status) << "the client still waits";
     EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);

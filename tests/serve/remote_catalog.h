@@ -84,9 +84,9 @@ class RemoteCatalog : public testing::CatalogTerminal {
                   std::map<std::string, std::string> sent, const std::vector<std::string>& options,
                   const std::vector<std::string>& command,
                   std::map<std::string, std::string> clientEnvironment)
-        : CatalogTerminal(sshd.TerminalCommand(WithTag(std::move(sent), tag), options, command),
-                          WithClient(e2e::TerminalEnvironment(term, "", "", ""),
-                                     clientEnvironment)),
+        : CatalogTerminal(
+              sshd.TerminalCommand(WithTag(std::move(sent), tag), options, command),
+              WithClient(e2e::TerminalEnvironment(term, "", "", ""), clientEnvironment)),
           tag_(std::move(tag)) {}
 
     static std::map<std::string, std::string> WithClient(

@@ -59,9 +59,9 @@ bool ToTheMenuBar(e2e::VtermPty& terminal) {
 
 std::string Describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell) {
     std::ostringstream text;
-    text << "U+" << std::hex << static_cast<unsigned>(cell.chars[0]) << " fg " << terminal.RgbOf(cell.fg)
-         << " bg " << terminal.RgbOf(cell.bg) << std::dec << " bold " << cell.attrs.bold
-         << " reverse " << cell.attrs.reverse;
+    text << "U+" << std::hex << static_cast<unsigned>(cell.chars[0]) << " fg "
+         << terminal.RgbOf(cell.fg) << " bg " << terminal.RgbOf(cell.bg) << std::dec << " bold "
+         << cell.attrs.bold << " reverse " << cell.attrs.reverse;
     return text.str();
 }
 
@@ -75,8 +75,8 @@ std::string Describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell)
                 local.RgbOf(a.bg) != remote.RgbOf(b.bg) || a.attrs.bold != b.attrs.bold ||
                 a.attrs.reverse != b.attrs.reverse || a.attrs.blink != b.attrs.blink) {
                 return ::testing::AssertionFailure()
-                       << "column " << column << ", row " << row << ": local "
-                       << Describe(local, a) << ", over SSH " << Describe(remote, b)
+                       << "column " << column << ", row " << row << ": local " << Describe(local, a)
+                       << ", over SSH " << Describe(remote, b)
                        << "\nlocal row:  " << local.RowText(row)
                        << "\nremote row: " << remote.RowText(row);
             }
@@ -119,13 +119,11 @@ TEST_P(RemoteTerminal, LooksAsOnALocalTerminalThroughResizes) {
     EXPECT_TRUE(SameScreens(local, remote, 80, 25));
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndLocale, RemoteTerminal,
-                         ::testing::Values(TerminalCase{"tmux-256color", "C.UTF-8"},
-                                           TerminalCase{"tmux-256color", ""},
-                                           TerminalCase{"xterm-256color", "C.UTF-8"},
-                                           TerminalCase{"xterm-256color", ""},
-                                           TerminalCase{"linux", "C.UTF-8"},
-                                           TerminalCase{"linux", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    TermAndLocale, RemoteTerminal,
+    ::testing::Values(TerminalCase{"tmux-256color", "C.UTF-8"}, TerminalCase{"tmux-256color", ""},
+                      TerminalCase{"xterm-256color", "C.UTF-8"}, TerminalCase{"xterm-256color", ""},
+                      TerminalCase{"linux", "C.UTF-8"}, TerminalCase{"linux", ""}));
 
 }  // namespace
 }  // namespace kestravon::serve

@@ -13,12 +13,8 @@ using testing::ShellHarness;
 // separator, an empty row; its shadow down to row 8 and out to column 14.
 TEST(Frame, ASingleBoxWithItsSeparatorTitleAndShadow) {
     ShellHarness h;
-    const Frame box{.style = FrameStyle::kSingle,
-                    .left = 5,
-                    .top = 3,
-                    .width = 6,
-                    .height = 3,
-                    .shadow = true};
+    const Frame box{
+        .style = FrameStyle::kSingle, .left = 5, .top = 3, .width = 6, .height = 3, .shadow = true};
     box.DrawTop(h.program, 0x1E, "Ab");
     box.DrawRow(h.program, 1, 0x1E, 0x4F, "xy");
     box.DrawSeparator(h.program, 2, 0x1E);

@@ -51,7 +51,7 @@ TEST(ScreenSlots, WhenMemoryRunsShortWhileSlot25IsInUseItsNumberIsAnOrdinarySlot
     ShellHarness h;
     for (int slot = 1; slot <= 24; ++slot) ASSERT_EQ(SaveScreen(h.program), slot);
     Mark(h, 'o');
-    ASSERT_EQ(SaveScreen(h.program), 25);                     // another caller's screen
+    ASSERT_EQ(SaveScreen(h.program), 25);                   // another caller's screen
     h.console.Heap().SetTotal(25 * console::kScreenBytes);  // nothing left over
     Mark(h, 'n');
     EXPECT_EQ(SaveScreen(h.program), 25);  // memory short

@@ -86,8 +86,14 @@ TEST_F(Printing, TheFormReachesTheDefaultQueuesDeviceByteForByte) {
 
 TEST_F(Printing, LpFailingIsPrinterNotReadyAndNothingIsPrinted) {
     const std::vector<std::pair<const char*, std::function<void()>>> failures{
-        {"the queue refuses jobs", [&] { cups_.Administer({"cupsreject", kQueue}); }},
-        {"no default queue", [&] { cups_.Administer({"lpadmin", "-x", kQueue}); }},
+        {"the queue refuses jobs",
+         [&] {
+             cups_.Administer({"cupsreject", kQueue});
+         }},
+        {"no default queue",
+         [&] {
+             cups_.Administer({"lpadmin", "-x", kQueue});
+         }},
         {"the scheduler gone", [&] { cups_.Stop(); }},
     };
     for (const auto& [what, fail] : failures) {

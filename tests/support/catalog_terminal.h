@@ -17,8 +17,7 @@ namespace kestravon::testing {
 class CatalogTerminal {
   public:
     CatalogTerminal(const std::vector<std::string>& argv,
-                    const std::map<std::string, std::string>& env, int columns = 80,
-                    int rows = 25)
+                    const std::map<std::string, std::string>& env, int columns = 80, int rows = 25)
         : rows_(rows), terminal_(argv, env, columns, rows) {}
 
     e2e::VtermPty& Terminal() { return terminal_; }

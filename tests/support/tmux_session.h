@@ -32,7 +32,7 @@ class TmuxSession {
 
     std::string Tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
 
-    // Runs a shell command line in the session; its exit status is kept for exitStatus.
+    // Runs a shell command line in the session; its exit status is kept for ExitStatus.
     // The pane stays a while after it ends, so its last screen can still be read.
     void Start(const std::string& command) {
         std::filesystem::remove(ExitFile());

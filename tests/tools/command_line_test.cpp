@@ -68,7 +68,7 @@ TEST(CommandLineTest, BuildDumpAndCheckAGoodCatalog) {
     TempDir scratch;
     testing::WriteFixtureSources(scratch.Path() / "src");
     ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
-                        kestravon::testing::Quoted(scratch.Path() / "cat"));
+                            kestravon::testing::Quoted(scratch.Path() / "cat"));
     EXPECT_EQ(built.status, 0) << built.output;
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "cat" / "ts.mnu"));
     ToolRun checked = RunTool("check " + kestravon::testing::Quoted(scratch.Path() / "cat"));
@@ -76,19 +76,19 @@ TEST(CommandLineTest, BuildDumpAndCheckAGoodCatalog) {
     EXPECT_NE(checked.output.find(": 0 error(s), 2 warning(s)"), std::string::npos)
         << checked.output;
     ToolRun dumped = RunTool("dump " + kestravon::testing::Quoted(scratch.Path() / "cat") + " " +
-                         kestravon::testing::Quoted(scratch.Path() / "again"));
+                             kestravon::testing::Quoted(scratch.Path() / "again"));
     EXPECT_EQ(dumped.status, 0) << dumped.output;
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "again" / "menus.toml"));
     // A folder that is not a catalog is never replaced.
     testing::WriteFile(scratch.Path() / "precious" / "notes.txt", "mine");
     ToolRun refused = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
-                          kestravon::testing::Quoted(scratch.Path() / "precious"));
+                              kestravon::testing::Quoted(scratch.Path() / "precious"));
     EXPECT_NE(refused.status, 0);
     EXPECT_NE(refused.output.find("exists and is not a catalog folder"), std::string::npos)
         << refused.output;
     EXPECT_EQ(ReadWholeFile(scratch.Path() / "precious" / "notes.txt"), "mine");
-    ToolRun refusedDump = RunTool("dump " + kestravon::testing::Quoted(scratch.Path() / "cat") + " " +
-                              kestravon::testing::Quoted(scratch.Path() / "src"));
+    ToolRun refusedDump = RunTool("dump " + kestravon::testing::Quoted(scratch.Path() / "cat") +
+                                  " " + kestravon::testing::Quoted(scratch.Path() / "src"));
     EXPECT_EQ(refusedDump.status, 0)
         << "a folder of sources may be replaced: " << refusedDump.output;
 }
@@ -99,7 +99,7 @@ TEST(CommandLineTest, PrefixGivenTwiceIsAWarningOfBuildAndCheckAlike) {
     sources.at("zipindex.csv") += "050,2\n";
     testing::WriteTree(scratch.Path() / "src", sources);
     ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
-                        kestravon::testing::Quoted(scratch.Path() / "cat"));
+                            kestravon::testing::Quoted(scratch.Path() / "cat"));
     EXPECT_EQ(built.status, 0) << built.output;
     EXPECT_NE(
         built.output.find("warning: zipindex.csv: line 5: prefix 050 is also given on line 2: "
@@ -138,14 +138,16 @@ TEST(CommandLineTest, HelpGoesToStandardOutputAndAWrongCommandLineToStandardErro
         {"--help", 0, general.c_str(), ""},
         {"-h", 0, general.c_str(), ""},
         {"help", 0, general.c_str(), ""},
-        {"build --help", 0, "usage: kestravon-data build SRC OUT\nCompiles the catalog sources", ""},
+        {"build --help", 0, "usage: kestravon-data build SRC OUT\nCompiles the catalog sources",
+         ""},
         {"--help dump", 0, "usage: kestravon-data dump BIN OUT\nWrites the catalog directory", ""},
         {"help check", 0, "usage: kestravon-data check DIR\nReports what the program", ""},
         {"check x --help", 0, "usage: kestravon-data check DIR\n", ""},
         {"", 2, "", "kestravon-data: no command given\nusage: kestravon-data build SRC OUT"},
         {"frobnicate x", 2, "", "kestravon-data: unknown command frobnicate\nusage:"},
         {"frobnicate --help", 2, "", "kestravon-data: unknown command frobnicate\nusage:"},
-        {"help frobnicate", 2, "", "kestravon-data: help takes one command: build, dump or check\n"},
+        {"help frobnicate", 2, "",
+         "kestravon-data: help takes one command: build, dump or check\n"},
         {"build only-one", 2, "", "kestravon-data: build takes SRC OUT, 1 given\nusage:"},
         {"check a b", 2, "", "kestravon-data: check takes DIR, 2 given\nusage:"},
     };
@@ -283,8 +285,8 @@ TEST(CommandLineTest, BadSourcesAreNamedByFileAndLineAndLeaveNoOutput) {
         FileTree sources = testing::FixtureSources();
         bad.breakIt(sources);
         testing::WriteTree(scratch.Path() / "src", sources);
-        ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") + " " +
-                            kestravon::testing::Quoted(scratch.Path() / "out" / "cat"));
+        ToolRun built = RunTool("build " + kestravon::testing::Quoted(scratch.Path() / "src") +
+                                " " + kestravon::testing::Quoted(scratch.Path() / "out" / "cat"));
         EXPECT_NE(built.status, 0);
         const std::string expected = "error: " + bad.message(sources);
         EXPECT_NE(built.output.find(expected), std::string::npos)
