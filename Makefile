@@ -3,17 +3,21 @@
 # `make bench` builds the benchmarks in their own tree and runs them.
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once.
+# `make lint` checks the layout and the names of every C++ file; `make format` and
+# `make fix-names` mend what it finds.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 # ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
 # terminal tests. openssh-server and -client, cups-daemon and cups-client: the sshd and the
 # CUPS scheduler that the serving and printing tests start for themselves (a system sshd or
-# cupsd is neither used nor started).
+# cupsd is neither used nor started). clang-format and clang-tidy: the checks of make
+# lint, which the tests try on fixtures of their own.
+LINT_PACKAGES := clang-format clang-tidy
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
             dpkg-dev man-db groff-base nlohmann-json3-dev lintian ncurses-term \
             kitty-terminfo python3-jsonschema bash-completion openssh-server openssh-client \
-            cups-daemon cups-client zsh
+            cups-daemon cups-client zsh $(LINT_PACKAGES)
 BUILD ?= build
 CMAKE_FLAGS ?=
 BENCH_BUILD ?= build-bench
@@ -25,9 +29,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 PREFIX ?= /usr/local
 DESTDIR ?=
+# The configuration the names are checked in: every target, the benchmarks included.
+LINT_BUILD ?= build-lint
 
 .PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall \
-        package loadtest
+        package loadtest lint lint-build format fix-names
 
 all: build
 
@@ -80,6 +86,31 @@ fuzz: deps fuzz-deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The layout of every C++ file against .clang-format and every name against the naming
+# rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy. The
+# names need a configured build (compile_commands.json) that takes in the benchmarks,
+# hence Google Benchmark.
+lint lint-build fix-names: PACKAGES += libbenchmark-dev
+lint-build: deps
+	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON $(CMAKE_FLAGS) > /dev/null
+
+lint: lint-build
+	.ci/check-format
+	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
+
+format:
+	$(call install_packages,clang-format)
+	.ci/check-format --fix
+
+# Renames every declaration the naming check refuses together with its uses;
+# clang-apply-replacements (clang-tools) writes the changes.
+fix-names: PACKAGES += clang-tools
+fix-names: lint-build
+	-run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet -extra-arg=-w -fix \
+	    > $(LINT_BUILD)/fix-names.log 2>&1
+	.ci/check-format --fix
+	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
+
 # `make install` records where it installed and every file it wrote (INSTALL_RECORD), and
 # `make uninstall` removes exactly those, from there, when it is given the same DESTDIR and
 # PREFIX (packaging/install.cmake, packaging/uninstall.sh). `install-built` installs the
@@ -101,4 +132,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)

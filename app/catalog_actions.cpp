@@ -9,17 +9,17 @@
 
 namespace kestravon::app {
 
-void CatalogActions::RunLookup(shell::Shell& shell, std::uint8_t kind) {
-    lookup::RunLookup(shell, kind);
+void CatalogActions::RunLookup(shell::Program& program, std::uint8_t kind) {
+    lookup::RunLookup(program, kind);
 }
 
-void CatalogActions::RunMailForm(shell::Shell& shell) { mailform::RunMailForm(shell); }
+void CatalogActions::RunMailForm(shell::Program& program) { mailform::RunMailForm(program); }
 
-void CatalogActions::runParametricInquiry(shell::Shell& shell) {
-    selection::runParametricSelection(shell);
+void CatalogActions::RunParametricInquiry(shell::Program& program) {
+    selection::RunParametricSelection(program);
 }
 
-shell::StartupNeeds CatalogActions::startupNeeds() const {
+shell::StartupNeeds CatalogActions::ScreensStartupNeeds() const {
     return shell::CombinedNeeds({selection::SelectionStartupNeeds(), lookup::LookupStartupNeeds(),
                                  mailform::MailFormStartupNeeds()});
 }

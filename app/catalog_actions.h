@@ -1,17 +1,17 @@
 #pragma once
 // The menu actions that belong to the subsystems above the shell.
 
+#include "shell/program.h"
 #include "shell/program_actions.h"
-#include "shell/shell.h"
 
 namespace kestravon::app {
 
 class CatalogActions : public shell::ProgramActions {
   public:
-    void RunLookup(shell::Shell& shell, std::uint8_t kind) override;
-    void RunMailForm(shell::Shell& shell) override;
-    void runParametricInquiry(shell::Shell& shell) override;
-    shell::StartupNeeds startupNeeds() const override;
+    void RunLookup(shell::Program& program, std::uint8_t kind) override;
+    void RunMailForm(shell::Program& program) override;
+    void RunParametricInquiry(shell::Program& program) override;
+    shell::StartupNeeds ScreensStartupNeeds() const override;
 };
 
 }  // namespace kestravon::app

@@ -18,13 +18,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::optional<std::string_view> catalogVariable;
     if (const char* value = std::getenv(app::kCatalogVariable)) catalogVariable = value;
-    const app::Options options = app::parseOptions(arguments, catalogVariable);
+    const app::Options options = app::ParseOptions(arguments, catalogVariable);
     if (options.error) {
-        std::fprintf(stderr, "kestravon: %s\n%s", options.error->c_str(), app::usageText().c_str());
+        std::fprintf(stderr, "kestravon: %s\n%s", options.error->c_str(), app::UsageText().c_str());
         return 2;
     }
     if (options.showHelp) {
-        std::fputs(app::usageText().c_str(), stdout);
+        std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
     if (options.showVersion) {
@@ -34,19 +34,19 @@ int main(int argc, char** argv) {
     // Without a catalog there is nothing to show: say so before the terminal is taken
     // over, and where the installed sample catalog is.
     const std::string hint =
-        shell::installedCatalogHint(shell::runningExecutable(), "kestravon", "start it with");
-    if (const auto problem = app::catalogDirectoryProblem(options.catalogDir)) {
+        shell::InstalledCatalogHint(shell::RunningExecutable(), "kestravon", "start it with");
+    if (const auto problem = app::CatalogDirectoryProblem(options.catalogDir)) {
         std::fprintf(stderr, "kestravon: %s%s\n", problem->c_str(), hint.c_str());
         return 1;
     }
     const console::CatalogDir catalog(options.catalogDir);
-    if (!catalog.find(shell::kMenuFileName)) {
-        const std::string line = shell::startupFailureLine(catalog.root(), shell::kMenuFileName,
+    if (!catalog.Find(shell::kMenuFileName)) {
+        const std::string line = shell::StartupFailureLine(catalog.Root(), shell::kMenuFileName,
                                                            shell::kNotFoundProblem);
         std::fprintf(stderr, "%s%s\n", line.c_str(), hint.c_str());
         return 1;
     }
     const app::ProgramSetup setup{catalog, options.programArguments, options.printer};
-    return console::runOnTerminal(
-        [&](console::TerminalBackend& backend) { app::runCatalog(backend, setup); });
+    return console::RunOnTerminal(
+        [&](console::TerminalBackend& backend) { app::RunCatalog(backend, setup); });
 }

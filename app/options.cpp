@@ -12,7 +12,7 @@ struct ValueOption {
     void (*store)(Options&, std::string_view);
 };
 
-std::string_view printerOption(console::PrinterSettings::Kind kind) {
+std::string_view PrinterOption(console::PrinterSettings::Kind kind) {
     switch (kind) {
         case console::PrinterSettings::Kind::kFile:
             return "--printer-file";
@@ -27,17 +27,17 @@ std::string_view printerOption(console::PrinterSettings::Kind kind) {
 }
 
 // A file, an inbox and a command are places for the same printouts: only one can be chosen.
-void choosePrinter(Options& o, console::PrinterSettings::Kind kind, std::string_view target) {
+void ChoosePrinter(Options& o, console::PrinterSettings::Kind kind, std::string_view target) {
     if (o.printer.kind != console::PrinterSettings::Kind::kSpooler && o.printer.kind != kind) {
-        o.error = std::string(printerOption(o.printer.kind)) + " and " +
-                  std::string(printerOption(kind)) + " cannot be given together";
+        o.error = std::string(PrinterOption(o.printer.kind)) + " and " +
+                  std::string(PrinterOption(kind)) + " cannot be given together";
         return;
     }
     o.printer.kind = kind;
     o.printer.target = target;
 }
 
-void chooseEncoding(Options& o, std::string_view v) {
+void ChooseEncoding(Options& o, std::string_view v) {
     if (v == "utf-8") {
         o.printer.encoding = console::PrinterEncoding::kUtf8;
     } else if (v == "cp437") {
@@ -47,7 +47,7 @@ void chooseEncoding(Options& o, std::string_view v) {
     }
 }
 
-void chooseTimeout(Options& o, std::string_view v) {
+void ChooseTimeout(Options& o, std::string_view v) {
     int seconds = 0;
     const auto [end, problem] = std::from_chars(v.data(), v.data() + v.size(), seconds);
     if (problem != std::errc() || end != v.data() + v.size() || seconds < 1 ||
@@ -63,23 +63,23 @@ constexpr std::array kValueOptions{
     ValueOption{"--catalog", [](Options& o, std::string_view v) { o.catalogDir = v; }},
     ValueOption{"--printer-file",
                 [](Options& o, std::string_view v) {
-                    choosePrinter(o, console::PrinterSettings::Kind::kFile, v);
+                    ChoosePrinter(o, console::PrinterSettings::Kind::kFile, v);
                 }},
     ValueOption{"--printer-command",
                 [](Options& o, std::string_view v) {
-                    choosePrinter(o, console::PrinterSettings::Kind::kCommand, v);
+                    ChoosePrinter(o, console::PrinterSettings::Kind::kCommand, v);
                 }},
     ValueOption{"--printer-dir",
                 [](Options& o, std::string_view v) {
-                    choosePrinter(o, console::PrinterSettings::Kind::kInbox, v);
+                    ChoosePrinter(o, console::PrinterSettings::Kind::kInbox, v);
                 }},
-    ValueOption{"--printer-encoding", chooseEncoding},
-    ValueOption{"--printer-timeout", chooseTimeout},
+    ValueOption{"--printer-encoding", ChooseEncoding},
+    ValueOption{"--printer-timeout", ChooseTimeout},
 };
 
 }  // namespace
 
-Options parseOptions(const std::vector<std::string_view>& arguments,
+Options ParseOptions(const std::vector<std::string_view>& arguments,
                      std::optional<std::string_view> catalogVariable) {
     Options options;
     if (catalogVariable && !catalogVariable->empty()) options.catalogDir = *catalogVariable;
@@ -114,7 +114,7 @@ Options parseOptions(const std::vector<std::string_view>& arguments,
     return options;
 }
 
-std::string usageText() {
+std::string UsageText() {
     return "Usage: kestravon [--catalog=DIR]\n"
            "                 [--printer-file=PATH | --printer-dir=DIR | --printer-command=CMD]\n"
            "                 [--printer-encoding=utf-8|cp437] [--printer-timeout=SECONDS] [m]\n"

@@ -27,10 +27,10 @@ struct Options {
 
 // catalogVariable is KESTRAVON_CATALOG: when set and not empty it names the catalog
 // directory unless --catalog does.
-Options parseOptions(const std::vector<std::string_view>& arguments,
+Options ParseOptions(const std::vector<std::string_view>& arguments,
                      std::optional<std::string_view> catalogVariable = std::nullopt);
-std::string usageText();
-using shell::catalogDirectoryProblem;
+std::string UsageText();
+using shell::CatalogDirectoryProblem;
 
 inline constexpr std::string_view kVersion = KESTRAVON_VERSION;
 using shell::kCatalogVariable;

@@ -1,6 +1,6 @@
 #pragma once
-// Puts one running program together: console, shell and the subsystems behind the menu
-// actions, then runs it until it ends.
+// Puts one running program together (the console, the shell::Program over it and the
+// subsystems behind the menu actions), then runs it until it ends.
 
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@ struct ProgramSetup {
     console::PrinterSettings printer;
 };
 
-// Runs the catalog on a back-end; returns only through the back-end's endProgram.
-[[noreturn]] void runCatalog(console::Backend& backend, const ProgramSetup& setup);
+// Runs the catalog on a back-end; returns only through the back-end's EndProgram.
+[[noreturn]] void RunCatalog(console::Backend& backend, const ProgramSetup& setup);
 
 }  // namespace kestravon::app

@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace kestravon::bench {
 
-ChildResult runChild(const std::vector<std::string>& argv) {
+ChildResult RunChild(const std::vector<std::string>& argv) {
     ChildResult result;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return result;

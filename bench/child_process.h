@@ -13,6 +13,6 @@ struct ChildResult {
 };
 
 // Runs the program with the arguments, its stdout captured, stderr and stdin /dev/null.
-ChildResult runChild(const std::vector<std::string>& argv);
+ChildResult RunChild(const std::vector<std::string>& argv);
 
 }  // namespace kestravon::bench

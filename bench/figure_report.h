@@ -12,11 +12,11 @@ namespace kestravon::bench {
 
 // Puts the figure on the run: the counters measured, limit, ratio (measured / limit) and
 // goal, which the summary at the end of `make bench` lists.
-void reportFigure(benchmark::State& state, double measured, double limit, double goal);
+void ReportFigure(benchmark::State& state, double measured, double limit, double goal);
 
 // Puts beside it what ncurses measured for the same work, the ratio of `measured` to that
 // and the goal for the ratio; the summary lists them in columns of their own.
-void reportNcurses(benchmark::State& state, double measured, double ncurses, double goal);
+void ReportNcurses(benchmark::State& state, double measured, double ncurses, double goal);
 
 // Times a piece of work and its limit in turn, once each per round, and reports the
 // ratio of their medians:
@@ -25,14 +25,14 @@ void reportNcurses(benchmark::State& state, double measured, double ncurses, dou
 //     timing.report(state, 3.0);
 class SideBySide {
   public:
-    void round(const std::function<void()>& work, const std::function<void()>& limit);
+    void Round(const std::function<void()>& work, const std::function<void()>& limit);
     // The same where the work can only be run with something around it (opening a
     // screen, say): setup is timed alone in the same round and taken off.
-    void roundLess(const std::function<void()>& workWithSetup, const std::function<void()>& setup,
+    void RoundLess(const std::function<void()>& workWithSetup, const std::function<void()>& setup,
                    const std::function<void()>& limit);
-    void report(benchmark::State& state, double goal) const;
+    void Report(benchmark::State& state, double goal) const;
     // The median of the work against a fixed limit in seconds.
-    void reportAgainst(benchmark::State& state, double limitSeconds, double goal) const;
+    void ReportAgainst(benchmark::State& state, double limitSeconds, double goal) const;
 
   private:
     std::vector<double> workSeconds_;
@@ -40,6 +40,6 @@ class SideBySide {
 };
 
 // Seconds of CPU time (user and system) this process and its waited-for children used.
-double cpuSeconds();
+double CpuSeconds();
 
 }  // namespace kestravon::bench

@@ -20,10 +20,10 @@ namespace {
 using selection::Real6;
 
 template <typename Record>
-void writeRecords(const std::filesystem::path& file, const std::vector<Record>& records) {
+void WriteRecords(const std::filesystem::path& file, const std::vector<Record>& records) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     for (const Record& record : records) {
-        const auto bytes = record.serialise();
+        const auto bytes = record.Serialise();
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
@@ -32,17 +32,17 @@ void writeRecords(const std::filesystem::path& file, const std::vector<Record>& 
 // The sample's codes first, then codes made of the first two letters of every position
 // but the element, which is always cermet: the picks that lead to a wirewound series of
 // the sample lead to that same series here (the screen tour goes that way).
-std::vector<std::string> seriesCodes(const std::vector<selection::SeriesHeader>& sample) {
+std::vector<std::string> SeriesCodes(const std::vector<selection::SeriesHeader>& sample) {
     constexpr int kElement = 2;
     std::vector<std::string> codes;
     for (const auto& header : sample) codes.push_back(header.MechanicalCode);
     for (unsigned pattern = 0; codes.size() < kLimitSeries && pattern < 256; ++pattern) {
         std::string code;
         for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
-            const auto& letters = selection::mechanicalCharacteristic(position).letters;
+            const auto& letters = selection::MechanicalCharacteristicAt(position).letters;
             code += position == kElement ? 'C' : letters[(pattern >> (position - 1)) & 1].letter;
         }
-        if (selection::hasUpperX(code) || code.find('\0') != std::string::npos) continue;
+        if (selection::HasUpperX(code) || code.find('\0') != std::string::npos) continue;
         if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
     }
     codes.resize(kLimitSeries);
@@ -50,27 +50,27 @@ std::vector<std::string> seriesCodes(const std::vector<selection::SeriesHeader>&
 }
 
 // Resistance limits that take in every standard value (10 ohms to 5 megohms).
-selection::SeriesHeader limitHeader(selection::SeriesHeader header, const std::string& code) {
+selection::SeriesHeader LimitHeader(selection::SeriesHeader header, const std::string& code) {
     header.MechanicalCode = code;
-    header.ColumnMin[selection::PartRecord::kAvailabilityColumn - 1] = Real6::fromDouble(10);
-    header.ColumnMax[selection::PartRecord::kAvailabilityColumn - 1] = Real6::fromDouble(5e6);
+    header.ColumnMin[selection::PartRecord::kAvailabilityColumn] = Real6::FromDouble(10);
+    header.ColumnMax[selection::PartRecord::kAvailabilityColumn] = Real6::FromDouble(5e6);
     return header;
 }
 
 // Families inside the series' limits of temperature coefficient (3) and tolerance (5),
 // with the two free columns spread, so that a sort has keys to order.
-std::vector<selection::PartRecord> families(const selection::SeriesHeader& header, int series) {
+std::vector<selection::PartRecord> Families(const selection::SeriesHeader& header, int series) {
     std::vector<selection::PartRecord> records;
     for (int f = 1; f <= kLimitFamilies; ++f) {
         selection::PartRecord family;
         char model[24];
         std::snprintf(model, sizeof model, "L%02d-%03d-@", series, f);
         family.ModelNumber = model;
-        family.value(1) = Real6::fromDouble(0.25 * (1 + (f * 7) % 8));
-        family.value(2) = Real6::fromDouble(10.0 * ((f * 13) % 50));
-        family.value(3) = f % 2 == 0 ? header.min(3) : header.max(3);
-        family.value(4) = selection::maskToReal6(selection::kAllStandardValues);
-        family.value(5) = f % 3 == 0 ? header.min(5) : header.max(5);
+        family.Value(1) = Real6::FromDouble(0.25 * (1 + (f * 7) % 8));
+        family.Value(2) = Real6::FromDouble(10.0 * ((f * 13) % 50));
+        family.Value(3) = f % 2 == 0 ? header.Min(3) : header.Max(3);
+        family.Value(4) = selection::MaskToReal6(selection::kAllStandardValues);
+        family.Value(5) = f % 3 == 0 ? header.Min(5) : header.Max(5);
         family.ColumnText = {"PC Pins", "Top"};
         records.push_back(family);
     }
@@ -79,27 +79,27 @@ std::vector<selection::PartRecord> families(const selection::SeriesHeader& heade
 
 }  // namespace
 
-std::string limitSeriesCode(int n) {
+std::string LimitSeriesCode(int n) {
     const console::CatalogDir sample(kSampleCatalog);
-    return seriesCodes(selection::readSeriesHeaders(sample))[static_cast<std::size_t>(n - 1)];
+    return SeriesCodes(selection::ReadSeriesHeaders(sample))[static_cast<std::size_t>(n - 1)];
 }
 
-void writeLimitCatalog(const std::filesystem::path& dir) {
+void WriteLimitCatalog(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
     for (const auto& entry : fs::directory_iterator(kSampleCatalog)) {
         fs::copy_file(entry.path(), dir / entry.path().filename(),
                       fs::copy_options::overwrite_existing);
     }
     const console::CatalogDir sample(kSampleCatalog);
-    const auto sampleHeaders = selection::readSeriesHeaders(sample);
-    const auto codes = seriesCodes(sampleHeaders);
+    const auto sampleHeaders = selection::ReadSeriesHeaders(sample);
+    const auto codes = SeriesCodes(sampleHeaders);
     std::vector<selection::SeriesHeader> headers;
     for (std::size_t n = 0; n < codes.size(); ++n) {
-        headers.push_back(limitHeader(sampleHeaders[n % sampleHeaders.size()], codes[n]));
-        writeRecords(dir / selection::seriesDataFileName(codes[n]),
-                     families(headers.back(), static_cast<int>(n + 1)));
+        headers.push_back(LimitHeader(sampleHeaders[n % sampleHeaders.size()], codes[n]));
+        WriteRecords(dir / selection::SeriesDataFileName(codes[n]),
+                     Families(headers.back(), static_cast<int>(n + 1)));
     }
-    writeRecords(dir / "ts.hdr", headers);
+    WriteRecords(dir / "ts.hdr", headers);
 
     // Sorted keys: self.ref's from A0000 to Y...; cross.ref's competitor numbers alike.
     std::vector<lookup::PartRefRecord> parts;
@@ -115,9 +115,9 @@ void writeLimitCatalog(const std::filesystem::path& dir) {
         crosses.push_back({"L01-001-102", key, "Rival Works"});
         zips.push_back({i, 1});
     }
-    writeRecords(dir / "self.ref", parts);
-    writeRecords(dir / "cross.ref", crosses);
-    writeRecords(dir / "zipindex.dat", zips);
+    WriteRecords(dir / "self.ref", parts);
+    WriteRecords(dir / "cross.ref", crosses);
+    WriteRecords(dir / "zipindex.dat", zips);
 }
 
 }  // namespace kestravon::bench

@@ -16,9 +16,9 @@ inline constexpr int kLimitIndexRecords = 32767;
 
 // Writes the catalog into dir (which exists). The part numbers of self.ref begin with
 // the letters A to Y, so a jump to Z reads the whole file.
-void writeLimitCatalog(const std::filesystem::path& dir);
+void WriteLimitCatalog(const std::filesystem::path& dir);
 
 // The code of series n (from 1) of that catalog.
-std::string limitSeriesCode(int n);
+std::string LimitSeriesCode(int n);
 
 }  // namespace kestravon::bench

@@ -14,13 +14,13 @@
 #include "lookup/lookup_browser.h"
 #include "lookup/lookup_kind.h"
 #include "shell/help.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::bench {
 namespace {
 
-std::size_t plainRead(const std::filesystem::path& file) {
+std::size_t PlainRead(const std::filesystem::path& file) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return 0;
     std::array<unsigned char, 65536> buffer{};
@@ -32,33 +32,33 @@ std::size_t plainRead(const std::filesystem::path& file) {
     return sum;
 }
 
-void jumpOverThirtyTwoThousandRecords(benchmark::State& state) {
+void JumpOverThirtyTwoThousandRecords(benchmark::State& state) {
     testing::TempDir dir;
-    writeLimitCatalog(dir.path());
+    WriteLimitCatalog(dir.Path());
     console::HeadlessBackend backend;
-    backend.keepLastFrames(2);
-    console::Console console(backend, console::CatalogDir(dir.path()));
+    backend.KeepLastFrames(2);
+    console::Console console(backend, console::CatalogDir(dir.Path()));
     app::CatalogActions actions;
-    shell::Shell shell(console, actions);
-    shell::LoadHelpPages(shell);  // the jump's notice
+    shell::Program program(console, actions);
+    shell::LoadHelpPages(program);  // the jump's notice
     const auto browse = [&](std::string_view keys) {
-        backend.type(keys);
-        lookup::RunLookup(shell, 1);
+        backend.Type(keys);
+        lookup::RunLookup(program, 1);
     };
     browse("Z<Esc>");
     // The highlight ends on the first record when no part number comes after Z.
-    if (backend.frames().empty()) {
+    if (backend.Frames().empty()) {
         state.SkipWithError("the browser showed nothing");
         return;
     }
     SideBySide timing;
     for (auto _ : state) {
-        timing.roundLess([&] { browse("Z<Esc>"); }, [&] { browse("<Esc>"); },
-                         [&] { benchmark::DoNotOptimize(plainRead(dir.path() / "self.ref")); });
+        timing.RoundLess([&] { browse("Z<Esc>"); }, [&] { browse("<Esc>"); },
+                         [&] { benchmark::DoNotOptimize(PlainRead(dir.Path() / "self.ref")); });
     }
-    timing.report(state, 3.0);
+    timing.Report(state, 3.0);
 }
-BENCHMARK(jumpOverThirtyTwoThousandRecords)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpOverThirtyTwoThousandRecords)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

@@ -1,4 +1,4 @@
-// Memory: the peak resident memory of the program for a tour of every screen (screenTour)
+// Memory: the peak resident memory of the program for a tour of every screen (ScreenTour)
 // with the sample catalog and with a catalog at the formats' limits, each against the
 // same program with the sample catalog stopped at the terms prompt.
 
@@ -15,32 +15,32 @@
 namespace kestravon::bench {
 namespace {
 
-void peakMemoryOfATourWith(benchmark::State& state, const std::string& catalog) {
-    const std::vector<std::string> tour{KESTRAVON_HEADLESS, catalog, screenTour(false, 2000)};
-    const std::vector<std::string> started{KESTRAVON_HEADLESS, kSampleCatalog, pastTheTerms(false)};
+void PeakMemoryOfATourWith(benchmark::State& state, const std::string& catalog) {
+    const std::vector<std::string> tour{KESTRAVON_HEADLESS, catalog, ScreenTour(false, 2000)};
+    const std::vector<std::string> started{KESTRAVON_HEADLESS, kSampleCatalog, PastTheTerms(false)};
     ChildResult toured, prompt;
     for (auto _ : state) {
-        toured = runChild(tour);
-        prompt = runChild(started);
+        toured = RunChild(tour);
+        prompt = RunChild(started);
     }
     if (toured.exitCode != 0 || prompt.exitCode != 0) {
         state.SkipWithError("the headless catalog did not finish its keys");
         return;
     }
-    reportFigure(state, static_cast<double>(toured.peakKib), static_cast<double>(prompt.peakKib),
+    ReportFigure(state, static_cast<double>(toured.peakKib), static_cast<double>(prompt.peakKib),
                  2.0);
     state.counters["peak KiB"] = static_cast<double>(toured.peakKib);
 }
 
-void peakMemoryOfATour(benchmark::State& state) { peakMemoryOfATourWith(state, kSampleCatalog); }
-BENCHMARK(peakMemoryOfATour)->Iterations(1)->Unit(benchmark::kMillisecond);
+void PeakMemoryOfATour(benchmark::State& state) { PeakMemoryOfATourWith(state, kSampleCatalog); }
+BENCHMARK(PeakMemoryOfATour)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void peakMemoryOfATourAtTheLimits(benchmark::State& state) {
+void PeakMemoryOfATourAtTheLimits(benchmark::State& state) {
     testing::TempDir dir;
-    writeLimitCatalog(dir.path());
-    peakMemoryOfATourWith(state, dir.path().string());
+    WriteLimitCatalog(dir.Path());
+    PeakMemoryOfATourWith(state, dir.Path().string());
 }
-BENCHMARK(peakMemoryOfATourAtTheLimits)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemoryOfATourAtTheLimits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

@@ -28,14 +28,14 @@ using console::ColourDepth;
 // cell is in pair 0, the terminal's own colours.
 class Pairs {
   public:
-    short of(const CellLook& look) {
+    short Of(const CellLook& look) {
         if (look.foreground < 0 || look.background < 0) return 0;
         const std::pair<int, int> colours{look.foreground, look.background};
         const auto known = pairs_.find(colours);
         if (known != pairs_.end()) return known->second;
         const auto pair = static_cast<short>(pairs_.size() + 1);
-        init_pair(pair, console::ansiIndexOfDos(static_cast<std::uint8_t>(look.foreground)),
-                  console::ansiIndexOfDos(static_cast<std::uint8_t>(look.background)));
+        init_pair(pair, console::AnsiIndexOfDos(static_cast<std::uint8_t>(look.foreground)),
+                  console::AnsiIndexOfDos(static_cast<std::uint8_t>(look.background)));
         pairs_.emplace(colours, pair);
         return pair;
     }
@@ -44,19 +44,19 @@ class Pairs {
     std::map<std::pair<int, int>, short> pairs_;
 };
 
-void draw(const console::Frame& frame, ColourDepth depth, Pairs& pairs) {
-    const console::ScreenModel screen = frame.model();
+void Draw(const console::Frame& frame, ColourDepth depth, Pairs& pairs) {
+    const console::ScreenModel screen = frame.Model();
     for (int row = 1; row <= console::kRows; ++row) {
         cchar_t cells[console::kColumns];
         for (int column = 1; column <= console::kColumns; ++column) {
-            const console::Cell& cell = screen.cell(column, row);
-            const CellLook look = console::lookOfAttribute(cell.attr, depth);
-            const wchar_t text[2] = {static_cast<wchar_t>(console::cp437ToUnicode(cell.ch)), 0};
+            const console::Cell& cell = screen.CellAt(column, row);
+            const CellLook look = console::LookOfAttribute(cell.attr, depth);
+            const wchar_t text[2] = {static_cast<wchar_t>(console::Cp437ToUnicode(cell.ch)), 0};
             attr_t attributes = A_NORMAL;
             if (look.bold) attributes |= A_BOLD;
             if (look.reverse) attributes |= A_REVERSE;
             if (look.blink) attributes |= A_BLINK;
-            setcchar(&cells[column - 1], text, attributes, pairs.of(look), nullptr);
+            setcchar(&cells[column - 1], text, attributes, pairs.Of(look), nullptr);
         }
         mvadd_wchnstr(row - 1, 0, cells, console::kColumns);
     }
@@ -103,13 +103,13 @@ class MemoryFile {
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
 
-    FILE* file() const { return file_; }
-    off_t size() {
+    FILE* File() const { return file_; }
+    off_t Size() {
         std::fflush(file_);
         return lseek(fd_, 0, SEEK_END);
     }
-    std::optional<std::string> bytesFrom(off_t start) {
-        const off_t end = size();
+    std::optional<std::string> BytesFrom(off_t start) {
+        const off_t end = Size();
         if (start < 0 || end < start) return std::nullopt;
         std::string bytes(static_cast<std::size_t>(end - start), '\0');
         if (pread(fd_, bytes.data(), bytes.size(), start) != static_cast<ssize_t>(bytes.size()))
@@ -124,13 +124,13 @@ class MemoryFile {
 
 }  // namespace
 
-std::optional<std::string> ncursesTraffic(const ScreenChange& change, const std::string& term,
+std::optional<std::string> NcursesTraffic(const ScreenChange& change, const std::string& term,
                                           bool monochrome) {
     MemoryFile out;
     const std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen("/dev/null", "r"), std::fclose);
-    if (out.file() == nullptr || in == nullptr) return std::nullopt;
+    if (out.File() == nullptr || in == nullptr) return std::nullopt;
     const Utf8Locale locale;
-    SCREEN* screen = newterm(term.c_str(), out.file(), in.get());
+    SCREEN* screen = newterm(term.c_str(), out.File(), in.get());
     if (screen == nullptr) return std::nullopt;
     resizeterm(console::kRows, console::kColumns);
     // No keys ever wait, but /dev/null reads as ready, which would cut every update short.
@@ -144,10 +144,10 @@ std::optional<std::string> ncursesTraffic(const ScreenChange& change, const std:
         use_default_colors();
     }
     Pairs pairs;
-    for (const console::Frame& frame : change.before) draw(frame, depth, pairs);
-    const off_t start = out.size();
-    for (const console::Frame& frame : change.after) draw(frame, depth, pairs);
-    std::optional<std::string> bytes = out.bytesFrom(start);
+    for (const console::Frame& frame : change.before) Draw(frame, depth, pairs);
+    const off_t start = out.Size();
+    for (const console::Frame& frame : change.after) Draw(frame, depth, pairs);
+    std::optional<std::string> bytes = out.BytesFrom(start);
     endwin();
     delscreen(screen);
     return bytes;

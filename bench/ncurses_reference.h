@@ -21,7 +21,7 @@ namespace kestravon::bench {
 
 // The bytes ncurses writes for the frames after the change; nullopt when it could not be
 // set up (the terminal type unknown to terminfo, say).
-std::optional<std::string> ncursesTraffic(const ScreenChange& change, const std::string& term,
+std::optional<std::string> NcursesTraffic(const ScreenChange& change, const std::string& term,
                                           bool monochrome);
 
 }  // namespace kestravon::bench

@@ -59,50 +59,50 @@ struct Selected {
     std::size_t bytes = 0;
 };
 
-Selected select(const console::CatalogDir& catalog, const query::Request& request,
+Selected Select(const console::CatalogDir& catalog, const query::Request& request,
                 std::ostream& out) {
     query::ResultWriter writer(out, out, query::Format::kCsv);
-    const auto result = query::runSelect(catalog, request, writer);
-    writer.finish();
-    return {result.status, writer.recordCount(), 0};
+    const auto result = query::RunSelect(catalog, request, writer);
+    writer.Finish();
+    return {result.status, writer.RecordCount(), 0};
 }
 
-Selected select(const console::CatalogDir& catalog, const query::Request& request) {
+Selected Select(const console::CatalogDir& catalog, const query::Request& request) {
     CountingBuffer counted;
     std::ostream out(&counted);
-    Selected selected = select(catalog, request, out);
+    Selected selected = Select(catalog, request, out);
     selected.bytes = counted.bytes;
     return selected;
 }
 
 // The series that the select searches (those that fit the characteristics and whose
 // limits meet the ranges), as the select finds them.
-std::vector<selection::SeriesHeader> searchedSeries(const console::CatalogDir& catalog,
+std::vector<selection::SeriesHeader> SearchedSeries(const console::CatalogDir& catalog,
                                                     const query::Request& request) {
-    const auto ranges = std::get<query::InquiryRanges>(query::readRanges(request));
-    auto fitting = query::fittingSeries(catalog, request.mechanical);
+    const auto ranges = std::get<query::InquiryRanges>(query::ReadRanges(request));
+    auto fitting = query::FittingSeries(catalog, request.mechanical);
     std::vector<selection::SeriesHeader> searched;
     for (const auto& header : std::get<std::vector<selection::SeriesHeader>>(fitting)) {
-        auto form = selection::openInquiryForm(header);
-        if (query::fitForm(form, ranges)) searched.push_back(header);
+        auto form = selection::OpenInquiryForm(header);
+        if (query::FitForm(form, ranges)) searched.push_back(header);
     }
     return searched;
 }
 
 // What the screens do for the same question, series by series: each series' search with
 // the ranges, its data file read once, its parts made and let go; nothing written.
-std::size_t searchEverySeries(const console::CatalogDir& catalog, const query::Request& request) {
-    const auto ranges = std::get<query::InquiryRanges>(query::readRanges(request));
+std::size_t SearchEverySeries(const console::CatalogDir& catalog, const query::Request& request) {
+    const auto ranges = std::get<query::InquiryRanges>(query::ReadRanges(request));
     std::size_t parts = 0;
-    for (const auto& header : searchedSeries(catalog, request)) {
-        auto form = selection::openInquiryForm(header);
-        query::fitForm(form, ranges);
-        auto file = selection::SeriesDataFile::open(catalog, header.MechanicalCode);
+    for (const auto& header : SearchedSeries(catalog, request)) {
+        auto form = selection::OpenInquiryForm(header);
+        query::FitForm(form, ranges);
+        auto file = selection::SeriesDataFile::Open(catalog, header.MechanicalCode);
         console::HeapBudget heap;
         selection::InquiryState state;
-        selection::searchParts(*file, form, heap, state, nullptr);
+        selection::SearchParts(*file, form, heap, state, nullptr);
         parts += state.FoundParts.size();
-        selection::releaseFoundParts(heap, state);
+        selection::ReleaseFoundParts(heap, state);
     }
     return parts;
 }
@@ -140,62 +140,62 @@ class ReadAndWrite {
     std::vector<char> block_ = std::vector<char>(65536);
 };
 
-double medianOf(std::vector<double> values) {
+double MedianOf(std::vector<double> values) {
     std::nth_element(values.begin(),
                      values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 
-void selectAcrossSeriesAtTheLimits(benchmark::State& state,
+void SelectAcrossSeriesAtTheLimits(benchmark::State& state,
                                    const std::vector<std::string_view>& arguments) {
     testing::TempDir dir;
-    writeLimitCatalog(dir.path());
-    const console::CatalogDir catalog(dir.path());
-    const auto line = query::parseCommandLine(arguments, std::nullopt);
+    WriteLimitCatalog(dir.Path());
+    const console::CatalogDir catalog(dir.Path());
+    const auto line = query::ParseCommandLine(arguments, std::nullopt);
     std::ostringstream output;
-    Selected selected = select(catalog, *line.request, output);
+    Selected selected = Select(catalog, *line.request, output);
     if (selected.status != query::kExitFound ||
-        searchEverySeries(catalog, *line.request) != selected.parts) {
+        SearchEverySeries(catalog, *line.request) != selected.parts) {
         state.SkipWithError("the select and the searches differ");
         return;
     }
-    std::vector<std::filesystem::path> files{dir.path() / selection::kSeriesIndexName};
-    for (const auto& header : searchedSeries(catalog, *line.request)) {
-        files.push_back(dir.path() / selection::seriesDataFileName(header.MechanicalCode));
+    std::vector<std::filesystem::path> files{dir.Path() / selection::kSeriesIndexName};
+    for (const auto& header : SearchedSeries(catalog, *line.request)) {
+        files.push_back(dir.Path() / selection::SeriesDataFileName(header.MechanicalCode));
     }
     ReadAndWrite least(std::move(files), output.str());
     SideBySide timing;
     std::vector<double> searches;
     for (auto _ : state) {
-        timing.round([&] { selected = select(catalog, *line.request); },
+        timing.Round([&] { selected = Select(catalog, *line.request); },
                      [&] { benchmark::DoNotOptimize(least()); });
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(searchEverySeries(catalog, *line.request));
+        benchmark::DoNotOptimize(SearchEverySeries(catalog, *line.request));
         searches.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    timing.report(state, 2.0);
+    timing.Report(state, 2.0);
     state.counters["parts"] = static_cast<double>(selected.parts);
     state.counters["CSV MiB"] = static_cast<double>(selected.bytes) / (1 << 20);
     // Beside the figure: the screens' own search of the same series, in seconds.
-    state.counters["screens"] = medianOf(std::move(searches));
+    state.counters["screens"] = MedianOf(std::move(searches));
 }
 
 // Every part of every series offered, over its whole ranges: 49 series of 5,100 parts.
-void acrossSeriesSelectOfEveryPart(benchmark::State& state) {
-    selectAcrossSeriesAtTheLimits(state, {"select"});
+void AcrossSeriesSelectOfEveryPart(benchmark::State& state) {
+    SelectAcrossSeriesAtTheLimits(state, {"select"});
 }
-BENCHMARK(acrossSeriesSelectOfEveryPart)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(AcrossSeriesSelectOfEveryPart)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The question of an engineer: multiturn trimmers from 4.7K to 20K, at most 10 %.
-void acrossSeriesSelectOfAQuestion(benchmark::State& state) {
-    selectAcrossSeriesAtTheLimits(
+void AcrossSeriesSelectOfAQuestion(benchmark::State& state) {
+    SelectAcrossSeriesAtTheLimits(
         state, {"select", "--turns=multi", "--resistance=4k7..20k", "--tolerance=..10%"});
 }
-BENCHMARK(acrossSeriesSelectOfAQuestion)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(AcrossSeriesSelectOfAQuestion)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // The program's peak resident memory (KiB), its output thrown away.
-long peakKibOf(const std::vector<std::string>& argv) {
+long PeakKibOf(const std::vector<std::string>& argv) {
     const pid_t child = ::fork();
     if (child == 0) {
         const int null = ::open("/dev/null", O_RDWR);
@@ -219,33 +219,33 @@ long peakKibOf(const std::vector<std::string>& argv) {
 
 // The whole list streamed (249,900 parts, about 15 MiB of CSV or 40 of JSON) against
 // the program that lists the 50 series.
-void peakMemoryOfEveryPartStreamed(benchmark::State& state, const std::string& format) {
+void PeakMemoryOfEveryPartStreamed(benchmark::State& state, const std::string& format) {
     testing::TempDir dir;
-    writeLimitCatalog(dir.path());
+    WriteLimitCatalog(dir.Path());
     const std::string program = KESTRAVON_BINARY_DIR "/kestravon-query";
-    const std::string catalog = "--catalog=" + dir.path().string();
+    const std::string catalog = "--catalog=" + dir.Path().string();
     long streamed = 0, series = 0;
     for (auto _ : state) {
-        streamed = peakKibOf({program, catalog, "--format=" + format, "select"});
-        series = peakKibOf({program, catalog, "--format=" + format, "series"});
+        streamed = PeakKibOf({program, catalog, "--format=" + format, "select"});
+        series = PeakKibOf({program, catalog, "--format=" + format, "series"});
     }
     if (streamed <= 0 || series <= 0) {
         state.SkipWithError("kestravon-query did not finish");
         return;
     }
-    reportFigure(state, static_cast<double>(streamed), static_cast<double>(series), 1.5);
+    ReportFigure(state, static_cast<double>(streamed), static_cast<double>(series), 1.5);
     state.counters["peak KiB"] = static_cast<double>(streamed);
 }
 
-void peakMemoryOfEveryPartAsCsv(benchmark::State& state) {
-    peakMemoryOfEveryPartStreamed(state, "csv");
+void PeakMemoryOfEveryPartAsCsv(benchmark::State& state) {
+    PeakMemoryOfEveryPartStreamed(state, "csv");
 }
-BENCHMARK(peakMemoryOfEveryPartAsCsv)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemoryOfEveryPartAsCsv)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void peakMemoryOfEveryPartAsJson(benchmark::State& state) {
-    peakMemoryOfEveryPartStreamed(state, "json");
+void PeakMemoryOfEveryPartAsJson(benchmark::State& state) {
+    PeakMemoryOfEveryPartStreamed(state, "json");
 }
-BENCHMARK(peakMemoryOfEveryPartAsJson)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemoryOfEveryPartAsJson)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

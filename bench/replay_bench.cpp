@@ -1,6 +1,6 @@
 // Replay: 10,000 scripted keys through the program on the headless back-end, over the
 // menus, help pages, documents, the inquiry and its results, the look-up browsers and the
-// information form (screenTour), with the sample catalog and with a catalog at the
+// information form (ScreenTour), with the sample catalog and with a catalog at the
 // formats' limits. Goal: under a second of CPU time.
 
 #include <ctime>
@@ -17,41 +17,41 @@
 namespace kestravon::bench {
 namespace {
 
-double processCpuSeconds() {
+double ProcessCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void replayTenThousandKeysWith(benchmark::State& state, const std::filesystem::path& catalog) {
+void ReplayTenThousandKeysWith(benchmark::State& state, const std::filesystem::path& catalog) {
     constexpr std::size_t kKeys = 10000;
-    const std::string script = screenTour(false, kKeys);
+    const std::string script = ScreenTour(false, kKeys);
     double seconds = 0;
     for (auto _ : state) {
         console::HeadlessBackend backend(script);
-        backend.keepLastFrames(1);
-        const double start = processCpuSeconds();
-        const auto run = testing::runProgram(backend, catalog);
-        seconds = processCpuSeconds() - start;
+        backend.KeepLastFrames(1);
+        const double start = ProcessCpuSeconds();
+        const auto run = testing::RunProgram(backend, catalog);
+        seconds = ProcessCpuSeconds() - start;
         if (!run.exit.outOfKeys) {
             state.SkipWithError("the program ended before the keys ran out");
             return;
         }
     }
-    reportFigure(state, seconds, 1.0, 1.0);
+    ReportFigure(state, seconds, 1.0, 1.0);
 }
 
-void replayTenThousandKeys(benchmark::State& state) {
-    replayTenThousandKeysWith(state, kSampleCatalog);
+void ReplayTenThousandKeys(benchmark::State& state) {
+    ReplayTenThousandKeysWith(state, kSampleCatalog);
 }
-BENCHMARK(replayTenThousandKeys)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplayTenThousandKeys)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void replayTenThousandKeysAtTheLimits(benchmark::State& state) {
+void ReplayTenThousandKeysAtTheLimits(benchmark::State& state) {
     testing::TempDir dir;
-    writeLimitCatalog(dir.path());
-    replayTenThousandKeysWith(state, dir.path());
+    WriteLimitCatalog(dir.Path());
+    ReplayTenThousandKeysWith(state, dir.Path());
 }
-BENCHMARK(replayTenThousandKeysAtTheLimits)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplayTenThousandKeysAtTheLimits)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

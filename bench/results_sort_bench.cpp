@@ -31,67 +31,67 @@ struct HeadlessShell {
     console::HeadlessBackend backend;
     console::Console console{backend, console::CatalogDir(".")};
     app::CatalogActions actions;
-    shell::Shell shell{console, actions};
+    shell::Program program{console, actions};
 };
 
-std::vector<selection::PartRecord> randomParts(int count) {
+std::vector<selection::PartRecord> RandomParts(int count) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> value(0, 40);
     std::vector<selection::PartRecord> parts;
     for (int n = 1; n <= count; ++n) {
         selection::PartRecord part;
         part.ModelNumber = "P" + std::to_string(n);
-        part.value(1) = selection::Real6::fromDouble(10.0 * value(random));
-        part.value(3) = selection::Real6::fromDouble(25.0 * value(random));
+        part.Value(1) = selection::Real6::FromDouble(10.0 * value(random));
+        part.Value(3) = selection::Real6::FromDouble(25.0 * value(random));
         parts.push_back(part);
     }
     return parts;
 }
 
-void sortNineHundredPartsAndRedraw(benchmark::State& state) {
+void SortNineHundredPartsAndRedraw(benchmark::State& state) {
     HeadlessShell rig;
-    shell::Shell& shell = rig.shell;
+    shell::Program& program = rig.program;
     selection::InquiryState inquiry;
-    const auto parts = randomParts(900);
+    const auto parts = RandomParts(900);
     const auto byOneThenThree = [](const selection::PartRecord& a, const selection::PartRecord& b) {
-        return a.value(1) < b.value(1) || (a.value(1) == b.value(1) && a.value(3) < b.value(3));
+        return a.Value(1) < b.Value(1) || (a.Value(1) == b.Value(1) && a.Value(3) < b.Value(3));
     };
     SideBySide timing;
     for (auto _ : state) {
-        timing.round(
+        timing.Round(
             [&] {
                 inquiry.FoundParts = parts;
-                selection::SortResults(shell, inquiry, 1, 3);
-                selection::ResultsList(shell, inquiry).BuildResultsPanel();
+                selection::SortResults(program, inquiry, 1, 3);
+                selection::ResultsList(program, inquiry).BuildResultsPanel();
             },
             [&] {
                 inquiry.FoundParts = parts;
                 std::sort(inquiry.FoundParts.begin(), inquiry.FoundParts.end(), byOneThenThree);
-                selection::ResultsList(shell, inquiry).BuildResultsPanel();
+                selection::ResultsList(program, inquiry).BuildResultsPanel();
             });
     }
-    timing.report(state, 3.0);
+    timing.Report(state, 3.0);
 }
-BENCHMARK(sortNineHundredPartsAndRedraw)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortNineHundredPartsAndRedraw)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The parts a search over the whole ranges of the series finds; empty when it finds none.
-std::vector<selection::PartRecord> wholeSeries(const console::CatalogDir& catalog,
+std::vector<selection::PartRecord> WholeSeries(const console::CatalogDir& catalog,
                                                const std::string& code) {
-    const auto header = selection::findSeriesHeader(catalog, code);
-    auto file = selection::SeriesDataFile::open(catalog, code);
+    const auto header = selection::FindSeriesHeader(catalog, code);
+    auto file = selection::SeriesDataFile::Open(catalog, code);
     if (!header || !file) return {};
     console::HeapBudget heap;
     selection::InquiryState found;
-    selection::searchParts(*file, selection::openInquiryForm(*header), heap, found, nullptr);
+    selection::SearchParts(*file, selection::OpenInquiryForm(*header), heap, found, nullptr);
     return found.FoundParts;
 }
 
 // Every family of a full series in every standard value, sorted by the second parameter
 // (50 values) and then the resistance (20), against std::sort of those key pairs.
-void sortTheLargestResultAtTheLimits(benchmark::State& state) {
+void SortTheLargestResultAtTheLimits(benchmark::State& state) {
     testing::TempDir dir;
-    writeLimitCatalog(dir.path());
-    const auto parts = wholeSeries(console::CatalogDir(dir.path()), limitSeriesCode(1));
+    WriteLimitCatalog(dir.Path());
+    const auto parts = WholeSeries(console::CatalogDir(dir.Path()), LimitSeriesCode(1));
     if (parts.empty()) {
         state.SkipWithError("the search found nothing");
         return;
@@ -99,16 +99,16 @@ void sortTheLargestResultAtTheLimits(benchmark::State& state) {
     constexpr int kFirst = 2;
     constexpr int kSecond = 4;
     std::vector<std::pair<selection::Real6, selection::Real6>> pairs;
-    for (const auto& part : parts) pairs.emplace_back(part.value(kFirst), part.value(kSecond));
+    for (const auto& part : parts) pairs.emplace_back(part.Value(kFirst), part.Value(kSecond));
     HeadlessShell rig;
-    shell::Shell& shell = rig.shell;
+    shell::Program& program = rig.program;
     selection::InquiryState inquiry;
     SideBySide timing;
     for (auto _ : state) {
-        timing.roundLess(
+        timing.RoundLess(
             [&] {
                 inquiry.FoundParts = parts;
-                selection::SortResults(shell, inquiry, kFirst, kSecond);
+                selection::SortResults(program, inquiry, kFirst, kSecond);
             },
             [&] { inquiry.FoundParts = parts; },
             [&] {
@@ -118,17 +118,17 @@ void sortTheLargestResultAtTheLimits(benchmark::State& state) {
             });
     }
     state.counters["parts"] = static_cast<double>(parts.size());
-    timing.report(state, 3.0);
+    timing.Report(state, 3.0);
 }
-BENCHMARK(sortTheLargestResultAtTheLimits)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortTheLargestResultAtTheLimits)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The series of the sample catalog with the most families, over its whole ranges: the
 // sort's time against a tenth of a second, about where a user starts to wait.
-void sortTheLargestSampleResult(benchmark::State& state) {
+void SortTheLargestSampleResult(benchmark::State& state) {
     const console::CatalogDir catalog(kSampleCatalog);
     std::vector<selection::PartRecord> parts;
-    for (const auto& header : selection::readSeriesHeaders(catalog)) {
-        auto found = wholeSeries(catalog, header.MechanicalCode);
+    for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
+        auto found = WholeSeries(catalog, header.MechanicalCode);
         if (found.size() > parts.size()) parts = std::move(found);
     }
     if (parts.empty()) {
@@ -136,21 +136,21 @@ void sortTheLargestSampleResult(benchmark::State& state) {
         return;
     }
     HeadlessShell rig;
-    shell::Shell& shell = rig.shell;
+    shell::Program& program = rig.program;
     selection::InquiryState inquiry;
     SideBySide timing;
     for (auto _ : state) {
-        timing.roundLess(
+        timing.RoundLess(
             [&] {
                 inquiry.FoundParts = parts;
-                selection::SortResults(shell, inquiry, 1, 2);
+                selection::SortResults(program, inquiry, 1, 2);
             },
             [&] { inquiry.FoundParts = parts; }, [] {});
     }
     state.counters["parts"] = static_cast<double>(parts.size());
-    timing.reportAgainst(state, 0.1, 1.0);
+    timing.ReportAgainst(state, 0.1, 1.0);
 }
-BENCHMARK(sortTheLargestSampleResult)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortTheLargestSampleResult)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

@@ -9,7 +9,7 @@ namespace {
 // One round, from the bar's first item back to it. Each part starts with Esc (a help page
 // takes any key, a document and a menu close; the bar stays) and Home, so a key that does
 // less than expected cannot carry the tour to the Quit item.
-const std::vector<const char*>& round() {
+const std::vector<const char*>& Round() {
     static const std::vector<const char*> kRound{
         // Parts Selection: two help pages, the overview document scrolled, the menu's help.
         "<Enter>", "<Down>", "<Enter>", "<Esc>", "<Down>", "<Enter>", "<Esc>", "<Down>", "<Enter>",
@@ -43,11 +43,11 @@ const std::vector<const char*>& round() {
 
 }  // namespace
 
-std::string pastTheTerms(bool monochrome) { return monochrome ? "y<F7>" : "xy<F7>"; }
+std::string PastTheTerms(bool monochrome) { return monochrome ? "y<F7>" : "xy<F7>"; }
 
-std::string screenTour(bool monochrome, std::size_t keys) {
-    std::string script = pastTheTerms(monochrome);
-    for (std::size_t i = 0; i < keys; ++i) script += round()[i % round().size()];
+std::string ScreenTour(bool monochrome, std::size_t keys) {
+    std::string script = PastTheTerms(monochrome);
+    for (std::size_t i = 0; i < keys; ++i) script += Round()[i % Round().size()];
     return script;
 }
 

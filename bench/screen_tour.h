@@ -11,10 +11,10 @@
 namespace kestravon::bench {
 
 // The keys that pass the picture, the notice and the terms prompt.
-std::string pastTheTerms(bool monochrome);
+std::string PastTheTerms(bool monochrome);
 
-// `keys` keys of the tour (named keys count one each), after pastTheTerms.
-std::string screenTour(bool monochrome, std::size_t keys);
+// `keys` keys of the tour (named keys count one each), after PastTheTerms.
+std::string ScreenTour(bool monochrome, std::size_t keys);
 
 // The sample catalog the build compiles.
 inline constexpr const char* kSampleCatalog = KESTRAVON_BINARY_DIR "/catalog";

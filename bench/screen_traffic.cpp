@@ -7,14 +7,14 @@ namespace kestravon::bench {
 
 namespace {
 
-void countChanges(const console::ScreenModel& from, const console::ScreenModel& to,
+void CountChanges(const console::ScreenModel& from, const console::ScreenModel& to,
                   console::ColourDepth depth, Traffic& traffic) {
     for (int row = 1; row <= console::kRows; ++row) {
         bool inRun = false;
         for (int column = 1; column <= console::kColumns; ++column) {
-            const console::Cell& b = to.cell(column, row);
-            const bool changed = !console::showsSame(from.cell(column, row), b, depth);
-            if (changed) traffic.leastBytes += console::glyphUtf8(b.ch).size();
+            const console::Cell& b = to.CellAt(column, row);
+            const bool changed = !console::ShowsSame(from.CellAt(column, row), b, depth);
+            if (changed) traffic.leastBytes += console::GlyphUtf8(b.ch).size();
             if (changed && !inRun) ++traffic.changedRuns;
             inRun = changed;
         }
@@ -23,39 +23,39 @@ void countChanges(const console::ScreenModel& from, const console::ScreenModel& 
 
 }  // namespace
 
-Traffic trafficOf(console::ScreenPainter painter, const ScreenChange& change) {
+Traffic TrafficOf(console::ScreenPainter painter, const ScreenChange& change) {
     Traffic traffic;
     if (change.before.empty()) return traffic;
     console::ScreenModel shown;
     for (const console::Frame& frame : change.before) {
-        shown = frame.model();
-        painter.paint(shown, frame.cursor);
+        shown = frame.Model();
+        painter.Paint(shown, frame.cursor);
     }
     for (const console::Frame& frame : change.after) {
-        const console::ScreenModel next = frame.model();
-        traffic.bytes += painter.paint(next, frame.cursor).size();
-        countChanges(shown, next, painter.depth(), traffic);
+        const console::ScreenModel next = frame.Model();
+        traffic.bytes += painter.Paint(next, frame.cursor).size();
+        CountChanges(shown, next, painter.Depth(), traffic);
         shown = next;
     }
     return traffic;
 }
 
-std::vector<console::Frame> programFrames(const std::string& script, bool monochrome) {
+std::vector<console::Frame> ProgramFrames(const std::string& script, bool monochrome) {
     console::HeadlessBackend backend(script);
     std::vector<std::string> arguments;
     if (monochrome) arguments.push_back("m");
-    testing::runProgram(backend, kSampleCatalog, arguments);
+    testing::RunProgram(backend, kSampleCatalog, arguments);
     std::vector<console::Frame> frames;
-    for (const console::Frame& frame : backend.frames()) {
+    for (const console::Frame& frame : backend.Frames()) {
         if (!frame.picture) frames.push_back(frame);
     }
     return frames;
 }
 
-ScreenChange programChange(const std::string& before, const std::string& change, bool monochrome) {
+ScreenChange ProgramChange(const std::string& before, const std::string& change, bool monochrome) {
     ScreenChange result;
-    result.before = programFrames(before, monochrome);
-    std::vector<console::Frame> all = programFrames(before + change, monochrome);
+    result.before = ProgramFrames(before, monochrome);
+    std::vector<console::Frame> all = ProgramFrames(before + change, monochrome);
     if (all.size() > result.before.size()) {
         result.after.assign(all.begin() + static_cast<std::ptrdiff_t>(result.before.size()),
                             all.end());
@@ -63,9 +63,9 @@ ScreenChange programChange(const std::string& before, const std::string& change,
     return result;
 }
 
-console::Frame frameOf(const console::ScreenModel& screen, console::CursorState cursor) {
+console::Frame FrameOf(const console::ScreenModel& screen, console::CursorState cursor) {
     console::Frame frame;
-    frame.cells = screen.readBlock();
+    frame.cells = screen.ReadBlock();
     frame.cursor = cursor;
     return frame;
 }

@@ -25,15 +25,15 @@ struct ScreenChange {
 
 // Paints the frames before (the first whole) as the back-end would, then counts what the
 // frames after cost.
-Traffic trafficOf(console::ScreenPainter painter, const ScreenChange& change);
+Traffic TrafficOf(console::ScreenPainter painter, const ScreenChange& change);
 
 // Every text frame the program presents for the key script, run on the headless back-end
 // with the sample catalog (monochrome: the monochrome attribute set).
-std::vector<console::Frame> programFrames(const std::string& script, bool monochrome);
+std::vector<console::Frame> ProgramFrames(const std::string& script, bool monochrome);
 
 // What typing `change` after `before` presents.
-ScreenChange programChange(const std::string& before, const std::string& change, bool monochrome);
+ScreenChange ProgramChange(const std::string& before, const std::string& change, bool monochrome);
 
-console::Frame frameOf(const console::ScreenModel& screen, console::CursorState cursor);
+console::Frame FrameOf(const console::ScreenModel& screen, console::CursorState cursor);
 
 }  // namespace kestravon::bench

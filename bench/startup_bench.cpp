@@ -11,20 +11,20 @@
 namespace kestravon::bench {
 namespace {
 
-void startUpToTheTermsPrompt(benchmark::State& state) {
+void StartUpToTheTermsPrompt(benchmark::State& state) {
     // A key ends the picture, one the notice; the script runs dry at the terms prompt.
     const std::vector<std::string> catalog{KESTRAVON_HEADLESS, kSampleCatalog, "xy"};
     const std::vector<std::string> trivial{"/bin/true"};
-    const ChildResult check = runChild(catalog);
+    const ChildResult check = RunChild(catalog);
     if (check.exitCode != 0 || check.output.find("Press [F7]") == std::string::npos) {
         state.SkipWithError("the headless catalog did not reach the terms prompt");
         return;
     }
     SideBySide timing;
-    for (auto _ : state) timing.round([&] { runChild(catalog); }, [&] { runChild(trivial); });
-    timing.report(state, 3.0);
+    for (auto _ : state) timing.Round([&] { RunChild(catalog); }, [&] { RunChild(trivial); });
+    timing.Report(state, 3.0);
 }
-BENCHMARK(startUpToTheTermsPrompt)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpToTheTermsPrompt)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestravon::bench

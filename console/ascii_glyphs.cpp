@@ -26,26 +26,26 @@ constexpr std::string_view kHigh =
 static_assert(kControls.size() == 32);
 static_assert(kHigh.size() == 128);
 
-std::array<std::string, 256> buildTexts() {
+std::array<std::string, 256> BuildTexts() {
     std::array<std::string, 256> texts;
     for (int byte = 0; byte < 256; ++byte) {
         texts[static_cast<std::size_t>(byte)] =
-            std::string(1, asciiGlyph(static_cast<std::uint8_t>(byte)));
+            std::string(1, AsciiGlyph(static_cast<std::uint8_t>(byte)));
     }
     return texts;
 }
 
 }  // namespace
 
-char asciiGlyph(std::uint8_t byte) {
+char AsciiGlyph(std::uint8_t byte) {
     if (byte < 0x20) return kControls[byte];
     if (byte < 0x7F) return static_cast<char>(byte);
     if (byte == 0x7F) return '^';
     return kHigh[byte - 0x80u];
 }
 
-const std::string& asciiGlyphText(std::uint8_t byte) {
-    static const std::array<std::string, 256> kTexts = buildTexts();
+const std::string& AsciiGlyphText(std::uint8_t byte) {
+    static const std::array<std::string, 256> kTexts = BuildTexts();
     return kTexts[byte];
 }
 

@@ -15,9 +15,9 @@ enum class GlyphSet {
 };
 
 // The printable ASCII character that stands for a code page 437 byte.
-char asciiGlyph(std::uint8_t byte);
+char AsciiGlyph(std::uint8_t byte);
 
 // The same as a one-character string, for the painter.
-const std::string& asciiGlyphText(std::uint8_t byte);
+const std::string& AsciiGlyphText(std::uint8_t byte);
 
 }  // namespace kestravon::console

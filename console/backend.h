@@ -31,25 +31,25 @@ class Backend {
     virtual ~Backend() = default;
 
     // True when the display shows no colours: the monochrome attribute set is used.
-    virtual bool monochromeDisplay() const = 0;
+    virtual bool MonochromeDisplay() const = 0;
 
     // Shows the text screen; only what changed since the last frame needs to be sent.
-    virtual void present(const ScreenModel& screen, const CursorState& cursor) = 0;
+    virtual void Present(const ScreenModel& screen, const CursorState& cursor) = 0;
 
     // The next key: waits for it when wait is set, otherwise only a key already pending.
-    virtual std::optional<KeyPress> nextKey(bool wait) = 0;
+    virtual std::optional<KeyPress> NextKey(bool wait) = 0;
 
     // Milliseconds of a clock that never jumps: real time in a terminal, virtual in tests.
-    virtual long long clockMs() = 0;
-    virtual void sleepMs(int milliseconds) = 0;
-    virtual void beep() = 0;
+    virtual long long ClockMs() = 0;
+    virtual void SleepMs(int milliseconds) = 0;
+    virtual void Beep() = 0;
 
     // Shows the graphics screen until the next present() of the text screen.
-    virtual void showPicture(const CgaImage& image) = 0;
+    virtual void ShowPicture(const CgaImage& image) = 0;
 
     // Ends the program: the terminal is restored first. A non-empty message is printed
     // as one line after the terminal is back.
-    [[noreturn]] virtual void endProgram(int code, const std::string& message) = 0;
+    [[noreturn]] virtual void EndProgram(int code, const std::string& message) = 0;
 };
 
 }  // namespace kestravon::console

@@ -24,12 +24,12 @@ struct CgaImage {
 
     // Pixel value 0..3 at x 0..319, y 0..199. Even scan lines lie in the first 8 KiB,
     // odd ones in the second; the leftmost pixel sits in a byte's two highest bits.
-    int pixel(int x, int y) const {
+    int Pixel(int x, int y) const {
         const std::size_t offset = static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80 + x / 4);
         const int shift = 6 - 2 * (x % 4);
         return (memory[offset] >> shift) & 3;
     }
-    void setPixel(int x, int y, int value) {
+    void SetPixel(int x, int y, int value) {
         const std::size_t offset = static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80 + x / 4);
         const int shift = 6 - 2 * (x % 4);
         memory[offset] =

@@ -7,22 +7,22 @@ namespace kestravon::console {
 namespace {
 
 // sRGB transfer function, both ways (IEC 61966-2-1).
-double toLinear(std::uint8_t value) {
+double ToLinear(std::uint8_t value) {
     const double v = value / 255.0;
     return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
 }
 
-std::uint8_t fromLinear(double linear) {
+std::uint8_t FromLinear(double linear) {
     const double v =
         linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
     return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255));
 }
 
-const std::array<double, 256>& linearTable() {
+const std::array<double, 256>& LinearTable() {
     static const std::array<double, 256> kTable = [] {
         std::array<double, 256> table{};
         for (int i = 0; i < 256; ++i)
-            table[static_cast<std::size_t>(i)] = toLinear(static_cast<std::uint8_t>(i));
+            table[static_cast<std::size_t>(i)] = ToLinear(static_cast<std::uint8_t>(i));
         return table;
     }();
     return kTable;
@@ -33,8 +33,8 @@ struct Lab {
 };
 
 // CIELAB of an sRGB colour, D65 white.
-Lab labOf(Rgb colour) {
-    const auto& linear = linearTable();
+Lab LabOf(Rgb colour) {
+    const auto& linear = LinearTable();
     const double r = linear[colour.r];
     const double g = linear[colour.g];
     const double b = linear[colour.b];
@@ -45,13 +45,13 @@ Lab labOf(Rgb colour) {
     return Lab{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
-double distance(const Lab& p, const Lab& q) {
+double Distance(const Lab& p, const Lab& q) {
     return (p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b);
 }
 
 }  // namespace
 
-Rgb extendedColour(int index) {
+Rgb ExtendedColour(int index) {
     if (index >= 232) {
         const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
         return Rgb{grey, grey, grey};
@@ -63,8 +63,8 @@ Rgb extendedColour(int index) {
     return Rgb{level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
 }
 
-int nearestColour(Rgb colour, int colours) {
-    const Lab target = labOf(colour);
+int NearestColour(Rgb colour, int colours) {
+    const Lab target = LabOf(colour);
     const bool extended = colours >= 256;
     const int first = extended ? 16 : 0;
     const int last = extended ? 255 : (colours >= 16 ? 15 : 7);
@@ -72,8 +72,8 @@ int nearestColour(Rgb colour, int colours) {
     double bestDistance = INFINITY;
     for (int index = first; index <= last; ++index) {
         const Rgb candidate =
-            extended ? extendedColour(index) : kTypicalAnsiPalette[static_cast<std::size_t>(index)];
-        const double d = distance(target, labOf(candidate));
+            extended ? ExtendedColour(index) : kTypicalAnsiPalette[static_cast<std::size_t>(index)];
+        const double d = Distance(target, LabOf(candidate));
         if (d < bestDistance) {
             bestDistance = d;
             best = index;
@@ -82,18 +82,18 @@ int nearestColour(Rgb colour, int colours) {
     return best;
 }
 
-void ColourMean::add(Rgb colour, int count) {
-    const auto& linear = linearTable();
+void ColourMean::Add(Rgb colour, int count) {
+    const auto& linear = LinearTable();
     sum_[0] += linear[colour.r] * count;
     sum_[1] += linear[colour.g] * count;
     sum_[2] += linear[colour.b] * count;
     count_ += count;
 }
 
-Rgb ColourMean::mean() const {
+Rgb ColourMean::Mean() const {
     if (count_ == 0) return Rgb{0, 0, 0};
-    return Rgb{fromLinear(sum_[0] / count_), fromLinear(sum_[1] / count_),
-               fromLinear(sum_[2] / count_)};
+    return Rgb{FromLinear(sum_[0] / count_), FromLinear(sum_[1] / count_),
+               FromLinear(sum_[2] / count_)};
 }
 
 }  // namespace kestravon::console

@@ -3,7 +3,7 @@
 // the eye sees it. Used where the program, not the terminal, must pick an index for a
 // colour (a picture drawn in coloured cells).
 //
-//   const int ansi = nearestColour(Rgb{0x80, 0x80, 0x80}, 8);  // 7: grey, never yellow
+//   const int ansi = NearestColour(Rgb{0x80, 0x80, 0x80}, 8);  // 7: grey, never yellow
 
 #include <array>
 #include <cstdint>
@@ -23,18 +23,18 @@ inline constexpr std::array<Rgb, 16> kTypicalAnsiPalette{
 
 // The colour of index 16..255 of a 256-colour terminal: the 6 x 6 x 6 cube and 24 greys,
 // which, unlike the first 16, no theme changes.
-Rgb extendedColour(int index);
+Rgb ExtendedColour(int index);
 
 // Of the terminal's colours (8 or 16: the ANSI indices; 256: indices 16..255), the index
 // of the one nearest to the colour in CIELAB, where a grey stays a grey.
-int nearestColour(Rgb colour, int colours);
+int NearestColour(Rgb colour, int colours);
 
 // The mean of colours as light adds up (in linear light, not in sRGB values, so that a
 // thin white line on black comes out the grey it looks).
 class ColourMean {
   public:
-    void add(Rgb colour, int count = 1);
-    Rgb mean() const;
+    void Add(Rgb colour, int count = 1);
+    Rgb Mean() const;
 
   private:
     double sum_[3]{};

@@ -8,117 +8,117 @@ Console::Console(Backend& backend, CatalogDir catalog, PrinterSettings printer)
     : backend_(backend),
       catalog_(std::move(catalog)),
       printer_(std::move(printer)),
-      mode_(startupVideoMode()) {
+      mode_(StartupVideoMode()) {
     if (mode_ == VideoMode::kMonoText) {
         cursorStart_ = 11;
         cursorEnd_ = 13;
     }
 }
 
-std::optional<PrintJob> Console::openPrinter(std::string_view device) {
-    if (!isPrinterDevice(device)) return std::nullopt;
+std::optional<PrintJob> Console::OpenPrinter(std::string_view device) {
+    if (!IsPrinterDevice(device)) return std::nullopt;
     return PrintJob(printer_, *this);
 }
 
-void Console::begin() { printStartMs_ = backend_.clockMs(); }
+void Console::Begin() { printStartMs_ = backend_.ClockMs(); }
 
-bool Console::keepWaiting() {
-    while (const auto key = backend_.nextKey(false)) {
-        if (*key == plainKey(code::kEsc)) return false;
-        keepKey(*key);
+bool Console::KeepWaiting() {
+    while (const auto key = backend_.NextKey(false)) {
+        if (*key == PlainKey(code::kEsc)) return false;
+        KeepKey(*key);
     }
-    return backend_.clockMs() - printStartMs_ < printer_.settings().timeoutSeconds * 1000LL;
+    return backend_.ClockMs() - printStartMs_ < printer_.Settings().timeoutSeconds * 1000LL;
 }
 
-VideoMode Console::startupVideoMode() const {
-    return backend_.monochromeDisplay() ? VideoMode::kMonoText : VideoMode::kColourText;
+VideoMode Console::StartupVideoMode() const {
+    return backend_.MonochromeDisplay() ? VideoMode::kMonoText : VideoMode::kColourText;
 }
 
-void Console::fetchKey(bool wait) {
-    if (wait) present();
-    if (auto key = backend_.nextKey(wait)) keepKey(*key);
+void Console::FetchKey(bool wait) {
+    if (wait) Present();
+    if (auto key = backend_.NextKey(wait)) KeepKey(*key);
 }
 
-void Console::keepKey(const KeyPress& key) {
+void Console::KeepKey(const KeyPress& key) {
     pending_.push_back(key.code);
-    if (key.extended()) pending_.push_back(key.scan);
+    if (key.Extended()) pending_.push_back(key.scan);
 }
 
-std::uint8_t Console::readKey() {
-    while (pending_.empty()) fetchKey(true);
+std::uint8_t Console::ReadKey() {
+    while (pending_.empty()) FetchKey(true);
     const std::uint8_t code = pending_.front();
     pending_.pop_front();
     return code;
 }
 
-bool Console::keyPressed() {
+bool Console::KeyPressed() {
     if (pending_.empty()) {
-        present();
-        fetchKey(false);
+        Present();
+        FetchKey(false);
     }
     return !pending_.empty();
 }
 
-void Console::waitForKey() {
-    while (pending_.empty()) fetchKey(true);
+void Console::WaitForKey() {
+    while (pending_.empty()) FetchKey(true);
 }
 
-void Console::discardPendingKeys() {
-    while (keyPressed()) pending_.pop_front();
+void Console::DiscardPendingKeys() {
+    while (KeyPressed()) pending_.pop_front();
 }
 
-void Console::delay(int milliseconds) {
-    present();
-    backend_.sleepMs(milliseconds);
+void Console::Delay(int milliseconds) {
+    Present();
+    backend_.SleepMs(milliseconds);
 }
 
-void Console::setCursorShape(std::uint8_t start, std::uint8_t end) {
+void Console::SetCursorShape(std::uint8_t start, std::uint8_t end) {
     cursorStart_ = start;
     cursorEnd_ = end;
 }
 
-bool Console::cursorVisible() const {
+bool Console::CursorVisible() const {
     const int cellLines = mode_ == VideoMode::kMonoText ? 14 : 8;
     return (cursorStart_ & 0x20) == 0 && cursorStart_ < cellLines && cursorStart_ <= cursorEnd_;
 }
 
-void Console::setTextMode(VideoMode mode) {
+void Console::SetTextMode(VideoMode mode) {
     mode_ = mode == VideoMode::kMonoText ? VideoMode::kMonoText : VideoMode::kColourText;
-    screen_.reset();
+    screen_.Reset();
     if (mode_ == VideoMode::kMonoText) {
-        setCursorShape(11, 13);
+        SetCursorShape(11, 13);
     } else {
-        setCursorShape(6, 7);
+        SetCursorShape(6, 7);
     }
     // The graphics screen goes away with the mode switch; the next frame is drawn whole.
     presentedGeneration_ = ~std::uint64_t{0};
 }
 
-void Console::showPicture(const CgaImage& image) {
+void Console::ShowPicture(const CgaImage& image) {
     mode_ = VideoMode::kCgaGraphics;
-    backend_.showPicture(image);
+    backend_.ShowPicture(image);
     presentedGeneration_ = ~std::uint64_t{0};
 }
 
-void Console::present() {
-    for (int beeps = screen_.takeBeeps(); beeps > 0; --beeps) backend_.beep();
+void Console::Present() {
+    for (int beeps = screen_.TakeBeeps(); beeps > 0; --beeps) backend_.Beep();
     if (mode_ == VideoMode::kCgaGraphics) return;  // the picture stays until text returns
-    const CursorState cursor{cursorVisible(), screen_.cursorColumn(), screen_.cursorRow()};
-    if (screen_.generation() == presentedGeneration_ && cursor == presentedCursor_) return;
-    backend_.present(screen_, cursor);
-    presentedGeneration_ = screen_.generation();
+    const CursorState cursor{CursorVisible(), screen_.CursorColumn(), screen_.CursorRow()};
+    if (screen_.Generation() == presentedGeneration_ && cursor == presentedCursor_) return;
+    backend_.Present(screen_, cursor);
+    presentedGeneration_ = screen_.Generation();
     presentedCursor_ = cursor;
-    lastPresentMs_ = backend_.clockMs();
+    lastPresentMs_ = backend_.ClockMs();
 }
 
-void Console::presentIfDue() {
-    if (backend_.clockMs() - lastPresentMs_ >= 30) present();
+void Console::PresentIfDue() {
+    if (backend_.ClockMs() - lastPresentMs_ >= 30) Present();
 }
 
-void Console::endProgram(int code, const std::string& message) {
-    present();
-    backend_.endProgram(code, message);
-    std::abort();  // a back-end's endProgram does not return
+void Console::EndProgram(int code, const std::string& message) {
+    Present();
+    backend_.EndProgram(code, message);
+    std::abort();  // a back-end's EndProgram does not return
 }
 
 }  // namespace kestravon::console

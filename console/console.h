@@ -26,52 +26,52 @@ class Console : private PrinterWait {
   public:
     Console(Backend& backend, CatalogDir catalog, PrinterSettings printer = {});
 
-    ScreenModel& screen() { return screen_; }
-    const ScreenModel& screen() const { return screen_; }
-    HeapBudget& heap() { return heap_; }
-    const CatalogDir& catalog() const { return catalog_; }
+    ScreenModel& Screen() { return screen_; }
+    const ScreenModel& Screen() const { return screen_; }
+    HeapBudget& Heap() { return heap_; }
+    const CatalogDir& Catalog() const { return catalog_; }
 
     // A print job on the named device; nullopt for a name that is not the printer.
-    std::optional<PrintJob> openPrinter(std::string_view device);
+    std::optional<PrintJob> OpenPrinter(std::string_view device);
 
     // The video mode the display starts in: 7 on a display without colours.
-    VideoMode startupVideoMode() const;
+    VideoMode StartupVideoMode() const;
 
     // Keyboard, as DOS gives it: one code per read, an extended key as 0 then its scan code.
-    std::uint8_t readKey();
-    bool keyPressed();
+    std::uint8_t ReadKey();
+    bool KeyPressed();
     // Waits until a key is pending, without reading it.
-    void waitForKey();
+    void WaitForKey();
     // Reads and discards every code still pending.
-    void discardPendingKeys();
+    void DiscardPendingKeys();
 
-    void delay(int milliseconds);
+    void Delay(int milliseconds);
 
     // Cursor shape as start and end scan line; bit 0x20 of start, or a start below the
     // character cell, hides the cursor.
-    void setCursorShape(std::uint8_t start, std::uint8_t end);
-    bool cursorVisible() const;
+    void SetCursorShape(std::uint8_t start, std::uint8_t end);
+    bool CursorVisible() const;
 
     // Resets the display to a text mode: screen cleared in 0x07, whole-screen window,
     // cursor top-left in the mode's default shape.
-    void setTextMode(VideoMode mode);
+    void SetTextMode(VideoMode mode);
     // Switches to the four-colour graphics mode and shows the image.
-    void showPicture(const CgaImage& image);
+    void ShowPicture(const CgaImage& image);
 
     // Shows what changed; long work that waits for nothing calls this now and then, and
     // it sends at most one frame every 30 ms.
-    void presentIfDue();
-    void present();
+    void PresentIfDue();
+    void Present();
 
     // Ends the program with the exit code; message, when given, is printed once the
     // terminal is restored.
-    [[noreturn]] void endProgram(int code, const std::string& message = {});
+    [[noreturn]] void EndProgram(int code, const std::string& message = {});
 
   private:
-    void fetchKey(bool wait);
-    void keepKey(const KeyPress& key);
-    void begin() override;
-    bool keepWaiting() override;
+    void FetchKey(bool wait);
+    void KeepKey(const KeyPress& key);
+    void Begin() override;
+    bool KeepWaiting() override;
 
     Backend& backend_;
     CatalogDir catalog_;

@@ -4,7 +4,7 @@
 
 namespace kestravon::console {
 
-std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
+std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
     if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
     for (int byte = 0x80; byte < 256; ++byte) {
         if (kCp437ToUnicode[static_cast<std::size_t>(byte)] == ch) {
@@ -23,7 +23,7 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t ch) {
     return std::nullopt;
 }
 
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& length) {
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& length) {
     length = 0;
     if (text.empty()) return std::nullopt;
     const auto lead = static_cast<unsigned char>(text[0]);
@@ -54,7 +54,7 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& length) {
     return ch;
 }
 
-void appendUtf8(std::string& out, char32_t ch) {
+void AppendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out.push_back(static_cast<char>(ch));
     } else if (ch < 0x800) {
@@ -74,26 +74,26 @@ void appendUtf8(std::string& out, char32_t ch) {
 
 namespace {
 
-bool isPrintableAscii(char byte) {
+bool IsPrintableAscii(char byte) {
     const auto b = static_cast<unsigned char>(byte);
     return b >= 0x20 && b < 0x7F;
 }
 
-std::string toUtf8(std::string_view bytes, bool keepTextControls) {
+std::string ToUtf8(std::string_view bytes, bool keepTextControls) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t at = 0;
     while (at < bytes.size()) {
         // Printable ASCII is itself, and most text is nothing else: taken a run at a time.
         std::size_t end = at;
-        while (end < bytes.size() && isPrintableAscii(bytes[end])) ++end;
+        while (end < bytes.size() && IsPrintableAscii(bytes[end])) ++end;
         out.append(bytes.substr(at, end - at));
         if (end == bytes.size()) break;
         const auto b = static_cast<unsigned char>(bytes[end]);
         if (keepTextControls && (b == '\r' || b == '\n' || b == '\t')) {
             out.push_back(bytes[end]);
         } else {
-            appendUtf8(out, cp437ToUnicode(b));
+            AppendUtf8(out, Cp437ToUnicode(b));
         }
         at = end + 1;
     }
@@ -102,20 +102,20 @@ std::string toUtf8(std::string_view bytes, bool keepTextControls) {
 
 }  // namespace
 
-std::string cp437ToUtf8(std::string_view bytes) { return toUtf8(bytes, true); }
+std::string Cp437ToUtf8(std::string_view bytes) { return ToUtf8(bytes, true); }
 
-std::string cp437GlyphsToUtf8(std::string_view bytes) { return toUtf8(bytes, false); }
+std::string Cp437GlyphsToUtf8(std::string_view bytes) { return ToUtf8(bytes, false); }
 
-bool cp437GlyphsAreAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), isPrintableAscii);
+bool Cp437GlyphsAreAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), IsPrintableAscii);
 }
 
-std::string utf8ToCp437(std::string_view text) {
+std::string Utf8ToCp437(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
         std::size_t length = 0;
-        const auto ch = decodeUtf8(text, length);
+        const auto ch = DecodeUtf8(text, length);
         if (!ch) {
             out.push_back('?');
             text.remove_prefix(1);
@@ -124,7 +124,7 @@ std::string utf8ToCp437(std::string_view text) {
         text.remove_prefix(length);
         if (*ch < 0x20 || *ch == 0x7F) {
             out.push_back(static_cast<char>(*ch));
-        } else if (auto byte = unicodeToCp437(*ch)) {
+        } else if (auto byte = UnicodeToCp437(*ch)) {
             out.push_back(static_cast<char>(*byte));
         } else {
             out.push_back('?');

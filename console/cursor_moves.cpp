@@ -7,47 +7,47 @@ namespace kestravon::console {
 namespace {
 
 // CSI with one count; a count of 1 is the default and is left out.
-std::string counted(int count, char final) {
+std::string Counted(int count, char final) {
     std::string sequence = "\x1b[";
     if (count != 1) sequence += std::to_string(count);
     sequence += final;
     return sequence;
 }
 
-const std::string& shorter(const std::string& a, const std::string& b) {
+const std::string& Shorter(const std::string& a, const std::string& b) {
     return b.size() < a.size() ? b : a;
 }
 
-std::string verticalMove(int fromRow, int toRow) {
+std::string VerticalMove(int fromRow, int toRow) {
     if (toRow == fromRow) return {};
-    const std::string absolute = counted(toRow, 'd');  // VPA
-    if (toRow < fromRow) return shorter(counted(fromRow - toRow, 'A'), absolute);
+    const std::string absolute = Counted(toRow, 'd');  // VPA
+    if (toRow < fromRow) return Shorter(Counted(fromRow - toRow, 'A'), absolute);
     // LF only moves down: output processing is off, and the bottom row is never passed.
-    return shorter(shorter(std::string(static_cast<std::size_t>(toRow - fromRow), '\n'),
-                           counted(toRow - fromRow, 'B')),
+    return Shorter(Shorter(std::string(static_cast<std::size_t>(toRow - fromRow), '\n'),
+                           Counted(toRow - fromRow, 'B')),
                    absolute);
 }
 
-std::string horizontalMove(int fromColumn, int toColumn) {
+std::string HorizontalMove(int fromColumn, int toColumn) {
     if (toColumn == fromColumn) return {};
-    std::string best = counted(toColumn, 'G');  // HPA
-    best = shorter(best, toColumn == 1 ? std::string("\r") : "\r" + counted(toColumn - 1, 'C'));
-    if (toColumn > fromColumn) return shorter(best, counted(toColumn - fromColumn, 'C'));
+    std::string best = Counted(toColumn, 'G');  // HPA
+    best = Shorter(best, toColumn == 1 ? std::string("\r") : "\r" + Counted(toColumn - 1, 'C'));
+    if (toColumn > fromColumn) return Shorter(best, Counted(toColumn - fromColumn, 'C'));
     const int back = fromColumn - toColumn;
-    best = shorter(best, counted(back, 'D'));
-    if (back <= 3) best = shorter(best, std::string(static_cast<std::size_t>(back), '\b'));
+    best = Shorter(best, Counted(back, 'D'));
+    if (back <= 3) best = Shorter(best, std::string(static_cast<std::size_t>(back), '\b'));
     return best;
 }
 
 }  // namespace
 
-std::string cursorMove(const std::optional<CellPosition>& from, CellPosition to,
+std::string CursorMove(const std::optional<CellPosition>& from, CellPosition to,
                        const TerminalAbilities& abilities) {
     if (from && *from == to) return {};
-    std::string absolute = cursorPosition(to.first, to.second);
+    std::string absolute = CursorPosition(to.first, to.second);
     if (!from || !abilities.relativeMoves) return absolute;
     std::string relative =
-        verticalMove(from->second, to.second) + horizontalMove(from->first, to.first);
+        VerticalMove(from->second, to.second) + HorizontalMove(from->first, to.first);
     return relative.size() < absolute.size() ? relative : absolute;
 }
 

@@ -14,7 +14,7 @@ namespace kestravon::console {
 using CellPosition = std::pair<int, int>;  // column, row; counted from 1
 
 // `from` nullopt: where the cursor is is not known, so only an absolute placement does.
-std::string cursorMove(const std::optional<CellPosition>& from, CellPosition to,
+std::string CursorMove(const std::optional<CellPosition>& from, CellPosition to,
                        const TerminalAbilities& abilities);
 
 }  // namespace kestravon::console

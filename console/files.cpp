@@ -6,7 +6,7 @@
 
 namespace kestravon::console {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
@@ -15,7 +15,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-bool confinedName(std::string_view name) {
+bool ConfinedName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     if (name.find('/') != std::string_view::npos) return false;
     if (name.find('\\') != std::string_view::npos) return false;
@@ -29,8 +29,8 @@ bool confinedName(std::string_view name) {
 
 CatalogDir::CatalogDir(std::filesystem::path root) : root_(std::move(root)) {}
 
-std::optional<std::filesystem::path> CatalogDir::find(std::string_view name) const {
-    if (!confinedName(name)) return std::nullopt;
+std::optional<std::filesystem::path> CatalogDir::Find(std::string_view name) const {
+    if (!ConfinedName(name)) return std::nullopt;
     std::error_code error;
     const std::filesystem::path exact = root_ / std::string(name);
     if (std::filesystem::is_regular_file(exact, error)) return exact;
@@ -38,7 +38,7 @@ std::optional<std::filesystem::path> CatalogDir::find(std::string_view name) con
     for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end;
          it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (sameIgnoringCase(entry, name) && it->is_regular_file(error)) {
+        if (SameIgnoringCase(entry, name) && it->is_regular_file(error)) {
             // Several spellings of one name: take the first in name order, so the choice
             // does not depend on the directory's order.
             if (!found || entry < found->filename().string()) found = it->path();
@@ -47,8 +47,8 @@ std::optional<std::filesystem::path> CatalogDir::find(std::string_view name) con
     return found;
 }
 
-bool CatalogDir::canRead(std::string_view name) const {
-    const auto path = find(name);
+bool CatalogDir::CanRead(std::string_view name) const {
+    const auto path = Find(name);
     return path && FileHandle(std::fopen(path->c_str(), "rb")) != nullptr;
 }
 
@@ -60,9 +60,9 @@ RecordFile::RecordFile(FileHandle file, std::filesystem::path path, std::size_t 
       fileSize_(fileSize),
       recordCount_(fileSize / (recordSize == 0 ? 1 : recordSize)) {}
 
-std::optional<RecordFile> RecordFile::open(const CatalogDir& dir, std::string_view name,
+std::optional<RecordFile> RecordFile::Open(const CatalogDir& dir, std::string_view name,
                                            std::size_t recordSize) {
-    const auto path = dir.find(name);
+    const auto path = dir.Find(name);
     if (!path) return std::nullopt;
     FileHandle file(std::fopen(path->c_str(), "rb"));
     if (!file) return std::nullopt;
@@ -72,46 +72,46 @@ std::optional<RecordFile> RecordFile::open(const CatalogDir& dir, std::string_vi
     return RecordFile(std::move(file), *path, recordSize, static_cast<std::size_t>(size));
 }
 
-bool RecordFile::seek(std::size_t index) {
+bool RecordFile::Seek(std::size_t index) {
     const std::size_t offset = index * recordSize_;
     if (std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
     position_ = offset;
     return true;
 }
 
-std::size_t RecordFile::readBytes(std::span<std::uint8_t> out) {
+std::size_t RecordFile::ReadBytes(std::span<std::uint8_t> out) {
     const std::size_t got = std::fread(out.data(), 1, out.size(), file_.get());
     position_ += got;
     return got;
 }
 
-std::optional<std::span<const std::uint8_t>> RecordFile::readRecords(
+std::optional<std::span<const std::uint8_t>> RecordFile::ReadRecords(
     std::vector<std::uint8_t>& buffer, std::size_t maxRecords) {
     const std::size_t wholeEnd = recordCount_ * recordSize_;
     const std::size_t left = position_ < wholeEnd ? (wholeEnd - position_) / recordSize_ : 0;
     const std::size_t count = std::min(left, maxRecords);
     buffer.resize(count * recordSize_);
-    if (!read(buffer)) return std::nullopt;
+    if (!Read(buffer)) return std::nullopt;
     return std::span<const std::uint8_t>(buffer);
 }
 
-bool RecordFile::read(std::span<std::uint8_t> out) {
-    return readBytes(out) == out.size() && out.size() % recordSize_ == 0;
+bool RecordFile::Read(std::span<std::uint8_t> out) {
+    return ReadBytes(out) == out.size() && out.size() % recordSize_ == 0;
 }
 
 TextFile::TextFile(FileHandle file, std::filesystem::path path, std::size_t bufferSize)
     : file_(std::move(file)), path_(std::move(path)), buffer_(bufferSize == 0 ? 1 : bufferSize) {}
 
-std::optional<TextFile> TextFile::open(const CatalogDir& dir, std::string_view name,
+std::optional<TextFile> TextFile::Open(const CatalogDir& dir, std::string_view name,
                                        std::size_t bufferSize) {
-    const auto path = dir.find(name);
+    const auto path = dir.Find(name);
     if (!path) return std::nullopt;
     FileHandle file(std::fopen(path->c_str(), "rb"));
     if (!file) return std::nullopt;
     return TextFile(std::move(file), *path, bufferSize);
 }
 
-bool TextFile::fill() {
+bool TextFile::Fill() {
     if (ended_) return false;
     length_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
     next_ = 0;
@@ -123,9 +123,9 @@ bool TextFile::fill() {
     return true;
 }
 
-std::optional<std::uint8_t> TextFile::peek() {
+std::optional<std::uint8_t> TextFile::Peek() {
     if (ended_) return std::nullopt;
-    if (next_ >= length_ && !fill()) return std::nullopt;
+    if (next_ >= length_ && !Fill()) return std::nullopt;
     const std::uint8_t byte = buffer_[next_];
     if (byte == 0x1A) {
         ended_ = true;
@@ -134,23 +134,23 @@ std::optional<std::uint8_t> TextFile::peek() {
     return byte;
 }
 
-std::optional<std::uint8_t> TextFile::readChar() {
-    const auto byte = peek();
+std::optional<std::uint8_t> TextFile::ReadChar() {
+    const auto byte = Peek();
     if (byte) ++next_;
     return byte;
 }
 
-bool TextFile::atEnd() { return !peek().has_value(); }
+bool TextFile::AtEnd() { return !Peek().has_value(); }
 
-std::string TextFile::readLine(std::size_t maxLength) {
+std::string TextFile::ReadLine(std::size_t maxLength) {
     std::string line;
-    while (auto byte = peek()) {
+    while (auto byte = Peek()) {
         if (*byte == '\r' || *byte == '\n') break;
         ++next_;
         if (line.size() < maxLength) line.push_back(static_cast<char>(*byte));
     }
-    if (auto end = readChar(); end && *end == '\r') {
-        if (auto lf = peek(); lf && *lf == '\n') ++next_;
+    if (auto end = ReadChar(); end && *end == '\r') {
+        if (auto lf = Peek(); lf && *lf == '\n') ++next_;
     }
     return line;
 }

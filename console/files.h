@@ -16,19 +16,19 @@
 namespace kestravon::console {
 
 // Names are the same when they differ only in letter case.
-bool sameIgnoringCase(std::string_view a, std::string_view b);
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 class CatalogDir {
   public:
     explicit CatalogDir(std::filesystem::path root = ".");
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& Root() const { return root_; }
 
     // The file of that name in the directory, letter case ignored (an exact match wins).
     // A name with a path separator or "..", or an empty name, is not found.
-    std::optional<std::filesystem::path> find(std::string_view name) const;
+    std::optional<std::filesystem::path> Find(std::string_view name) const;
     // Whether that file is there and can be opened for reading.
-    bool canRead(std::string_view name) const;
+    bool CanRead(std::string_view name) const;
 
   private:
     std::filesystem::path root_;
@@ -45,28 +45,28 @@ class RecordFile {
   public:
     // Opens the named file of the directory for reading; nullopt when it is not there
     // or cannot be opened.
-    static std::optional<RecordFile> open(const CatalogDir& dir, std::string_view name,
+    static std::optional<RecordFile> Open(const CatalogDir& dir, std::string_view name,
                                           std::size_t recordSize);
 
-    std::size_t recordSize() const { return recordSize_; }
+    std::size_t RecordSize() const { return recordSize_; }
     // Whole records; a trailing partial record does not count.
-    std::size_t recordCount() const { return recordCount_; }
-    std::size_t fileSize() const { return fileSize_; }
-    const std::filesystem::path& path() const { return path_; }
+    std::size_t RecordCount() const { return recordCount_; }
+    std::size_t FileSize() const { return fileSize_; }
+    const std::filesystem::path& Path() const { return path_; }
 
     // Positions on record number index (counted from 0).
-    bool seek(std::size_t index);
+    bool Seek(std::size_t index);
     // Reads count whole records into out (count * recordSize bytes); false when fewer
     // whole records were left.
-    bool read(std::span<std::uint8_t> out);
+    bool Read(std::span<std::uint8_t> out);
     // Reads up to out.size() bytes; the number read.
-    std::size_t readBytes(std::span<std::uint8_t> out);
+    std::size_t ReadBytes(std::span<std::uint8_t> out);
     // Reads the whole records from the current position on, at most maxRecords of them,
     // into buffer: their bytes (valid until buffer changes), empty after the last whole
     // record; nullopt when the read failed.
-    std::optional<std::span<const std::uint8_t>> readRecords(std::vector<std::uint8_t>& buffer,
+    std::optional<std::span<const std::uint8_t>> ReadRecords(std::vector<std::uint8_t>& buffer,
                                                              std::size_t maxRecords);
-    bool atEnd() const { return position_ >= fileSize_; }
+    bool AtEnd() const { return position_ >= fileSize_; }
 
   private:
     RecordFile(FileHandle file, std::filesystem::path path, std::size_t recordSize,
@@ -85,23 +85,23 @@ class TextFile {
   public:
     static constexpr std::size_t kDefaultBuffer = 2048;
 
-    static std::optional<TextFile> open(const CatalogDir& dir, std::string_view name,
+    static std::optional<TextFile> Open(const CatalogDir& dir, std::string_view name,
                                         std::size_t bufferSize = kDefaultBuffer);
 
     // The next byte, or nullopt at the end of the text.
-    std::optional<std::uint8_t> readChar();
+    std::optional<std::uint8_t> ReadChar();
     // The characters of the current line up to its end, at most maxLength of them; the
     // rest of the line and its end (CR, LF or CR LF) are skipped.
-    std::string readLine(std::size_t maxLength);
-    bool atEnd();
+    std::string ReadLine(std::size_t maxLength);
+    bool AtEnd();
     // True when a read failed (as opposed to reaching the end).
-    bool failed() const { return failed_; }
-    const std::filesystem::path& path() const { return path_; }
+    bool Failed() const { return failed_; }
+    const std::filesystem::path& Path() const { return path_; }
 
   private:
     TextFile(FileHandle file, std::filesystem::path path, std::size_t bufferSize);
-    bool fill();
-    std::optional<std::uint8_t> peek();
+    bool Fill();
+    std::optional<std::uint8_t> Peek();
 
     FileHandle file_;
     std::filesystem::path path_;

@@ -5,47 +5,47 @@
 namespace kestravon::console {
 
 namespace {
-std::size_t cellOffset(int column, int row) {
+std::size_t CellOffset(int column, int row) {
     return static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2);
 }
 }  // namespace
 
-ScreenModel Frame::model() const {
+ScreenModel Frame::Model() const {
     ScreenModel screen;
-    screen.writeBlock(cells);
+    screen.WriteBlock(cells);
     return screen;
 }
 
-std::string Frame::rowText(int row) const {
+std::string Frame::RowText(int row) const {
     std::string text;
     for (int column = 1; column <= kColumns; ++column) {
-        text.push_back(static_cast<char>(charAt(column, row)));
+        text.push_back(static_cast<char>(CharAt(column, row)));
     }
     return text;
 }
 
-std::uint8_t Frame::charAt(int column, int row) const { return cells[cellOffset(column, row)]; }
+std::uint8_t Frame::CharAt(int column, int row) const { return cells[CellOffset(column, row)]; }
 
-std::uint8_t Frame::attrAt(int column, int row) const { return cells[cellOffset(column, row) + 1]; }
+std::uint8_t Frame::AttrAt(int column, int row) const { return cells[CellOffset(column, row) + 1]; }
 
 HeadlessBackend::HeadlessBackend(std::string_view script, bool monochrome)
     : monochrome_(monochrome) {
-    type(script);
+    Type(script);
 }
 
-void HeadlessBackend::type(std::string_view script) {
-    for (auto& group : parseKeyScript(script)) groups_.push_back(std::move(group));
+void HeadlessBackend::Type(std::string_view script) {
+    for (auto& group : ParseKeyScript(script)) groups_.push_back(std::move(group));
 }
 
-void HeadlessBackend::present(const ScreenModel& screen, const CursorState& cursor) {
+void HeadlessBackend::Present(const ScreenModel& screen, const CursorState& cursor) {
     Frame frame;
-    frame.cells = screen.readBlock();
+    frame.cells = screen.ReadBlock();
     frame.cursor = cursor;
     frame.timeMs = nowMs_;
-    record(std::move(frame));
+    Record(std::move(frame));
 }
 
-void HeadlessBackend::record(Frame frame) {
+void HeadlessBackend::Record(Frame frame) {
     if (framesKept_ != 0 && frames_.size() >= framesKept_) {
         frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(
                                                              frames_.size() - framesKept_ + 1));
@@ -53,7 +53,7 @@ void HeadlessBackend::record(Frame frame) {
     frames_.push_back(std::move(frame));
 }
 
-std::optional<KeyPress> HeadlessBackend::nextKey(bool wait) {
+std::optional<KeyPress> HeadlessBackend::NextKey(bool wait) {
     if (released_.empty() && wait) {
         if (groups_.empty()) throw ProgramExit{0, "key script ran out", true};
         for (const auto& key : groups_.front()) released_.push_back(key);
@@ -65,34 +65,34 @@ std::optional<KeyPress> HeadlessBackend::nextKey(bool wait) {
     return key;
 }
 
-long long HeadlessBackend::clockMs() {
+long long HeadlessBackend::ClockMs() {
     nowMs_ += clockStepMs_;
     return nowMs_;
 }
 
-void HeadlessBackend::sleepMs(int milliseconds) {
+void HeadlessBackend::SleepMs(int milliseconds) {
     delays_.push_back(milliseconds);
     nowMs_ += milliseconds;
 }
 
-void HeadlessBackend::showPicture(const CgaImage& image) {
+void HeadlessBackend::ShowPicture(const CgaImage& image) {
     Frame frame;
     frame.picture = true;
     frame.image = image;
     frame.timeMs = nowMs_;
-    record(std::move(frame));
+    Record(std::move(frame));
 }
 
-void HeadlessBackend::endProgram(int code, const std::string& message) {
+void HeadlessBackend::EndProgram(int code, const std::string& message) {
     throw ProgramExit{code, message, false};
 }
 
-const Frame& HeadlessBackend::lastFrame() const {
+const Frame& HeadlessBackend::LastFrame() const {
     static const Frame kEmpty{};
     return frames_.empty() ? kEmpty : frames_.back();
 }
 
-std::size_t HeadlessBackend::keysLeft() const {
+std::size_t HeadlessBackend::KeysLeft() const {
     std::size_t count = released_.size();
     for (const auto& group : groups_) count += group.size();
     return count;

@@ -22,11 +22,11 @@ struct Frame {
     CgaImage image{};      // the picture, when picture is set
 
     // Row (1..25) as text, or the character and attribute of a cell.
-    std::string rowText(int row) const;
-    std::uint8_t charAt(int column, int row) const;
-    std::uint8_t attrAt(int column, int row) const;
+    std::string RowText(int row) const;
+    std::uint8_t CharAt(int column, int row) const;
+    std::uint8_t AttrAt(int column, int row) const;
     // The frame's cells as a screen, to paint or compare.
-    ScreenModel model() const;
+    ScreenModel Model() const;
 };
 
 class HeadlessBackend : public Backend {
@@ -34,33 +34,33 @@ class HeadlessBackend : public Backend {
     explicit HeadlessBackend(std::string_view script = {}, bool monochrome = false);
 
     // Appends more keys to the script.
-    void type(std::string_view script);
+    void Type(std::string_view script);
 
-    bool monochromeDisplay() const override { return monochrome_; }
-    void present(const ScreenModel& screen, const CursorState& cursor) override;
-    std::optional<KeyPress> nextKey(bool wait) override;
-    long long clockMs() override;
-    void sleepMs(int milliseconds) override;
-    void beep() override { ++beeps_; }
-    void showPicture(const CgaImage& image) override;
-    [[noreturn]] void endProgram(int code, const std::string& message) override;
+    bool MonochromeDisplay() const override { return monochrome_; }
+    void Present(const ScreenModel& screen, const CursorState& cursor) override;
+    std::optional<KeyPress> NextKey(bool wait) override;
+    long long ClockMs() override;
+    void SleepMs(int milliseconds) override;
+    void Beep() override { ++beeps_; }
+    void ShowPicture(const CgaImage& image) override;
+    [[noreturn]] void EndProgram(int code, const std::string& message) override;
 
-    long long nowMs() const { return nowMs_; }
+    long long NowMs() const { return nowMs_; }
     // Stands in for the time work takes: every reading of the clock advances it by this
     // much (0 by default, so time passes only in delays).
-    void setClockStepMs(int milliseconds) { clockStepMs_ = milliseconds; }
+    void SetClockStepMs(int milliseconds) { clockStepMs_ = milliseconds; }
     // Keeps only the last `count` frames (0: all): a long replay holds no more than that.
-    void keepLastFrames(std::size_t count) { framesKept_ = count; }
-    int beeps() const { return beeps_; }
-    const std::vector<Frame>& frames() const { return frames_; }
-    const Frame& lastFrame() const;
+    void KeepLastFrames(std::size_t count) { framesKept_ = count; }
+    int Beeps() const { return beeps_; }
+    const std::vector<Frame>& Frames() const { return frames_; }
+    const Frame& LastFrame() const;
     // Delays in the order the program asked for them.
-    const std::vector<int>& delays() const { return delays_; }
+    const std::vector<int>& Delays() const { return delays_; }
     // Keys of the script not yet delivered (pending or still to come).
-    std::size_t keysLeft() const;
+    std::size_t KeysLeft() const;
 
   private:
-    void record(Frame frame);
+    void Record(Frame frame);
 
     bool monochrome_;
     std::deque<KeyGroup> groups_;

@@ -12,17 +12,17 @@ class HeapBudget {
 
     explicit HeapBudget(std::size_t total = kAmple) : total_(total) {}
 
-    void setTotal(std::size_t total) { total_ = total; }
-    std::size_t largestFreeBlock() const { return totalFree(); }
-    std::size_t totalFree() const { return used_ >= total_ ? 0 : total_ - used_; }
+    void SetTotal(std::size_t total) { total_ = total; }
+    std::size_t LargestFreeBlock() const { return TotalFree(); }
+    std::size_t TotalFree() const { return used_ >= total_ ? 0 : total_ - used_; }
 
     // Takes a block from the budget; false (and nothing taken) when it does not fit.
-    bool allocate(std::size_t bytes) {
-        if (bytes > totalFree()) return false;
+    bool Allocate(std::size_t bytes) {
+        if (bytes > TotalFree()) return false;
         used_ += bytes;
         return true;
     }
-    void release(std::size_t bytes) { used_ = bytes > used_ ? 0 : used_ - bytes; }
+    void Release(std::size_t bytes) { used_ = bytes > used_ ? 0 : used_ - bytes; }
 
   private:
     std::size_t total_;

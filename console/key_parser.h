@@ -33,7 +33,7 @@ namespace kestravon::console {
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
-    virtual std::optional<std::uint8_t> next(int timeoutMs) = 0;
+    virtual std::optional<std::uint8_t> Next(int timeoutMs) = 0;
 };
 
 // Sequences a terminal's terminfo entry names for keys, tried when the built-in decoding
@@ -64,30 +64,30 @@ class KeyParser {
 
     // Reads one key from the source. The first byte is waited for up to firstByteTimeoutMs;
     // the rest of a sequence must follow within the escape time-out.
-    ParsedKey next(ByteSource& source, int firstByteTimeoutMs = 0);
+    ParsedKey Next(ByteSource& source, int firstByteTimeoutMs = 0);
 
     // True when bytes read ahead are kept for the next call.
-    bool hasLookahead() const { return !lookahead_.empty(); }
+    bool HasLookahead() const { return !lookahead_.empty(); }
     // True between the start and the end of a bracketed paste.
-    bool inPaste() const { return inPaste_; }
+    bool InPaste() const { return inPaste_; }
     // Forgets bytes read ahead (input that is being thrown away).
-    void reset() {
+    void Reset() {
         lookahead_.clear();
         inPaste_ = false;
     }
 
   private:
-    std::optional<std::uint8_t> take(ByteSource& source, int timeoutMs);
-    void putBack(std::uint8_t byte) { lookahead_.push_front(byte); }
+    std::optional<std::uint8_t> Take(ByteSource& source, int timeoutMs);
+    void PutBack(std::uint8_t byte) { lookahead_.push_front(byte); }
 
-    ParsedKey afterEscape(ByteSource& source, std::string& bytes);
-    ParsedKey controlSequence(ByteSource& source, std::string& bytes, bool ss3);
-    ParsedKey controlString(ByteSource& source, std::string& bytes);
-    ParsedKey pasted(ByteSource& source, int firstByteTimeoutMs);
+    ParsedKey AfterEscape(ByteSource& source, std::string& bytes);
+    ParsedKey ControlSequence(ByteSource& source, std::string& bytes, bool ss3);
+    ParsedKey ControlString(ByteSource& source, std::string& bytes);
+    ParsedKey Pasted(ByteSource& source, int firstByteTimeoutMs);
     // Where a character comes: typed, pasted, or typed with Alt (ESC first).
     enum class Utf8Use { kTyped, kPasted, kAfterEscape };
-    ParsedKey utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, Utf8Use use);
-    ParsedKey fromKeyStrings(std::string& bytes) const;
+    ParsedKey Utf8Text(ByteSource& source, std::string& bytes, std::uint8_t lead, Utf8Use use);
+    ParsedKey FromKeyStrings(std::string& bytes) const;
 
     KeyStrings keyStrings_;
     int escapeTimeoutMs_;
@@ -97,6 +97,6 @@ class KeyParser {
 
 // DOS code of a character typed with Alt (Alt+letter, Alt+digit as a function key, ...);
 // nullopt when DOS has none.
-std::optional<KeyPress> altKey(std::uint8_t ascii);
+std::optional<KeyPress> AltKey(std::uint8_t ascii);
 
 }  // namespace kestravon::console

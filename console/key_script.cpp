@@ -17,27 +17,27 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"Up", extendedKey(scan::kUp)},
-    NamedKey{"Down", extendedKey(scan::kDown)},
-    NamedKey{"Left", extendedKey(scan::kLeft)},
-    NamedKey{"Right", extendedKey(scan::kRight)},
-    NamedKey{"Home", extendedKey(scan::kHome)},
-    NamedKey{"End", extendedKey(scan::kEnd)},
-    NamedKey{"PgUp", extendedKey(scan::kPgUp)},
-    NamedKey{"PgDn", extendedKey(scan::kPgDn)},
-    NamedKey{"Ins", extendedKey(scan::kIns)},
-    NamedKey{"Del", extendedKey(scan::kDel)},
-    NamedKey{"Enter", plainKey(code::kEnter)},
-    NamedKey{"Esc", plainKey(code::kEsc)},
-    NamedKey{"BS", plainKey(code::kBackspace)},
-    NamedKey{"Tab", plainKey(code::kTab)},
-    NamedKey{"Space", plainKey(code::kSpace)},
-    NamedKey{"lt", plainKey('<')},
-    NamedKey{"lb", plainKey('{')},
-    NamedKey{"rb", plainKey('}')},
+    NamedKey{"Up", ExtendedKey(scan::kUp)},
+    NamedKey{"Down", ExtendedKey(scan::kDown)},
+    NamedKey{"Left", ExtendedKey(scan::kLeft)},
+    NamedKey{"Right", ExtendedKey(scan::kRight)},
+    NamedKey{"Home", ExtendedKey(scan::kHome)},
+    NamedKey{"End", ExtendedKey(scan::kEnd)},
+    NamedKey{"PgUp", ExtendedKey(scan::kPgUp)},
+    NamedKey{"PgDn", ExtendedKey(scan::kPgDn)},
+    NamedKey{"Ins", ExtendedKey(scan::kIns)},
+    NamedKey{"Del", ExtendedKey(scan::kDel)},
+    NamedKey{"Enter", PlainKey(code::kEnter)},
+    NamedKey{"Esc", PlainKey(code::kEsc)},
+    NamedKey{"BS", PlainKey(code::kBackspace)},
+    NamedKey{"Tab", PlainKey(code::kTab)},
+    NamedKey{"Space", PlainKey(code::kSpace)},
+    NamedKey{"lt", PlainKey('<')},
+    NamedKey{"lb", PlainKey('{')},
+    NamedKey{"rb", PlainKey('}')},
 };
 
-std::optional<KeyPress> functionKeyNamed(std::string_view name) {
+std::optional<KeyPress> FunctionKeyNamed(std::string_view name) {
     auto modifier = Modifier::kNone;
     if (name.size() > 2 && name[1] == '-') {
         switch (name[0]) {
@@ -60,15 +60,15 @@ std::optional<KeyPress> functionKeyNamed(std::string_view name) {
     const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
     if (error != std::errc{} || end != name.data() + name.size()) return std::nullopt;
     if (number < 1 || number > 12) return std::nullopt;
-    return functionKey(number, modifier);
+    return FunctionKey(number, modifier);
 }
 
-KeyPress namedKey(std::string_view name) {
+KeyPress KeyNamed(std::string_view name) {
     const std::string_view original = name;
     for (const auto& named : kNamedKeys) {
         if (named.name == name) return named.key;
     }
-    if (auto key = functionKeyNamed(name)) return *key;
+    if (auto key = FunctionKeyNamed(name)) return *key;
     if (name.size() > 1 && name[0] == '#') {
         // <#0-NN>: the extended key whose second code is NN.
         const bool extended = name.starts_with("#0-");
@@ -77,7 +77,7 @@ KeyPress namedKey(std::string_view name) {
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
         if (error == std::errc{} && end == name.data() + name.size() && value > 0 && value < 256) {
             const auto code = static_cast<std::uint8_t>(value);
-            return extended ? extendedKey(code) : plainKey(code);
+            return extended ? ExtendedKey(code) : PlainKey(code);
         }
     }
     throw KeyScriptError("unknown key name <" + std::string(original) + ">");
@@ -85,7 +85,7 @@ KeyPress namedKey(std::string_view name) {
 
 }  // namespace
 
-std::vector<KeyGroup> parseKeyScript(std::string_view script) {
+std::vector<KeyGroup> ParseKeyScript(std::string_view script) {
     std::vector<KeyGroup> groups;
     KeyGroup typedAhead;
     bool inGroup = false;
@@ -101,7 +101,7 @@ std::vector<KeyGroup> parseKeyScript(std::string_view script) {
         if (ch == '<') {
             const auto close = script.find('>');
             if (close == std::string_view::npos) throw KeyScriptError("unclosed <");
-            emit(namedKey(script.substr(1, close - 1)));
+            emit(KeyNamed(script.substr(1, close - 1)));
             script.remove_prefix(close + 1);
         } else if (ch == '{') {
             if (inGroup) throw KeyScriptError("nested {");
@@ -114,13 +114,13 @@ std::vector<KeyGroup> parseKeyScript(std::string_view script) {
             script.remove_prefix(1);
         } else {
             std::size_t length = 0;
-            const auto decoded = decodeUtf8(script, length);
+            const auto decoded = DecodeUtf8(script, length);
             if (!decoded) throw KeyScriptError("malformed UTF-8 in key script");
             const auto byte = *decoded < 0x20
                                   ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*decoded))
-                                  : unicodeToCp437(*decoded);
+                                  : UnicodeToCp437(*decoded);
             if (!byte || *byte == 0) throw KeyScriptError("character without a key code");
-            emit(plainKey(*byte));
+            emit(PlainKey(*byte));
             script.remove_prefix(length);
         }
     }

@@ -22,6 +22,6 @@ struct KeyScriptError : std::invalid_argument {
 // <BS>, <Tab>, <Space>, <lt> and <lb>, <rb> for "<", "{", "}", <#NN> for the plain code NN
 // and <#0-NN> for the extended key with the second code NN (decimal). Text is UTF-8 and
 // becomes code page 437 codes.
-std::vector<KeyGroup> parseKeyScript(std::string_view script);
+std::vector<KeyGroup> ParseKeyScript(std::string_view script);
 
 }  // namespace kestravon::console

@@ -9,12 +9,12 @@ namespace kestravon::console {
 struct KeyPress {
     std::uint8_t code = 0;  // 0: extended key, see scan
     std::uint8_t scan = 0;
-    bool extended() const { return code == 0; }
+    bool Extended() const { return code == 0; }
     bool operator==(const KeyPress&) const = default;
 };
 
-constexpr KeyPress plainKey(std::uint8_t code) { return KeyPress{code, 0}; }
-constexpr KeyPress extendedKey(std::uint8_t scan) { return KeyPress{0, scan}; }
+constexpr KeyPress PlainKey(std::uint8_t code) { return KeyPress{code, 0}; }
+constexpr KeyPress ExtendedKey(std::uint8_t scan) { return KeyPress{0, scan}; }
 
 // Plain codes.
 namespace code {
@@ -23,13 +23,31 @@ inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kEsc = 27;
 inline constexpr std::uint8_t kSpace = 32;
+inline constexpr std::uint8_t kCtrlBackspace = 127;
 }  // namespace code
 
 // The one modifier DOS reports with a key, weakest first.
 enum class Modifier { kNone, kShift, kCtrl, kAlt };
 
-// Scan codes of extended keys.
+// Scan codes of extended keys. Alt with a letter gives the letter key's own scan code,
+// row by row of the keyboard: Q..P 16..25, A..L 30..38, Z..M 44..50.
 namespace scan {
+inline constexpr std::uint8_t kAltEsc = 1;
+inline constexpr std::uint8_t kAltBackspace = 14;
+inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kAltQ = 16;
+inline constexpr std::uint8_t kAltLeftBracket = 26;
+inline constexpr std::uint8_t kAltRightBracket = 27;
+inline constexpr std::uint8_t kAltEnter = 28;
+inline constexpr std::uint8_t kAltA = 30;
+inline constexpr std::uint8_t kAltSemicolon = 39;
+inline constexpr std::uint8_t kAltApostrophe = 40;
+inline constexpr std::uint8_t kAltBackquote = 41;
+inline constexpr std::uint8_t kAltBackslash = 43;
+inline constexpr std::uint8_t kAltZ = 44;
+inline constexpr std::uint8_t kAltComma = 51;
+inline constexpr std::uint8_t kAltPeriod = 52;
+inline constexpr std::uint8_t kAltSlash = 53;
 inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
 inline constexpr std::uint8_t kF5 = 63;
 inline constexpr std::uint8_t kF7 = 65;
@@ -47,22 +65,46 @@ inline constexpr std::uint8_t kDel = 83;
 inline constexpr std::uint8_t kShiftF1 = 84;  // Shift+F1..F10: 84..93
 inline constexpr std::uint8_t kCtrlF1 = 94;   // Ctrl+F1..F10: 94..103
 inline constexpr std::uint8_t kAltF1 = 104;   // Alt+F1..F10: 104..113
-inline constexpr std::uint8_t kF11 = 133;     // F11, F12, then Shift, Ctrl and Alt with them:
-inline constexpr std::uint8_t kF12 = 134;     // 135/136, 137/138, 139/140
+inline constexpr std::uint8_t kCtrlLeft = 115;
+inline constexpr std::uint8_t kCtrlRight = 116;
+inline constexpr std::uint8_t kCtrlEnd = 117;
+inline constexpr std::uint8_t kCtrlPgDn = 118;
+inline constexpr std::uint8_t kCtrlHome = 119;
+inline constexpr std::uint8_t kAltMinus = 130;
+inline constexpr std::uint8_t kAltEquals = 131;
+inline constexpr std::uint8_t kCtrlPgUp = 132;
+inline constexpr std::uint8_t kF11 = 133;  // F11, F12, then Shift, Ctrl and Alt with them:
+inline constexpr std::uint8_t kF12 = 134;  // 135/136, 137/138, 139/140
+inline constexpr std::uint8_t kCtrlUp = 141;
+inline constexpr std::uint8_t kCtrlDown = 145;
+inline constexpr std::uint8_t kCtrlIns = 146;
+inline constexpr std::uint8_t kCtrlDel = 147;
+inline constexpr std::uint8_t kCtrlTab = 148;
+inline constexpr std::uint8_t kAltHome = 151;
+inline constexpr std::uint8_t kAltUp = 152;
+inline constexpr std::uint8_t kAltPgUp = 153;
+inline constexpr std::uint8_t kAltLeft = 155;
+inline constexpr std::uint8_t kAltRight = 157;
+inline constexpr std::uint8_t kAltEnd = 159;
+inline constexpr std::uint8_t kAltDown = 160;
+inline constexpr std::uint8_t kAltPgDn = 161;
+inline constexpr std::uint8_t kAltIns = 162;
+inline constexpr std::uint8_t kAltDel = 163;
+inline constexpr std::uint8_t kAltTab = 165;
 }  // namespace scan
 
 // F1..F12 (n = 1..12) with a modifier. F11 and F12 came with the enhanced keyboard and
 // have their own modified codes, in pairs after their plain ones.
-constexpr KeyPress functionKey(int n, Modifier modifier = Modifier::kNone) {
+constexpr KeyPress FunctionKey(int n, Modifier modifier = Modifier::kNone) {
     if (n == 11 || n == 12) {
-        return extendedKey(
+        return ExtendedKey(
             static_cast<std::uint8_t>(scan::kF11 + (n - 11) + 2 * static_cast<int>(modifier)));
     }
     const int base = modifier == Modifier::kShift  ? scan::kShiftF1
                      : modifier == Modifier::kCtrl ? scan::kCtrlF1
                      : modifier == Modifier::kAlt  ? scan::kAltF1
                                                    : scan::kF1;
-    return extendedKey(static_cast<std::uint8_t>(base + n - 1));
+    return ExtendedKey(static_cast<std::uint8_t>(base + n - 1));
 }
 
 }  // namespace kestravon::console

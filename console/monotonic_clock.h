@@ -5,7 +5,7 @@
 
 namespace kestravon::console {
 
-inline long long monotonicMs() {
+inline long long MonotonicMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();

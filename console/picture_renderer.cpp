@@ -23,7 +23,7 @@ struct ChafaDeleter {
 template <typename T>
 using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
 
-std::string blackBackground(const PictureTarget& target) {
+std::string BlackBackground(const PictureTarget& target) {
     switch (target.depth) {
         case ColourDepth::kMonochrome:
             return "\x1b[0m";
@@ -34,7 +34,7 @@ std::string blackBackground(const PictureTarget& target) {
     }
 }
 
-ChafaCanvasMode canvasModeOf(const PictureTarget& target) {
+ChafaCanvasMode CanvasModeOf(const PictureTarget& target) {
     switch (target.depth) {
         case ColourDepth::kMonochrome:
             return CHAFA_CANVAS_MODE_FGBG;
@@ -49,7 +49,7 @@ ChafaCanvasMode canvasModeOf(const PictureTarget& target) {
     return target.colourCount >= 256 ? CHAFA_CANVAS_MODE_INDEXED_240 : CHAFA_CANVAS_MODE_INDEXED_16;
 }
 
-void appendIndexed(std::string& parameters, int index, bool background, ChafaCanvasMode mode) {
+void AppendIndexed(std::string& parameters, int index, bool background, ChafaCanvasMode mode) {
     const auto add = [&](const std::string& text) {
         parameters += ';';
         parameters += text;
@@ -65,14 +65,14 @@ void appendIndexed(std::string& parameters, int index, bool background, ChafaCan
     }
 }
 
-void appendRgb(std::string& parameters, int packed, bool background) {
+void AppendRgb(std::string& parameters, int packed, bool background) {
     const auto rgb = static_cast<unsigned>(packed);
     parameters += background ? ";48;2;" : ";38;2;";
     parameters += std::to_string((rgb >> 16) & 0xFF) + ";" + std::to_string((rgb >> 8) & 0xFF) +
                   ";" + std::to_string(rgb & 0xFF);
 }
 
-std::string blockPicture(const CgaImage& image, const PictureTarget& target,
+std::string BlockPicture(const CgaImage& image, const PictureTarget& target,
                          const PictureArea& area) {
     ChafaPtr<ChafaSymbolMap> symbols(chafa_symbol_map_new());
     // The Linux console's font has the code page 437 blocks; other fonts have quadrants
@@ -80,7 +80,7 @@ std::string blockPicture(const CgaImage& image, const PictureTarget& target,
     const int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
                      (target.basicGlyphs ? CHAFA_SYMBOL_TAG_HALF : CHAFA_SYMBOL_TAG_BLOCK);
     chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(tags));
-    const ChafaCanvasMode mode = canvasModeOf(target);
+    const ChafaCanvasMode mode = CanvasModeOf(target);
     ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
     chafa_canvas_config_set_geometry(config.get(), area.columns, area.rows);
     chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
@@ -88,34 +88,34 @@ std::string blockPicture(const CgaImage& image, const PictureTarget& target,
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_work_factor(config.get(), 1.0f);
     ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-    const std::vector<std::uint8_t> pixels = scaledRgba(image, kCgaWidth, kCgaHeight);
+    const std::vector<std::uint8_t> pixels = ScaledRgba(image, kCgaWidth, kCgaHeight);
     chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(),
                                  kCgaWidth, kCgaHeight, kCgaWidth * 4);
 
     std::string out;
     std::string current;
     for (int y = 0; y < area.rows; ++y) {
-        out += cursorPosition(area.column, area.row + y);
+        out += CursorPosition(area.column, area.row + y);
         for (int x = 0; x < area.columns; ++x) {
             int foreground = -1;
             int background = -1;
             std::string parameters = "0";
             if (mode == CHAFA_CANVAS_MODE_TRUECOLOR) {
                 chafa_canvas_get_colors_at(canvas.get(), x, y, &foreground, &background);
-                if (foreground >= 0) appendRgb(parameters, foreground, false);
-                appendRgb(parameters, background >= 0 ? background : 0, true);
+                if (foreground >= 0) AppendRgb(parameters, foreground, false);
+                AppendRgb(parameters, background >= 0 ? background : 0, true);
             } else if (mode != CHAFA_CANVAS_MODE_FGBG) {
                 chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &foreground, &background);
-                if (foreground >= 0) appendIndexed(parameters, foreground, false, mode);
+                if (foreground >= 0) AppendIndexed(parameters, foreground, false, mode);
                 const int black = mode == CHAFA_CANVAS_MODE_INDEXED_240 ? 16 : 0;
-                appendIndexed(parameters, background >= 0 ? background : black, true, mode);
+                AppendIndexed(parameters, background >= 0 ? background : black, true, mode);
             }
             const std::string sgr = "\x1b[" + parameters + "m";
             if (sgr != current) {
                 out += sgr;
                 current = sgr;
             }
-            appendUtf8(out, static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)));
+            AppendUtf8(out, static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)));
         }
     }
     return out;
@@ -124,7 +124,7 @@ std::string blockPicture(const CgaImage& image, const PictureTarget& target,
 // The SGR background of a cell of the given colour, at the terminal's depth: the colour
 // itself in true colour, else the nearest of the colours the terminal has (8 colours have
 // no bright backgrounds).
-std::string backgroundOf(Rgb colour, const PictureTarget& target) {
+std::string BackgroundOf(Rgb colour, const PictureTarget& target) {
     switch (target.depth) {
         case ColourDepth::kMonochrome:
             return "";
@@ -132,23 +132,23 @@ std::string backgroundOf(Rgb colour, const PictureTarget& target) {
             return ";48;2;" + std::to_string(colour.r) + ";" + std::to_string(colour.g) + ";" +
                    std::to_string(colour.b);
         case ColourDepth::kAnsi8:
-            return ";" + std::to_string(40 + nearestColour(colour, 8));
+            return ";" + std::to_string(40 + NearestColour(colour, 8));
         case ColourDepth::kAnsi16:
             break;
     }
-    if (target.colourCount >= 256) return ";48;5;" + std::to_string(nearestColour(colour, 256));
-    const int index = nearestColour(colour, 16);
+    if (target.colourCount >= 256) return ";48;5;" + std::to_string(NearestColour(colour, 256));
+    const int index = NearestColour(colour, 16);
     return ";" + std::to_string(index < 8 ? 40 + index : 100 + index - 8);
 }
 
 // Without block characters each cell is a space in the colour of the pixels it covers,
 // mixed as light mixes: a thin white line on black is a grey cell.
-std::string colouredSpaces(const CgaImage& image, const PictureTarget& target,
+std::string ColouredSpaces(const CgaImage& image, const PictureTarget& target,
                            const PictureArea& area) {
     std::string out;
     std::string current;
     for (int y = 0; y < area.rows; ++y) {
-        out += cursorPosition(area.column, area.row + y);
+        out += CursorPosition(area.column, area.row + y);
         const int top = y * kCgaHeight / area.rows;
         const int bottom = std::max(top + 1, (y + 1) * kCgaHeight / area.rows);
         for (int x = 0; x < area.columns; ++x) {
@@ -157,12 +157,12 @@ std::string colouredSpaces(const CgaImage& image, const PictureTarget& target,
             std::array<int, 4> counts{};
             for (int py = top; py < bottom; ++py) {
                 for (int px = left; px < right; ++px)
-                    ++counts[static_cast<std::size_t>(image.pixel(px, py))];
+                    ++counts[static_cast<std::size_t>(image.Pixel(px, py))];
             }
             ColourMean mean;
             for (std::size_t value = 0; value < counts.size(); ++value)
-                mean.add(kCgaPalette3[value], counts[value]);
-            const std::string sgr = "\x1b[0" + backgroundOf(mean.mean(), target) + "m";
+                mean.Add(kCgaPalette3[value], counts[value]);
+            const std::string sgr = "\x1b[0" + BackgroundOf(mean.Mean(), target) + "m";
             if (sgr != current) {
                 out += sgr;
                 current = sgr;
@@ -173,7 +173,7 @@ std::string colouredSpaces(const CgaImage& image, const PictureTarget& target,
     return out;
 }
 
-std::string pixelPicture(const CgaImage& image, const PictureTarget& target,
+std::string PixelPicture(const CgaImage& image, const PictureTarget& target,
                          const PictureArea& area) {
     int cellWidth = target.cellWidth;
     int cellHeight = target.cellHeight;
@@ -194,14 +194,14 @@ std::string pixelPicture(const CgaImage& image, const PictureTarget& target,
                                                          : CHAFA_PIXEL_MODE_SIXELS);
     ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
     // Scaled here, pixel for pixel, so the four colours stay four and edges stay sharp.
-    const std::vector<std::uint8_t> pixels = scaledRgba(image, width, height);
+    const std::vector<std::uint8_t> pixels = ScaledRgba(image, width, height);
     chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), width,
                                  height, width * 4);
     // The fallback entry carries both protocols' sequences; which one is used was settled
     // by asking the terminal.
     ChafaPtr<ChafaTermInfo> info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
     GString* printed = chafa_canvas_print(canvas.get(), info.get());
-    std::string out = cursorPosition(area.column, area.row);
+    std::string out = CursorPosition(area.column, area.row);
     out.append(printed->str, printed->len);
     g_string_free(printed, TRUE);
     return out;
@@ -209,14 +209,14 @@ std::string pixelPicture(const CgaImage& image, const PictureTarget& target,
 
 }  // namespace
 
-std::vector<std::uint8_t> scaledRgba(const CgaImage& image, int width, int height) {
+std::vector<std::uint8_t> ScaledRgba(const CgaImage& image, int width, int height) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     std::size_t at = 0;
     for (int y = 0; y < height; ++y) {
         const int sourceY = y * kCgaHeight / height;
         for (int x = 0; x < width; ++x) {
             const Rgb colour =
-                kCgaPalette3[static_cast<std::size_t>(image.pixel(x * kCgaWidth / width, sourceY))];
+                kCgaPalette3[static_cast<std::size_t>(image.Pixel(x * kCgaWidth / width, sourceY))];
             pixels[at++] = colour.r;
             pixels[at++] = colour.g;
             pixels[at++] = colour.b;
@@ -226,7 +226,7 @@ std::vector<std::uint8_t> scaledRgba(const CgaImage& image, int width, int heigh
     return pixels;
 }
 
-PictureArea pictureAreaOf(const PictureTarget& target) {
+PictureArea PictureAreaOf(const PictureTarget& target) {
     // A sixel image that reaches the last row scrolls the screen: keep one row free.
     const int usableRows =
         target.protocol == PictureProtocol::kSixel ? std::max(1, target.rows - 1) : target.rows;
@@ -248,17 +248,17 @@ PictureArea pictureAreaOf(const PictureTarget& target) {
     return area;
 }
 
-std::string renderPicture(const CgaImage& image, const PictureTarget& target) {
-    std::string out = blackBackground(target);
+std::string RenderPicture(const CgaImage& image, const PictureTarget& target) {
+    std::string out = BlackBackground(target);
     const std::string blankRow(static_cast<std::size_t>(std::max(0, target.columns)), ' ');
-    for (int row = 1; row <= target.rows; ++row) out += cursorPosition(1, row) + blankRow;
-    const PictureArea area = pictureAreaOf(target);
+    for (int row = 1; row <= target.rows; ++row) out += CursorPosition(1, row) + blankRow;
+    const PictureArea area = PictureAreaOf(target);
     if (target.protocol == PictureProtocol::kBlocks && target.asciiOnly) {
-        out += colouredSpaces(image, target, area);
+        out += ColouredSpaces(image, target, area);
     } else if (target.protocol == PictureProtocol::kBlocks) {
-        out += blockPicture(image, target, area);
+        out += BlockPicture(image, target, area);
     } else {
-        out += pixelPicture(image, target, area);
+        out += PixelPicture(image, target, area);
     }
     out += "\x1b[0m";
     return out;

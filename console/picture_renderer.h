@@ -37,13 +37,13 @@ struct PictureArea {
     bool operator==(const PictureArea&) const = default;
 };
 
-PictureArea pictureAreaOf(const PictureTarget& target);
+PictureArea PictureAreaOf(const PictureTarget& target);
 
 // Bytes that clear the terminal to black and draw the picture.
-std::string renderPicture(const CgaImage& image, const PictureTarget& target);
+std::string RenderPicture(const CgaImage& image, const PictureTarget& target);
 
 // The picture as RGBA pixels at the given size, each output pixel taking the colour of
 // the picture pixel it falls on (no blending: the four colours stay four).
-std::vector<std::uint8_t> scaledRgba(const CgaImage& image, int width, int height);
+std::vector<std::uint8_t> ScaledRgba(const CgaImage& image, int width, int height);
 
 }  // namespace kestravon::console

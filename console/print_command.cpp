@@ -51,8 +51,8 @@ class SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+    const posix_spawnattr_t* Attributes() const { return &attributes_; }
 
   private:
     posix_spawn_file_actions_t actions_{};
@@ -61,7 +61,7 @@ class SpawnSetup {
 
 // A descriptor that becomes readable when the process ends, or -1 where the kernel has
 // none. Called by its number: glibc's own declaration cannot be included from C++ everywhere.
-int processFd(pid_t pid) {
+int ProcessFd(pid_t pid) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 #else
@@ -70,7 +70,7 @@ int processFd(pid_t pid) {
 #endif
 }
 
-void closeFd(int& fd) {
+void CloseFd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
 }
@@ -80,36 +80,36 @@ class CommandHandover final : public PrintHandover {
     CommandHandover(pid_t pid, int input, std::string job)
         : job_(std::move(job)), rest_(job_), pid_(pid), input_(input) {
         // Without it, the command's end is looked for now and then.
-        exitFd_ = processFd(pid_);
+        exitFd_ = ProcessFd(pid_);
         // The program killed meanwhile (its terminal gone) takes the command with it.
-        setGroupToEndWithProgram(pid_);
+        SetGroupToEndWithProgram(pid_);
     }
     ~CommandHandover() override {
-        end();
-        closeFd(input_);
-        closeFd(exitFd_);
+        End();
+        CloseFd(input_);
+        CloseFd(exitFd_);
     }
     CommandHandover(const CommandHandover&) = delete;
     CommandHandover& operator=(const CommandHandover&) = delete;
 
   protected:
-    State advance(Wake& wake) override {
+    State Advance(Wake& wake) override {
         if (input_ >= 0) {
-            const WriteResult wrote = writeWhatFits(input_, rest_);
+            const WriteResult wrote = WriteWhatFits(input_, rest_);
             // It stopped reading: the job cannot be taken whole, so there is nothing to wait for.
             if (wrote == WriteResult::kFailed) return State::kFailed;
-            if (wrote == WriteResult::kAll) closeFd(input_);  // the end of the job
+            if (wrote == WriteResult::kAll) CloseFd(input_);  // the end of the job
         }
         int status = 0;
         const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
         if (ended == pid_) {
-            setGroupToEndWithProgram(0);
+            SetGroupToEndWithProgram(0);
             pid_ = -1;
             return rest_.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? State::kPrinted
                                                                                   : State::kFailed;
         }
         if (ended < 0 && errno != EINTR) {
-            setGroupToEndWithProgram(0);
+            SetGroupToEndWithProgram(0);
             pid_ = -1;  // not ours to wait for any more
             return State::kFailed;
         }
@@ -121,28 +121,28 @@ class CommandHandover final : public PrintHandover {
   private:
     // True once the command has ended; it stays unreaped, so its process group id cannot
     // be handed to another process while the group is still signalled.
-    bool endedUnreaped() const {
+    bool EndedUnreaped() const {
         siginfo_t info{};
         return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
                info.si_pid == pid_;
     }
 
-    void end() {
+    void End() {
         if (pid_ < 0) return;
-        closeFd(input_);
+        CloseFd(input_);
         ::kill(-pid_, SIGTERM);
         ::kill(-pid_, SIGCONT);  // a stopped member could not act on SIGTERM
-        const long long deadline = monotonicMs() + kCommandGraceMs;
+        const long long deadline = MonotonicMs() + kCommandGraceMs;
         for (;;) {
-            if (endedUnreaped()) break;
-            const long long left = deadline - monotonicMs();
+            if (EndedUnreaped()) break;
+            const long long left = deadline - MonotonicMs();
             if (left <= 0) break;
             pollfd exit{exitFd_, POLLIN, 0};
             ::poll(&exit, 1, static_cast<int>(exitFd_ >= 0 ? left : std::min(left, 5LL)));
         }
         // What the command started may outlive it: whatever of the group is left goes now.
         ::kill(-pid_, SIGKILL);
-        setGroupToEndWithProgram(0);
+        SetGroupToEndWithProgram(0);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -158,7 +158,7 @@ class CommandHandover final : public PrintHandover {
 
 }  // namespace
 
-std::unique_ptr<PrintHandover> startCommand(const std::vector<std::string>& argv, std::string job) {
+std::unique_ptr<PrintHandover> StartCommand(const std::vector<std::string>& argv, std::string job) {
     if (argv.empty()) return std::make_unique<SettledHandover>(false);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::make_unique<SettledHandover>(false);
@@ -169,7 +169,7 @@ std::unique_ptr<PrintHandover> startCommand(const std::vector<std::string>& argv
     int spawned = 0;
     {
         const SpawnSetup setup(fds[0]);
-        spawned = posix_spawn(&pid, argv[0].c_str(), setup.actions(), setup.attributes(),
+        spawned = posix_spawn(&pid, argv[0].c_str(), setup.Actions(), setup.Attributes(),
                               args.data(), environ);
     }
     ::close(fds[0]);

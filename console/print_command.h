@@ -14,7 +14,7 @@
 namespace kestravon::console {
 
 // Runs argv[0] (a path) with argv; a command that cannot start has failed at once.
-std::unique_ptr<PrintHandover> startCommand(const std::vector<std::string>& argv, std::string job);
+std::unique_ptr<PrintHandover> StartCommand(const std::vector<std::string>& argv, std::string job);
 
 // How long a command that is given up has between SIGTERM and SIGKILL.
 inline constexpr int kCommandGraceMs = 500;

@@ -10,7 +10,7 @@ namespace kestravon::console {
 
 namespace {
 
-bool isFifo(const std::string& path) {
+bool IsFifo(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
@@ -21,20 +21,20 @@ class AppendHandover final : public PrintHandover {
         : path_(std::move(path)), job_(std::move(job)), rest_(job_) {}
     ~AppendHandover() override {
         if (fd_ < 0) return;
-        if (!finished_) takeBack();
+        if (!finished_) TakeBack();
         ::close(fd_);  // lets the lock go
     }
     AppendHandover(const AppendHandover&) = delete;
     AppendHandover& operator=(const AppendHandover&) = delete;
 
   protected:
-    State advance(Wake& wake) override {
+    State Advance(Wake& wake) override {
         if (fd_ < 0) {
             fd_ = ::open(path_.c_str(),
                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
             if (fd_ < 0) {
                 // A FIFO that nobody reads yet: its reader may still come.
-                return errno == ENXIO && isFifo(path_) ? State::kPending : State::kFailed;
+                return errno == ENXIO && IsFifo(path_) ? State::kPending : State::kFailed;
             }
         }
         if (!locked_) {
@@ -51,7 +51,7 @@ class AppendHandover final : public PrintHandover {
             regular_ = S_ISREG(info.st_mode);
             start_ = info.st_size;
         }
-        switch (writeWhatFits(fd_, rest_)) {
+        switch (WriteWhatFits(fd_, rest_)) {
             case WriteResult::kFailed:
                 return State::kFailed;
             case WriteResult::kWouldBlock:
@@ -70,7 +70,7 @@ class AppendHandover final : public PrintHandover {
     }
 
   private:
-    void takeBack() {
+    void TakeBack() {
         if (!regular_ || !locked_) return;
         const auto written = static_cast<off_t>(job_.size() - rest_.size());
         struct stat info {};
@@ -92,7 +92,7 @@ class AppendHandover final : public PrintHandover {
 
 }  // namespace
 
-std::unique_ptr<PrintHandover> startAppend(std::string path, std::string job) {
+std::unique_ptr<PrintHandover> StartAppend(std::string path, std::string job) {
     return std::make_unique<AppendHandover>(std::move(path), std::move(job));
 }
 

@@ -25,6 +25,6 @@
 namespace kestravon::console {
 
 // The file itself may be created, never a folder on its way.
-std::unique_ptr<PrintHandover> startAppend(std::string path, std::string job);
+std::unique_ptr<PrintHandover> StartAppend(std::string path, std::string job);
 
 }  // namespace kestravon::console

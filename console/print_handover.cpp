@@ -51,13 +51,13 @@ class SigpipeBlock {
 
 }  // namespace
 
-PrintHandover::State PrintHandover::step(int waitMs) {
-    const long long deadline = monotonicMs() + waitMs;
+PrintHandover::State PrintHandover::Step(int waitMs) {
+    const long long deadline = MonotonicMs() + waitMs;
     for (;;) {
         Wake wake{{{-1, 0, 0}, {-1, 0, 0}}};
-        const State state = advance(wake);
+        const State state = Advance(wake);
         if (state != State::kPending) return state;
-        const long long left = deadline - monotonicMs();
+        const long long left = deadline - MonotonicMs();
         if (left <= 0) return State::kPending;
         const bool anything = wake[0].fd >= 0 || wake[1].fd >= 0;
         const int timeout =
@@ -66,7 +66,7 @@ PrintHandover::State PrintHandover::step(int waitMs) {
     }
 }
 
-WriteResult writeWhatFits(int fd, std::string_view& rest) {
+WriteResult WriteWhatFits(int fd, std::string_view& rest) {
     const SigpipeBlock block;
     while (!rest.empty()) {
         const ssize_t n = ::write(fd, rest.data(), std::min(rest.size(), kWritePiece));

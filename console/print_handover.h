@@ -20,14 +20,14 @@ class PrintHandover {
 
     // Takes the job as far as it goes within about waitMs of real time; kPending when the
     // printer has not taken all of it yet.
-    State step(int waitMs);
+    State Step(int waitMs);
 
   protected:
     // What is worth waiting on before the next advance: up to two descriptors (fd -1 for
     // none); with none, the next advance comes after a short pause.
     using Wake = std::array<pollfd, 2>;
     // One move forward that never blocks.
-    virtual State advance(Wake& wake) = 0;
+    virtual State Advance(Wake& wake) = 0;
 };
 
 // A hand-over decided at once: a printer that is not there, or a job written in one go.
@@ -36,7 +36,7 @@ class SettledHandover final : public PrintHandover {
     explicit SettledHandover(bool printed) : printed_(printed) {}
 
   protected:
-    State advance(Wake&) override { return printed_ ? State::kPrinted : State::kFailed; }
+    State Advance(Wake&) override { return printed_ ? State::kPrinted : State::kFailed; }
 
   private:
     bool printed_;
@@ -47,6 +47,6 @@ enum class WriteResult { kAll, kWouldBlock, kFailed };
 // Writes from the front of rest what fd takes now and drops it from rest; a descriptor
 // that would block ends the call early. A reader that has gone (EPIPE) is a failure, never
 // a SIGPIPE that ends the program.
-WriteResult writeWhatFits(int fd, std::string_view& rest);
+WriteResult WriteWhatFits(int fd, std::string_view& rest);
 
 }  // namespace kestravon::console

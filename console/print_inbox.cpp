@@ -23,7 +23,7 @@ constexpr int kFileMode = 0640;
 constexpr int kNameTries = 100;
 
 // The host as a name can hold it: nothing that would make a path or hide the file.
-std::string hostName() {
+std::string HostName() {
     char name[HOST_NAME_MAX + 1] = {};
     if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "host";
     std::string safe;
@@ -43,9 +43,9 @@ class Fd {
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
     // Closes now; false when the close reports a failure.
-    bool close() {
+    bool Close() {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0;
@@ -77,7 +77,7 @@ class EndingSignalsHeld {
 enum class Published { kDone, kNameTaken, kFailed };
 
 // Gives the temporary file its name, never over a file already there.
-Published publish(int dir, const std::string& temporary, const std::string& name) {
+Published Publish(int dir, const std::string& temporary, const std::string& name) {
     if (::renameat2(dir, temporary.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) {
         return Published::kDone;
     }
@@ -93,12 +93,12 @@ Published publish(int dir, const std::string& temporary, const std::string& name
 }
 
 // The job whole and on the disk under the temporary name, or false with nothing left.
-bool writeTemporary(int dir, const std::string& temporary, int fd, std::string_view job) {
+bool WriteTemporary(int dir, const std::string& temporary, int fd, std::string_view job) {
     Fd file(fd);
     std::string_view rest = job;
     const bool written =
-        writeWhatFits(file.get(), rest) == WriteResult::kAll && ::fsync(file.get()) == 0;
-    const bool closed = file.close();
+        WriteWhatFits(file.Get(), rest) == WriteResult::kAll && ::fsync(file.Get()) == 0;
+    const bool closed = file.Close();
     if (written && closed) return true;
     ::unlinkat(dir, temporary.c_str(), 0);
     return false;
@@ -106,7 +106,7 @@ bool writeTemporary(int dir, const std::string& temporary, int fd, std::string_v
 
 }  // namespace
 
-std::string inboxFileName(std::time_t when, std::string_view host, long pid,
+std::string InboxFileName(std::time_t when, std::string_view host, long pid,
                           std::uint32_t sequence) {
     std::tm utc{};
     ::gmtime_r(&when, &utc);
@@ -117,33 +117,33 @@ std::string inboxFileName(std::time_t when, std::string_view host, long pid,
     return std::string(stamp) + "-" + std::string(host) + tail + std::string(kInboxSuffix);
 }
 
-std::string inboxTemporaryName(std::string_view name) { return "." + std::string(name) + ".tmp"; }
+std::string InboxTemporaryName(std::string_view name) { return "." + std::string(name) + ".tmp"; }
 
-bool printIntoInbox(const std::string& dir, std::string_view job, std::time_t when,
+bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t when,
                     std::uint32_t& sequence) {
     Fd directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0) return false;
-    const std::string host = hostName();
+    if (directory.Get() < 0) return false;
+    const std::string host = HostName();
     for (int tries = 0; tries < kNameTries; ++tries) {
         const std::string name =
-            inboxFileName(when, host, static_cast<long>(::getpid()), ++sequence);
-        const std::string temporary = inboxTemporaryName(name);
+            InboxFileName(when, host, static_cast<long>(::getpid()), ++sequence);
+        const std::string temporary = InboxTemporaryName(name);
         std::optional<EndingSignalsHeld> held(std::in_place);
-        const int fd = ::openat(directory.get(), temporary.c_str(),
+        const int fd = ::openat(directory.Get(), temporary.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return false;
         }
-        if (!writeTemporary(directory.get(), temporary, fd, job)) return false;
-        const Published published = publish(directory.get(), temporary, name);
-        if (published != Published::kDone) ::unlinkat(directory.get(), temporary.c_str(), 0);
+        if (!WriteTemporary(directory.Get(), temporary, fd, job)) return false;
+        const Published published = Publish(directory.Get(), temporary, name);
+        if (published != Published::kDone) ::unlinkat(directory.Get(), temporary.c_str(), 0);
         held.reset();
         switch (published) {
             case Published::kDone:
                 // The printout already stands whole under its name: a directory that cannot
                 // be put on the disk now does not make it unprinted (a retry would make two).
-                ::fsync(directory.get());
+                ::fsync(directory.Get());
                 return true;
             case Published::kNameTaken:
                 continue;

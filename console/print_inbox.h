@@ -22,15 +22,15 @@ inline constexpr std::string_view kInboxSuffix = ".prn";
 // A printout's name: the time (UTC, to the second), the host, the process and its
 // sequence number, as in 20261225T214105Z-catalog1-12345-0001.prn. Names sort by time
 // and never repeat on one host.
-std::string inboxFileName(std::time_t when, std::string_view host, long pid,
+std::string InboxFileName(std::time_t when, std::string_view host, long pid,
                           std::uint32_t sequence);
 // The name a printout is written under until it is whole.
-std::string inboxTemporaryName(std::string_view name);
+std::string InboxTemporaryName(std::string_view name);
 
 // Writes the job as one new file in dir, named with the time when; sequence counts this
 // program's printouts and moves on past a name already taken. True when the printout
 // stands whole under its name.
-bool printIntoInbox(const std::string& dir, std::string_view job, std::time_t when,
+bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t when,
                     std::uint32_t& sequence);
 
 }  // namespace kestravon::console

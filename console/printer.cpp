@@ -24,12 +24,12 @@ constexpr int kStepMs = 20;
 
 }  // namespace
 
-PrinterEncoding PrinterSettings::effectiveEncoding() const {
+PrinterEncoding PrinterSettings::EffectiveEncoding() const {
     if (encoding) return *encoding;
     return kind == Kind::kSpooler ? PrinterEncoding::kUtf8 : PrinterEncoding::kCp437;
 }
 
-std::string encodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding) {
+std::string EncodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding) {
     if (encoding == PrinterEncoding::kCp437) return std::string(cp437Bytes);
     std::string out;
     out.reserve(cp437Bytes.size());
@@ -39,13 +39,13 @@ std::string encodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding
         if (byte < 0x80) {
             out += ch;
         } else {
-            appendUtf8(out, cp437ToUnicode(byte));
+            AppendUtf8(out, Cp437ToUnicode(byte));
         }
     }
     return out;
 }
 
-std::optional<std::filesystem::path> findOnPath(std::string_view name, std::string_view path) {
+std::optional<std::filesystem::path> FindOnPath(std::string_view name, std::string_view path) {
     while (true) {
         const std::size_t colon = path.find(':');
         const std::string_view dir = path.substr(0, colon);
@@ -63,55 +63,55 @@ std::optional<std::filesystem::path> findOnPath(std::string_view name, std::stri
     }
 }
 
-void PrinterTimeLimit::begin() { startMs_ = monotonicMs(); }
+void PrinterTimeLimit::Begin() { startMs_ = MonotonicMs(); }
 
-bool PrinterTimeLimit::keepWaiting() { return monotonicMs() - startMs_ < limitMs_; }
+bool PrinterTimeLimit::KeepWaiting() { return MonotonicMs() - startMs_ < limitMs_; }
 
 Printer::Printer(PrinterSettings settings) : settings_(std::move(settings)) {}
 
-bool Printer::print(std::string_view cp437Bytes, PrinterWait& wait) {
-    std::string job = encodePrintJob(cp437Bytes, settings_.effectiveEncoding());
+bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait) {
+    std::string job = EncodePrintJob(cp437Bytes, settings_.EffectiveEncoding());
     std::unique_ptr<PrintHandover> handover;
     switch (settings_.kind) {
         case PrinterSettings::Kind::kFile:
-            handover = startAppend(settings_.target, std::move(job));
+            handover = StartAppend(settings_.target, std::move(job));
             break;
         case PrinterSettings::Kind::kInbox:
             handover = std::make_unique<SettledHandover>(
-                printIntoInbox(settings_.target, job, std::time(nullptr), inboxSequence_));
+                PrintIntoInbox(settings_.target, job, std::time(nullptr), inboxSequence_));
             break;
         case PrinterSettings::Kind::kCommand:
             // The command is the user's own, from the command line; the printed text
             // reaches it only on its standard input, never as shell words.
-            handover = startCommand({"/bin/sh", "-c", settings_.target}, std::move(job));
+            handover = StartCommand({"/bin/sh", "-c", settings_.target}, std::move(job));
             break;
         case PrinterSettings::Kind::kSpooler: {
             const char* path = std::getenv("PATH");
-            const auto lp = findOnPath("lp", path ? path : "");
-            handover = lp ? startCommand({lp->string()}, std::move(job))
+            const auto lp = FindOnPath("lp", path ? path : "");
+            handover = lp ? StartCommand({lp->string()}, std::move(job))
                           : std::make_unique<SettledHandover>(false);
             break;
         }
     }
-    wait.begin();
+    wait.Begin();
     for (;;) {
-        const auto state = handover->step(kStepMs);
+        const auto state = handover->Step(kStepMs);
         if (state != PrintHandover::State::kPending) return state == PrintHandover::State::kPrinted;
         // Given up: the hand-over, as it goes, ends what is still running.
-        if (!wait.keepWaiting()) return false;
+        if (!wait.KeepWaiting()) return false;
     }
 }
 
-bool Printer::print(std::string_view cp437Bytes) {
+bool Printer::Print(std::string_view cp437Bytes) {
     PrinterTimeLimit limit(settings_.timeoutSeconds);
-    return print(cp437Bytes, limit);
+    return Print(cp437Bytes, limit);
 }
 
-void PrintJob::writeLine(std::string_view text) {
+void PrintJob::WriteLine(std::string_view text) {
     bytes_ += text;
     bytes_ += "\r\n";
 }
 
-bool isPrinterDevice(std::string_view name) { return sameIgnoringCase(name, kPrinterDevice); }
+bool IsPrinterDevice(std::string_view name) { return SameIgnoringCase(name, kPrinterDevice); }
 
 }  // namespace kestravon::console

@@ -32,33 +32,33 @@ struct PrinterSettings {
     // A job the printer has not taken within this long is given up.
     int timeoutSeconds = kDefaultPrinterTimeoutSeconds;
 
-    PrinterEncoding effectiveEncoding() const;
+    PrinterEncoding EffectiveEncoding() const;
 };
 
 // The job as the printer gets it: code page 437 bytes, or UTF-8 with every byte below
 // 0x80 (line ends and the form feed included) kept as it is.
-std::string encodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding);
+std::string EncodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding);
 
 // The first executable file of that name in the directories of a PATH value.
-std::optional<std::filesystem::path> findOnPath(std::string_view name, std::string_view path);
+std::optional<std::filesystem::path> FindOnPath(std::string_view name, std::string_view path);
 
 // Asked while a job is handed over whether to go on waiting for the printer.
 class PrinterWait {
   public:
     virtual ~PrinterWait() = default;
     // The hand-over begins: a time-out counts from here.
-    virtual void begin() = 0;
+    virtual void Begin() = 0;
     // Asked between the steps of the hand-over, at least every few tens of milliseconds;
     // false gives the job up, and it then counts as not printed.
-    virtual bool keepWaiting() = 0;
+    virtual bool KeepWaiting() = 0;
 };
 
 // The settings' time-out on the steady clock, for a printer used without a keyboard.
 class PrinterTimeLimit final : public PrinterWait {
   public:
     explicit PrinterTimeLimit(int seconds) : limitMs_(seconds * 1000LL) {}
-    void begin() override;
-    bool keepWaiting() override;
+    void Begin() override;
+    bool KeepWaiting() override;
 
   private:
     long long limitMs_;
@@ -72,11 +72,11 @@ class Printer {
     // Hands one whole job over; false when it was not taken whole (the file or the inbox
     // could not be written, the command could not start, stopped reading or exited
     // non-zero) or when wait gave it up.
-    bool print(std::string_view cp437Bytes, PrinterWait& wait);
+    bool Print(std::string_view cp437Bytes, PrinterWait& wait);
     // The same, given up after the settings' time-out.
-    bool print(std::string_view cp437Bytes);
+    bool Print(std::string_view cp437Bytes);
 
-    const PrinterSettings& settings() const { return settings_; }
+    const PrinterSettings& Settings() const { return settings_; }
 
   private:
     PrinterSettings settings_;
@@ -88,13 +88,13 @@ class PrintJob {
   public:
     PrintJob(Printer& printer, PrinterWait& wait) : printer_(printer), wait_(wait) {}
 
-    void write(std::string_view text) { bytes_ += text; }
+    void Write(std::string_view text) { bytes_ += text; }
     // The text and CR LF.
-    void writeLine(std::string_view text = {});
-    const std::string& bytes() const { return bytes_; }
+    void WriteLine(std::string_view text = {});
+    const std::string& Bytes() const { return bytes_; }
 
     // Hands the job over; true when the printer took all of it.
-    bool close() { return printer_.print(bytes_, wait_); }
+    bool Close() { return printer_.Print(bytes_, wait_); }
 
   private:
     Printer& printer_;
@@ -104,6 +104,6 @@ class PrintJob {
 
 // The name of the printer device (letter case ignored); no other name opens a printer.
 inline constexpr std::string_view kPrinterDevice = "LPT1";
-bool isPrinterDevice(std::string_view name);
+bool IsPrinterDevice(std::string_view name);
 
 }  // namespace kestravon::console

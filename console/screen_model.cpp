@@ -4,9 +4,9 @@
 
 namespace kestravon::console {
 
-ScreenModel::ScreenModel() { reset(); }
+ScreenModel::ScreenModel() { Reset(); }
 
-void ScreenModel::reset() {
+void ScreenModel::Reset() {
     cells_.fill(Cell{' ', 0x07});
     attribute_ = 0x07;
     window_ = Window{};
@@ -15,11 +15,11 @@ void ScreenModel::reset() {
     ++generation_;
 }
 
-void ScreenModel::setForeground(std::uint8_t colour) {
+void ScreenModel::SetForeground(std::uint8_t colour) {
     attribute_ = static_cast<std::uint8_t>((attribute_ & 0x70) | (colour & 0x0F));
 }
 
-void ScreenModel::setWindow(int left, int top, int right, int bottom) {
+void ScreenModel::SetWindow(int left, int top, int right, int bottom) {
     if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right || top > bottom) {
         return;
     }
@@ -28,7 +28,7 @@ void ScreenModel::setWindow(int left, int top, int right, int bottom) {
     cursorY_ = top;
 }
 
-void ScreenModel::gotoXY(int x, int y) {
+void ScreenModel::GotoXy(int x, int y) {
     const int column = window_.left + x - 1;
     const int row = window_.top + y - 1;
     if (x < 1 || y < 1 || column > window_.right || row > window_.bottom) return;
@@ -36,23 +36,23 @@ void ScreenModel::gotoXY(int x, int y) {
     cursorY_ = row;
 }
 
-Cell& ScreenModel::at(int column, int row) {
+Cell& ScreenModel::At(int column, int row) {
     return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
 }
 
-const Cell& ScreenModel::cell(int column, int row) const {
+const Cell& ScreenModel::CellAt(int column, int row) const {
     return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
 }
 
-void ScreenModel::setCell(int column, int row, Cell value) {
-    at(column, row) = value;
+void ScreenModel::SetCell(int column, int row, Cell value) {
+    At(column, row) = value;
     ++generation_;
 }
 
-void ScreenModel::clearWindow() {
+void ScreenModel::ClearWindow() {
     for (int row = window_.top; row <= window_.bottom; ++row) {
         for (int column = window_.left; column <= window_.right; ++column) {
-            at(column, row) = Cell{' ', attribute_};
+            At(column, row) = Cell{' ', attribute_};
         }
     }
     cursorX_ = window_.left;
@@ -60,59 +60,59 @@ void ScreenModel::clearWindow() {
     ++generation_;
 }
 
-void ScreenModel::clearToEndOfLine() {
+void ScreenModel::ClearToEndOfLine() {
     for (int column = cursorX_; column <= window_.right; ++column) {
-        at(column, cursorY_) = Cell{' ', attribute_};
+        At(column, cursorY_) = Cell{' ', attribute_};
     }
     ++generation_;
 }
 
-void ScreenModel::deleteLine() {
+void ScreenModel::DeleteLine() {
     for (int row = cursorY_; row < window_.bottom; ++row) {
         for (int column = window_.left; column <= window_.right; ++column) {
-            at(column, row) = at(column, row + 1);
+            At(column, row) = At(column, row + 1);
         }
     }
     for (int column = window_.left; column <= window_.right; ++column) {
-        at(column, window_.bottom) = Cell{' ', attribute_};
+        At(column, window_.bottom) = Cell{' ', attribute_};
     }
     ++generation_;
 }
 
-void ScreenModel::insertLine() {
+void ScreenModel::InsertLine() {
     for (int row = window_.bottom; row > cursorY_; --row) {
         for (int column = window_.left; column <= window_.right; ++column) {
-            at(column, row) = at(column, row - 1);
+            At(column, row) = At(column, row - 1);
         }
     }
     for (int column = window_.left; column <= window_.right; ++column) {
-        at(column, cursorY_) = Cell{' ', attribute_};
+        At(column, cursorY_) = Cell{' ', attribute_};
     }
     ++generation_;
 }
 
-void ScreenModel::scrollUp() {
+void ScreenModel::ScrollUp() {
     const int savedRow = cursorY_;
     cursorY_ = window_.top;
-    deleteLine();
+    DeleteLine();
     cursorY_ = savedRow;
 }
 
-void ScreenModel::newLine() {
+void ScreenModel::NewLine() {
     if (cursorY_ < window_.bottom) {
         ++cursorY_;
     } else {
-        scrollUp();
+        ScrollUp();
     }
 }
 
-void ScreenModel::write(std::uint8_t ch) {
+void ScreenModel::Write(std::uint8_t ch) {
     switch (ch) {
         case 13:
             cursorX_ = window_.left;
             return;
         case 10:
-            newLine();
+            NewLine();
             return;
         case 8:
             if (cursorX_ > window_.left) --cursorX_;
@@ -123,23 +123,23 @@ void ScreenModel::write(std::uint8_t ch) {
         default:
             break;
     }
-    at(cursorX_, cursorY_) = Cell{ch, attribute_};
+    At(cursorX_, cursorY_) = Cell{ch, attribute_};
     ++generation_;
     if (cursorX_ < window_.right) {
         ++cursorX_;
     } else {
         cursorX_ = window_.left;
-        newLine();
+        NewLine();
     }
 }
 
-void ScreenModel::write(std::string_view text) {
-    for (char ch : text) write(static_cast<std::uint8_t>(ch));
+void ScreenModel::Write(std::string_view text) {
+    for (char ch : text) Write(static_cast<std::uint8_t>(ch));
 }
 
-int ScreenModel::takeBeeps() { return std::exchange(beeps_, 0); }
+int ScreenModel::TakeBeeps() { return std::exchange(beeps_, 0); }
 
-ScreenBlock ScreenModel::readBlock() const {
+ScreenBlock ScreenModel::ReadBlock() const {
     ScreenBlock block{};
     for (std::size_t i = 0; i < cells_.size(); ++i) {
         block[2 * i] = cells_[i].ch;
@@ -148,17 +148,17 @@ ScreenBlock ScreenModel::readBlock() const {
     return block;
 }
 
-void ScreenModel::writeBlock(const ScreenBlock& block) {
+void ScreenModel::WriteBlock(const ScreenBlock& block) {
     for (std::size_t i = 0; i < cells_.size(); ++i) {
         cells_[i] = Cell{block[2 * i], block[2 * i + 1]};
     }
     ++generation_;
 }
 
-std::string ScreenModel::rowText(int row) const {
+std::string ScreenModel::RowText(int row) const {
     std::string text(kColumns, ' ');
     for (int column = 1; column <= kColumns; ++column) {
-        text[static_cast<std::size_t>(column - 1)] = static_cast<char>(cell(column, row).ch);
+        text[static_cast<std::size_t>(column - 1)] = static_cast<char>(CellAt(column, row).ch);
     }
     return text;
 }

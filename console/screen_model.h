@@ -24,7 +24,7 @@ struct Cell {
 
 // The bytes that teletype writing obeys instead of showing: bell, backspace, line feed
 // and carriage return. Every other byte is a glyph.
-constexpr bool isTeletypeControl(std::uint8_t byte) {
+constexpr bool IsTeletypeControl(std::uint8_t byte) {
     return byte == 7 || byte == 8 || byte == 10 || byte == 13;
 }
 
@@ -43,55 +43,55 @@ class ScreenModel {
 
     // Clears every cell to a space in 0x07, window to the whole screen, cursor top-left,
     // attribute 0x07: what a text-mode reset leaves behind.
-    void reset();
+    void Reset();
 
-    std::uint8_t attribute() const { return attribute_; }
-    void setAttribute(std::uint8_t attr) { attribute_ = attr; }
+    std::uint8_t Attribute() const { return attribute_; }
+    void SetAttribute(std::uint8_t attr) { attribute_ = attr; }
     // Foreground := colour, background kept, blink cleared.
-    void setForeground(std::uint8_t colour);
+    void SetForeground(std::uint8_t colour);
 
-    const Window& window() const { return window_; }
+    const Window& TextWindow() const { return window_; }
     // A rectangle that does not fit the screen is ignored; otherwise the cursor goes to
     // the window's top-left cell.
-    void setWindow(int left, int top, int right, int bottom);
+    void SetWindow(int left, int top, int right, int bottom);
 
     // Cursor, counted from 1 inside the window. A position outside the window is ignored.
-    void gotoXY(int x, int y);
-    int whereX() const { return cursorX_ - window_.left + 1; }
-    int whereY() const { return cursorY_ - window_.top + 1; }
+    void GotoXy(int x, int y);
+    int WhereX() const { return cursorX_ - window_.left + 1; }
+    int WhereY() const { return cursorY_ - window_.top + 1; }
     // The cursor in screen coordinates.
-    int cursorColumn() const { return cursorX_; }
-    int cursorRow() const { return cursorY_; }
+    int CursorColumn() const { return cursorX_; }
+    int CursorRow() const { return cursorY_; }
 
-    void clearWindow();
-    void clearToEndOfLine();
-    void insertLine();
-    void deleteLine();
+    void ClearWindow();
+    void ClearToEndOfLine();
+    void InsertLine();
+    void DeleteLine();
 
     // Teletype writing in the current attribute: CR, LF, BS, BEL, wrap and scroll.
-    void write(std::uint8_t ch);
-    void write(std::string_view text);
+    void Write(std::uint8_t ch);
+    void Write(std::string_view text);
 
     // Beeps written since the last call; the back-end sounds them.
-    int takeBeeps();
+    int TakeBeeps();
 
-    ScreenBlock readBlock() const;
-    void writeBlock(const ScreenBlock& block);
+    ScreenBlock ReadBlock() const;
+    void WriteBlock(const ScreenBlock& block);
 
     // Screen coordinates, counted from 1.
-    const Cell& cell(int column, int row) const;
-    void setCell(int column, int row, Cell cell);
+    const Cell& CellAt(int column, int row) const;
+    void SetCell(int column, int row, Cell cell);
     // The bytes of one screen row, 80 characters.
-    std::string rowText(int row) const;
+    std::string RowText(int row) const;
 
     // Increases on every change of the cells, so a back-end can tell whether there is
     // anything new to show.
-    std::uint64_t generation() const { return generation_; }
+    std::uint64_t Generation() const { return generation_; }
 
   private:
-    Cell& at(int column, int row);
-    void scrollUp();
-    void newLine();
+    Cell& At(int column, int row);
+    void ScrollUp();
+    void NewLine();
 
     std::array<Cell, kColumns * kRows> cells_{};
     std::uint8_t attribute_ = 0x07;

@@ -11,11 +11,11 @@ namespace kestravon::console {
 
 namespace {
 
-std::array<std::string, 256> buildGlyphs() {
+std::array<std::string, 256> BuildGlyphs() {
     std::array<std::string, 256> glyphs;
     for (int byte = 0; byte < 256; ++byte) {
-        appendUtf8(glyphs[static_cast<std::size_t>(byte)],
-                   cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+        AppendUtf8(glyphs[static_cast<std::size_t>(byte)],
+                   Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
     }
     return glyphs;
 }
@@ -23,22 +23,22 @@ std::array<std::string, 256> buildGlyphs() {
 // Cells of a row that may differ from a moved row's and still let it count as moved.
 constexpr int kFewCells = kColumns / 8;
 
-std::size_t indexOf(int column, int row) {
+std::size_t IndexOf(int column, int row) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
 }
 
 }  // namespace
 
-const std::string& glyphUtf8(std::uint8_t byte) {
-    static const std::array<std::string, 256> kGlyphs = buildGlyphs();
+const std::string& GlyphUtf8(std::uint8_t byte) {
+    static const std::array<std::string, 256> kGlyphs = BuildGlyphs();
     return kGlyphs[byte];
 }
 
-bool showsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint) {
+bool ShowsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint) {
     if (a == b) return true;
-    return (a.ch == b.ch || glyphUtf8(a.ch) == glyphUtf8(b.ch)) &&
+    return (a.ch == b.ch || GlyphUtf8(a.ch) == GlyphUtf8(b.ch)) &&
            (a.attr == b.attr ||
-            lookOfAttribute(a.attr, depth, faint) == lookOfAttribute(b.attr, depth, faint));
+            LookOfAttribute(a.attr, depth, faint) == LookOfAttribute(b.attr, depth, faint));
 }
 
 ScreenPainter::ScreenPainter(ColourDepth depth, CursorStrings cursor, bool scrollsLines,
@@ -54,15 +54,15 @@ ScreenPainter::ScreenPainter(ColourDepth depth, const TerminalDescription& termi
     : ScreenPainter(depth, CursorStrings{terminal.hideCursor, terminal.showCursor},
                     terminal.scrollsLines, glyphs, terminal.abilities) {}
 
-const std::string& ScreenPainter::glyph(std::uint8_t byte) const {
-    return glyphs_ == GlyphSet::kAscii ? asciiGlyphText(byte) : glyphUtf8(byte);
+const std::string& ScreenPainter::Glyph(std::uint8_t byte) const {
+    return glyphs_ == GlyphSet::kAscii ? AsciiGlyphText(byte) : GlyphUtf8(byte);
 }
 
-int ScreenPainter::cellsNotShown(const ScreenModel& screen, int row, int shownRow) const {
-    if (rowUnknown_[static_cast<std::size_t>(shownRow - 1)]) return kColumns;
+int ScreenPainter::CellsNotShown(const ScreenModel& screen, int row, int shownRow) const {
+    if (rowUnknown_[shownRow]) return kColumns;
     int differing = 0;
     for (int column = 1; column <= kColumns; ++column) {
-        if (!(screen.cell(column, row) == shown_[indexOf(column, shownRow)])) ++differing;
+        if (!(screen.CellAt(column, row) == shown_[IndexOf(column, shownRow)])) ++differing;
     }
     return differing;
 }
@@ -74,15 +74,15 @@ int ScreenPainter::cellsNotShown(const ScreenModel& screen, int row, int shownRo
 // of its cells (what stands beside the box) differ; they are drawn afterwards. Taken only
 // when it spares drawing at least two rows' worth of cells: the lines that come in are
 // drawn whole.
-void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& screen) {
+void ScreenPainter::ScrollWhereItSaves(std::string& out, const ScreenModel& screen) {
     std::array<int, kRows + 1> toDraw{};  // cells of row r that differ from what is shown
     for (int row = 1; row <= kRows; ++row) {
-        if (rowUnknown_[static_cast<std::size_t>(row - 1)]) {
+        if (rowUnknown_[row]) {
             toDraw[static_cast<std::size_t>(row)] = kColumns;
             continue;
         }
         for (int column = 1; column <= kColumns; ++column) {
-            if (!(screen.cell(column, row) == shown_[indexOf(column, row)])) {
+            if (!(screen.CellAt(column, row) == shown_[IndexOf(column, row)])) {
                 ++toDraw[static_cast<std::size_t>(row)];
             }
         }
@@ -117,7 +117,7 @@ void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& scre
             const int first = direction > 0 ? 1 : 1 + k;
             const int last = direction > 0 ? kRows - k : kRows;
             for (int r = first; r <= last; ++r) {
-                const int differing = cellsNotShown(screen, r, r + direction * k);
+                const int differing = CellsNotShown(screen, r, r + direction * k);
                 if (differing <= kFewCells) {
                     if (runStart == 0) runStart = r;
                     runDiffering += differing;
@@ -133,71 +133,70 @@ void ScreenPainter::scrollWhereItSaves(std::string& out, const ScreenModel& scre
     const int distance = best.lines > 0 ? best.lines : -best.lines;
     out += "\x1b[" + std::to_string(best.top) + ";" + std::to_string(best.bottom) + "r";
     // Deleting lines pulls the region up; inserting pushes it down.
-    out += cursorPosition(1, best.top);
+    out += CursorPosition(1, best.top);
     out += "\x1b[" + std::to_string(distance) + (best.lines > 0 ? "M" : "L");
     out += "\x1b[r";  // the whole screen again; the cursor is now at home
     at_.reset();
 
     const auto moveRow = [&](int to, int from) {
         for (int column = 1; column <= kColumns; ++column) {
-            shown_[indexOf(column, to)] = shown_[indexOf(column, from)];
+            shown_[IndexOf(column, to)] = shown_[IndexOf(column, from)];
         }
-        rowUnknown_[static_cast<std::size_t>(to - 1)] =
-            rowUnknown_[static_cast<std::size_t>(from - 1)];
+        rowUnknown_[to] = rowUnknown_[from];
     };
     if (best.lines > 0) {
         for (int r = best.top; r <= best.bottom - distance; ++r) moveRow(r, r + distance);
         for (int r = best.bottom - distance + 1; r <= best.bottom; ++r) {
-            rowUnknown_[static_cast<std::size_t>(r - 1)] = true;
+            rowUnknown_[r] = true;
         }
     } else {
         for (int r = best.bottom; r >= best.top + distance; --r) moveRow(r, r - distance);
         for (int r = best.top; r < best.top + distance; ++r) {
-            rowUnknown_[static_cast<std::size_t>(r - 1)] = true;
+            rowUnknown_[r] = true;
         }
     }
 }
 
-void ScreenPainter::invalidate() {
+void ScreenPainter::Invalidate() {
     valid_ = false;
     look_.reset();
     at_.reset();
     cursorVisible_.reset();
 }
 
-void ScreenPainter::setLook(std::string& out, const CellLook& look) {
-    out += sgrTransition(look_, look, depth_);
+void ScreenPainter::SetLook(std::string& out, const CellLook& look) {
+    out += SgrTransition(look_, look, depth_);
     look_ = look;
 }
 
-void ScreenPainter::shownAs(int column, int row, const Cell& cell) {
-    shown_[indexOf(column, row)] = cell;
-    pending_[indexOf(column, row)] = false;
+void ScreenPainter::ShownAs(int column, int row, const Cell& cell) {
+    shown_[IndexOf(column, row)] = cell;
+    pending_[IndexOf(column, row)] = false;
 }
 
 // Erasing leaves blanks in the current background. Reverse video and blink are not
 // carried over the same way everywhere, and a blank shows them, so looks with them are
 // not erased; bold or faint may be lost on the way, but a blank shows no foreground.
-bool ScreenPainter::erasable(const CellLook& look) const {
+bool ScreenPainter::Erasable(const CellLook& look) const {
     if (look.reverse || look.blink) return false;
     return abilities_.backColourErase || (look.foreground < 0 && look.background < 0);
 }
 
-std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& screen, bool whole) {
+std::vector<ScreenPainter::Run> ScreenPainter::RunsToDraw(const ScreenModel& screen, bool whole) {
     std::vector<Run> runs;
     for (int row = 1; row <= kRows; ++row) {
-        const bool rowWhole = whole || rowUnknown_[static_cast<std::size_t>(row - 1)];
-        rowUnknown_[static_cast<std::size_t>(row - 1)] = false;
+        const bool rowWhole = whole || rowUnknown_[row];
+        rowUnknown_[row] = false;
         for (int column = 1; column <= kColumns; ++column) {
-            const Cell& cell = screen.cell(column, row);
-            const CellLook look = lookOf(cell.attr);
+            const Cell& cell = screen.CellAt(column, row);
+            const CellLook look = LookOf(cell.attr);
             // A cleared screen shows blanks in the default look already.
-            const bool cleared = whole && glyph(cell.ch) == " " && look == CellLook{};
+            const bool cleared = whole && Glyph(cell.ch) == " " && look == CellLook{};
             const bool draw =
                 rowWhole ? !cleared
-                         : !showsSame(cell, shown_[indexOf(column, row)], depth_, abilities_.faint);
-            pending_[indexOf(column, row)] = draw;
-            if (cleared) shown_[indexOf(column, row)] = cell;
+                         : !ShowsSame(cell, shown_[IndexOf(column, row)], depth_, abilities_.faint);
+            pending_[IndexOf(column, row)] = draw;
+            if (cleared) shown_[IndexOf(column, row)] = cell;
             if (!draw) continue;
             if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1 &&
                 runs.back().look == look) {
@@ -212,18 +211,18 @@ std::vector<ScreenPainter::Run> ScreenPainter::runsToDraw(const ScreenModel& scr
 
 // The cursor move from `from` to `to`, or writing again the cells in between when they
 // are shown in `look` and that is shorter.
-std::string ScreenPainter::moveOver(const ScreenModel& screen,
+std::string ScreenPainter::MoveOver(const ScreenModel& screen,
                                     const std::optional<CellPosition>& from,
                                     const std::optional<CellLook>& look, CellPosition to) const {
-    std::string move = cursorMove(from, to, abilities_);
+    std::string move = CursorMove(from, to, abilities_);
     if (!from || !look || from->second != to.second || from->first >= to.first) return move;
     std::string cells;
     for (int column = from->first; column < to.first; ++column) {
-        const Cell& cell = screen.cell(column, to.second);
-        if (pending_[indexOf(column, to.second)] || !(lookOf(cell.attr) == *look)) {
+        const Cell& cell = screen.CellAt(column, to.second);
+        if (pending_[IndexOf(column, to.second)] || !(LookOf(cell.attr) == *look)) {
             return move;
         }
-        cells += glyph(cell.ch);
+        cells += Glyph(cell.ch);
         if (cells.size() >= move.size()) return move;
     }
     return cells;
@@ -231,25 +230,25 @@ std::string ScreenPainter::moveOver(const ScreenModel& screen,
 
 // What drawing a run sends once the cursor stands at its first cell in its look: the
 // same wherever the cursor came from.
-ScreenPainter::RunDrawing ScreenPainter::drawingOf(const ScreenModel& screen,
+ScreenPainter::RunDrawing ScreenPainter::DrawingOf(const ScreenModel& screen,
                                                    const Run& run) const {
     RunDrawing drawing;
     drawing.shownTo = run.last;
     const int row = run.row;
-    const bool erases = erasable(run.look);
+    const bool erases = Erasable(run.look);
     int column = run.first;
     while (column <= run.last) {
-        const Cell& cell = screen.cell(column, row);
-        const std::string& text = glyph(cell.ch);
+        const Cell& cell = screen.CellAt(column, row);
+        const std::string& text = Glyph(cell.ch);
         int same = column;  // the last cell of the stretch of this glyph
-        while (same < run.last && screen.cell(same + 1, row).ch == cell.ch) ++same;
+        while (same < run.last && screen.CellAt(same + 1, row).ch == cell.ch) ++same;
         if (erases && text == " ") {
             // Blanks up to the end of the line in this look: erase the rest of the line,
             // unless writing the few of them still to draw is as short.
             bool toEnd = true;
             for (int rest = same + 1; rest <= kColumns && toEnd; ++rest) {
-                const Cell& after = screen.cell(rest, row);
-                toEnd = glyph(after.ch) == " " && lookOf(after.attr) == run.look;
+                const Cell& after = screen.CellAt(rest, row);
+                toEnd = Glyph(after.ch) == " " && LookOf(after.attr) == run.look;
             }
             if (abilities_.eraseToEndOfLine && toEnd && run.last - column + 1 > 3) {
                 drawing.bytes += "\x1b[K";
@@ -264,7 +263,7 @@ ScreenPainter::RunDrawing ScreenPainter::drawingOf(const ScreenModel& screen,
             if (abilities_.eraseCharacters && !run.look.bold) {
                 const std::string erase = "\x1b[" + std::to_string(count) + "X";
                 const std::string past = same < run.last
-                                             ? cursorMove(CellPosition{column, row},
+                                             ? CursorMove(CellPosition{column, row},
                                                           CellPosition{same + 1, row}, abilities_)
                                              : std::string();
                 if (erase.size() + past.size() < static_cast<std::size_t>(count)) {
@@ -297,29 +296,29 @@ ScreenPainter::RunDrawing ScreenPainter::drawingOf(const ScreenModel& screen,
     return drawing;
 }
 
-void ScreenPainter::drawRun(std::string& out, const ScreenModel& screen, const Run& run) {
-    out += moveOver(screen, at_, look_, CellPosition{run.first, run.row});
-    setLook(out, run.look);
-    const RunDrawing drawing = drawingOf(screen, run);
+void ScreenPainter::DrawRun(std::string& out, const ScreenModel& screen, const Run& run) {
+    out += MoveOver(screen, at_, look_, CellPosition{run.first, run.row});
+    SetLook(out, run.look);
+    const RunDrawing drawing = DrawingOf(screen, run);
     out += drawing.bytes;
     for (int column = run.first; column <= drawing.shownTo; ++column) {
-        shownAs(column, run.row, screen.cell(column, run.row));
+        ShownAs(column, run.row, screen.CellAt(column, run.row));
     }
     at_ = drawing.end;
 }
 
-std::size_t ScreenPainter::cheapestRun(const ScreenModel& screen, const std::vector<Run>& runs,
+std::size_t ScreenPainter::CheapestRun(const ScreenModel& screen, const std::vector<Run>& runs,
                                        std::size_t first, int lookAhead) const {
     std::size_t best = first;
     std::size_t bestCost = SIZE_MAX;
     int looked = 0;
     for (std::size_t i = first; i < runs.size() && looked < lookAhead; ++i) {
         const Run& run = runs[i];
-        if (!pending_[indexOf(run.first, run.row)]) continue;
+        if (!pending_[IndexOf(run.first, run.row)]) continue;
         ++looked;
         const std::size_t cost =
-            moveOver(screen, at_, look_, CellPosition{run.first, run.row}).size() +
-            sgrTransition(look_, run.look, depth_).size();
+            MoveOver(screen, at_, look_, CellPosition{run.first, run.row}).size() +
+            SgrTransition(look_, run.look, depth_).size();
         if (cost < bestCost) {
             bestCost = cost;
             best = i;
@@ -329,7 +328,7 @@ std::size_t ScreenPainter::cheapestRun(const ScreenModel& screen, const std::vec
     return best;
 }
 
-void ScreenPainter::drawNearestFirst(std::string& out, const ScreenModel& screen,
+void ScreenPainter::DrawNearestFirst(std::string& out, const ScreenModel& screen,
                                      const std::vector<Run>& runs) {
     // Runs are drawn in reading order, except that the next one is the cheapest to reach
     // (cursor move and colour change) of the few that come next: a box's shadow is then
@@ -340,13 +339,13 @@ void ScreenPainter::drawNearestFirst(std::string& out, const ScreenModel& screen
         std::clamp(static_cast<int>(20000 / std::max<std::size_t>(runs.size(), 1)), 4, 48);
     std::size_t first = 0;
     for (;;) {
-        while (first < runs.size() && !pending_[indexOf(runs[first].first, runs[first].row)]) {
+        while (first < runs.size() && !pending_[IndexOf(runs[first].first, runs[first].row)]) {
             ++first;
         }
         if (first == runs.size()) break;
         // With the cursor lost every run costs a placement: start from the first.
-        const std::size_t best = cheapestRun(screen, runs, first, at_ ? lookAheadRuns : 1);
-        drawRun(out, screen, runs[best]);
+        const std::size_t best = CheapestRun(screen, runs, first, at_ ? lookAheadRuns : 1);
+        DrawRun(out, screen, runs[best]);
     }
 }
 
@@ -354,17 +353,17 @@ void ScreenPainter::drawNearestFirst(std::string& out, const ScreenModel& screen
 // colour changes altogether, the cursor's placement after them included: taking the
 // cheapest next run each time can leave a colour to come back to later (the pick screens
 // change three looks over two rows). Found over the subsets of runs drawn so far.
-std::vector<std::size_t> ScreenPainter::leastCostOrder(const ScreenModel& screen,
+std::vector<std::size_t> ScreenPainter::LeastCostOrder(const ScreenModel& screen,
                                                        const std::vector<Run>& runs,
                                                        const CursorState& cursor) const {
     const std::size_t n = runs.size();
     std::vector<RunDrawing> drawings;
     drawings.reserve(n);
-    for (const Run& run : runs) drawings.push_back(drawingOf(screen, run));
+    for (const Run& run : runs) drawings.push_back(DrawingOf(screen, run));
     const auto reach = [&](const std::optional<CellPosition>& from,
                            const std::optional<CellLook>& look, const Run& to) {
-        return moveOver(screen, from, look, CellPosition{to.first, to.row}).size() +
-               sgrTransition(look, to.look, depth_).size();
+        return MoveOver(screen, from, look, CellPosition{to.first, to.row}).size() +
+               SgrTransition(look, to.look, depth_).size();
     };
     std::vector<std::size_t> between(n * n), finish(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -373,9 +372,9 @@ std::vector<std::size_t> ScreenPainter::leastCostOrder(const ScreenModel& screen
         }
         if (cursor.visible) {
             const CellPosition at{cursor.column, cursor.row};
-            const CellLook look = lookOf(screen.cell(at.first, at.second).attr);
-            finish[i] = moveOver(screen, drawings[i].end, runs[i].look, at).size() +
-                        sgrTransition(runs[i].look, look, depth_).size();
+            const CellLook look = LookOf(screen.CellAt(at.first, at.second).attr);
+            finish[i] = MoveOver(screen, drawings[i].end, runs[i].look, at).size() +
+                        SgrTransition(runs[i].look, look, depth_).size();
         }
     }
     const std::size_t subsets = std::size_t{1} << n;
@@ -414,13 +413,13 @@ std::vector<std::size_t> ScreenPainter::leastCostOrder(const ScreenModel& screen
     return order;
 }
 
-void ScreenPainter::placeCursor(std::string& out, const ScreenModel& screen,
+void ScreenPainter::PlaceCursor(std::string& out, const ScreenModel& screen,
                                 const CursorState& cursor) {
     if (cursor.visible) {
-        out += moveOver(screen, at_, look_, CellPosition{cursor.column, cursor.row});
+        out += MoveOver(screen, at_, look_, CellPosition{cursor.column, cursor.row});
         at_ = CellPosition{cursor.column, cursor.row};
         // What is typed next is written here: have its look ready.
-        setLook(out, lookOf(screen.cell(cursor.column, cursor.row).attr));
+        SetLook(out, LookOf(screen.CellAt(cursor.column, cursor.row).attr));
         if (cursorVisible_ != true) out += cursorStrings_.show;
     } else if (cursorVisible_ != false) {
         out += cursorStrings_.hide;
@@ -428,7 +427,7 @@ void ScreenPainter::placeCursor(std::string& out, const ScreenModel& screen,
     cursorVisible_ = cursor.visible;
 }
 
-std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& cursor) {
+std::string ScreenPainter::Paint(const ScreenModel& screen, const CursorState& cursor) {
     std::string out;
     const bool whole = !valid_;
     if (whole) {
@@ -437,32 +436,32 @@ std::string ScreenPainter::paint(const ScreenModel& screen, const CursorState& c
         at_ = CellPosition{1, 1};
         rowUnknown_.fill(false);
     } else if (scrollsLines_) {
-        scrollWhereItSaves(out, screen);
+        ScrollWhereItSaves(out, screen);
     }
-    const std::vector<Run> runs = runsToDraw(screen, whole);
+    const std::vector<Run> runs = RunsToDraw(screen, whole);
     valid_ = true;
     if (runs.size() > 1 && runs.size() <= kPlannedRuns) {
         // Both ways, the shorter kept: the planned order writes over unchanged cells only,
         // while taking the nearest run first may also write over changed ones drawn by then.
         ScreenPainter planned = *this;
         std::string plannedOut;
-        for (const std::size_t i : leastCostOrder(screen, runs, cursor)) {
-            if (planned.pending_[indexOf(runs[i].first, runs[i].row)]) {
-                planned.drawRun(plannedOut, screen, runs[i]);
+        for (const std::size_t i : LeastCostOrder(screen, runs, cursor)) {
+            if (planned.pending_[IndexOf(runs[i].first, runs[i].row)]) {
+                planned.DrawRun(plannedOut, screen, runs[i]);
             }
         }
-        planned.placeCursor(plannedOut, screen, cursor);
+        planned.PlaceCursor(plannedOut, screen, cursor);
         std::string nearestOut;
-        drawNearestFirst(nearestOut, screen, runs);
-        placeCursor(nearestOut, screen, cursor);
+        DrawNearestFirst(nearestOut, screen, runs);
+        PlaceCursor(nearestOut, screen, cursor);
         if (plannedOut.size() < nearestOut.size()) {
             *this = std::move(planned);
             return out + plannedOut;
         }
         return out + nearestOut;
     }
-    drawNearestFirst(out, screen, runs);
-    placeCursor(out, screen, cursor);
+    DrawNearestFirst(out, screen, runs);
+    PlaceCursor(out, screen, cursor);
     return out;
 }
 

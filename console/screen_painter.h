@@ -11,6 +11,7 @@
 #include "console/ascii_glyphs.h"
 #include "console/backend.h"
 #include "console/cursor_moves.h"
+#include "console/one_based.h"
 #include "console/screen_model.h"
 #include "console/terminal_abilities.h"
 #include "console/terminal_colours.h"
@@ -34,14 +35,14 @@ class ScreenPainter {
     ScreenPainter(ColourDepth depth, const TerminalDescription& terminal,
                   GlyphSet glyphs = GlyphSet::kUnicode);
 
-    ColourDepth depth() const { return depth_; }
+    ColourDepth Depth() const { return depth_; }
 
     // Bytes from the last frame to this one. After invalidate() (and at first) the screen
     // is cleared and drawn whole.
-    std::string paint(const ScreenModel& screen, const CursorState& cursor);
+    std::string Paint(const ScreenModel& screen, const CursorState& cursor);
 
     // The terminal's contents are no longer known (a picture, a notice, a resize).
-    void invalidate();
+    void Invalidate();
 
   private:
     // Cells of one row to draw in one look.
@@ -60,29 +61,29 @@ class ScreenPainter {
     // Changes of at most this many runs are drawn in the order found best over all orders.
     static constexpr std::size_t kPlannedRuns = 8;
 
-    void scrollWhereItSaves(std::string& out, const ScreenModel& screen);
+    void ScrollWhereItSaves(std::string& out, const ScreenModel& screen);
     // Cells of the new row that the terminal's shownRow does not show (all when unknown).
-    int cellsNotShown(const ScreenModel& screen, int row, int shownRow) const;
-    std::vector<Run> runsToDraw(const ScreenModel& screen, bool whole);
-    std::string moveOver(const ScreenModel& screen, const std::optional<CellPosition>& from,
+    int CellsNotShown(const ScreenModel& screen, int row, int shownRow) const;
+    std::vector<Run> RunsToDraw(const ScreenModel& screen, bool whole);
+    std::string MoveOver(const ScreenModel& screen, const std::optional<CellPosition>& from,
                          const std::optional<CellLook>& look, CellPosition to) const;
     // Of the `lookAhead` pending runs from `first` on, the cheapest to reach.
-    std::size_t cheapestRun(const ScreenModel& screen, const std::vector<Run>& runs,
+    std::size_t CheapestRun(const ScreenModel& screen, const std::vector<Run>& runs,
                             std::size_t first, int lookAhead) const;
-    void drawNearestFirst(std::string& out, const ScreenModel& screen,
+    void DrawNearestFirst(std::string& out, const ScreenModel& screen,
                           const std::vector<Run>& runs);
-    std::vector<std::size_t> leastCostOrder(const ScreenModel& screen, const std::vector<Run>& runs,
+    std::vector<std::size_t> LeastCostOrder(const ScreenModel& screen, const std::vector<Run>& runs,
                                             const CursorState& cursor) const;
-    RunDrawing drawingOf(const ScreenModel& screen, const Run& run) const;
-    void drawRun(std::string& out, const ScreenModel& screen, const Run& run);
-    void placeCursor(std::string& out, const ScreenModel& screen, const CursorState& cursor);
-    bool erasable(const CellLook& look) const;
-    CellLook lookOf(std::uint8_t attribute) const {
-        return lookOfAttribute(attribute, depth_, abilities_.faint);
+    RunDrawing DrawingOf(const ScreenModel& screen, const Run& run) const;
+    void DrawRun(std::string& out, const ScreenModel& screen, const Run& run);
+    void PlaceCursor(std::string& out, const ScreenModel& screen, const CursorState& cursor);
+    bool Erasable(const CellLook& look) const;
+    CellLook LookOf(std::uint8_t attribute) const {
+        return LookOfAttribute(attribute, depth_, abilities_.faint);
     }
-    void setLook(std::string& out, const CellLook& look);
-    void shownAs(int column, int row, const Cell& cell);
-    const std::string& glyph(std::uint8_t byte) const;
+    void SetLook(std::string& out, const CellLook& look);
+    void ShownAs(int column, int row, const Cell& cell);
+    const std::string& Glyph(std::uint8_t byte) const;
 
     ColourDepth depth_;
     CursorStrings cursorStrings_;
@@ -93,7 +94,7 @@ class ScreenPainter {
     std::array<bool, kColumns * kRows> pending_{};
     // Rows whose cells the terminal shows in a colour we do not know (blank lines a
     // scroll brought in): drawn whole next time.
-    std::array<bool, kRows> rowUnknown_{};
+    OneBasedArray<bool, kRows> rowUnknown_{};
     bool valid_ = false;
     std::array<Cell, kColumns * kRows> shown_{};
     std::optional<CellLook> look_;
@@ -103,10 +104,10 @@ class ScreenPainter {
 };
 
 // UTF-8 of the glyph of a code page 437 byte.
-const std::string& glyphUtf8(std::uint8_t byte);
+const std::string& GlyphUtf8(std::uint8_t byte);
 
 // The two cells show the same on the terminal: the same glyph in the same look (in
 // monochrome, for one, dark grey is plain). faint: the terminal can dim text.
-bool showsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint = false);
+bool ShowsSame(const Cell& a, const Cell& b, ColourDepth depth, bool faint = false);
 
 }  // namespace kestravon::console

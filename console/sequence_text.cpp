@@ -4,7 +4,7 @@
 
 namespace kestravon::console {
 
-std::vector<int> parameterNumbers(std::string_view parameters) {
+std::vector<int> ParameterNumbers(std::string_view parameters) {
     std::vector<int> values;
     while (true) {
         const auto end = parameters.find(';');

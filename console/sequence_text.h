@@ -7,16 +7,16 @@
 
 namespace kestravon::console {
 
-inline bool startsWith(std::string_view text, std::string_view prefix) {
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
 // The numbers of a parameter string such as "1;5" or "27;2;13". An empty or unreadable
 // field counts as 0, as terminals mean it; sub-parameters after a colon are dropped.
-std::vector<int> parameterNumbers(std::string_view parameters);
+std::vector<int> ParameterNumbers(std::string_view parameters);
 
 // The absolute cursor move to a screen cell (CUP), both counted from 1.
-inline std::string cursorPosition(int column, int row) {
+inline std::string CursorPosition(int column, int row) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 

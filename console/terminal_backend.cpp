@@ -16,7 +16,7 @@ namespace kestravon::console {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message) {
+[[noreturn]] void Fail(const std::string& message) {
     const std::string line = message + "\n";
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     std::exit(1);
@@ -27,7 +27,7 @@ constexpr const char* kNoAutoWrap = "\x1b[?7l";
 constexpr const char* kAutoWrap = "\x1b[?7h";
 
 // Words wrapped to the width, at most `rows` lines.
-std::vector<std::string> wrapped(const std::string& text, int width, int rows) {
+std::vector<std::string> Wrapped(const std::string& text, int width, int rows) {
     std::vector<std::string> lines;
     std::istringstream words(text);
     std::string word;
@@ -51,36 +51,36 @@ std::vector<std::string> wrapped(const std::string& text, int width, int rows) {
 TerminalBackend::TerminalBackend(TerminalOptions options)
     : options_(options),
       io_(options.inputFd, options.outputFd),
-      environment_(TerminalEnvironment::fromProcess()),
+      environment_(TerminalEnvironment::FromProcess()),
       parser_({}, options.escapeTimeoutMs),
       painter_(ColourDepth::kAnsi16, CursorStrings{}) {
-    if (!io_.isTerminal()) {
-        fail("kestravon: needs a terminal: standard input and output must be a terminal");
+    if (!io_.IsTerminal()) {
+        Fail("kestravon: needs a terminal: standard input and output must be a terminal");
     }
     if (environment_.term.empty()) {
-        fail(
+        Fail(
             "kestravon: TERM is not set, so the kind of terminal is not known; set it to the "
             "terminal's type (for example TERM=xterm-256color)");
     }
-    const auto description = loadTerminfo(environment_.term);
-    description_ = description ? *description : assumedAnsiTerminal(environment_.term);
+    const auto description = LoadTerminfo(environment_.term);
+    description_ = description ? *description : AssumedAnsiTerminal(environment_.term);
     if (!description_.addressable) {
-        fail("kestravon: the terminal \"" + environment_.term +
+        Fail("kestravon: the terminal \"" + environment_.term +
              "\" cannot place the cursor; a full-screen terminal is needed");
     }
-    depth_ = colourDepthOf(environment_, description_.colours);
+    depth_ = ColourDepthOf(environment_, description_.colours);
     parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
-    painter_ = ScreenPainter(depth_, description_, glyphSet());
-    setUp();
+    painter_ = ScreenPainter(depth_, description_, GlyphSetInUse());
+    SetUp();
 }
 
-GlyphSet TerminalBackend::glyphSet() const {
+GlyphSet TerminalBackend::GlyphSetInUse() const {
     return environment_.utf8 ? GlyphSet::kUnicode : GlyphSet::kAscii;
 }
 
-TerminalBackend::~TerminalBackend() { restore(); }
+TerminalBackend::~TerminalBackend() { Restore(); }
 
-std::string TerminalBackend::restoreString() const {
+std::string TerminalBackend::RestoreString() const {
     // CAN first: it breaks off whatever sequence a signal interrupted (a sixel image too).
     std::string out = "\x18\x1b[0m";
     if (protocol_ == PictureProtocol::kKitty) out += kKittyDeleteImages;
@@ -97,60 +97,60 @@ std::string TerminalBackend::restoreString() const {
     return out;
 }
 
-void TerminalBackend::setUp() {
+void TerminalBackend::SetUp() {
     // The guard comes before raw mode, so that from the first change on every way out
     // (a signal, exit(), an exception from what follows) puts the terminal back.
-    io_.saveSettings();
-    signals_ = std::make_unique<SignalGuard>(io_.inputFd(), io_.outputFd(), io_.savedSettings(),
-                                             restoreString());
+    io_.SaveSettings();
+    signals_ = std::make_unique<SignalGuard>(io_.InputFd(), io_.OutputFd(), io_.SavedSettings(),
+                                             RestoreString());
     active_ = true;
     try {
-        io_.enterRawMode();
-        io_.write(modesString() + "\x1b[0m\x1b[H\x1b[2J");
-        probe();
-        signals_->setRestore(restoreString());
-        signals_->setRepliesOutstanding(repliesOutstanding_);
-        io_.write(metaOn_);  // once the restore string knows to switch it off
-        size_ = io_.windowSize();
-        redraw();
+        io_.EnterRawMode();
+        io_.Write(ModesString() + "\x1b[0m\x1b[H\x1b[2J");
+        Probe();
+        signals_->SetRestore(RestoreString());
+        signals_->SetRepliesOutstanding(repliesOutstanding_);
+        io_.Write(metaOn_);  // once the restore string knows to switch it off
+        size_ = io_.CurrentWindowSize();
+        Redraw();
     } catch (...) {
-        restore();
+        Restore();
         throw;
     }
 }
 
-std::string TerminalBackend::modesString() const {
+std::string TerminalBackend::ModesString() const {
     return description_.enterAlternateScreen + description_.hideCursor + kNoAutoWrap +
            description_.pasteOn + metaOn_;
 }
 
-void TerminalBackend::probe() {
-    const WindowSize size = io_.windowSize();
+void TerminalBackend::Probe() {
+    const WindowSize size = io_.CurrentWindowSize();
     if (size.columns > 0 && size.pixelWidth > 0) cellWidth_ = size.pixelWidth / size.columns;
     if (size.rows > 0 && size.pixelHeight > 0) cellHeight_ = size.pixelHeight / size.rows;
-    if (!shouldProbe(environment_)) return;
-    io_.write(kProbeQuery);
+    if (!ShouldProbe(environment_)) return;
+    io_.Write(kProbeQuery);
     std::string bytes;
     ProbeReplies replies;
-    const long long deadline = monotonicMs() + options_.probeTimeoutMs;
+    const long long deadline = MonotonicMs() + options_.probeTimeoutMs;
     for (;;) {
-        replies = parseProbeReplies(bytes);
+        replies = ParseProbeReplies(bytes);
         if (replies.complete) break;
-        const long long remaining = deadline - monotonicMs();
+        const long long remaining = deadline - MonotonicMs();
         if (remaining <= 0) break;
-        const auto byte = io_.next(static_cast<int>(remaining));
+        const auto byte = io_.Next(static_cast<int>(remaining));
         if (!byte) break;
         bytes.push_back(static_cast<char>(*byte));
     }
     // Keys typed meanwhile are still keys; answers cut off by the time-out are dropped by
     // the key parser and drained at the end.
-    io_.unread(replies.rest);
+    io_.Unread(replies.rest);
     repliesOutstanding_ = !replies.complete;
-    protocol_ = pictureProtocolOf(environment_, replies);
+    protocol_ = PictureProtocolOf(environment_, replies);
     // Alt+digit for the terminals that keep F-keys for themselves: xterm and mlterm send it
     // as ESC and the digit only when asked (the eight-bit forms are decoded all the same,
     // for tmux and screen inside them).
-    if (asksMetaSendsEscape(replies)) {
+    if (AsksMetaSendsEscape(replies)) {
         metaOn_ = kMetaSendsEscapeOn;
         metaOff_ = kMetaSendsEscapeOff;
     }
@@ -160,47 +160,47 @@ void TerminalBackend::probe() {
     }
 }
 
-bool TerminalBackend::monochromeDisplay() const { return depth_ == ColourDepth::kMonochrome; }
+bool TerminalBackend::MonochromeDisplay() const { return depth_ == ColourDepth::kMonochrome; }
 
-void TerminalBackend::handleSignals() {
+void TerminalBackend::HandleSignals() {
     if (!signals_) return;
-    signals_->clearWake();
-    bool resized = signals_->takeResized();
-    if (signals_->takeContinued()) {
+    signals_->ClearWake();
+    bool resized = signals_->TakeResized();
+    if (signals_->TakeContinued()) {
         // Back from a stop: whoever had the terminal meanwhile changed its modes.
-        io_.enterRawMode();
-        io_.write(modesString());
-        signals_->rearm();
+        io_.EnterRawMode();
+        io_.Write(ModesString());
+        signals_->Rearm();
         resized = true;
     }
     if (resized) {
-        size_ = io_.windowSize();
-        redraw();
+        size_ = io_.CurrentWindowSize();
+        Redraw();
     }
 }
 
-void TerminalBackend::redraw() {
+void TerminalBackend::Redraw() {
     const bool wasTooSmall = tooSmall_;
     tooSmall_ =
         size_.columns > 0 && size_.rows > 0 && (size_.columns < kColumns || size_.rows < kRows);
     if (tooSmall_) {
-        drawNotice();
+        DrawNotice();
         return;
     }
     if (wasTooSmall) {
         // Keys pressed at the notice were not meant for the program.
-        io_.discardInput();
-        parser_.reset();
+        io_.DiscardInput();
+        parser_.Reset();
     }
-    painter_.invalidate();
+    painter_.Invalidate();
     if (picture_) {
-        drawPicture();
+        DrawPicture();
     } else if (screen_) {
-        drawScreen();
+        DrawScreen();
     }
 }
 
-void TerminalBackend::drawNotice() {
+void TerminalBackend::DrawNotice() {
     std::string out = "\x1b[0m";
     if (pictureOnTerminal_ && protocol_ == PictureProtocol::kKitty) out += kKittyDeleteImages;
     out += description_.hideCursor + "\x1b[H\x1b[2J";
@@ -209,15 +209,15 @@ void TerminalBackend::drawNotice() {
         std::to_string(size_.columns) + " x " + std::to_string(size_.rows) +
         ". Please make it larger.";
     int row = 1;
-    for (const auto& line : wrapped(text, size_.columns, size_.rows)) {
+    for (const auto& line : Wrapped(text, size_.columns, size_.rows)) {
         out += "\x1b[" + std::to_string(row++) + ";1H" + line;
     }
-    io_.write(out);
-    painter_.invalidate();
+    io_.Write(out);
+    painter_.Invalidate();
     pictureOnTerminal_ = false;
 }
 
-PictureTarget TerminalBackend::pictureTarget() const {
+PictureTarget TerminalBackend::CurrentPictureTarget() const {
     PictureTarget target;
     target.protocol = protocol_;
     target.depth = depth_;
@@ -230,99 +230,99 @@ PictureTarget TerminalBackend::pictureTarget() const {
     } else if (protocol_ != PictureProtocol::kBlocks) {
         target.protocol = PictureProtocol::kBlocks;  // no pixel size known: no pixels
     }
-    target.basicGlyphs = startsWith(environment_.term, "linux");
-    target.asciiOnly = glyphSet() == GlyphSet::kAscii;
+    target.basicGlyphs = StartsWith(environment_.term, "linux");
+    target.asciiOnly = GlyphSetInUse() == GlyphSet::kAscii;
     return target;
 }
 
-void TerminalBackend::leavePicture() {
+void TerminalBackend::LeavePicture() {
     if (!pictureOnTerminal_) return;
-    if (protocol_ == PictureProtocol::kKitty) io_.write(kKittyDeleteImages);
+    if (protocol_ == PictureProtocol::kKitty) io_.Write(kKittyDeleteImages);
     pictureOnTerminal_ = false;
-    painter_.invalidate();
+    painter_.Invalidate();
 }
 
-void TerminalBackend::drawPicture() {
-    leavePicture();
-    io_.write(description_.hideCursor + renderPicture(*picture_, pictureTarget()));
+void TerminalBackend::DrawPicture() {
+    LeavePicture();
+    io_.Write(description_.hideCursor + RenderPicture(*picture_, CurrentPictureTarget()));
     pictureOnTerminal_ = true;
-    painter_.invalidate();
+    painter_.Invalidate();
 }
 
-void TerminalBackend::drawScreen() { io_.write(painter_.paint(*screen_, cursor_)); }
+void TerminalBackend::DrawScreen() { io_.Write(painter_.Paint(*screen_, cursor_)); }
 
-void TerminalBackend::present(const ScreenModel& screen, const CursorState& cursor) {
+void TerminalBackend::Present(const ScreenModel& screen, const CursorState& cursor) {
     screen_ = screen;
     cursor_ = cursor;
-    handleSignals();
+    HandleSignals();
     picture_.reset();
     if (tooSmall_) return;
-    leavePicture();
-    drawScreen();
+    LeavePicture();
+    DrawScreen();
 }
 
-void TerminalBackend::showPicture(const CgaImage& image) {
+void TerminalBackend::ShowPicture(const CgaImage& image) {
     picture_ = image;
-    handleSignals();
+    HandleSignals();
     if (tooSmall_) return;
-    drawPicture();
+    DrawPicture();
 }
 
-std::optional<KeyPress> TerminalBackend::nextKey(bool wait) {
+std::optional<KeyPress> TerminalBackend::NextKey(bool wait) {
     for (;;) {
-        handleSignals();
-        if (io_.closed()) terminalGone();
+        HandleSignals();
+        if (io_.Closed()) TerminalGone();
         if (tooSmall_) {
-            io_.discardInput();
-            parser_.reset();
+            io_.DiscardInput();
+            parser_.Reset();
             if (!wait) return std::nullopt;
-            io_.wait(-1, wakeFd());
+            io_.Wait(-1, WakeFd());
             continue;
         }
-        const ParsedKey parsed = parser_.next(io_, 0);
+        const ParsedKey parsed = parser_.Next(io_, 0);
         if (parsed.kind == ParsedKey::Kind::kKey) return parsed.key;
         if (parsed.kind == ParsedKey::Kind::kNotAKey) continue;
-        if (io_.closed()) terminalGone();
+        if (io_.Closed()) TerminalGone();
         if (!wait) return std::nullopt;
-        io_.wait(-1, wakeFd());
+        io_.Wait(-1, WakeFd());
     }
 }
 
-void TerminalBackend::sleepMs(int milliseconds) {
-    const long long deadline = monotonicMs() + milliseconds;
+void TerminalBackend::SleepMs(int milliseconds) {
+    const long long deadline = MonotonicMs() + milliseconds;
     for (;;) {
-        const long long remaining = deadline - monotonicMs();
+        const long long remaining = deadline - MonotonicMs();
         if (remaining <= 0) return;
         if (!signals_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(remaining));
             return;
         }
-        if (signals_->waitForSignal(static_cast<int>(remaining))) handleSignals();
+        if (signals_->WaitForSignal(static_cast<int>(remaining))) HandleSignals();
     }
 }
 
-int TerminalBackend::wakeFd() const { return signals_ ? signals_->wakeFd() : -1; }
+int TerminalBackend::WakeFd() const { return signals_ ? signals_->WakeFd() : -1; }
 
-void TerminalBackend::beep() { io_.write("\a"); }
+void TerminalBackend::Beep() { io_.Write("\a"); }
 
-void TerminalBackend::restore() {
+void TerminalBackend::Restore() {
     if (!active_) return;
     active_ = false;
-    signals_->disarm();
-    io_.write(restoreString());
+    signals_->Disarm();
+    io_.Write(RestoreString());
     // Answers the probe did not wait for must not end up at the shell prompt.
-    if (repliesOutstanding_) io_.readWhileArriving(50, 300);
-    const std::string refused = io_.leaveRawMode();
+    if (repliesOutstanding_) io_.ReadWhileArriving(50, 300);
+    const std::string refused = io_.LeaveRawMode();
     signals_.reset();
-    if (!refused.empty() && !io_.closed()) {
+    if (!refused.empty() && !io_.Closed()) {
         const std::string line = "kestravon: could not put the terminal's settings back (" +
                                  refused + "); the command \"stty sane\" does\n";
         [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     }
 }
 
-void TerminalBackend::endProgram(int code, const std::string& message) {
-    restore();
+void TerminalBackend::EndProgram(int code, const std::string& message) {
+    Restore();
     if (!message.empty()) {
         const std::string line = message + "\n";
         [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
@@ -330,8 +330,8 @@ void TerminalBackend::endProgram(int code, const std::string& message) {
     std::exit(code);
 }
 
-void TerminalBackend::terminalGone() {
-    restore();
+void TerminalBackend::TerminalGone() {
+    Restore();
     std::exit(1);
 }
 

@@ -39,52 +39,52 @@ class TerminalBackend : public Backend {
     // the terminal untouched. Throws TerminalError (or std::runtime_error) when the
     // terminal refuses its settings, after putting back whatever was changed.
     explicit TerminalBackend(TerminalOptions options = {});
-    // Restores the terminal (if endProgram has not already).
+    // Restores the terminal (if EndProgram has not already).
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-    bool monochromeDisplay() const override;
-    void present(const ScreenModel& screen, const CursorState& cursor) override;
-    std::optional<KeyPress> nextKey(bool wait) override;
-    long long clockMs() override { return monotonicMs(); }
-    void sleepMs(int milliseconds) override;
-    void beep() override;
-    void showPicture(const CgaImage& image) override;
+    bool MonochromeDisplay() const override;
+    void Present(const ScreenModel& screen, const CursorState& cursor) override;
+    std::optional<KeyPress> NextKey(bool wait) override;
+    long long ClockMs() override { return MonotonicMs(); }
+    void SleepMs(int milliseconds) override;
+    void Beep() override;
+    void ShowPicture(const CgaImage& image) override;
     // Restores the terminal, prints message (when not empty) as one line on stderr and
     // exits with code.
-    [[noreturn]] void endProgram(int code, const std::string& message) override;
+    [[noreturn]] void EndProgram(int code, const std::string& message) override;
 
     // Bytes written to the terminal since it was set up, escape sequences included.
-    std::uint64_t bytesWritten() const { return io_.bytesWritten(); }
+    std::uint64_t BytesWritten() const { return io_.BytesWritten(); }
 
-    ColourDepth colourDepth() const { return depth_; }
-    PictureProtocol pictureProtocol() const { return protocol_; }
+    ColourDepth ColourDepthInUse() const { return depth_; }
+    PictureProtocol PictureProtocolInUse() const { return protocol_; }
     // UTF-8 glyphs, or ASCII look-alikes where the locale is not UTF-8.
-    GlyphSet glyphSet() const;
+    GlyphSet GlyphSetInUse() const;
     // The terminal is smaller than 80 x 25: a notice stands instead of the screen.
-    bool showingSizeNotice() const { return tooSmall_; }
+    bool ShowingSizeNotice() const { return tooSmall_; }
 
     // Puts the terminal back as it was found; does nothing the second time. The destructor
-    // and endProgram call it; a main() that catches an error may call it before printing
+    // and EndProgram call it; a main() that catches an error may call it before printing
     // the error. The back-end is not meant to be used afterwards (it no longer crashes if
     // it is, but keys are then line-buffered).
-    void restore();
+    void Restore();
 
   private:
-    void setUp();
-    void probe();
-    std::string restoreString() const;
-    std::string modesString() const;
-    void handleSignals();
-    void redraw();
-    void drawNotice();
-    void drawPicture();
-    void drawScreen();
-    void leavePicture();
-    PictureTarget pictureTarget() const;
-    int wakeFd() const;
-    [[noreturn]] void terminalGone();
+    void SetUp();
+    void Probe();
+    std::string RestoreString() const;
+    std::string ModesString() const;
+    void HandleSignals();
+    void Redraw();
+    void DrawNotice();
+    void DrawPicture();
+    void DrawScreen();
+    void LeavePicture();
+    PictureTarget CurrentPictureTarget() const;
+    int WakeFd() const;
+    [[noreturn]] void TerminalGone();
 
     TerminalOptions options_;
     TerminalIo io_;

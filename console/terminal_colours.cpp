@@ -4,34 +4,34 @@ namespace kestravon::console {
 
 namespace {
 
-void appendParameter(std::string& parameters, int value) {
+void AppendParameter(std::string& parameters, int value) {
     if (!parameters.empty()) parameters.push_back(';');
     parameters += std::to_string(value);
 }
 
-void appendColour(std::string& parameters, int dos, bool background, ColourDepth depth) {
+void AppendColour(std::string& parameters, int dos, bool background, ColourDepth depth) {
     const auto colour = static_cast<std::uint8_t>(dos);
     switch (depth) {
         case ColourDepth::kMonochrome:
             return;
         case ColourDepth::kTrueColour: {
             const Rgb rgb = kVgaPalette[colour & 15];
-            appendParameter(parameters, background ? 48 : 38);
-            appendParameter(parameters, 2);
-            appendParameter(parameters, rgb.r);
-            appendParameter(parameters, rgb.g);
-            appendParameter(parameters, rgb.b);
+            AppendParameter(parameters, background ? 48 : 38);
+            AppendParameter(parameters, 2);
+            AppendParameter(parameters, rgb.r);
+            AppendParameter(parameters, rgb.g);
+            AppendParameter(parameters, rgb.b);
             return;
         }
         case ColourDepth::kAnsi8:
-            appendParameter(parameters, (background ? 40 : 30) + kDosToAnsi[colour & 7]);
+            AppendParameter(parameters, (background ? 40 : 30) + kDosToAnsi[colour & 7]);
             return;
         case ColourDepth::kAnsi16: {
-            const int ansi = ansiIndexOfDos(colour);
+            const int ansi = AnsiIndexOfDos(colour);
             if (background) {
-                appendParameter(parameters, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
+                AppendParameter(parameters, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
             } else {
-                appendParameter(parameters, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+                AppendParameter(parameters, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
             }
             return;
         }
@@ -40,7 +40,7 @@ void appendColour(std::string& parameters, int dos, bool background, ColourDepth
 
 }  // namespace
 
-CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth, bool faint) {
+CellLook LookOfAttribute(std::uint8_t attribute, ColourDepth depth, bool faint) {
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 0x07;
     CellLook look;
@@ -71,7 +71,7 @@ CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth, bool faint) 
     return look;
 }
 
-std::string sgrTransition(const std::optional<CellLook>& from, const CellLook& to,
+std::string SgrTransition(const std::optional<CellLook>& from, const CellLook& to,
                           ColourDepth depth) {
     if (from && *from == to) return {};
     std::string parameters;
@@ -82,15 +82,15 @@ std::string sgrTransition(const std::optional<CellLook>& from, const CellLook& t
                        (from->background >= 0 && to.background < 0);
     if (reset) parameters.push_back('0');
     const CellLook before = reset ? CellLook{} : *from;
-    if (to.bold && !before.bold) appendParameter(parameters, 1);
-    if (to.faint && !before.faint) appendParameter(parameters, 2);
-    if (to.blink && !before.blink) appendParameter(parameters, 5);
-    if (to.reverse && !before.reverse) appendParameter(parameters, 7);
+    if (to.bold && !before.bold) AppendParameter(parameters, 1);
+    if (to.faint && !before.faint) AppendParameter(parameters, 2);
+    if (to.blink && !before.blink) AppendParameter(parameters, 5);
+    if (to.reverse && !before.reverse) AppendParameter(parameters, 7);
     if (to.foreground >= 0 && to.foreground != before.foreground) {
-        appendColour(parameters, to.foreground, false, depth);
+        AppendColour(parameters, to.foreground, false, depth);
     }
     if (to.background >= 0 && to.background != before.background) {
-        appendColour(parameters, to.background, true, depth);
+        AppendColour(parameters, to.background, true, depth);
     }
     std::string sequence = "\x1b[";
     sequence += parameters;

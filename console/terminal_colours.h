@@ -33,7 +33,7 @@ inline constexpr std::array<Rgb, 16> kVgaPalette{
     Rgb{0xFF, 0x55, 0x55}, Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0x55}, Rgb{0xFF, 0xFF, 0xFF}};
 
 // The ANSI index (0..15) of a DOS colour number (0..15).
-constexpr std::uint8_t ansiIndexOfDos(std::uint8_t dos) {
+constexpr std::uint8_t AnsiIndexOfDos(std::uint8_t dos) {
     return static_cast<std::uint8_t>((dos & 8) | kDosToAnsi[dos & 7]);
 }
 
@@ -50,11 +50,11 @@ struct CellLook {
 };
 
 // faint: the terminal can show dimmed text (terminfo's dim).
-CellLook lookOfAttribute(std::uint8_t attribute, ColourDepth depth, bool faint = false);
+CellLook LookOfAttribute(std::uint8_t attribute, ColourDepth depth, bool faint = false);
 
 // The SGR sequence that changes the terminal's rendition from `from` (unknown: nullopt)
 // to `to`; empty when nothing changes.
-std::string sgrTransition(const std::optional<CellLook>& from, const CellLook& to,
+std::string SgrTransition(const std::optional<CellLook>& from, const CellLook& to,
                           ColourDepth depth);
 
 }  // namespace kestravon::console

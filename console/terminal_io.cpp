@@ -15,9 +15,9 @@ namespace kestravon::console {
 
 TerminalIo::TerminalIo(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
 
-bool TerminalIo::isTerminal() const { return isatty(inputFd_) && isatty(outputFd_); }
+bool TerminalIo::IsTerminal() const { return isatty(inputFd_) && isatty(outputFd_); }
 
-void TerminalIo::saveSettings() {
+void TerminalIo::SaveSettings() {
     if (tcgetattr(inputFd_, &saved_) != 0) {
         throw TerminalError(std::string("cannot read the terminal's settings: ") +
                             std::strerror(errno));
@@ -25,8 +25,8 @@ void TerminalIo::saveSettings() {
     haveSaved_ = true;
 }
 
-void TerminalIo::enterRawMode() {
-    if (!haveSaved_) saveSettings();
+void TerminalIo::EnterRawMode() {
+    if (!haveSaved_) SaveSettings();
     termios raw = saved_;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                           ICRNL | IXON | IXOFF);
@@ -50,14 +50,14 @@ void TerminalIo::enterRawMode() {
     }
 }
 
-std::string TerminalIo::leaveRawMode() {
+std::string TerminalIo::LeaveRawMode() {
     buffer_.clear();
     if (!haveSaved_) return "";
     if (tcsetattr(inputFd_, TCSAFLUSH, &saved_) != 0) return std::strerror(errno);
     return "";
 }
 
-void TerminalIo::write(std::string_view bytes) {
+void TerminalIo::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(outputFd_, bytes.data(), bytes.size());
         if (written < 0) {
@@ -74,12 +74,12 @@ void TerminalIo::write(std::string_view bytes) {
     }
 }
 
-bool TerminalIo::fill(int timeoutMs) {
+bool TerminalIo::Fill(int timeoutMs) {
     pollfd fds{inputFd_, POLLIN, 0};
-    const long long deadline = monotonicMs() + timeoutMs;
+    const long long deadline = MonotonicMs() + timeoutMs;
     for (;;) {
         const int wait =
-            timeoutMs < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - monotonicMs()));
+            timeoutMs < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - MonotonicMs()));
         const int ready = poll(&fds, 1, wait);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return false;
@@ -99,36 +99,36 @@ bool TerminalIo::fill(int timeoutMs) {
     }
 }
 
-std::optional<std::uint8_t> TerminalIo::next(int timeoutMs) {
-    if (buffer_.empty() && !fill(timeoutMs)) return std::nullopt;
+std::optional<std::uint8_t> TerminalIo::Next(int timeoutMs) {
+    if (buffer_.empty() && !Fill(timeoutMs)) return std::nullopt;
     const std::uint8_t byte = buffer_.front();
     buffer_.pop_front();
     return byte;
 }
 
-void TerminalIo::unread(std::string_view bytes) {
+void TerminalIo::Unread(std::string_view bytes) {
     buffer_.insert(buffer_.begin(), bytes.begin(), bytes.end());
 }
 
-std::string TerminalIo::readWhileArriving(int timeoutMs, int maxMs) {
+std::string TerminalIo::ReadWhileArriving(int timeoutMs, int maxMs) {
     std::string bytes(buffer_.begin(), buffer_.end());
     buffer_.clear();
-    const long long deadline = monotonicMs() + maxMs;
-    while (monotonicMs() < deadline) {
-        const int wait = static_cast<int>(std::min<long long>(timeoutMs, deadline - monotonicMs()));
-        if (!fill(wait)) break;
+    const long long deadline = MonotonicMs() + maxMs;
+    while (MonotonicMs() < deadline) {
+        const int wait = static_cast<int>(std::min<long long>(timeoutMs, deadline - MonotonicMs()));
+        if (!Fill(wait)) break;
         bytes.append(buffer_.begin(), buffer_.end());
         buffer_.clear();
     }
     return bytes;
 }
 
-void TerminalIo::discardInput() {
+void TerminalIo::DiscardInput() {
     buffer_.clear();
     tcflush(inputFd_, TCIFLUSH);
 }
 
-TerminalIo::Ready TerminalIo::wait(int timeoutMs, int wakeFd) {
+TerminalIo::Ready TerminalIo::Wait(int timeoutMs, int wakeFd) {
     if (!buffer_.empty()) return Ready::kInput;
     pollfd fds[2] = {{inputFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     for (;;) {
@@ -141,7 +141,7 @@ TerminalIo::Ready TerminalIo::wait(int timeoutMs, int wakeFd) {
     }
 }
 
-WindowSize TerminalIo::windowSize() const {
+WindowSize TerminalIo::CurrentWindowSize() const {
     winsize size{};
     if (ioctl(outputFd_, TIOCGWINSZ, &size) != 0 && ioctl(inputFd_, TIOCGWINSZ, &size) != 0) {
         return WindowSize{};

@@ -32,43 +32,43 @@ class TerminalIo : public ByteSource {
   public:
     TerminalIo(int inputFd, int outputFd);
 
-    int inputFd() const { return inputFd_; }
-    int outputFd() const { return outputFd_; }
-    bool isTerminal() const;
+    int InputFd() const { return inputFd_; }
+    int OutputFd() const { return outputFd_; }
+    bool IsTerminal() const;
 
-    // Reads the terminal's settings, which leaveRawMode puts back. Throws TerminalError
+    // Reads the terminal's settings, which LeaveRawMode puts back. Throws TerminalError
     // when the terminal does not give them.
-    void saveSettings();
+    void SaveSettings();
     // Raw mode: no echo, no line editing, no signals from the keyboard (Ctrl-C, Ctrl-Z and
     // Ctrl-\ arrive as bytes), no flow control, no output processing. Saves the settings
     // first if that has not been done. Throws TerminalError when the terminal refuses.
-    void enterRawMode();
+    void EnterRawMode();
     // Puts the saved settings back and drops unread input (late answers included). The
     // reason when the terminal refused; empty when it did not.
-    std::string leaveRawMode();
-    const termios& savedSettings() const { return saved_; }
+    std::string LeaveRawMode();
+    const termios& SavedSettings() const { return saved_; }
 
-    void write(std::string_view bytes);
-    std::uint64_t bytesWritten() const { return bytesWritten_; }
+    void Write(std::string_view bytes);
+    std::uint64_t BytesWritten() const { return bytesWritten_; }
 
-    std::optional<std::uint8_t> next(int timeoutMs) override;
+    std::optional<std::uint8_t> Next(int timeoutMs) override;
     // Bytes to be read again before anything new.
-    void unread(std::string_view bytes);
+    void Unread(std::string_view bytes);
     // Reads what arrives within timeoutMs of the last byte, up to maxMs in all.
-    std::string readWhileArriving(int timeoutMs, int maxMs);
-    void discardInput();
+    std::string ReadWhileArriving(int timeoutMs, int maxMs);
+    void DiscardInput();
 
     enum class Ready { kInput, kWake, kTimeout };
     // Waits until input can be read or wakeFd becomes readable; -1 waits for ever.
-    Ready wait(int timeoutMs, int wakeFd);
+    Ready Wait(int timeoutMs, int wakeFd);
 
-    WindowSize windowSize() const;
+    WindowSize CurrentWindowSize() const;
 
     // True once reading found the terminal gone (hung up, closed).
-    bool closed() const { return closed_; }
+    bool Closed() const { return closed_; }
 
   private:
-    bool fill(int timeoutMs);
+    bool Fill(int timeoutMs);
 
     int inputFd_;
     int outputFd_;

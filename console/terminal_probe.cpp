@@ -11,27 +11,27 @@ namespace kestravon::console {
 
 namespace {
 
-std::string environmentValue(const char* name) {
+std::string EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
 }  // namespace
 
-TerminalEnvironment TerminalEnvironment::fromProcess() {
+TerminalEnvironment TerminalEnvironment::FromProcess() {
     TerminalEnvironment environment;
-    environment.term = environmentValue("TERM");
-    environment.colorTerm = environmentValue("COLORTERM");
-    environment.noColor = !environmentValue("NO_COLOR").empty();
+    environment.term = EnvironmentValue("TERM");
+    environment.colorTerm = EnvironmentValue("COLORTERM");
+    environment.noColor = !EnvironmentValue("NO_COLOR").empty();
     environment.multiplexer =
-        !environmentValue("TMUX").empty() || !environmentValue("STY").empty() ||
-        startsWith(environment.term, "screen") || startsWith(environment.term, "tmux");
-    environment.utf8 = localeIsUtf8(environmentValue("LC_ALL"), environmentValue("LC_CTYPE"),
-                                    environmentValue("LANG"));
+        !EnvironmentValue("TMUX").empty() || !EnvironmentValue("STY").empty() ||
+        StartsWith(environment.term, "screen") || StartsWith(environment.term, "tmux");
+    environment.utf8 = LocaleIsUtf8(EnvironmentValue("LC_ALL"), EnvironmentValue("LC_CTYPE"),
+                                    EnvironmentValue("LANG"));
     return environment;
 }
 
-bool localeIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
+bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
     const std::string_view name = !lcAll.empty() ? lcAll : !lcCtype.empty() ? lcCtype : lang;
     // "en_GB.UTF-8", "C.utf8", "de_DE.UTF-8@euro": the character set follows the dot.
     const auto dot = name.find('.');
@@ -43,7 +43,7 @@ bool localeIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_
     return codeset == "utf8";
 }
 
-ColourDepth colourDepthOf(const TerminalEnvironment& environment, int terminfoColours) {
+ColourDepth ColourDepthOf(const TerminalEnvironment& environment, int terminfoColours) {
     if (environment.noColor || terminfoColours < 8) return ColourDepth::kMonochrome;
     if (environment.colorTerm == "truecolor" || environment.colorTerm == "24bit") {
         return ColourDepth::kTrueColour;
@@ -51,44 +51,44 @@ ColourDepth colourDepthOf(const TerminalEnvironment& environment, int terminfoCo
     return terminfoColours >= 16 ? ColourDepth::kAnsi16 : ColourDepth::kAnsi8;
 }
 
-bool shouldProbe(const TerminalEnvironment& environment) {
-    return !environment.multiplexer && !startsWith(environment.term, "linux") &&
+bool ShouldProbe(const TerminalEnvironment& environment) {
+    return !environment.multiplexer && !StartsWith(environment.term, "linux") &&
            environment.term != "dumb";
 }
 
-ProbeReplies parseProbeReplies(std::string_view bytes) {
+ProbeReplies ParseProbeReplies(std::string_view bytes) {
     ProbeReplies replies;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::string_view rest = bytes.substr(at);
-        if (startsWith(rest, "\x1b_")) {
+        if (StartsWith(rest, "\x1b_")) {
             // APC ... ST: kitty's answer to the query, "ESC _ G i=31;OK ESC \".
             const auto end = rest.find("\x1b\\");
             if (end == std::string_view::npos) break;
             const std::string_view body = rest.substr(2, end - 2);
-            if (startsWith(body, "G") && body.find("i=31") != std::string_view::npos &&
+            if (StartsWith(body, "G") && body.find("i=31") != std::string_view::npos &&
                 body.find(";OK") != std::string_view::npos) {
                 replies.kitty = true;
             }
             at += end + 2;
             continue;
         }
-        if (startsWith(rest, "\x1b[")) {
+        if (StartsWith(rest, "\x1b[")) {
             std::size_t end = 2;
             while (end < rest.size() && (rest[end] < 0x40 || rest[end] > 0x7E)) ++end;
             if (end == rest.size()) break;
             const std::string_view parameters = rest.substr(2, end - 2);
             const char final = rest[end];
-            if (final == 'c' && startsWith(parameters, "?")) {
+            if (final == 'c' && StartsWith(parameters, "?")) {
                 replies.complete = true;
-                for (int attribute : parameterNumbers(parameters.substr(1))) {
+                for (int attribute : ParameterNumbers(parameters.substr(1))) {
                     if (attribute == 4) replies.sixel = true;
                 }
                 at += end + 1;
                 continue;
             }
-            if (final == 'y' && startsWith(parameters, "?") && parameters.back() == '$') {
-                const auto values = parameterNumbers(parameters.substr(1, parameters.size() - 2));
+            if (final == 'y' && StartsWith(parameters, "?") && parameters.back() == '$') {
+                const auto values = ParameterNumbers(parameters.substr(1, parameters.size() - 2));
                 if (values.size() == 2 && values[0] == 1036 && values[1] >= 0 && values[1] <= 4) {
                     replies.metaSendsEscape = static_cast<ModeReport>(values[1] + 1);
                 }
@@ -96,7 +96,7 @@ ProbeReplies parseProbeReplies(std::string_view bytes) {
                 continue;
             }
             if (final == 't') {
-                const auto values = parameterNumbers(parameters);
+                const auto values = ParameterNumbers(parameters);
                 if (values.size() == 3 && values[0] == 6 && values[1] > 0 && values[2] > 0) {
                     replies.cellHeight = values[1];
                     replies.cellWidth = values[2];
@@ -112,12 +112,12 @@ ProbeReplies parseProbeReplies(std::string_view bytes) {
     return replies;
 }
 
-bool asksMetaSendsEscape(const ProbeReplies& replies) {
+bool AsksMetaSendsEscape(const ProbeReplies& replies) {
     return replies.metaSendsEscape == ModeReport::kNoAnswer ||
            replies.metaSendsEscape == ModeReport::kReset;
 }
 
-PictureProtocol pictureProtocolOf(const TerminalEnvironment& environment,
+PictureProtocol PictureProtocolOf(const TerminalEnvironment& environment,
                                   const ProbeReplies& replies) {
     if (environment.multiplexer) return PictureProtocol::kBlocks;
     if (replies.kitty) return PictureProtocol::kKitty;

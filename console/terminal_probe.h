@@ -19,18 +19,18 @@ struct TerminalEnvironment {
     // Otherwise it is taken to show ASCII only.
     bool utf8 = true;
 
-    static TerminalEnvironment fromProcess();
+    static TerminalEnvironment FromProcess();
 };
 
 // Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG, the first
 // that is set and not empty) has UTF-8 as its character set; none of them means "C".
-bool localeIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
+bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
 
 enum class PictureProtocol { kBlocks, kSixel, kKitty };
 
 // Colour depth: monochrome below 8 colours or with NO_COLOR; the VGA palette itself where
 // COLORTERM promises 24-bit colour; otherwise 8 or 16 ANSI colours.
-ColourDepth colourDepthOf(const TerminalEnvironment& environment, int terminfoColours);
+ColourDepth ColourDepthOf(const TerminalEnvironment& environment, int terminfoColours);
 
 // Queries whose answers tell the picture protocols, the cell size and whether Alt already
 // comes as ESC. Device attributes come last: every terminal answers them, and in order, so
@@ -49,7 +49,7 @@ inline constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
 
 // Whether to send the query at all: the Linux console would print the kitty query, and
 // multiplexers draw pictures as blocks in any case.
-bool shouldProbe(const TerminalEnvironment& environment);
+bool ShouldProbe(const TerminalEnvironment& environment);
 
 // What a DECRQM answer says of a mode; after kNoAnswer, in the order of the answer's
 // values 0 to 4.
@@ -65,14 +65,14 @@ struct ProbeReplies {
     std::string rest;  // bytes that were no answer (keys typed meanwhile)
 };
 
-ProbeReplies parseProbeReplies(std::string_view bytes);
+ProbeReplies ParseProbeReplies(std::string_view bytes);
 
 // Whether to switch meta-sends-escape on (and off again at the end): where it is off, or
 // where the terminal did not say (it may have the mode without DECRQM; the mode's default
 // is off); not where it is on already or the terminal does not know it.
-bool asksMetaSendsEscape(const ProbeReplies& replies);
+bool AsksMetaSendsEscape(const ProbeReplies& replies);
 
-PictureProtocol pictureProtocolOf(const TerminalEnvironment& environment,
+PictureProtocol PictureProtocolOf(const TerminalEnvironment& environment,
                                   const ProbeReplies& replies);
 
 }  // namespace kestravon::console

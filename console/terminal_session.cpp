@@ -7,7 +7,7 @@
 
 namespace kestravon::console {
 
-int runOnTerminal(const std::function<void(TerminalBackend&)>& program, TerminalOptions options) {
+int RunOnTerminal(const std::function<void(TerminalBackend&)>& program, TerminalOptions options) {
     std::string failure;
     try {
         TerminalBackend backend(options);

@@ -4,7 +4,7 @@
 // printed, so it stands on the user's own screen rather than on the alternate screen that
 // the restore takes away.
 //
-//   return console::runOnTerminal([&](console::TerminalBackend& backend) { ... });
+//   return console::RunOnTerminal([&](console::TerminalBackend& backend) { ... });
 
 #include <functional>
 
@@ -14,8 +14,8 @@ namespace kestravon::console {
 
 // Runs program on a new back-end. Returns 0 when it returns; 1 after printing
 // "kestravon: <what went wrong>" on stderr when it throws, set-up errors included.
-// (The orderly ends go through the back-end's endProgram and do not come back here.)
-int runOnTerminal(const std::function<void(TerminalBackend&)>& program,
+// (The orderly ends go through the back-end's EndProgram and do not come back here.)
+int RunOnTerminal(const std::function<void(TerminalBackend&)>& program,
                   TerminalOptions options = {});
 
 }  // namespace kestravon::console

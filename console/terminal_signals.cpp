@@ -40,23 +40,23 @@ struct HandlerState {
     struct sigaction previous[NSIG] {};
 };
 
-HandlerState& state() {
+HandlerState& State() {
     static HandlerState handlerState;
     return handlerState;
 }
 
-long long nowMs() {
+long long NowMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // Reads what arrives within 50 ms of the last byte, for at most 300 ms.
-void drainReplies(int fd) {
-    const long long deadline = nowMs() + 300;
+void DrainReplies(int fd) {
+    const long long deadline = NowMs() + 300;
     char buffer[256];
     for (;;) {
-        const long long left = deadline - nowMs();
+        const long long left = deadline - NowMs();
         if (left <= 0) return;
         pollfd fds{fd, POLLIN, 0};
         if (poll(&fds, 1, static_cast<int>(left < 50 ? left : 50)) <= 0) return;
@@ -65,8 +65,8 @@ void drainReplies(int fd) {
 }
 
 // Async-signal-safe: write(2), poll(2), read(2), clock_gettime(2) and tcsetattr(3) only.
-void restoreTerminal() {
-    HandlerState& s = state();
+void RestoreTerminal() {
+    HandlerState& s = State();
     if (!s.armed) return;
     s.armed = 0;
     const int savedErrno = errno;
@@ -77,46 +77,46 @@ void restoreTerminal() {
         if (written <= 0) break;
         done += static_cast<std::size_t>(written);
     }
-    if (s.repliesOutstanding) drainReplies(s.inputFd);
+    if (s.repliesOutstanding) DrainReplies(s.inputFd);
     tcsetattr(s.fd, TCSAFLUSH, &s.saved);
     errno = savedErrno;
 }
 
-void wake() {
+void Wake() {
     const int saved = errno;
     const char byte = 'w';
-    [[maybe_unused]] const ssize_t ignored = write(state().wakeWrite, &byte, 1);
+    [[maybe_unused]] const ssize_t ignored = write(State().wakeWrite, &byte, 1);
     errno = saved;
 }
 
 // Async-signal-safe: kill(2) only.
-void endDependentGroup() {
-    const pid_t group = state().groupToEnd;
+void EndDependentGroup() {
+    const pid_t group = State().groupToEnd;
     if (group <= 0) return;
     kill(-group, SIGTERM);
     kill(-group, SIGCONT);  // a stopped member could not act on SIGTERM
 }
 
-void onTerminate(int signal) {
-    endDependentGroup();
-    restoreTerminal();
+void OnTerminate(int signal) {
+    EndDependentGroup();
+    RestoreTerminal();
     // Die of the signal, as the program would have without us: SA_RESETHAND has put the
     // default action back, and the signal is delivered once the handler returns.
     raise(signal);
 }
 
-void onFatal(int signal, siginfo_t* info, void*) {
-    endDependentGroup();
-    restoreTerminal();
+void OnFatal(int signal, siginfo_t* info, void*) {
+    EndDependentGroup();
+    RestoreTerminal();
     // The earlier handler (a sanitizer's, say) or the default gets the fault when the
     // instruction runs again, or when abort() raises the signal once more. A signal sent
     // by kill(2) or raise(3) comes back by neither: raise it again.
-    sigaction(signal, &state().previous[signal], nullptr);
+    sigaction(signal, &State().previous[signal], nullptr);
     if (info == nullptr || info->si_code <= 0) raise(signal);
 }
 
-void onStop(int) {
-    restoreTerminal();
+void OnStop(int) {
+    RestoreTerminal();
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
@@ -128,41 +128,41 @@ void onStop(int) {
     sigprocmask(SIG_UNBLOCK, &mask, nullptr);  // stops here until SIGCONT
     // Continued, or never stopped (an orphaned process group ignores the stop): either
     // way the loop sets the terminal up again, and this handler serves the next stop.
-    state().continued = 1;
-    wake();
+    State().continued = 1;
+    Wake();
     struct sigaction again {};
-    again.sa_handler = onStop;
+    again.sa_handler = OnStop;
     sigemptyset(&again.sa_mask);
     again.sa_flags = SA_RESTART;
     sigaction(SIGTSTP, &again, nullptr);
 }
 
-void onAttention(int signal) {
-    if (signal == SIGWINCH) state().resized = 1;
-    if (signal == SIGCONT) state().continued = 1;
-    wake();
+void OnAttention(int signal) {
+    if (signal == SIGWINCH) State().resized = 1;
+    if (signal == SIGCONT) State().continued = 1;
+    Wake();
 }
 
-void atExit() { restoreTerminal(); }
+void AtExit() { RestoreTerminal(); }
 
-void install(int signal, void (*handler)(int), int flags) {
+void Install(int signal, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    sigaction(signal, &action, &state().previous[signal]);
+    sigaction(signal, &action, &State().previous[signal]);
 }
 
-void install(int signal, void (*handler)(int, siginfo_t*, void*), int flags) {
+void Install(int signal, void (*handler)(int, siginfo_t*, void*), int flags) {
     struct sigaction action {};
     action.sa_sigaction = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags | SA_SIGINFO;
-    sigaction(signal, &action, &state().previous[signal]);
+    sigaction(signal, &action, &State().previous[signal]);
 }
 
-void copyRestore(std::string_view restore) {
-    HandlerState& s = state();
+void CopyRestore(std::string_view restore) {
+    HandlerState& s = State();
     if (restore.size() > s.restore.size()) throw std::length_error("restore string too long");
     std::memcpy(s.restore.data(), restore.data(), restore.size());
     s.restoreLength = restore.size();
@@ -170,13 +170,13 @@ void copyRestore(std::string_view restore) {
 
 }  // namespace
 
-void setGroupToEndWithProgram(pid_t group) { state().groupToEnd = group; }
+void SetGroupToEndWithProgram(pid_t group) { State().groupToEnd = group; }
 
 SignalGuard::SignalGuard(int inputFd, int outputFd, const termios& saved,
                          std::string_view restore) {
-    HandlerState& s = state();
+    HandlerState& s = State();
     if (s.installed) throw std::logic_error("a terminal is already in raw mode");
-    copyRestore(restore);
+    CopyRestore(restore);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error(std::string("cannot prepare for signals: ") +
@@ -191,20 +191,20 @@ SignalGuard::SignalGuard(int inputFd, int outputFd, const termios& saved,
     s.resized = 0;
     s.continued = 0;
     s.armed = 1;
-    for (int signal : kTerminating) install(signal, onTerminate, SA_RESETHAND);
-    for (int signal : kFatal) install(signal, onFatal, SA_NODEFER);
-    for (int signal : kAttention) install(signal, onAttention, SA_RESTART);
-    install(SIGTSTP, onStop, SA_RESTART);
+    for (int signal : kTerminating) Install(signal, OnTerminate, SA_RESETHAND);
+    for (int signal : kFatal) Install(signal, OnFatal, SA_NODEFER);
+    for (int signal : kAttention) Install(signal, OnAttention, SA_RESTART);
+    Install(SIGTSTP, OnStop, SA_RESTART);
     s.installed = true;
     if (!s.atExitRegistered) {
         // exit() from anywhere still leaves the terminal as it found it.
-        std::atexit(atExit);
+        std::atexit(AtExit);
         s.atExitRegistered = true;
     }
 }
 
 SignalGuard::~SignalGuard() {
-    HandlerState& s = state();
+    HandlerState& s = State();
     s.armed = 0;
     for (int signal : kTerminating) sigaction(signal, &s.previous[signal], nullptr);
     for (int signal : kFatal) sigaction(signal, &s.previous[signal], nullptr);
@@ -216,46 +216,46 @@ SignalGuard::~SignalGuard() {
     s.installed = false;
 }
 
-void SignalGuard::setRestore(std::string_view restore) {
-    HandlerState& s = state();
+void SignalGuard::SetRestore(std::string_view restore) {
+    HandlerState& s = State();
     const sig_atomic_t wasArmed = s.armed;
     s.armed = 0;
-    copyRestore(restore);
+    CopyRestore(restore);
     s.armed = wasArmed;
 }
 
-void SignalGuard::setRepliesOutstanding(bool outstanding) {
-    state().repliesOutstanding = outstanding ? 1 : 0;
+void SignalGuard::SetRepliesOutstanding(bool outstanding) {
+    State().repliesOutstanding = outstanding ? 1 : 0;
 }
 
-bool SignalGuard::takeResized() {
-    if (!state().resized) return false;
-    state().resized = 0;
+bool SignalGuard::TakeResized() {
+    if (!State().resized) return false;
+    State().resized = 0;
     return true;
 }
 
-bool SignalGuard::takeContinued() {
-    if (!state().continued) return false;
-    state().continued = 0;
+bool SignalGuard::TakeContinued() {
+    if (!State().continued) return false;
+    State().continued = 0;
     return true;
 }
 
-int SignalGuard::wakeFd() const { return state().wakeRead; }
+int SignalGuard::WakeFd() const { return State().wakeRead; }
 
-bool SignalGuard::waitForSignal(int timeoutMs) const {
-    pollfd fds{state().wakeRead, POLLIN, 0};
+bool SignalGuard::WaitForSignal(int timeoutMs) const {
+    pollfd fds{State().wakeRead, POLLIN, 0};
     const int ready = poll(&fds, 1, timeoutMs);
     return ready > 0;
 }
 
-void SignalGuard::clearWake() const {
+void SignalGuard::ClearWake() const {
     char buffer[64];
-    while (read(state().wakeRead, buffer, sizeof buffer) > 0) {
+    while (read(State().wakeRead, buffer, sizeof buffer) > 0) {
     }
 }
 
-void SignalGuard::disarm() { state().armed = 0; }
+void SignalGuard::Disarm() { State().armed = 0; }
 
-void SignalGuard::rearm() { state().armed = 1; }
+void SignalGuard::Rearm() { State().armed = 1; }
 
 }  // namespace kestravon::console

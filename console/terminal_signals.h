@@ -26,7 +26,7 @@ namespace kestravon::console {
 
 // The process group of the print command now running (0: none), ended with SIGTERM by the
 // handlers above before the program dies. Process-wide, as signals are.
-void setGroupToEndWithProgram(pid_t group);
+void SetGroupToEndWithProgram(pid_t group);
 
 class SignalGuard {
   public:
@@ -38,25 +38,25 @@ class SignalGuard {
     SignalGuard& operator=(const SignalGuard&) = delete;
 
     // Replaces the restore string (what the terminal needs changes once it is probed).
-    void setRestore(std::string_view restore);
+    void SetRestore(std::string_view restore);
     // Answers to a query may still be on their way: a handler reads them away before it
     // hands the terminal back, so they do not land at the shell prompt.
-    void setRepliesOutstanding(bool outstanding);
+    void SetRepliesOutstanding(bool outstanding);
 
     // Flags set by the handlers, cleared by reading them.
-    bool takeResized();
-    bool takeContinued();
+    bool TakeResized();
+    bool TakeContinued();
 
     // Readable once a handler has asked the loop for attention.
-    int wakeFd() const;
+    int WakeFd() const;
     // Waits up to timeoutMs (-1: for ever) for a handler to ask for attention.
-    bool waitForSignal(int timeoutMs) const;
-    void clearWake() const;
+    bool WaitForSignal(int timeoutMs) const;
+    void ClearWake() const;
 
     // Disarms: from now on the handlers restore nothing (the orderly end has done it).
-    void disarm();
+    void Disarm();
     // Arms again, after a stop and continue has set the terminal up anew.
-    void rearm();
+    void Rearm();
 
     static constexpr std::size_t kMaxRestore = 1024;
 };

@@ -11,7 +11,7 @@ namespace kestravon::console {
 namespace {
 
 // Padding ("$<5>") is for hardware terminals at low baud rates; it is not sent.
-std::string withoutPadding(std::string_view text) {
+std::string WithoutPadding(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
@@ -26,31 +26,31 @@ std::string withoutPadding(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> stringCapability(const char* name) {
+std::optional<std::string> StringCapability(const char* name) {
     char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::nullopt;
-    return withoutPadding(value);
+    return WithoutPadding(value);
 }
 
-bool capabilityIs(const char* name, std::string_view ansi) {
-    const auto value = stringCapability(name);
+bool CapabilityIs(const char* name, std::string_view ansi) {
+    const auto value = StringCapability(name);
     return value && *value == ansi;
 }
 
 // Only the forms the painter sends count; an entry that spells them otherwise gets
 // absolute cursor placement, which every entry has.
-TerminalAbilities abilitiesOfEntry() {
+TerminalAbilities AbilitiesOfEntry() {
     TerminalAbilities abilities;
     abilities.relativeMoves =
-        capabilityIs("cr", "\r") && capabilityIs("cud1", "\n") && capabilityIs("cub1", "\b") &&
-        capabilityIs("cuf", "\x1b[%p1%dC") && capabilityIs("cub", "\x1b[%p1%dD") &&
-        capabilityIs("cuu", "\x1b[%p1%dA") && capabilityIs("cud", "\x1b[%p1%dB") &&
-        capabilityIs("hpa", "\x1b[%i%p1%dG") && capabilityIs("vpa", "\x1b[%i%p1%dd");
-    abilities.eraseToEndOfLine = capabilityIs("el", "\x1b[K");
-    abilities.eraseCharacters = capabilityIs("ech", "\x1b[%p1%dX");
-    abilities.repeatCharacter = capabilityIs("rep", "%p1%c\x1b[%p2%{1}%-%db");
+        CapabilityIs("cr", "\r") && CapabilityIs("cud1", "\n") && CapabilityIs("cub1", "\b") &&
+        CapabilityIs("cuf", "\x1b[%p1%dC") && CapabilityIs("cub", "\x1b[%p1%dD") &&
+        CapabilityIs("cuu", "\x1b[%p1%dA") && CapabilityIs("cud", "\x1b[%p1%dB") &&
+        CapabilityIs("hpa", "\x1b[%i%p1%dG") && CapabilityIs("vpa", "\x1b[%i%p1%dd");
+    abilities.eraseToEndOfLine = CapabilityIs("el", "\x1b[K");
+    abilities.eraseCharacters = CapabilityIs("ech", "\x1b[%p1%dX");
+    abilities.repeatCharacter = CapabilityIs("rep", "%p1%c\x1b[%p2%{1}%-%db");
     abilities.backColourErase = tigetflag("bce") > 0;
-    abilities.faint = capabilityIs("dim", "\x1b[2m");
+    abilities.faint = CapabilityIs("dim", "\x1b[2m");
     return abilities;
 }
 
@@ -60,12 +60,12 @@ constexpr const char* kPasteOff = "\x1b[?2004l";
 // Bracketed paste where the entry does not offer it (kitty's, screen's): terminals that
 // follow xterm ignore a private mode they do not know. Not the Linux console or the DEC
 // terminals (vt52, vt100, vt220, ...), which have no such mode.
-bool mayAskBracketedPaste(std::string_view name) {
+bool MayAskBracketedPaste(std::string_view name) {
     if (name.starts_with("linux")) return false;
     return !(name.size() > 2 && name.starts_with("vt") && name[2] >= '0' && name[2] <= '9');
 }
 
-void setPasteStrings(TerminalDescription& description) {
+void SetPasteStrings(TerminalDescription& description) {
     description.pasteOn = kPasteOn;
     description.pasteOff = kPasteOff;
 }
@@ -77,7 +77,7 @@ struct KeyCapability {
 
 }  // namespace
 
-TerminalDescription assumedAnsiTerminal(const std::string& name) {
+TerminalDescription AssumedAnsiTerminal(const std::string& name) {
     TerminalDescription description;
     description.name = name;
     description.colours = name.find("256color") != std::string::npos ? 256 : 8;
@@ -86,11 +86,11 @@ TerminalDescription assumedAnsiTerminal(const std::string& name) {
     description.abilities.eraseToEndOfLine = true;
     description.enterAlternateScreen = "\x1b[?1049h";
     description.leaveAlternateScreen = "\x1b[?1049l";
-    if (mayAskBracketedPaste(name)) setPasteStrings(description);
+    if (MayAskBracketedPaste(name)) SetPasteStrings(description);
     return description;
 }
 
-std::optional<TerminalDescription> loadTerminfo(const std::string& name) {
+std::optional<TerminalDescription> LoadTerminfo(const std::string& name) {
     if (name.empty()) return std::nullopt;
     int error = 0;
     if (setupterm(name.c_str(), -1, &error) != 0) return std::nullopt;
@@ -98,35 +98,50 @@ std::optional<TerminalDescription> loadTerminfo(const std::string& name) {
     description.name = name;
     description.colours = tigetnum("colors");
     if (description.colours < 0) description.colours = 0;
-    description.addressable = stringCapability("cup").has_value();
-    description.scrollsLines = stringCapability("csr").has_value() &&
-                               stringCapability("dl").has_value() &&
-                               stringCapability("il").has_value();
-    description.abilities = abilitiesOfEntry();
-    description.enterAlternateScreen = stringCapability("smcup").value_or("");
-    description.leaveAlternateScreen = stringCapability("rmcup").value_or("");
-    if (auto hide = stringCapability("civis")) description.hideCursor = *hide;
-    if (auto show = stringCapability("cnorm")) description.showCursor = *show;
-    if (auto on = stringCapability("BE"); on && !on->empty()) {
+    description.addressable = StringCapability("cup").has_value();
+    description.scrollsLines = StringCapability("csr").has_value() &&
+                               StringCapability("dl").has_value() &&
+                               StringCapability("il").has_value();
+    description.abilities = AbilitiesOfEntry();
+    description.enterAlternateScreen = StringCapability("smcup").value_or("");
+    description.leaveAlternateScreen = StringCapability("rmcup").value_or("");
+    if (auto hide = StringCapability("civis")) description.hideCursor = *hide;
+    if (auto show = StringCapability("cnorm")) description.showCursor = *show;
+    if (auto on = StringCapability("BE"); on && !on->empty()) {
         description.pasteOn = *on;
-        description.pasteOff = stringCapability("BD").value_or(kPasteOff);
-    } else if (mayAskBracketedPaste(name)) {
-        setPasteStrings(description);
+        description.pasteOff = StringCapability("BD").value_or(kPasteOff);
+    } else if (MayAskBracketedPaste(name)) {
+        SetPasteStrings(description);
     }
     // Only the unmodified keys: what kf13 and above mean differs between entries, and
     // the parser knows the modified forms by their shape.
     const std::array<KeyCapability, 23> kKeys{{
-        {"kf1", extendedKey(59)},   {"kf2", extendedKey(60)},   {"kf3", extendedKey(61)},
-        {"kf4", extendedKey(62)},   {"kf5", extendedKey(63)},   {"kf6", extendedKey(64)},
-        {"kf7", extendedKey(65)},   {"kf8", extendedKey(66)},   {"kf9", extendedKey(67)},
-        {"kf10", extendedKey(68)},  {"kf11", extendedKey(133)}, {"kf12", extendedKey(134)},
-        {"kcuu1", extendedKey(72)}, {"kcud1", extendedKey(80)}, {"kcub1", extendedKey(75)},
-        {"kcuf1", extendedKey(77)}, {"khome", extendedKey(71)}, {"kend", extendedKey(79)},
-        {"kich1", extendedKey(82)}, {"kdch1", extendedKey(83)}, {"kpp", extendedKey(73)},
-        {"knp", extendedKey(81)},   {"kcbt", extendedKey(15)},
+        {"kf1", FunctionKey(1)},
+        {"kf2", FunctionKey(2)},
+        {"kf3", FunctionKey(3)},
+        {"kf4", FunctionKey(4)},
+        {"kf5", FunctionKey(5)},
+        {"kf6", FunctionKey(6)},
+        {"kf7", FunctionKey(7)},
+        {"kf8", FunctionKey(8)},
+        {"kf9", FunctionKey(9)},
+        {"kf10", FunctionKey(10)},
+        {"kf11", FunctionKey(11)},
+        {"kf12", FunctionKey(12)},
+        {"kcuu1", ExtendedKey(scan::kUp)},
+        {"kcud1", ExtendedKey(scan::kDown)},
+        {"kcub1", ExtendedKey(scan::kLeft)},
+        {"kcuf1", ExtendedKey(scan::kRight)},
+        {"khome", ExtendedKey(scan::kHome)},
+        {"kend", ExtendedKey(scan::kEnd)},
+        {"kich1", ExtendedKey(scan::kIns)},
+        {"kdch1", ExtendedKey(scan::kDel)},
+        {"kpp", ExtendedKey(scan::kPgUp)},
+        {"knp", ExtendedKey(scan::kPgDn)},
+        {"kcbt", ExtendedKey(scan::kShiftTab)},
     }};
     for (const auto& capability : kKeys) {
-        if (auto sequence = stringCapability(capability.name)) {
+        if (auto sequence = StringCapability(capability.name)) {
             if (!sequence->empty()) description.keys.emplace_back(*sequence, capability.key);
         }
     }

@@ -30,9 +30,9 @@ struct TerminalDescription {
 };
 
 // The entry of the named terminal; nullopt when terminfo does not know it.
-std::optional<TerminalDescription> loadTerminfo(const std::string& name);
+std::optional<TerminalDescription> LoadTerminfo(const std::string& name);
 
 // What to assume of a terminal terminfo does not know: an ANSI terminal like xterm.
-TerminalDescription assumedAnsiTerminal(const std::string& name);
+TerminalDescription AssumedAnsiTerminal(const std::string& name);
 
 }  // namespace kestravon::console

@@ -4,7 +4,7 @@
 
 namespace kestravon::console {
 
-std::vector<std::string> splitTextLines(std::string_view bytes, std::size_t maxLength,
+std::vector<std::string> SplitTextLines(std::string_view bytes, std::size_t maxLength,
                                         std::size_t maxLines) {
     std::vector<std::string> lines;
     const std::size_t end = std::min(bytes.find('\x1A'), bytes.size());

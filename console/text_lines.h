@@ -10,7 +10,7 @@
 namespace kestravon::console {
 
 // Each line is cut to maxLength characters; at most maxLines lines are taken.
-std::vector<std::string> splitTextLines(std::string_view bytes,
+std::vector<std::string> SplitTextLines(std::string_view bytes,
                                         std::size_t maxLength = std::string::npos,
                                         std::size_t maxLines = std::string::npos);
 

@@ -28,21 +28,21 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        base.files.emplace_back(file.filename().string(), tools::readWholeFile(file).value_or(""));
+        base.files.emplace_back(file.filename().string(), tools::ReadWholeFile(file).value_or(""));
     }
     for (int i = 3; i < argc; ++i) {
         fuzz::ProgramInput input = base;
-        std::istringstream lines(tools::readWholeFile(argv[i]).value_or(""));
+        std::istringstream lines(tools::ReadWholeFile(argv[i]).value_or(""));
         for (std::string line; std::getline(lines, line);) {
             if (line.starts_with("#")) continue;
             if (line.starts_with(fuzz::kArgsTag)) {
-                input.arguments = fuzz::splitWords(line.substr(fuzz::kArgsTag.size()));
+                input.arguments = fuzz::SplitWords(line.substr(fuzz::kArgsTag.size()));
             } else {
                 input.keys += line;
             }
         }
         const auto name = std::filesystem::path(argv[i]).stem().string() + ".seed";
-        std::ofstream(out / name, std::ios::binary) << fuzz::packProgramInput(input);
+        std::ofstream(out / name, std::ios::binary) << fuzz::PackProgramInput(input);
     }
     return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& path) {
+std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& path) {
     std::vector<std::filesystem::path> inputs;
     if (std::filesystem::is_directory(path)) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
@@ -33,7 +33,7 @@ std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& path) {
 int main(int argc, char** argv) {
     std::size_t replayed = 0;
     for (int i = 1; i < argc; ++i) {
-        const auto inputs = inputsOf(argv[i]);
+        const auto inputs = InputsOf(argv[i]);
         if (inputs.empty()) {
             std::fprintf(stderr, "no inputs in %s\n", argv[i]);
             return 1;

@@ -19,16 +19,16 @@ inline constexpr int kPageRows = 17;
 inline constexpr std::size_t kPageEntryCapacity = 14;
 inline constexpr int kMaxPageEntries = 136;
 
-inline int lookupColumns(LookupKind kind) { return kind == LookupKind::kZipCode ? 8 : 4; }
-inline int pageSize(LookupKind kind) { return kPageRows * lookupColumns(kind); }
+inline int LookupColumnsOf(LookupKind kind) { return kind == LookupKind::kZipCode ? 8 : 4; }
+inline int PageSize(LookupKind kind) { return kPageRows * LookupColumnsOf(kind); }
 // The screen columns of one browser column, and the characters of its cell.
-inline int columnWidth(LookupKind kind) { return kLookupFrameInner / lookupColumns(kind); }
-inline std::size_t cellWidth(LookupKind kind) {
-    return static_cast<std::size_t>(columnWidth(kind) - 2);
+inline int ColumnWidth(LookupKind kind) { return kLookupFrameInner / LookupColumnsOf(kind); }
+inline std::size_t CellWidth(LookupKind kind) {
+    return static_cast<std::size_t>(ColumnWidth(kind) - 2);
 }
 // How many characters of a list text a cell shows.
-inline std::size_t shownKeyLength(LookupKind kind) {
-    return cellWidth(kind) < kPageEntryCapacity ? cellWidth(kind) : kPageEntryCapacity;
+inline std::size_t ShownKeyLength(LookupKind kind) {
+    return CellWidth(kind) < kPageEntryCapacity ? CellWidth(kind) : kPageEntryCapacity;
 }
 
 }  // namespace kestravon::lookup

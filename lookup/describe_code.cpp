@@ -10,7 +10,7 @@ struct LetterText {
 };
 
 // "\xAC" is the character one quarter of code page 437; the inch mark is part of the text.
-constexpr std::array<std::array<LetterText, 3>, kCodePositions> kTexts{{
+constexpr console::OneBasedArray<std::array<LetterText, 3>, kCodePositions> kTexts{{{
     {{{'C', "Commercial Grade"}, {'M', "Military Grade"}, {0, ""}}},
     {{{'W', "Wirewound"}, {'C', "Cermet"}, {'X', "Carbon"}}},
     {{{'L', "Leaded"}, {'S', "Surface Mount"}, {0, ""}}},
@@ -19,21 +19,21 @@ constexpr std::array<std::array<LetterText, 3>, kCodePositions> kTexts{{
     {{{'G', "Greater than \xAC\" Sq."}, {'L', "Less or = to \xAC\" Sq."}, {0, ""}}},
     {{{'B', "Tube or Bulk Pack"}, {'T', "Tape and Reel Pack"}, {0, ""}}},
     {{{'S', "Side Adjust"}, {'T', "Top Adjust"}, {0, ""}}},
-}};
+}}};
 
 }  // namespace
 
 std::string_view DescribeCode(std::string_view code, int k) {
     if (k < 1 || k > kCodePositions || static_cast<std::size_t>(k) > code.size()) return {};
     const char letter = code[static_cast<std::size_t>(k - 1)];
-    for (const auto& entry : kTexts[static_cast<std::size_t>(k - 1)]) {
+    for (const auto& entry : kTexts[k]) {
         if (entry.letter != 0 && entry.letter == letter) return entry.text;
     }
     return {};
 }
 
-std::array<std::string, kCodePositions> constructionTexts(std::string_view code) {
-    std::array<std::string, kCodePositions> texts;
+console::OneBasedArray<std::string, kCodePositions> ConstructionTexts(std::string_view code) {
+    console::OneBasedArray<std::string, kCodePositions> texts;
     for (int k = 1; k <= kCodePositions; ++k) {
         std::string text(DescribeCode(code, k));
         if (text.empty()) {
@@ -45,7 +45,7 @@ std::array<std::string, kCodePositions> constructionTexts(std::string_view code)
                 text = index < code.size() ? "Unknown letter" : "No letter";
             }
         }
-        texts[static_cast<std::size_t>(k - 1)] = std::move(text);
+        texts[k] = std::move(text);
     }
     return texts;
 }

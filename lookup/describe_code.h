@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/one_based.h"
+
 namespace kestravon::lookup {
 
 inline constexpr int kCodePositions = 8;
@@ -18,6 +20,6 @@ std::string_view DescribeCode(std::string_view code, int k);
 // The eight construction texts of a code, one per position. A letter without a text is
 // named instead ("Unknown letter: Q"), a missing one as "No letter", so a damaged code
 // never leaves a line blank or shows more than the column holds.
-std::array<std::string, kCodePositions> constructionTexts(std::string_view code);
+console::OneBasedArray<std::string, kCodePositions> ConstructionTexts(std::string_view code);
 
 }  // namespace kestravon::lookup

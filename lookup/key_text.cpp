@@ -9,7 +9,7 @@ namespace kestravon::lookup {
 namespace {
 
 // A competitor's part number that begins with the micro sign is searched under U.
-void microSignAsU(std::string& key) {
+void MicroSignAsU(std::string& key) {
     if (!key.empty() && key[0] == kMicroSign) key[0] = 'U';
 }
 
@@ -23,7 +23,7 @@ std::string ShowRcPlaceholder(std::string_view partNumber) {
     } else {
         text.replace(at, 1, "(RC)");
     }
-    return shell::fitCapacity(text, 255);
+    return shell::FitCapacity(text, 255);
 }
 
 std::string ZipPrefixText(std::int32_t prefix) {
@@ -32,43 +32,43 @@ std::string ZipPrefixText(std::int32_t prefix) {
     return text;
 }
 
-std::string listedKeyText(const PartRefRecord& record) {
+std::string ListedKeyText(const PartRefRecord& record) {
     return ShowRcPlaceholder(record.PartNumber);
 }
-std::string listedKeyText(const CrossRefRecord& record) { return record.CompetitorPartNumber; }
-std::string listedKeyText(const ZipIndexRecord& record) { return ZipPrefixText(record.ZipPrefix); }
+std::string ListedKeyText(const CrossRefRecord& record) { return record.CompetitorPartNumber; }
+std::string ListedKeyText(const ZipIndexRecord& record) { return ZipPrefixText(record.ZipPrefix); }
 
-std::string searchKeyText(const PartRefRecord& record) { return record.PartNumber; }
-std::string searchKeyText(const CrossRefRecord& record) {
+std::string SearchKeyText(const PartRefRecord& record) { return record.PartNumber; }
+std::string SearchKeyText(const CrossRefRecord& record) {
     std::string key = record.CompetitorPartNumber;
-    microSignAsU(key);
+    MicroSignAsU(key);
     return key;
 }
-std::string searchKeyText(const ZipIndexRecord& record) { return ZipPrefixText(record.ZipPrefix); }
+std::string SearchKeyText(const ZipIndexRecord& record) { return ZipPrefixText(record.ZipPrefix); }
 
-std::string_view searchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
+std::string_view SearchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
                                   std::string& storage) {
     switch (kind) {
         case LookupKind::kPartNumber:
-            return shell::countedStringView(record, PartRefRecord::kPartNumberOffset,
+            return shell::CountedStringView(record, PartRefRecord::kPartNumberOffset,
                                             PartRefRecord::kPartNumberCapacity);
         case LookupKind::kCrossReference: {
             const std::string_view key =
-                shell::countedStringView(record, CrossRefRecord::kCompetitorPartOffset,
+                shell::CountedStringView(record, CrossRefRecord::kCompetitorPartOffset,
                                          CrossRefRecord::kCompetitorPartCapacity);
             if (key.empty() || key[0] != kMicroSign) return key;
             storage.assign(key);
-            microSignAsU(storage);
+            MicroSignAsU(storage);
             return storage;
         }
         case LookupKind::kZipCode:
             break;
     }
-    storage = searchKeyText(ZipIndexRecord::parse(record.first<ZipIndexRecord::kSize>()));
+    storage = SearchKeyText(ZipIndexRecord::Parse(record.first<ZipIndexRecord::kSize>()));
     return storage;
 }
 
-std::size_t firstKeyAfterIn(LookupKind kind, std::span<const std::uint8_t> block,
+std::size_t FirstKeyAfterIn(LookupKind kind, std::span<const std::uint8_t> block,
                             std::string_view text, const std::function<void()>& look) {
     // One loop for each kind, its record size a constant, so that the key of each record
     // is a few inlined loads.
@@ -78,7 +78,7 @@ std::size_t firstKeyAfterIn(LookupKind kind, std::span<const std::uint8_t> block
         std::size_t sinceLook = 0;
         for (std::size_t at = 0; at + size <= block.size(); at += size, ++n) {
             const auto record = block.subspan(at).template first<decltype(size)::value>();
-            if (compareKeyText(searchKeyOfBytes(of, record, storage), text) > 0) break;
+            if (CompareKeyText(SearchKeyOfBytes(of, record, storage), text) > 0) break;
             if (++sinceLook == kRecordsBetweenLooks) {
                 sinceLook = 0;
                 look();

@@ -24,31 +24,31 @@ std::string ZipPrefixText(std::int32_t prefix);
 
 // Listed forms: the part number after ShowRcPlaceholder, the competitor's part number as
 // stored, the ZIP prefix text.
-std::string listedKeyText(const PartRefRecord& record);
-std::string listedKeyText(const CrossRefRecord& record);
-std::string listedKeyText(const ZipIndexRecord& record);
+std::string ListedKeyText(const PartRefRecord& record);
+std::string ListedKeyText(const CrossRefRecord& record);
+std::string ListedKeyText(const ZipIndexRecord& record);
 
 // Searched forms: the part number as stored (with its "@"), the competitor's part number
 // with a leading micro sign taken as "U", the ZIP prefix text.
-std::string searchKeyText(const PartRefRecord& record);
-std::string searchKeyText(const CrossRefRecord& record);
-std::string searchKeyText(const ZipIndexRecord& record);
+std::string SearchKeyText(const PartRefRecord& record);
+std::string SearchKeyText(const CrossRefRecord& record);
+std::string SearchKeyText(const ZipIndexRecord& record);
 // The same searched form straight from the bytes of a record of that kind, so that a scan
 // over a whole index file parses nothing else: a view of the bytes, or of storage (used
 // again from record to record) where the text differs from them.
-std::string_view searchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
+std::string_view SearchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
                                   std::string& storage);
 // The place (from 0) of the first record of a block of records of that kind whose
-// searched key text comes after text (compareKeyText); the number of records when none.
+// searched key text comes after text (CompareKeyText); the number of records when none.
 // look is called after every kRecordsBetweenLooks records passed over (a long scan shows
 // its notice by it).
 inline constexpr std::size_t kRecordsBetweenLooks = 16;
-std::size_t firstKeyAfterIn(LookupKind kind, std::span<const std::uint8_t> block,
+std::size_t FirstKeyAfterIn(LookupKind kind, std::span<const std::uint8_t> block,
                             std::string_view text, const std::function<void()>& look);
 
 // Byte-by-byte comparison of key texts (bytes unsigned), a proper prefix first:
 // negative, zero or positive.
-inline int compareKeyText(std::string_view a, std::string_view b) {
+inline int CompareKeyText(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
         const auto x = static_cast<unsigned char>(a[i]);

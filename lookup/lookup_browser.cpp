@@ -21,39 +21,50 @@ namespace {
 constexpr std::string_view kHelpLine =
     "ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results, ESC to exit";
 
+// The state of one RunLookup call, as the design names it: the highlighted record (-1
+// after Esc), the records in the first and the last cell of the page shown, and the page
+// whose list texts are held (entry i is record LoadedTop + i - 1).
+struct BrowserState {
+    int Current = 1;
+    int PageTop = 1;
+    int PageBottom = 1;
+    int LoadedTop = 0;  // no page is held yet
+    console::OneBasedArray<std::string, kMaxPageEntries> PageEntries{};
+};
+
 // One RunLookup call: the open index and the page on the screen.
 class LookupBrowser {
   public:
-    LookupBrowser(shell::Shell& shell, LookupIndex& index)
-        : shell_(shell), index_(index), page_(pageSize(index.kind())) {}
+    LookupBrowser(shell::Program& program, LookupIndex& index)
+        : program_(program), index_(index), page_(PageSize(index.Kind())) {}
 
-    void run() {
-        Current = 1;
+    void Run() {
+        state_.Current = 1;
         for (;;) {
             DrawLookupFrame();
-            const bool enter = browse();
+            const bool enter = Browse();
             if (!enter) return;
-            ShowLookupResult(shell_, index_, Current);
+            ShowLookupResult(program_, index_, state_.Current);
         }
     }
 
   private:
     // The inner loop; true when it ended with Enter, false with Esc.
-    bool browse() {
-        auto& console = shell_.console;
+    bool Browse() {
+        auto& console = program_.console;
         const int count = index_.LookupCount();
         for (;;) {
-            PageTop = ((Current - 1) / page_) * page_ + 1;
-            if (count - page_ < PageTop) PageTop = count - page_ + 1;
+            state_.PageTop = ((state_.Current - 1) / page_) * page_ + 1;
+            if (count - page_ < state_.PageTop) state_.PageTop = count - page_ + 1;
             // A file shorter than one page keeps its first record in the first cell.
-            PageTop = std::max(PageTop, 1);
-            PageBottom = std::min(PageTop + page_ - 1, count);
+            state_.PageTop = std::max(state_.PageTop, 1);
+            state_.PageBottom = std::min(state_.PageTop + page_ - 1, count);
             DrawLookupPage();
 
-            std::uint8_t key = console.readKey();
+            std::uint8_t key = console.ReadKey();
             if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
             if (key == console::code::kEsc) {
-                Current = -1;
+                state_.Current = -1;
                 return false;
             }
             if (key == console::code::kEnter) return true;
@@ -63,41 +74,41 @@ class LookupBrowser {
                 }
                 continue;
             }
-            moveByScanCode(console.readKey());
-            if (Current > count) Current = 1;
-            if (Current < 1) Current = count;
+            MoveByScanCode(console.ReadKey());
+            if (state_.Current > count) state_.Current = 1;
+            if (state_.Current < 1) state_.Current = count;
         }
     }
 
-    void moveByScanCode(std::uint8_t scanCode) {
+    void MoveByScanCode(std::uint8_t scanCode) {
         namespace scan = console::scan;
         switch (scanCode) {
             case scan::kF1:
-                shell::showHelpUntilKey(shell_, kBrowserHelpPage);
+                shell::ShowHelpUntilKey(program_, kBrowserHelpPage);
                 break;
             case scan::kHome:
-                Current = 1;
+                state_.Current = 1;
                 break;
             case scan::kUp:
-                Current -= 1;
+                state_.Current -= 1;
                 break;
             case scan::kPgUp:
-                Current -= page_;
+                state_.Current -= page_;
                 break;
             case scan::kLeft:
-                Current -= kPageRows;
+                state_.Current -= kPageRows;
                 break;
             case scan::kRight:
-                Current += kPageRows;
+                state_.Current += kPageRows;
                 break;
             case scan::kEnd:
-                Current = index_.LookupCount();
+                state_.Current = index_.LookupCount();
                 break;
             case scan::kDown:
-                Current += 1;
+                state_.Current += 1;
                 break;
             case scan::kPgDn:
-                Current += page_;
+                state_.Current += page_;
                 break;
             default:
                 break;
@@ -105,7 +116,7 @@ class LookupBrowser {
     }
 
     void DrawLookupFrame() {
-        const shell::LookupColours& colours = shell::PaletteOf(shell_).lookup;
+        const shell::LookupColours& colours = shell::PaletteOf(program_).lookup;
         // kPageRows rows of key texts, the separator and the hint line.
         const shell::Frame frame{.style = shell::FrameStyle::kDouble,
                                  .left = kLookupFrameLeft,
@@ -113,80 +124,75 @@ class LookupBrowser {
                                  .width = kLookupFrameInner,
                                  .height = kPageRows + 2,
                                  .shadow = true};
-        frame.DrawTop(shell_, colours.frame, index_.LookupTitle());
-        frame.DrawBottom(shell_, colours.frame);
-        frame.DrawSeparator(shell_, kPageRows + 1, colours.frame);
-        frame.DrawShadowBelow(shell_);
-        frame.DrawRow(shell_, kPageRows + 2, colours.frame, colours.hint, kHelpLine);
-        for (int row = 1; row <= kPageRows; ++row) frame.DrawRow(shell_, row, colours.frame);
+        frame.DrawTop(program_, colours.frame, index_.LookupTitle());
+        frame.DrawBottom(program_, colours.frame);
+        frame.DrawSeparator(program_, kPageRows + 1, colours.frame);
+        frame.DrawShadowBelow(program_);
+        frame.DrawRow(program_, kPageRows + 2, colours.frame, colours.hint, kHelpLine);
+        for (int row = 1; row <= kPageRows; ++row) frame.DrawRow(program_, row, colours.frame);
     }
 
     void LoadLookupPage() {
-        index_.ReadLookupRecord(PageTop);
-        for (int i = 0; i <= PageBottom - PageTop; ++i) {
-            if (i > 0) index_.readNextRecord();
-            PageEntries[static_cast<std::size_t>(i)] =
-                shell::fitCapacity(index_.listedText(), kPageEntryCapacity);
+        index_.ReadLookupRecord(state_.PageTop);
+        for (int i = 1; i <= state_.PageBottom - state_.PageTop + 1; ++i) {
+            if (i > 1) index_.ReadNextRecord();
+            state_.PageEntries[i] = shell::FitCapacity(index_.ListedText(), kPageEntryCapacity);
         }
     }
 
     void DrawLookupPage() {
-        const shell::LookupColours& colours = shell::PaletteOf(shell_).lookup;
-        if (PageTop != LoadedTop) LoadLookupPage();
-        LoadedTop = PageTop;
-        const int w = columnWidth(index_.kind());
-        const std::size_t cell = cellWidth(index_.kind());
-        for (int i = 0; i <= PageBottom - PageTop; ++i) {
-            std::string text = PageEntries[static_cast<std::size_t>(i)];
+        const shell::LookupColours& colours = shell::PaletteOf(program_).lookup;
+        if (state_.PageTop != state_.LoadedTop) LoadLookupPage();
+        state_.LoadedTop = state_.PageTop;
+        const int w = ColumnWidth(index_.Kind());
+        const std::size_t cell = CellWidth(index_.Kind());
+        for (int i = 0; i <= state_.PageBottom - state_.PageTop; ++i) {
+            std::string text = state_.PageEntries[i + 1];
             text.resize(cell, ' ');
-            shell::writeAt(shell_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
-                           PageTop + i == Current ? colours.current : colours.cell, text);
+            shell::WriteAt(program_, kPageLeft + (i / kPageRows) * w, kPageTop + i % kPageRows,
+                           state_.PageTop + i == state_.Current ? colours.current : colours.cell,
+                           text);
         }
     }
 
     void JumpToLetter(char c) {
-        const std::uint8_t slot = shell::SaveScreen(shell_);
-        if (shell_.HelpPages.has(kSearchNoticePage)) {
-            auto& line = shell_.HelpPages[kSearchNoticePage]
-                             .Lines[static_cast<std::size_t>(kSearchNoticeLine - 1)];
+        const std::uint8_t slot = shell::SaveScreen(program_);
+        if (program_.HelpPages.Has(kSearchNoticePage)) {
+            auto& line = program_.HelpPages[kSearchNoticePage].Lines[kSearchNoticeLine];
             if (line.size() >= kSearchNoticeColumn) line[kSearchNoticeColumn - 1] = c;
-            shell_.screen().setAttribute(shell::PaletteOf(shell_).searchNotice);
-            shell::ShowHelp(shell_, kSearchNoticePage);
+            program_.Screen().SetAttribute(shell::PaletteOf(program_).searchNotice);
+            shell::ShowHelp(program_, kSearchNoticePage);
         }
         // The notice stays up while the file is scanned; on a long scan it has to reach
         // the terminal before the next key is read.
         const std::string typed(1, c);
-        Current = index_.firstKeyAfter(typed, [this] { shell_.console.presentIfDue(); });
-        if (Current == 0) Current = 1;
-        shell::RestoreScreen(shell_, slot);
+        state_.Current = index_.FirstKeyAfter(typed, [this] { program_.console.PresentIfDue(); });
+        if (state_.Current == 0) state_.Current = 1;
+        shell::RestoreScreen(program_, slot);
     }
 
-    shell::Shell& shell_;
+    shell::Program& program_;
     LookupIndex& index_;
     const int page_;
-    int Current = 1;
-    int PageTop = 1;
-    int PageBottom = 1;
-    int LoadedTop = 0;  // no page is held yet
-    std::array<std::string, kMaxPageEntries> PageEntries{};
+    BrowserState state_;
 };
 
 }  // namespace
 
-void RunLookup(shell::Shell& shell, std::uint8_t kind) {
-    const auto lookupKind = lookupKindFromByte(kind);
+void RunLookup(shell::Program& program, std::uint8_t kind) {
+    const auto lookupKind = LookupKindFromByte(kind);
     if (!lookupKind) return;
-    auto index = LookupIndex::OpenLookup(shell.console.catalog(), *lookupKind);
+    auto index = LookupIndex::OpenLookup(program.console.Catalog(), *lookupKind);
     if (!index) {
-        shell::showFileProblem(shell, lookupFile(*lookupKind).name, shell::kNotFoundProblem);
+        shell::ShowFileProblem(program, LookupFileOf(*lookupKind).name, shell::kNotFoundProblem);
         return;
     }
     if (index->LookupCount() < 1) {
-        shell::showFileProblem(shell, index->fileName(),
+        shell::ShowFileProblem(program, index->FileName(),
                                std::string(kNoRecordProblem) + " to look up");
         return;
     }
-    LookupBrowser(shell, *index).run();
+    LookupBrowser(program, *index).Run();
 }
 
 }  // namespace kestravon::lookup

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::lookup {
 
@@ -22,6 +22,6 @@ inline constexpr std::size_t kSearchNoticeColumn = 14;
 // Runs the browser for a kind code (1 part number, 2 cross reference, 3 ZIP code) until
 // Esc. Other codes do nothing. An index file that is missing or holds no record is named
 // in a message and the browser does not open.
-void RunLookup(shell::Shell& shell, std::uint8_t kind);
+void RunLookup(shell::Program& program, std::uint8_t kind);
 
 }  // namespace kestravon::lookup

@@ -4,7 +4,7 @@
 
 namespace kestravon::lookup {
 
-LookupFile lookupFile(LookupKind kind) {
+LookupFile LookupFileOf(LookupKind kind) {
     switch (kind) {
         case LookupKind::kPartNumber:
             return {kPartRefName, PartRefRecord::kSize};

@@ -21,6 +21,6 @@ struct LookupFile {
     std::string_view name;
     std::size_t recordSize;
 };
-LookupFile lookupFile(LookupKind kind);
+LookupFile LookupFileOf(LookupKind kind);
 
 }  // namespace kestravon::lookup

@@ -16,7 +16,7 @@ constexpr std::size_t kScanBytes = 65536;
 
 }  // namespace
 
-std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
+std::int16_t LookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
     if (recordSize == 0) return 0;
     const std::size_t count = fileSize / recordSize;
     return count > static_cast<std::size_t>(kMaxLookupRecords) ? kMaxLookupRecords
@@ -26,13 +26,13 @@ std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
 LookupIndex::LookupIndex(LookupKind kind, console::RecordFile file)
     : kind_(kind),
       file_(std::move(file)),
-      title_(lookupTitle(kind)),
-      count_(lookupRecordCount(file_.fileSize(), file_.recordSize())) {}
+      title_(LookupTitleOf(kind)),
+      count_(LookupRecordCount(file_.FileSize(), file_.RecordSize())) {}
 
 std::optional<LookupIndex> LookupIndex::OpenLookup(const console::CatalogDir& dir,
                                                    LookupKind kind) {
-    const LookupFile spec = lookupFile(kind);
-    auto file = console::RecordFile::open(dir, spec.name, spec.recordSize);
+    const LookupFile spec = LookupFileOf(kind);
+    auto file = console::RecordFile::Open(dir, spec.name, spec.recordSize);
     if (!file) return std::nullopt;
     return LookupIndex(kind, std::move(*file));
 }
@@ -40,27 +40,27 @@ std::optional<LookupIndex> LookupIndex::OpenLookup(const console::CatalogDir& di
 bool LookupIndex::ReadLookupRecord(int n) {
     ahead_.clear();
     aheadAt_ = 0;
-    if (n < 1 || !file_.seek(static_cast<std::size_t>(n - 1))) {
+    if (n < 1 || !file_.Seek(static_cast<std::size_t>(n - 1))) {
         partRef_ = {};
         crossRef_ = {};
         zipIndex_ = {};
         return false;
     }
-    return readNextRecord();
+    return ReadNextRecord();
 }
 
-bool LookupIndex::readNextRecord() {
-    return withRecord(*this, [this](auto& record) {
+bool LookupIndex::ReadNextRecord() {
+    return WithRecord(*this, [this](auto& record) {
         using Record = std::remove_reference_t<decltype(record)>;
         if (aheadAt_ >= ahead_.size()) {
             aheadAt_ = 0;
-            if (!file_.readRecords(ahead_, kReadAhead)) ahead_.clear();
+            if (!file_.ReadRecords(ahead_, kReadAhead)) ahead_.clear();
         }
         if (aheadAt_ + Record::kSize > ahead_.size()) {
             record = Record{};
             return false;
         }
-        record = Record::parse(std::span<const std::uint8_t>(ahead_)
+        record = Record::Parse(std::span<const std::uint8_t>(ahead_)
                                    .subspan(aheadAt_)
                                    .template first<Record::kSize>());
         aheadAt_ += Record::kSize;
@@ -68,19 +68,19 @@ bool LookupIndex::readNextRecord() {
     });
 }
 
-int LookupIndex::firstKeyAfter(std::string_view text, const std::function<void()>& reading) {
+int LookupIndex::FirstKeyAfter(std::string_view text, const std::function<void()>& reading) {
     ahead_.clear();
     aheadAt_ = 0;
-    if (!file_.seek(0)) return 0;
-    const std::size_t size = file_.recordSize();
+    if (!file_.Seek(0)) return 0;
+    const std::size_t size = file_.RecordSize();
     // Whole runs between looks at the clock in every block, so the looks come evenly.
     const std::size_t scanRecords = kScanBytes / size / kRecordsBetweenLooks * kRecordsBetweenLooks;
     std::vector<std::uint8_t> buffer;
     int before = 0;  // records in the blocks already looked at
     while (before < count_) {
-        const auto block = file_.readRecords(buffer, scanRecords);
+        const auto block = file_.ReadRecords(buffer, scanRecords);
         if (!block || block->empty()) return 0;
-        const auto found = static_cast<int>(firstKeyAfterIn(kind_, *block, text, reading));
+        const auto found = static_cast<int>(FirstKeyAfterIn(kind_, *block, text, reading));
         if (found < static_cast<int>(block->size() / size)) {
             return before + found + 1 <= count_ ? before + found + 1 : 0;
         }
@@ -89,12 +89,12 @@ int LookupIndex::firstKeyAfter(std::string_view text, const std::function<void()
     return 0;
 }
 
-std::string LookupIndex::listedText() const {
-    return withRecord(*this, [](const auto& record) { return listedKeyText(record); });
+std::string LookupIndex::ListedText() const {
+    return WithRecord(*this, [](const auto& record) { return ListedKeyText(record); });
 }
 
-std::string LookupIndex::searchText() const {
-    return withRecord(*this, [](const auto& record) { return searchKeyText(record); });
+std::string LookupIndex::SearchText() const {
+    return WithRecord(*this, [](const auto& record) { return SearchKeyText(record); });
 }
 
 }  // namespace kestravon::lookup

@@ -20,45 +20,45 @@ namespace kestravon::lookup {
 // The record count of an index file as the browser holds it: a 16-bit signed number, so
 // a file counts at most 32767 records.
 inline constexpr std::int16_t kMaxLookupRecords = 32767;
-std::int16_t lookupRecordCount(std::size_t fileSize, std::size_t recordSize);
+std::int16_t LookupRecordCount(std::size_t fileSize, std::size_t recordSize);
 
 class LookupIndex {
   public:
     // Opens the kind's index file; nullopt when it is not there or cannot be opened.
     static std::optional<LookupIndex> OpenLookup(const console::CatalogDir& dir, LookupKind kind);
 
-    LookupKind kind() const { return kind_; }
+    LookupKind Kind() const { return kind_; }
     // The file's name as found in the catalog directory.
-    std::string fileName() const { return file_.path().filename().string(); }
+    std::string FileName() const { return file_.Path().filename().string(); }
     const std::string& LookupTitle() const { return title_; }
     std::int16_t LookupCount() const { return count_; }
-    int LookupColumns() const { return lookupColumns(kind_); }
+    int LookupColumns() const { return LookupColumnsOf(kind_); }
 
     // Positions on record n (from 1) and reads it into the buffer; sequential reading
     // continues from there. A record that cannot be read leaves an empty record in the
     // buffer and gives false.
     bool ReadLookupRecord(int n);
-    bool readNextRecord();
+    bool ReadNextRecord();
 
     // The first record (from 1) whose searched key text comes after text, reading the
     // file from its start in large blocks; 0 when none does. reading is called after
     // every few records passed over. Read a record by number before reading on.
-    int firstKeyAfter(std::string_view text, const std::function<void()>& reading);
+    int FirstKeyAfter(std::string_view text, const std::function<void()>& reading);
 
-    const PartRefRecord& partRef() const { return partRef_; }
-    const CrossRefRecord& crossRef() const { return crossRef_; }
-    const ZipIndexRecord& zipIndex() const { return zipIndex_; }
+    const PartRefRecord& PartRef() const { return partRef_; }
+    const CrossRefRecord& CrossRef() const { return crossRef_; }
+    const ZipIndexRecord& ZipIndex() const { return zipIndex_; }
 
     // The key texts of the record in the buffer (listed and searched forms).
-    std::string listedText() const;
-    std::string searchText() const;
+    std::string ListedText() const;
+    std::string SearchText() const;
 
   private:
     LookupIndex(LookupKind kind, console::RecordFile file);
 
     // Calls f with the buffer of the index's kind.
     template <typename Self, typename F>
-    static decltype(auto) withRecord(Self& self, F&& f) {
+    static decltype(auto) WithRecord(Self& self, F&& f) {
         switch (self.kind_) {
             case LookupKind::kPartNumber:
                 return f(self.partRef_);

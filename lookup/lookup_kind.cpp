@@ -2,12 +2,12 @@
 
 namespace kestravon::lookup {
 
-std::optional<LookupKind> lookupKindFromByte(int kind) {
+std::optional<LookupKind> LookupKindFromByte(int kind) {
     if (kind < 1 || kind > 3) return std::nullopt;
     return static_cast<LookupKind>(kind);
 }
 
-std::string_view lookupTitle(LookupKind kind) {
+std::string_view LookupTitleOf(LookupKind kind) {
     switch (kind) {
         case LookupKind::kPartNumber:
             return "INQUIRY by Part Number";

@@ -11,8 +11,8 @@ enum class LookupKind : std::uint8_t { kPartNumber = 1, kCrossReference = 2, kZi
 
 // nullopt for a byte that names no look-up (the menu codes 79-100 give kinds 4-25, which
 // open nothing).
-std::optional<LookupKind> lookupKindFromByte(int kind);
+std::optional<LookupKind> LookupKindFromByte(int kind);
 
-std::string_view lookupTitle(LookupKind kind);
+std::string_view LookupTitleOf(LookupKind kind);
 
 }  // namespace kestravon::lookup

@@ -4,43 +4,43 @@
 
 namespace kestravon::lookup {
 
-using shell::readCountedString;
-using shell::writeCountedString;
+using shell::ReadCountedString;
+using shell::WriteCountedString;
 
-PartRefRecord PartRefRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+PartRefRecord PartRefRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     PartRefRecord r;
-    r.PartNumber = readCountedString(bytes, kPartNumberOffset, kPartNumberCapacity);
+    r.PartNumber = ReadCountedString(bytes, kPartNumberOffset, kPartNumberCapacity);
     r.SeriesRecNo = bytes[kSeriesRecNoOffset];
     r.PartRecNo = bytes[kPartRecNoOffset];
     return r;
 }
 
-std::array<std::uint8_t, PartRefRecord::kSize> PartRefRecord::serialise() const {
+std::array<std::uint8_t, PartRefRecord::kSize> PartRefRecord::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kPartNumberOffset, kPartNumberCapacity, PartNumber);
+    WriteCountedString(bytes, kPartNumberOffset, kPartNumberCapacity, PartNumber);
     bytes[kSeriesRecNoOffset] = SeriesRecNo;
     bytes[kPartRecNoOffset] = PartRecNo;
     return bytes;
 }
 
-CrossRefRecord CrossRefRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+CrossRefRecord CrossRefRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     CrossRefRecord r;
-    r.EquivalentPartNumber = readCountedString(bytes, kEquivalentOffset, kEquivalentCapacity);
+    r.EquivalentPartNumber = ReadCountedString(bytes, kEquivalentOffset, kEquivalentCapacity);
     r.CompetitorPartNumber =
-        readCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity);
-    r.CompetitorName = readCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity);
+        ReadCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity);
+    r.CompetitorName = ReadCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity);
     return r;
 }
 
-std::array<std::uint8_t, CrossRefRecord::kSize> CrossRefRecord::serialise() const {
+std::array<std::uint8_t, CrossRefRecord::kSize> CrossRefRecord::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kEquivalentOffset, kEquivalentCapacity, EquivalentPartNumber);
-    writeCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity, CompetitorPartNumber);
-    writeCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity, CompetitorName);
+    WriteCountedString(bytes, kEquivalentOffset, kEquivalentCapacity, EquivalentPartNumber);
+    WriteCountedString(bytes, kCompetitorPartOffset, kCompetitorPartCapacity, CompetitorPartNumber);
+    WriteCountedString(bytes, kCompetitorNameOffset, kCompetitorNameCapacity, CompetitorName);
     return bytes;
 }
 
-ZipIndexRecord ZipIndexRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+ZipIndexRecord ZipIndexRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     ZipIndexRecord r;
     const std::uint32_t raw = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
                               (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
@@ -49,7 +49,7 @@ ZipIndexRecord ZipIndexRecord::parse(std::span<const std::uint8_t, kSize> bytes)
     return r;
 }
 
-std::array<std::uint8_t, ZipIndexRecord::kSize> ZipIndexRecord::serialise() const {
+std::array<std::uint8_t, ZipIndexRecord::kSize> ZipIndexRecord::Serialise() const {
     const auto raw = static_cast<std::uint32_t>(ZipPrefix);
     return {static_cast<std::uint8_t>(raw), static_cast<std::uint8_t>(raw >> 8),
             static_cast<std::uint8_t>(raw >> 16), static_cast<std::uint8_t>(raw >> 24), DataLine};

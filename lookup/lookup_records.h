@@ -21,8 +21,8 @@ struct PartRefRecord {
     std::uint8_t SeriesRecNo = 0;  // record (from 1) in ts.hdr
     std::uint8_t PartRecNo = 0;    // record (from 1) in the series data file
 
-    static PartRefRecord parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static PartRefRecord Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
     bool operator==(const PartRefRecord&) const = default;
 };
 
@@ -40,8 +40,8 @@ struct CrossRefRecord {
     std::string CompetitorPartNumber;
     std::string CompetitorName;
 
-    static CrossRefRecord parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static CrossRefRecord Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
     bool operator==(const CrossRefRecord&) const = default;
 };
 
@@ -54,8 +54,8 @@ struct ZipIndexRecord {
     std::int32_t ZipPrefix = 0;
     std::uint8_t DataLine = 0;  // line (from 1); 0 is no office
 
-    static ZipIndexRecord parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static ZipIndexRecord Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
     bool operator==(const ZipIndexRecord&) const = default;
 };
 

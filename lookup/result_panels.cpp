@@ -27,98 +27,95 @@ constexpr int kValueWidth = 5;
 
 // Inserts text so that it begins at a column (from 1) of the line, as a help line of
 // capacity 78 holds it; past the end it is appended.
-void insertAt(std::string& line, int column, std::string_view text) {
+void InsertAt(std::string& line, int column, std::string_view text) {
     const std::size_t at = std::min(line.size(), static_cast<std::size_t>(column - 1));
     line.insert(at, text);
-    line = shell::fitCapacity(line, shell::HelpPage::kLineCapacity);
+    line = shell::FitCapacity(line, shell::HelpPage::kLineCapacity);
 }
 
-void setLine(shell::HelpPage& page, int i, std::string text) {
-    page.Lines[static_cast<std::size_t>(i - 1)] = std::move(text);
-}
+void SetLine(shell::HelpPage& page, int i, std::string text) { page.Lines[i] = std::move(text); }
 
 // The page as help page 25 while it is up. A page 25 of the help file is put back
 // afterwards rather than lost.
-void showBuiltPage(shell::Shell& shell, shell::HelpPage page) {
+void ShowBuiltPage(shell::Program& program, shell::HelpPage page) {
     std::optional<shell::HelpPage> ownPage;
-    if (shell.HelpPages.has(kResultPanelPage)) ownPage = shell.HelpPages[kResultPanelPage];
-    shell.HelpPages.set(kResultPanelPage, std::move(page));
-    shell.screen().setAttribute(shell::PaletteOf(shell).resultPanel);
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    shell::ShowHelp(shell, kResultPanelPage);
-    shell::FlushKeys(shell);
-    shell::RestoreScreen(shell, slot);
-    shell.HelpPages.clear(kResultPanelPage);
-    if (ownPage) shell.HelpPages.set(kResultPanelPage, std::move(*ownPage));
+    if (program.HelpPages.Has(kResultPanelPage)) ownPage = program.HelpPages[kResultPanelPage];
+    program.HelpPages.Set(kResultPanelPage, std::move(page));
+    program.Screen().SetAttribute(shell::PaletteOf(program).resultPanel);
+    const std::uint8_t slot = shell::SaveScreen(program);
+    shell::ShowHelp(program, kResultPanelPage);
+    shell::FlushKeys(program);
+    shell::RestoreScreen(program, slot);
+    program.HelpPages.Clear(kResultPanelPage);
+    if (ownPage) program.HelpPages.Set(kResultPanelPage, std::move(*ownPage));
 }
 
-std::string recordText(int n) { return "record " + std::to_string(n); }
+std::string RecordText(int n) { return "record " + std::to_string(n); }
 
-void showPanel(shell::Shell& shell, PanelResult panel) {
+void ShowPanel(shell::Program& program, PanelResult panel) {
     if (auto* problem = std::get_if<PanelProblem>(&panel)) {
-        shell::showFileProblem(shell, problem->fileName, problem->problem);
+        shell::ShowFileProblem(program, problem->fileName, problem->problem);
     } else {
-        showBuiltPage(shell, std::move(std::get<shell::HelpPage>(panel)));
+        ShowBuiltPage(program, std::move(std::get<shell::HelpPage>(panel)));
     }
 }
 
 }  // namespace
 
-shell::HelpPage partDetailsPage(const PartRefRecord& reference,
+shell::HelpPage PartDetailsPage(const PartRefRecord& reference,
                                 const selection::SeriesHeader& series,
                                 const selection::PartRecord& family) {
     shell::HelpPage page;
-    page.Title = shell::fitCapacity(ShowRcPlaceholder(reference.PartNumber),
+    page.Title = shell::FitCapacity(ShowRcPlaceholder(reference.PartNumber),
                                     shell::HelpPage::kTitleCapacity);
     page.LineCount = 9;
-    setLine(page, 1, " Construction:        Electrical:");
-    const auto construction = constructionTexts(series.MechanicalCode);
+    SetLine(page, 1, " Construction:        Electrical:");
+    const auto construction = ConstructionTexts(series.MechanicalCode);
     for (int k = 1; k <= kCodePositions; ++k) {
-        setLine(page, k + 1,
-                construction[static_cast<std::size_t>(k - 1)] + std::string(kDetailsWidth, ' '));
+        SetLine(page, k + 1, construction[k] + std::string(kDetailsWidth, ' '));
     }
     auto addColumn = [&page](int line, std::string_view heading, std::string_view value) {
-        std::string& text = page.Lines[static_cast<std::size_t>(line - 1)];
-        insertAt(text, kDetailsHeadingColumn, heading);
-        insertAt(text, kDetailsValueColumn, value);
-        text = shell::fitCapacity(text, kDetailsWidth);
+        std::string& text = page.Lines[line];
+        InsertAt(text, kDetailsHeadingColumn, heading);
+        InsertAt(text, kDetailsValueColumn, value);
+        text = shell::FitCapacity(text, kDetailsWidth);
     };
     // Result column 4 is the resistance, which the part number stands for.
     constexpr std::array<int, 4> kValueColumns{1, 2, 3, 5};
     for (std::size_t i = 0; i < kValueColumns.size(); ++i) {
         const int c = kValueColumns[i];
         const std::string value =
-            selection::fixedPointText(family.value(c).toDouble(), kValueWidth, series.decimals(c));
-        addColumn(static_cast<int>(i) + 2, series.heading1(c), value + " " + series.heading2(c));
+            selection::FixedPointText(family.Value(c).ToDouble(), kValueWidth, series.Decimals(c));
+        addColumn(static_cast<int>(i) + 2, series.Heading1(c), value + " " + series.Heading2(c));
     }
     for (int c = 6; c <= 7; ++c) {
-        addColumn(c, series.heading1(c),
-                  family.ColumnText[static_cast<std::size_t>(c - 6)] + " " + series.heading2(c));
+        addColumn(c, series.Heading1(c),
+                  family.ColumnText[c - selection::kNumericColumns] + " " + series.Heading2(c));
     }
     for (int i = 1; i <= page.LineCount; ++i) {
-        std::string& text = page.Lines[static_cast<std::size_t>(i - 1)];
+        std::string& text = page.Lines[i];
         text.resize(kDetailsWidth, ' ');
         text[kDetailsBarColumn - 1] = '\xB3';
     }
     return page;
 }
 
-shell::HelpPage crossReferencePage(std::string_view title, const CrossRefRecord& record) {
+shell::HelpPage CrossReferencePage(std::string_view title, const CrossRefRecord& record) {
     shell::HelpPage page;
-    page.Title = shell::fitCapacity(title, shell::HelpPage::kTitleCapacity);
+    page.Title = shell::FitCapacity(title, shell::HelpPage::kTitleCapacity);
     page.LineCount = 7;
-    setLine(page, 1, "Competitor:  " + record.CompetitorName);
-    setLine(page, 2, "Part Number: " + record.CompetitorPartNumber);
-    setLine(page, 3, "Equivalent Vorlan Part Number:");
-    setLine(page, 4, "");
-    setLine(page, 5, std::string(14, ' ') + record.EquivalentPartNumber);
-    setLine(page, 6, "");
-    setLine(page, 7, "\xAE Press any key to continue \xAF");
+    SetLine(page, 1, "Competitor:  " + record.CompetitorName);
+    SetLine(page, 2, "Part Number: " + record.CompetitorPartNumber);
+    SetLine(page, 3, "Equivalent Vorlan Part Number:");
+    SetLine(page, 4, "");
+    SetLine(page, 5, std::string(14, ' ') + record.EquivalentPartNumber);
+    SetLine(page, 6, "");
+    SetLine(page, 7, "\xAE Press any key to continue \xAF");
     return page;
 }
 
-std::optional<shell::HelpPage> salesOfficePage(std::string_view line) {
-    const auto fields = officeFields(line.substr(0, std::min(line.size(), kPanelLineLength)));
+std::optional<shell::HelpPage> SalesOfficePage(std::string_view line) {
+    const auto fields = OfficeFields(line.substr(0, std::min(line.size(), kPanelLineLength)));
     if (fields.size() < 2) return std::nullopt;
     // The first field is never shown. The panel always takes one field before the last,
     // so with fewer than two contact fields the heading or the first line stays empty.
@@ -140,67 +137,67 @@ std::optional<shell::HelpPage> salesOfficePage(std::string_view line) {
     }
     shell::HelpPage page;
     // A help box fits 74 characters with its shadow.
-    page.Title = shell::fitCapacity(title, std::min(kOfficeHeadingLength, kShownOfficeTextLength));
+    page.Title = shell::FitCapacity(title, std::min(kOfficeHeadingLength, kShownOfficeTextLength));
     page.LineCount = static_cast<std::uint8_t>(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (int i = 1; i <= page.LineCount; ++i) {
         page.Lines[i] =
-            shell::fitCapacity(lines[i], std::min(kContactLineLength, kShownOfficeTextLength));
+            shell::FitCapacity(lines[i - 1], std::min(kContactLineLength, kShownOfficeTextLength));
     }
     return page;
 }
 
-PanelResult partDetailsFor(const console::CatalogDir& dir, const PartRefRecord& reference,
+PanelResult PartDetailsFor(const console::CatalogDir& dir, const PartRefRecord& reference,
                            std::string_view indexFile, int n) {
-    const auto series = selection::readSeriesHeader(dir, reference.SeriesRecNo);
+    const auto series = selection::ReadSeriesHeader(dir, reference.SeriesRecNo);
     if (!series) {
-        if (!dir.canRead(selection::kSeriesIndexName)) {
+        if (!dir.CanRead(selection::kSeriesIndexName)) {
             return PanelProblem{std::string(selection::kSeriesIndexName),
                                 std::string(shell::kNotFoundProblem)};
         }
-        return PanelProblem{std::string(indexFile), recordText(n) + " names series " +
+        return PanelProblem{std::string(indexFile), RecordText(n) + " names series " +
                                                         std::to_string(reference.SeriesRecNo) +
                                                         ", which ts.hdr does not hold"};
     }
-    if (!selection::isMechanicalCode(series->MechanicalCode)) {
+    if (!selection::IsMechanicalCode(series->MechanicalCode)) {
         return PanelProblem{
             std::string(selection::kSeriesIndexName),
-            recordText(reference.SeriesRecNo) + " holds no mechanical code of eight letters"};
+            RecordText(reference.SeriesRecNo) + " holds no mechanical code of eight letters"};
     }
-    const std::string dataFile = selection::seriesDataFileName(series->MechanicalCode);
-    auto data = selection::SeriesDataFile::open(dir, series->MechanicalCode);
+    const std::string dataFile = selection::SeriesDataFileName(series->MechanicalCode);
+    auto data = selection::SeriesDataFile::Open(dir, series->MechanicalCode);
     if (!data) return PanelProblem{dataFile, std::string(shell::kNotFoundProblem)};
-    const auto family = data->read(reference.PartRecNo);
+    const auto family = data->Read(reference.PartRecNo);
     if (!family) {
-        return PanelProblem{std::string(indexFile), recordText(n) + " names part family " +
+        return PanelProblem{std::string(indexFile), RecordText(n) + " names part family " +
                                                         std::to_string(reference.PartRecNo) +
                                                         ", which " + dataFile + " does not hold"};
     }
-    return partDetailsPage(reference, *series, *family);
+    return PartDetailsPage(reference, *series, *family);
 }
 
-PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord& record,
+PanelResult SalesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord& record,
                            std::string_view title, std::string_view indexFile, int n) {
     const std::string prefix = "ZIP code prefix " + ZipPrefixText(record.ZipPrefix);
     if (record.DataLine == 0) {
         shell::HelpPage page;
         page.Title = std::string(title);
         page.LineCount = 1;
-        page.Lines[0] = "No sales office is listed for " + prefix + ".";
+        page.Lines[1] = "No sales office is listed for " + prefix + ".";
         return page;
     }
     const auto line = ReadZipDataLine(dir, record.DataLine, kPanelLineLength);
     const std::string where = "line " + std::to_string(record.DataLine);
     if (!line) {
-        if (!dir.canRead(kZipDataName)) {
+        if (!dir.CanRead(kZipDataName)) {
             return PanelProblem{std::string(kZipDataName), std::string(shell::kNotFoundProblem)};
         }
         // The record of the index names the line; which of the two files is wrong
         // cannot be told, so the message names both.
-        return PanelProblem{std::string(indexFile), recordText(n) + " names " +
+        return PanelProblem{std::string(indexFile), RecordText(n) + " names " +
                                                         std::string(kZipDataName) + " " + where +
                                                         ", which is not there"};
     }
-    auto page = salesOfficePage(*line);
+    auto page = SalesOfficePage(*line);
     if (!page) {
         return PanelProblem{std::string(kZipDataName),
                             where + ", the sales office of " + prefix + ", has no \"|\""};
@@ -208,32 +205,33 @@ PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
     return std::move(*page);
 }
 
-void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n) {
+void ShowPartDetails(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showPanel(shell, partDetailsFor(shell.console.catalog(), index.partRef(), index.fileName(), n));
+    ShowPanel(program,
+              PartDetailsFor(program.console.Catalog(), index.PartRef(), index.FileName(), n));
 }
 
-void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n) {
+void ShowCrossReference(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showBuiltPage(shell, crossReferencePage(index.LookupTitle(), index.crossRef()));
+    ShowBuiltPage(program, CrossReferencePage(index.LookupTitle(), index.CrossRef()));
 }
 
-void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n) {
+void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n) {
     index.ReadLookupRecord(n);
-    showPanel(shell, salesOfficeFor(shell.console.catalog(), index.zipIndex(), index.LookupTitle(),
-                                    index.fileName(), n));
+    ShowPanel(program, SalesOfficeFor(program.console.Catalog(), index.ZipIndex(),
+                                      index.LookupTitle(), index.FileName(), n));
 }
 
-void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n) {
-    switch (index.kind()) {
+void ShowLookupResult(shell::Program& program, LookupIndex& index, int n) {
+    switch (index.Kind()) {
         case LookupKind::kPartNumber:
-            ShowPartDetails(shell, index, n);
+            ShowPartDetails(program, index, n);
             return;
         case LookupKind::kCrossReference:
-            ShowCrossReference(shell, index, n);
+            ShowCrossReference(program, index, n);
             return;
         case LookupKind::kZipCode:
-            ShowSalesOffice(shell, index, n);
+            ShowSalesOffice(program, index, n);
             return;
     }
 }

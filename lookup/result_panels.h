@@ -14,7 +14,7 @@
 #include "selection/series_header.h"
 #include "shell/help.h"
 #include "shell/help_page.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::lookup {
 
@@ -32,10 +32,10 @@ inline constexpr std::size_t kShownContactLinesOfLongOffice = shell::kHelpLines 
 // Shows the panel of record n of the open index and returns after a key press, with the
 // screen as it was. A record that points at something that is not there (a series or part
 // family, a sales-office line) is named in a message instead.
-void ShowLookupResult(shell::Shell& shell, LookupIndex& index, int n);
-void ShowPartDetails(shell::Shell& shell, LookupIndex& index, int n);
-void ShowCrossReference(shell::Shell& shell, LookupIndex& index, int n);
-void ShowSalesOffice(shell::Shell& shell, LookupIndex& index, int n);
+void ShowLookupResult(shell::Program& program, LookupIndex& index, int n);
+void ShowPartDetails(shell::Program& program, LookupIndex& index, int n);
+void ShowCrossReference(shell::Program& program, LookupIndex& index, int n);
+void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n);
 
 // What a panel shows, or the file and the problem that the screen names instead.
 struct PanelProblem {
@@ -45,19 +45,19 @@ struct PanelProblem {
 using PanelResult = std::variant<shell::HelpPage, PanelProblem>;
 
 // The part-details panel of record n of the index file indexFile, read from the catalog.
-PanelResult partDetailsFor(const console::CatalogDir& dir, const PartRefRecord& reference,
+PanelResult PartDetailsFor(const console::CatalogDir& dir, const PartRefRecord& reference,
                            std::string_view indexFile, int n);
 // The sales-office panel of record n of the ZIP index file indexFile, under title when
 // it names no office.
-PanelResult salesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord& record,
+PanelResult SalesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord& record,
                            std::string_view title, std::string_view indexFile, int n);
 
 // The panels' pages, composed from the records.
-shell::HelpPage partDetailsPage(const PartRefRecord& reference,
+shell::HelpPage PartDetailsPage(const PartRefRecord& reference,
                                 const selection::SeriesHeader& series,
                                 const selection::PartRecord& family);
-shell::HelpPage crossReferencePage(std::string_view title, const CrossRefRecord& record);
+shell::HelpPage CrossReferencePage(std::string_view title, const CrossRefRecord& record);
 // nullopt for a line without any "|", which names no office.
-std::optional<shell::HelpPage> salesOfficePage(std::string_view line);
+std::optional<shell::HelpPage> SalesOfficePage(std::string_view line);
 
 }  // namespace kestravon::lookup

@@ -9,7 +9,7 @@ shell::StartupNeeds LookupStartupNeeds() {
     return {.helpPages = {{kBrowserHelpPage, "F1 in the look-up browser"},
                           {kSearchNoticePage, "the notice of the look-up search"}},
             .menus = {},
-            .opensLookup = [](int kind) { return lookupKindFromByte(kind).has_value(); }};
+            .opensLookup = [](int kind) { return LookupKindFromByte(kind).has_value(); }};
 }
 
 }  // namespace kestravon::lookup

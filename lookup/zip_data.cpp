@@ -8,17 +8,17 @@ namespace kestravon::lookup {
 std::optional<std::string> ReadZipDataLine(const console::CatalogDir& dir, int n,
                                            std::size_t maxLength) {
     if (n < 1) return std::nullopt;
-    auto file = console::TextFile::open(dir, kZipDataName);
+    auto file = console::TextFile::Open(dir, kZipDataName);
     if (!file) return std::nullopt;
     std::string line;
     for (int i = 1; i <= n; ++i) {
-        if (file->atEnd()) return std::nullopt;
-        line = file->readLine(maxLength);
+        if (file->AtEnd()) return std::nullopt;
+        line = file->ReadLine(maxLength);
     }
     return line;
 }
 
-std::vector<std::string> officeFields(std::string_view line) {
+std::vector<std::string> OfficeFields(std::string_view line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (;;) {
@@ -32,12 +32,12 @@ std::vector<std::string> officeFields(std::string_view line) {
     }
 }
 
-OfficeText splitOfficeLine(std::string_view line) {
-    const auto fields = officeFields(line.substr(0, std::min(line.size(), kPanelLineLength)));
+OfficeText SplitOfficeLine(std::string_view line) {
+    const auto fields = OfficeFields(line.substr(0, std::min(line.size(), kPanelLineLength)));
     OfficeText office;
-    if (fields.size() >= 2) office.heading = shell::fitCapacity(fields[1], kOfficeHeadingLength);
+    if (fields.size() >= 2) office.heading = shell::FitCapacity(fields[1], kOfficeHeadingLength);
     for (std::size_t i = 2; i < fields.size() && i < kMaxOfficeFields; ++i) {
-        office.contactLines.push_back(shell::fitCapacity(fields[i], kContactLineLength));
+        office.contactLines.push_back(shell::FitCapacity(fields[i], kContactLineLength));
     }
     return office;
 }

@@ -26,13 +26,13 @@ std::optional<std::string> ReadZipDataLine(const console::CatalogDir& dir, int n
                                            std::size_t maxLength);
 
 // Every field of an office line, field 1 included.
-std::vector<std::string> officeFields(std::string_view line);
+std::vector<std::string> OfficeFields(std::string_view line);
 
 struct OfficeText {
     std::string heading;                    // field 2, at most 80 characters
     std::vector<std::string> contactLines;  // fields 3..14, at most 78 characters each
 };
 // The office as the on-screen panel shows it: fields past the 14th are not shown.
-OfficeText splitOfficeLine(std::string_view line);
+OfficeText SplitOfficeLine(std::string_view line);
 
 }  // namespace kestravon::lookup

@@ -9,75 +9,75 @@ namespace kestravon::mailform {
 
 namespace {
 
-bool typeable(std::uint8_t ch) {
+bool Typeable(std::uint8_t ch) {
     if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
     return ch != 0 && kFieldCharacters.find(static_cast<char>(ch)) != std::string_view::npos;
 }
 
 // Screen column of a field's first cell.
-int firstColumn(const FormField& field) { return field.FieldCol + 1; }
+int FirstColumn(const FormField& field) { return field.FieldCol + 1; }
 
 // Draws the current field. When a key has just been handled, a full field brings up the
 // field-full notice.
-void drawCurrentField(shell::Shell& shell, const FormField& field, bool afterKey) {
-    const shell::FieldColours& colours = shell::PaletteOf(shell).formField;
-    const int column = firstColumn(field);
-    shell::writeAt(shell, column, field.FieldRow, colours.current, field.FieldText);
+void DrawCurrentField(shell::Program& program, const FormField& field, bool afterKey) {
+    const shell::FieldColours& colours = shell::PaletteOf(program).formField;
+    const int column = FirstColumn(field);
+    shell::WriteAt(program, column, field.FieldRow, colours.current, field.FieldText);
     const std::size_t length = field.FieldText.size();
     if (length < field.FieldWidth) {
-        shell::writeAt(shell, column + static_cast<int>(length), field.FieldRow, colours.current,
+        shell::WriteAt(program, column + static_cast<int>(length), field.FieldRow, colours.current,
                        std::string(1, kFieldCursorBlock));
     } else if (afterKey) {
-        ShowFieldFull(shell);
+        ShowFieldFull(program);
     }
     // Repairs the cell the block stood on before a character was removed.
     if (length + 2 <= field.FieldWidth) {
-        shell::writeAt(shell, column + static_cast<int>(length) + 1, field.FieldRow,
+        shell::WriteAt(program, column + static_cast<int>(length) + 1, field.FieldRow,
                        colours.underscore, std::string(1, kFieldMark));
     }
 }
 
 }  // namespace
 
-void drawEmptyField(shell::Shell& shell, const FormField& field) {
-    shell::writeAt(shell, firstColumn(field), field.FieldRow,
-                   shell::PaletteOf(shell).formField.underscore,
+void DrawEmptyField(shell::Program& program, const FormField& field) {
+    shell::WriteAt(program, FirstColumn(field), field.FieldRow,
+                   shell::PaletteOf(program).formField.underscore,
                    std::string(field.FieldWidth, kFieldMark));
 }
 
-void RedrawField(shell::Shell& shell, MailForm& form, std::size_t f) {
-    FormField& field = form.field(f);
-    drawEmptyField(shell, field);
+void RedrawField(shell::Program& program, MailForm& form, std::size_t f) {
+    FormField& field = form.Field(f);
+    DrawEmptyField(program, field);
     const std::size_t kept = field.FieldText.find_last_not_of(' ');
     field.FieldText.resize(kept == std::string::npos ? 0 : kept + 1);
-    shell::writeAt(shell, firstColumn(field), field.FieldRow,
-                   shell::PaletteOf(shell).formField.entry, field.FieldText);
+    shell::WriteAt(program, FirstColumn(field), field.FieldRow,
+                   shell::PaletteOf(program).formField.entry, field.FieldText);
 }
 
-void ShowFieldFull(shell::Shell& shell) {
-    shell.screen().setAttribute(shell::PaletteOf(shell).fieldFullNotice);
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    shell::ShowHelp(shell, kFieldFullHelpPage);
-    shell.console.waitForKey();
-    shell::RestoreScreen(shell, slot);
+void ShowFieldFull(shell::Program& program) {
+    program.Screen().SetAttribute(shell::PaletteOf(program).fieldFullNotice);
+    const std::uint8_t slot = shell::SaveScreen(program);
+    shell::ShowHelp(program, kFieldFullHelpPage);
+    program.console.WaitForKey();
+    shell::RestoreScreen(program, slot);
 }
 
-void EditFormFields(shell::Shell& shell, MailForm& form, std::size_t start) {
+void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) {
     const std::size_t count = form.FormFieldCount();
     // A template without fields has nothing to edit: straight on to the form's menu.
     if (count == 0) return;
     std::size_t f = std::clamp<std::size_t>(start, 1, count);
-    drawCurrentField(shell, form.field(f), false);
+    DrawCurrentField(program, form.Field(f), false);
     auto leave = [&] {
-        RedrawField(shell, form, f);
+        RedrawField(program, form, f);
         ++f;
     };
     auto back = [&] {
-        RedrawField(shell, form, f);
+        RedrawField(program, form, f);
         if (f > 1) --f;
     };
     auto backspace = [&] {
-        std::string& text = form.field(f).FieldText;
+        std::string& text = form.Field(f).FieldText;
         if (!text.empty()) {
             text.pop_back();
         } else {
@@ -86,7 +86,7 @@ void EditFormFields(shell::Shell& shell, MailForm& form, std::size_t start) {
     };
     // Appends to the entry; a field that fills up is left for the next.
     auto append = [&](char ch) {
-        FormField& field = form.field(f);
+        FormField& field = form.Field(f);
         if (field.FieldText.size() >= field.FieldWidth) return false;
         field.FieldText += ch;
         if (field.FieldText.size() >= field.FieldWidth) leave();
@@ -96,23 +96,23 @@ void EditFormFields(shell::Shell& shell, MailForm& form, std::size_t start) {
     // so a scan code of 27 ends editing like Esc.
     std::uint8_t key = 0;
     do {
-        key = shell.console.readKey();
+        key = program.console.ReadKey();
         if (key != 0) {
             if (key == console::code::kEnter) {
                 leave();
             } else if (key == console::code::kBackspace) {
                 backspace();
-            } else if (typeable(key)) {
+            } else if (Typeable(key)) {
                 append(static_cast<char>(key));
             }
         } else {
-            key = shell.console.readKey();
+            key = program.console.ReadKey();
             switch (key) {
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(shell, kFormHelpPage);
+                    shell::ShowHelpUntilKey(program, kFormHelpPage);
                     break;
                 case console::scan::kHome:
-                    RedrawField(shell, form, f);
+                    RedrawField(program, form, f);
                     f = 1;
                     break;
                 case console::scan::kUp:
@@ -125,7 +125,7 @@ void EditFormFields(shell::Shell& shell, MailForm& form, std::size_t start) {
                     if (!append(' ')) leave();
                     break;
                 case console::scan::kEnd:
-                    RedrawField(shell, form, f);
+                    RedrawField(program, form, f);
                     f = count;
                     break;
                 case console::scan::kDown:
@@ -135,9 +135,9 @@ void EditFormFields(shell::Shell& shell, MailForm& form, std::size_t start) {
                     break;
             }
         }
-        if (f <= count) drawCurrentField(shell, form.field(f), true);
+        if (f <= count) DrawCurrentField(program, form.Field(f), true);
     } while (key != console::code::kEsc && f <= count);
-    if (key == console::code::kEsc && f <= count) RedrawField(shell, form, f);
+    if (key == console::code::kEsc && f <= count) RedrawField(program, form, f);
 }
 
 }  // namespace kestravon::mailform

@@ -11,25 +11,25 @@ namespace {
 
 // The form, the sales contact and the form feed, handed to the printer as one job; what
 // kept the contact off it goes to contactProblem.
-bool printOnce(shell::Shell& shell, const MailForm& form,
+bool PrintOnce(shell::Program& program, const MailForm& form,
                std::optional<ContactProblem>& contactProblem) {
-    auto job = shell.console.openPrinter(console::kPrinterDevice);
+    auto job = program.console.OpenPrinter(console::kPrinterDevice);
     if (!job) return false;
-    job->writeLine();
-    for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->writeLine(printedLine(form, n));
+    job->WriteLine();
+    for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->WriteLine(PrintedLine(form, n));
     const std::string zip =
-        form.FormFieldCount() >= kZipCodeField ? form.field(kZipCodeField).FieldText : "";
-    contactProblem = PrintSalesContact(shell.console.catalog(), *job, zip);
-    job->write("\x0C");
-    job->writeLine();
+        form.FormFieldCount() >= kZipCodeField ? form.Field(kZipCodeField).FieldText : "";
+    contactProblem = PrintSalesContact(program.console.Catalog(), *job, zip);
+    job->Write("\x0C");
+    job->WriteLine();
     // The notice is seen while the printer takes the job.
-    shell.console.present();
-    return job->close();
+    program.console.Present();
+    return job->Close();
 }
 
 }  // namespace
 
-std::string printedLine(const MailForm& form, std::size_t n) {
+std::string PrintedLine(const MailForm& form, std::size_t n) {
     std::string s = form.FormLines[n - 1];
     for (const auto& field : form.FormFields) {
         if (static_cast<std::size_t>(field.FieldRow) != n + 1) continue;
@@ -40,29 +40,29 @@ std::string printedLine(const MailForm& form, std::size_t n) {
     return s;
 }
 
-void ShowPrintingNotice(shell::Shell& shell) {
-    shell.screen().setAttribute(shell::PaletteOf(shell).printingNotice);
-    shell::ShowHelp(shell, kPrintingHelpPage);
+void ShowPrintingNotice(shell::Program& program) {
+    program.Screen().SetAttribute(shell::PaletteOf(program).printingNotice);
+    shell::ShowHelp(program, kPrintingHelpPage);
 }
 
-void ShowPrinterErrorMenu(shell::Shell& shell) {
-    shell.screen().setAttribute(shell::PaletteOf(shell).printingNotice);
-    shell::RunMenu(shell, kPrinterErrorMenu);
+void ShowPrinterErrorMenu(shell::Program& program) {
+    program.Screen().SetAttribute(shell::PaletteOf(program).printingNotice);
+    shell::RunMenu(program, kPrinterErrorMenu);
 }
 
-void PrintForm(shell::Shell& shell, const MailForm& form) {
-    const std::uint8_t slot = shell::SaveScreen(shell);
+void PrintForm(shell::Program& program, const MailForm& form) {
+    const std::uint8_t slot = shell::SaveScreen(program);
     bool printed = false;
     std::optional<ContactProblem> contactProblem;
     do {
-        ShowPrintingNotice(shell);
-        printed = printOnce(shell, form, contactProblem);
-        if (!printed) ShowPrinterErrorMenu(shell);
-    } while (!printed && shell.MenuJump == kMenuJumpRetry);
-    shell::RestoreScreen(shell, slot);
+        ShowPrintingNotice(program);
+        printed = PrintOnce(program, form, contactProblem);
+        if (!printed) ShowPrinterErrorMenu(program);
+    } while (!printed && program.MenuJump == kMenuJumpRetry);
+    shell::RestoreScreen(program, slot);
     // Printed all the same: the user learns why the contact is missing from the paper.
     if (printed && contactProblem) {
-        shell::showMessageLines(shell, "File problem",
+        shell::ShowMessageLines(program, "File problem",
                                 {contactProblem->fileName + ": " + contactProblem->problem,
                                  "The form was printed without its sales contact."});
     }

@@ -9,14 +9,14 @@ namespace kestravon::mailform {
 
 // A template line as printed: the entries of its fields written over the blanked
 // underscores; the line keeps its length. n counts from 1.
-std::string printedLine(const MailForm& form, std::size_t n);
+std::string PrintedLine(const MailForm& form, std::size_t n);
 
 // Prints the whole form as one job, offering to try again while the printer is not
 // ready; saves and restores the screen itself.
-void PrintForm(shell::Shell& shell, const MailForm& form);
+void PrintForm(shell::Program& program, const MailForm& form);
 
-void ShowPrintingNotice(shell::Shell& shell);
+void ShowPrintingNotice(shell::Program& program);
 // Menu 8; a MenuJump of 2 afterwards means try again.
-void ShowPrinterErrorMenu(shell::Shell& shell);
+void ShowPrinterErrorMenu(shell::Program& program);
 
 }  // namespace kestravon::mailform

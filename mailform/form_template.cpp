@@ -5,28 +5,28 @@
 
 namespace kestravon::mailform {
 
-std::vector<std::string> readFormLines(console::TextFile& file) {
+std::vector<std::string> ReadFormLines(console::TextFile& file) {
     std::vector<std::string> lines;
-    while (lines.size() < kMaxFormLines && !file.atEnd()) {
-        lines.push_back(file.readLine(kFormLineLength));
+    while (lines.size() < kMaxFormLines && !file.AtEnd()) {
+        lines.push_back(file.ReadLine(kFormLineLength));
     }
     return lines;
 }
 
-std::vector<std::string> readFormLines(const console::CatalogDir& dir, std::string_view name) {
-    auto file = console::TextFile::open(dir, name);
+std::vector<std::string> ReadFormLines(const console::CatalogDir& dir, std::string_view name) {
+    auto file = console::TextFile::Open(dir, name);
     if (!file) return {};
-    return readFormLines(*file);
+    return ReadFormLines(*file);
 }
 
-std::vector<std::string> formLinesFromBytes(std::string_view bytes) {
-    return console::splitTextLines(bytes, kFormLineLength, kMaxFormLines);
+std::vector<std::string> FormLinesFromBytes(std::string_view bytes) {
+    return console::SplitTextLines(bytes, kFormLineLength, kMaxFormLines);
 }
 
-std::vector<std::string> screenLines(const std::vector<std::string>& formLines) {
+std::vector<std::string> ScreenLines(const std::vector<std::string>& formLines) {
     std::vector<std::string> lines;
     for (const auto& line : formLines) {
-        if (!isPrintOnlyLine(line)) lines.push_back(line);
+        if (!IsPrintOnlyLine(line)) lines.push_back(line);
     }
     return lines;
 }
@@ -35,7 +35,7 @@ std::vector<FormField> ScanFormFields(std::vector<std::string>& formLines) {
     std::vector<FormField> fields;
     for (std::size_t i = 0; i < formLines.size(); ++i) {
         std::string& line = formLines[i];
-        if (isPrintOnlyLine(line)) continue;
+        if (IsPrintOnlyLine(line)) continue;
         for (std::size_t a = line.find(kFieldMark);
              a != std::string::npos && fields.size() < kMaxFormFields; a = line.find(kFieldMark)) {
             FormField field;
@@ -50,7 +50,7 @@ std::vector<FormField> ScanFormFields(std::vector<std::string>& formLines) {
     return fields;
 }
 
-std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& lines,
+std::vector<TemplateProblem> TemplateProblems(const std::vector<std::string>& lines,
                                               std::size_t lineCount) {
     std::vector<TemplateProblem> problems;
     // An empty file (a copy that never finished) would open an empty box straight into
@@ -64,7 +64,7 @@ std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& li
     std::optional<std::size_t> lastFieldLine;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
-        if (isPrintOnlyLine(line)) continue;
+        if (IsPrintOnlyLine(line)) continue;
         ++shown;
         if (line.size() > kMaxScreenLineLength) {
             problems.push_back({n + 1, "the line is " + std::to_string(line.size()) +
@@ -89,7 +89,7 @@ std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& li
     }
     // A field's row counts every line above it, but the panel shows only the screen lines.
     for (std::size_t n = 0; lastFieldLine && n < *lastFieldLine; ++n) {
-        if (isPrintOnlyLine(lines[n])) {
+        if (IsPrintOnlyLine(lines[n])) {
             problems.push_back({n + 1, "a print-only line (with \"^\") before line " +
                                            std::to_string(*lastFieldLine + 1) +
                                            ", which holds a field: the fields below it would "
@@ -99,21 +99,21 @@ std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& li
     return problems;
 }
 
-LoadedTemplate loadFormTemplate(const console::CatalogDir& dir, std::string_view name) {
+LoadedTemplate LoadFormTemplate(const console::CatalogDir& dir, std::string_view name) {
     LoadedTemplate loaded;
-    auto file = console::TextFile::open(dir, name);
+    auto file = console::TextFile::Open(dir, name);
     if (!file) {
         loaded.problem = TemplateProblem{0, std::string(shell::kNotFoundProblem)};
         return loaded;
     }
-    loaded.lines = readFormLines(*file);
+    loaded.lines = ReadFormLines(*file);
     std::size_t lineCount = loaded.lines.size();
-    for (; !file->atEnd(); ++lineCount) file->readLine(0);
-    if (file->failed()) {
+    for (; !file->AtEnd(); ++lineCount) file->ReadLine(0);
+    if (file->Failed()) {
         loaded.problem = TemplateProblem{0, std::string(shell::kUnreadableProblem)};
         return loaded;
     }
-    auto problems = templateProblems(loaded.lines, lineCount);
+    auto problems = TemplateProblems(loaded.lines, lineCount);
     if (!problems.empty()) loaded.problem = std::move(problems.front());
     return loaded;
 }

@@ -38,20 +38,20 @@ struct FormField {
     bool operator==(const FormField&) const = default;
 };
 
-inline bool isPrintOnlyLine(std::string_view line) {
+inline bool IsPrintOnlyLine(std::string_view line) {
     return line.find(kPrintOnlyMark) != std::string_view::npos;
 }
 
 // FormLines: every line of the template, print-only lines included, each cut to 78
 // characters. Reading stops after 50 lines; the lines beyond would not fit the table.
-std::vector<std::string> readFormLines(console::TextFile& file);
-std::vector<std::string> readFormLines(const console::CatalogDir& dir,
+std::vector<std::string> ReadFormLines(console::TextFile& file);
+std::vector<std::string> ReadFormLines(const console::CatalogDir& dir,
                                        std::string_view name = kFormTemplateName);
 // The same from the bytes of a template file (line ends CR, LF or CR LF; 0x1A ends it).
-std::vector<std::string> formLinesFromBytes(std::string_view bytes);
+std::vector<std::string> FormLinesFromBytes(std::string_view bytes);
 
 // The screen lines in order, as the form panel shows them (underscores included).
-std::vector<std::string> screenLines(const std::vector<std::string>& formLines);
+std::vector<std::string> ScreenLines(const std::vector<std::string>& formLines);
 
 // ScanFormFields: finds the fields of every screen line, numbered in line order and left
 // to right, and replaces their underscores in formLines by spaces. At most 50 fields;
@@ -68,7 +68,7 @@ struct TemplateProblem {
 
 // Every limit the template breaks: lines is what the form reads (at most 50 lines, each
 // cut to 78 characters), lineCount the number of lines in the file.
-std::vector<TemplateProblem> templateProblems(const std::vector<std::string>& lines,
+std::vector<TemplateProblem> TemplateProblems(const std::vector<std::string>& lines,
                                               std::size_t lineCount);
 
 // The template as the form reads it, or why it cannot.
@@ -76,7 +76,7 @@ struct LoadedTemplate {
     std::vector<std::string> lines;
     std::optional<TemplateProblem> problem;  // the first one
 };
-LoadedTemplate loadFormTemplate(const console::CatalogDir& dir,
+LoadedTemplate LoadFormTemplate(const console::CatalogDir& dir,
                                 std::string_view name = kFormTemplateName);
 
 }  // namespace kestravon::mailform

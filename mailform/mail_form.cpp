@@ -15,8 +15,8 @@ constexpr std::string_view kFormTitle = "Mail/Fax Information Form";
 constexpr std::string_view kFormInfoLine =
     "Type entries, ENTER, ARROW keys, END, HOME, ESC for Menu, F1 for Helper";
 
-shell::PanelRecord formPanel(const shell::Shell& shell, const std::vector<std::string>& lines) {
-    const shell::PanelColours& colours = shell::PaletteOf(shell).mailForm;
+shell::PanelRecord FormPanel(const shell::Program& program, const std::vector<std::string>& lines) {
+    const shell::PanelColours& colours = shell::PaletteOf(program).mailForm;
     shell::PanelRecord panel;
     panel.Title = kFormTitle;
     panel.Left = 2;
@@ -24,61 +24,61 @@ shell::PanelRecord formPanel(const shell::Shell& shell, const std::vector<std::s
     panel.FrameColor = colours.frame;
     panel.ItemColor = colours.item;
     panel.HighlightColor = colours.highlight;
-    const auto shown = screenLines(lines);
+    const auto shown = ScreenLines(lines);
     panel.ItemCount = static_cast<std::uint8_t>(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) panel.Items[i] = shown[i];
+    for (int i = 1; i <= panel.ItemCount; ++i) panel.Items[i] = shown[i - 1];
     panel.InfoCount = 1;
-    panel.InfoLines[0] = kFormInfoLine;
+    panel.InfoLines[1] = kFormInfoLine;
     return panel;
 }
 
-void showTemplateProblem(shell::Shell& shell, std::string_view name,
+void ShowTemplateProblem(shell::Program& program, std::string_view name,
                          const TemplateProblem& problem) {
     std::string where(name);
     if (problem.line > 0) where += ", line " + std::to_string(problem.line);
-    shell::showMessageLines(
-        shell, "File problem",
+    shell::ShowMessageLines(
+        program, "File problem",
         {where + ":", problem.text, "kestravon-data check lists every problem."});
 }
 
 }  // namespace
 
-bool LoadForm(shell::Shell& shell, MailForm& form, std::string_view name) {
-    auto loaded = loadFormTemplate(shell.console.catalog(), name);
+bool LoadForm(shell::Program& program, MailForm& form, std::string_view name) {
+    auto loaded = LoadFormTemplate(program.console.Catalog(), name);
     if (loaded.problem) {
-        showTemplateProblem(shell, name, *loaded.problem);
+        ShowTemplateProblem(program, name, *loaded.problem);
         return false;
     }
     form.FormLines = std::move(loaded.lines);
-    shell.Menus.set(kFormPanelSlot, formPanel(shell, form.FormLines));
-    shell::DrawPanel(shell, kFormPanelSlot, 0);
-    shell.Menus.clear(kFormPanelSlot);
+    program.Menus.Set(kFormPanelSlot, FormPanel(program, form.FormLines));
+    shell::DrawPanel(program, kFormPanelSlot, 0);
+    program.Menus.Clear(kFormPanelSlot);
     form.FormFields = ScanFormFields(form.FormLines);
-    for (const auto& field : form.FormFields) drawEmptyField(shell, field);
+    for (const auto& field : form.FormFields) DrawEmptyField(program, field);
     return true;
 }
 
-void RunMailForm(shell::Shell& shell) {
+void RunMailForm(shell::Program& program) {
     // Without its menus the form could be neither printed nor left.
     for (int menu : {kFormMenu, kPrinterErrorMenu}) {
-        if (!shell.Menus.has(menu)) {
-            shell::showFileProblem(shell, shell::kMenuFileName,
+        if (!program.Menus.Has(menu)) {
+            shell::ShowFileProblem(program, shell::kMenuFileName,
                                    "menu " + std::to_string(menu) + " of the form is missing");
             return;
         }
     }
-    const std::uint8_t slot = shell::SaveScreen(shell);
+    const std::uint8_t slot = shell::SaveScreen(program);
     MailForm form;
-    if (LoadForm(shell, form)) {
+    if (LoadForm(program, form)) {
         do {
-            EditFormFields(shell, form, 1);
+            EditFormFields(program, form, 1);
             do {
-                shell::RunMenu(shell, kFormMenu);
-                if (shell.MenuJump == kMenuJumpPrint) PrintForm(shell, form);
-            } while (shell.MenuJump == kMenuJumpPrint);
-        } while (shell.MenuJump != kMenuJumpLeave);
+                shell::RunMenu(program, kFormMenu);
+                if (program.MenuJump == kMenuJumpPrint) PrintForm(program, form);
+            } while (program.MenuJump == kMenuJumpPrint);
+        } while (program.MenuJump != kMenuJumpLeave);
     }
-    shell::RestoreScreen(shell, slot);
+    shell::RestoreScreen(program, slot);
 }
 
 }  // namespace kestravon::mailform

@@ -12,15 +12,15 @@
 
 namespace kestravon::mailform {
 
-int salesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
-    const auto index = lookup::lookupFile(lookup::LookupKind::kZipCode);
-    auto file = console::RecordFile::open(dir, index.name, index.recordSize);
+int SalesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
+    const auto index = lookup::LookupFileOf(lookup::LookupKind::kZipCode);
+    auto file = console::RecordFile::Open(dir, index.name, index.recordSize);
     if (!file) return 0;
     zip = zip.substr(0, std::min(zip.size(), kZipTextLength));
     int found = 0;
     std::array<std::uint8_t, lookup::ZipIndexRecord::kSize> bytes{};
-    while (file->read(bytes)) {
-        const auto record = lookup::ZipIndexRecord::parse(bytes);
+    while (file->Read(bytes)) {
+        const auto record = lookup::ZipIndexRecord::Parse(bytes);
         const std::string prefix = lookup::ZipPrefixText(record.ZipPrefix);
         if (zip.size() >= prefix.size() && zip.substr(0, prefix.size()) == prefix) {
             found = record.DataLine;
@@ -31,31 +31,31 @@ int salesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
 
 std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
                                                 console::PrintJob& job, std::string_view zip) {
-    const std::string_view indexName = lookup::lookupFile(lookup::LookupKind::kZipCode).name;
-    if (!zip.empty() && !dir.canRead(indexName)) {
+    const std::string_view indexName = lookup::LookupFileOf(lookup::LookupKind::kZipCode).name;
+    if (!zip.empty() && !dir.CanRead(indexName)) {
         return ContactProblem{std::string(indexName), std::string(shell::kNotFoundProblem)};
     }
-    const int line = salesOfficeLine(dir, zip);
+    const int line = SalesOfficeLine(dir, zip);
     if (line <= 0) return std::nullopt;
     // An office line that is not there (no zipdata.dat, a line past its end) prints no
     // contact block: a heading over nothing would send the form nowhere.
     const auto office = lookup::ReadZipDataLine(dir, line, lookup::kPrintLineLength);
     if (!office) {
-        const std::string problem = dir.canRead(lookup::kZipDataName)
+        const std::string problem = dir.CanRead(lookup::kZipDataName)
                                         ? "has no line " + std::to_string(line) +
                                               ", the sales office of ZIP code " + std::string(zip)
                                         : std::string(shell::kNotFoundProblem);
         return ContactProblem{std::string(lookup::kZipDataName), problem};
     }
-    job.writeLine();
-    job.writeLine();
-    job.writeLine("Sales");
-    job.writeLine("   Contact:");
+    job.WriteLine();
+    job.WriteLine();
+    job.WriteLine("Sales");
+    job.WriteLine("   Contact:");
     // The first field is never printed; a line without "|" is all contact text.
-    const auto fields = lookup::officeFields(*office);
+    const auto fields = lookup::OfficeFields(*office);
     const std::string indent(kContactIndent, ' ');
     for (std::size_t i = fields.size() > 1 ? 1 : 0; i < fields.size(); ++i) {
-        job.writeLine(indent + fields[i]);
+        job.WriteLine(indent + fields[i]);
     }
     return std::nullopt;
 }

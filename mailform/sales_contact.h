@@ -16,7 +16,7 @@ inline constexpr std::size_t kContactIndent = 15;
 // The zipdata.dat line of the office for a ZIP text: every zipindex.dat record is read,
 // and the last one whose prefix text starts the ZIP text decides. 0: no office (no
 // match, a DataLine of 0, or no index file).
-int salesOfficeLine(const console::CatalogDir& dir, std::string_view zip);
+int SalesOfficeLine(const console::CatalogDir& dir, std::string_view zip);
 
 // A file that kept the sales contact off a printout, and what is wrong with it.
 struct ContactProblem {

@@ -9,8 +9,8 @@
 
 namespace kestravon::query {
 
-void CellTexts::Kept::keep(std::string text, Format format) {
-    plain = plainCell(format, text);
+void CellTexts::Kept::Keep(std::string text, Format format) {
+    plain = PlainCell(format, text);
     size = text.size();
     if (size <= kBlock) {
         std::memcpy(room.data(), text.data(), size);
@@ -20,8 +20,8 @@ void CellTexts::Kept::keep(std::string text, Format format) {
     }
 }
 
-CellTexts::Cell CellTexts::keptNumber(std::uint64_t key, std::string text) {
-    auto& cached = numbers_[slotOf(key)];
+CellTexts::Cell CellTexts::KeptNumber(std::uint64_t key, std::string text) {
+    auto& cached = numbers_[SlotOf(key)];
     Kept& kept =
         cached.used && cached.row == row_ ? spares_[sparesUsed_++ % spares_.size()] : cached.text;
     if (&kept == &cached.text) {
@@ -29,40 +29,40 @@ CellTexts::Cell CellTexts::keptNumber(std::uint64_t key, std::string text) {
         cached.row = row_;
         cached.key = key;
     }
-    kept.keep(std::move(text), format_);
-    return kept.cell();
+    kept.Keep(std::move(text), format_);
+    return kept.AsCell();
 }
 
-CellTexts::Cell CellTexts::madeNumber(
+CellTexts::Cell CellTexts::MadeNumber(
     const selection::SeriesHeader& header,
     std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c, std::uint64_t key) {
-    return keptNumber(key,
-                      selection::resultCellText(header, selection::PartRecord::parse(record), c));
+    return KeptNumber(key,
+                      selection::ResultCellText(header, selection::PartRecord::Parse(record), c));
 }
 
-CellTexts::Cell CellTexts::madeShown(std::string_view cp437, int c) {
-    auto& shown = texts_[static_cast<std::size_t>(c - selection::kNumericColumns - 1)];
+CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {
+    auto& shown = texts_[c - selection::kNumericColumns];
     shown.used = true;
     shown.cp437.assign(cp437);
-    shown.text.keep(shownText(cp437), format_);
-    return shown.text.cell();
+    shown.text.Keep(ShownText(cp437), format_);
+    return shown.text.AsCell();
 }
 
-CellTexts::Cell CellTexts::cell(const selection::SeriesHeader& header,
-                                const selection::PartRecord& part, int c) {
+CellTexts::Cell CellTexts::CellOf(const selection::SeriesHeader& header,
+                                  const selection::PartRecord& part, int c) {
     if (c > selection::kNumericColumns) {
-        const std::size_t t = static_cast<std::size_t>(c - selection::kNumericColumns - 1);
-        const auto& shown = texts_[t];
-        if (shown.used && shown.cp437 == part.ColumnText[t]) return shown.text.cell();
-        return madeShown(part.ColumnText[t], c);
+        const int k = c - selection::kNumericColumns;
+        const auto& shown = texts_[k];
+        if (shown.used && shown.cp437 == part.ColumnText[k]) return shown.text.AsCell();
+        return MadeShown(part.ColumnText[k], c);
     }
-    const std::uint64_t key = numberKey(header, part.value(c).bytes().data(), c);
-    auto& cached = numbers_[slotOf(key)];
+    const std::uint64_t key = NumberKey(header, part.Value(c).Bytes().data(), c);
+    auto& cached = numbers_[SlotOf(key)];
     if (cached.used && cached.key == key) {
         cached.row = row_;
-        return cached.text.cell();
+        return cached.text.AsCell();
     }
-    return keptNumber(key, selection::resultCellText(header, part, c));
+    return KeptNumber(key, selection::ResultCellText(header, part, c));
 }
 
 }  // namespace kestravon::query

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/one_based.h"
 #include "query/command_line.h"
 #include "query/result_writer.h"
 #include "selection/part_record.h"
@@ -28,43 +29,43 @@ class CellTexts {
     explicit CellTexts(Format format = Format::kTable) : format_(format) {}
 
     // A new row begins: the texts given for the row before may change from now on.
-    void startRow() {
+    void StartRow() {
         ++row_;
         sparesUsed_ = 0;
     }
     struct Cell {
         std::string_view text;
-        bool plain = false;    // the format writes it as it is (plainCell)
+        bool plain = false;    // the format writes it as it is (PlainCell)
         bool inBlock = false;  // at most kBlock bytes, and kBlock may be read from its start
     };
-    // Column c (1..7) of a part of the series: the text of selection::resultCellText, the
+    // Column c (1..7) of a part of the series: the text of selection::ResultCellText, the
     // glyphs of the catalog's bytes in the text columns. It stays as it is until the next
     // row begins.
-    Cell cell(const selection::SeriesHeader& header, const selection::PartRecord& part, int c);
+    Cell CellOf(const selection::SeriesHeader& header, const selection::PartRecord& part, int c);
     // The same for the family record of a series data file, as its bytes are.
-    Cell cell(const selection::SeriesHeader& header,
-              std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c) {
+    Cell CellOf(const selection::SeriesHeader& header,
+                std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c) {
         if (c > selection::kNumericColumns) {
-            const std::size_t t = static_cast<std::size_t>(c - selection::kNumericColumns - 1);
-            const auto cp437 = shell::countedStringView(record, kTextOffsets[t],
+            const int k = c - selection::kNumericColumns;
+            const auto cp437 = shell::CountedStringView(record, kTextOffsets[k],
                                                         selection::PartRecord::kTextCapacity);
-            const auto& shown = texts_[t];
-            if (shown.used && shown.cp437 == cp437) return shown.text.cell();
-            return madeShown(cp437, c);
+            const auto& shown = texts_[k];
+            if (shown.used && shown.cp437 == cp437) return shown.text.AsCell();
+            return MadeShown(cp437, c);
         }
         const std::uint8_t* value = record.data() + selection::PartRecord::kValuesOffset +
                                     selection::Real6::kSize * static_cast<std::size_t>(c - 1);
-        const std::uint64_t key = numberKey(header, value, c);
-        auto& cached = numbers_[slotOf(key)];
+        const std::uint64_t key = NumberKey(header, value, c);
+        auto& cached = numbers_[SlotOf(key)];
         if (cached.used && cached.key == key) {
             cached.row = row_;
-            return cached.text.cell();
+            return cached.text.AsCell();
         }
-        return madeNumber(header, record, c, key);
+        return MadeNumber(header, record, c, key);
     }
-    std::string_view text(const selection::SeriesHeader& header, const selection::PartRecord& part,
+    std::string_view Text(const selection::SeriesHeader& header, const selection::PartRecord& part,
                           int c) {
-        return cell(header, part, c).text;
+        return CellOf(header, part, c).text;
     }
 
   private:
@@ -75,14 +76,15 @@ class CellTexts {
         bool plain = false;
         std::string longer;
 
-        void keep(std::string text, Format format);
-        Cell cell() const {
+        void Keep(std::string text, Format format);
+        Cell AsCell() const {
             if (size <= kBlock) return {std::string_view(room.data(), size), plain, true};
             return {longer, plain, false};
         }
     };
-    static constexpr std::size_t kTextOffsets[] = {selection::PartRecord::kText1Offset,
-                                                   selection::PartRecord::kText2Offset};
+    // Text column k (column kNumericColumns + k).
+    static constexpr console::OneBasedArray<std::size_t, 2> kTextOffsets{
+        selection::PartRecord::kText1Offset, selection::PartRecord::kText2Offset};
     static constexpr int kSlotBits = 9;  // a clash only costs a new text
     struct NumberText {
         bool used = false;
@@ -90,28 +92,28 @@ class CellTexts {
         std::uint64_t key = 0;  // the value's bytes and the decimals
         Kept text;
     };
-    struct ShownText {
+    struct TextColumnCell {
         bool used = false;
         std::string cp437;
         Kept text;
     };
     // The decimals and the six bytes, the first byte highest, in one number; its top
     // bits, once multiplied by an odd constant that mixes every bit upward, pick the slot.
-    static std::uint64_t numberKey(const selection::SeriesHeader& header, const std::uint8_t* value,
+    static std::uint64_t NumberKey(const selection::SeriesHeader& header, const std::uint8_t* value,
                                    int c) {
-        std::uint64_t key = header.decimals(c);
+        std::uint64_t key = header.Decimals(c);
         for (std::size_t k = 0; k < selection::Real6::kSize; ++k) key = key << 8 | value[k];
         return key;
     }
-    static std::size_t slotOf(std::uint64_t key) {
+    static std::size_t SlotOf(std::uint64_t key) {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
     }
     // The text of a number not in its slot, or of a text column not the one kept, made.
-    Cell madeNumber(const selection::SeriesHeader& header,
+    Cell MadeNumber(const selection::SeriesHeader& header,
                     std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c,
                     std::uint64_t key);
-    Cell keptNumber(std::uint64_t key, std::string text);
-    Cell madeShown(std::string_view cp437, int c);
+    Cell KeptNumber(std::uint64_t key, std::string text);
+    Cell MadeShown(std::string_view cp437, int c);
 
     Format format_;
     std::array<NumberText, std::size_t{1} << kSlotBits> numbers_{};
@@ -119,7 +121,8 @@ class CellTexts {
     std::array<Kept, selection::kTextColumns> spares_{};
     std::size_t sparesUsed_ = 0;
     unsigned long row_ = 1;
-    std::array<ShownText, selection::kTextColumns - selection::kNumericColumns> texts_{};
+    console::OneBasedArray<TextColumnCell, selection::kTextColumns - selection::kNumericColumns>
+        texts_{};
 };
 
 }  // namespace kestravon::query

@@ -22,21 +22,21 @@ constexpr std::array kCommands{
     CommandName{"zip", Command::kZip, true},
 };
 
-const CommandName* findCommand(std::string_view name) {
+const CommandName* FindCommand(std::string_view name) {
     for (const auto& entry : kCommands) {
         if (entry.name == name) return &entry;
     }
     return nullptr;
 }
 
-std::optional<Format> formatNamed(std::string_view name) {
+std::optional<Format> FormatNamed(std::string_view name) {
     if (name == "table") return Format::kTable;
     if (name == "csv") return Format::kCsv;
     if (name == "json") return Format::kJson;
     return std::nullopt;
 }
 
-std::vector<std::string> splitAtCommas(std::string_view text) {
+std::vector<std::string> SplitAtCommas(std::string_view text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
@@ -54,39 +54,39 @@ constexpr std::array<std::string_view, 5> kSelectOptions{"code", "resistance", "
                                                          "tempco", "sort"};
 constexpr std::array<std::string_view, 2> kGeneralOptions{"catalog", "format"};
 
-bool isSelectOption(std::string_view name) {
+bool IsSelectOption(std::string_view name) {
     return std::find(kSelectOptions.begin(), kSelectOptions.end(), name) != kSelectOptions.end() ||
-           mechanicalPosition(name).has_value();
+           MechanicalPosition(name).has_value();
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
 // Stores one --name=value option of select; the error text when it is wrong.
-std::string storeSelectOption(Request& request, std::string_view name, std::string_view value) {
+std::string StoreSelectOption(Request& request, std::string_view name, std::string_view value) {
     const std::string option = "--" + std::string(name);
     if (name == "code") {
         request.code = value;
         return {};
     }
     if (name == "sort") {
-        request.sort = splitAtCommas(value);
+        request.sort = SplitAtCommas(value);
         if (request.sort.size() > 2) return option + " takes at most two parameters: FIRST,SECOND";
         for (const auto& parameter : request.sort) {
             if (parameter.empty()) return option + "=" + std::string(value) + " has an empty name";
         }
         return {};
     }
-    if (auto position = mechanicalPosition(name)) {
-        const MechanicalValue chosen = mechanicalValue(*position, value);
+    if (auto position = MechanicalPosition(name)) {
+        const MechanicalValue chosen = MechanicalValueOf(*position, value);
         if (chosen.letter == 0) return chosen.error;
         request.mechanical[static_cast<std::size_t>(*position - 1)] = chosen.letter;
         return {};
     }
-    auto range = parseRange(value);
+    auto range = ParseRange(value);
     if (!range) return option + "=" + std::string(value) + " is not a range such as 10K..100K";
     if (name == "resistance") request.resistance = std::move(range);
     if (name == "tolerance") request.tolerance = std::move(range);
@@ -96,39 +96,39 @@ std::string storeSelectOption(Request& request, std::string_view name, std::stri
 
 }  // namespace
 
-std::optional<RangeText> parseRange(std::string_view original) {
-    const std::string_view text = trimmed(original);
+std::optional<RangeText> ParseRange(std::string_view original) {
+    const std::string_view text = Trimmed(original);
     const std::size_t dots = text.find("..");
     if (dots == std::string_view::npos) {
         if (text.empty()) return std::nullopt;
         return RangeText{std::string(text), std::string(text)};
     }
-    RangeText range{std::string(trimmed(text.substr(0, dots))),
-                    std::string(trimmed(text.substr(dots + 2)))};
+    RangeText range{std::string(Trimmed(text.substr(0, dots))),
+                    std::string(Trimmed(text.substr(dots + 2)))};
     if (range.min.empty() && range.max.empty()) return std::nullopt;
     if (range.max.find("..") != std::string::npos) return std::nullopt;
     return range;
 }
 
-std::vector<std::string_view> commandNames() {
+std::vector<std::string_view> CommandNames() {
     std::vector<std::string_view> names;
     for (const auto& entry : kCommands) names.push_back(entry.name);
     names.emplace_back("help");
     return names;
 }
 
-std::optional<Command> commandNamed(std::string_view name) {
-    if (const CommandName* entry = findCommand(name)) return entry->command;
+std::optional<Command> CommandNamed(std::string_view name) {
+    if (const CommandName* entry = FindCommand(name)) return entry->command;
     return std::nullopt;
 }
 
-std::vector<std::string> optionsOf(std::optional<Command> command) {
+std::vector<std::string> OptionsOf(std::optional<Command> command) {
     std::vector<std::string> options;
     for (auto name : kGeneralOptions) options.push_back("--" + std::string(name) + "=");
     if (command == Command::kSelect) {
         for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
             options.push_back(
-                "--" + std::string(selection::mechanicalCharacteristic(position).name) + "=");
+                "--" + std::string(selection::MechanicalCharacteristicAt(position).name) + "=");
         }
         for (auto name : kSelectOptions) options.push_back("--" + std::string(name) + "=");
     }
@@ -136,7 +136,7 @@ std::vector<std::string> optionsOf(std::optional<Command> command) {
     return options;
 }
 
-CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
                              std::optional<std::string_view> catalogVariable) {
     Request request;
     if (catalogVariable && !catalogVariable->empty()) request.catalogDir = *catalogVariable;
@@ -160,7 +160,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
         }
         if (!argument.starts_with("--")) {
             if (!command && words.empty() && argument != "help") {
-                command = findCommand(argument);
+                command = FindCommand(argument);
                 if (!command) return fail("unknown command " + std::string(argument));
             } else {
                 words.push_back(argument);
@@ -178,9 +178,9 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
         if (name == "catalog") {
             request.catalogDir = value;
         } else if (name == "format") {
-            request.format = formatNamed(value);
+            request.format = FormatNamed(value);
             if (!request.format) return fail("--format is table, csv or json");
-        } else if (isSelectOption(name)) {
+        } else if (IsSelectOption(name)) {
             selectOptions.emplace_back(name, value);
         } else {
             return fail("unknown option --" + std::string(name));
@@ -191,14 +191,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
     // "help" alone the general one.
     if (help)
         return CommandLine{
-            std::nullopt, command ? commandHelp(command->command) : generalHelp(), {}};
+            std::nullopt, command ? CommandHelp(command->command) : GeneralHelp(), {}};
     if (!command) {
         if (words.empty()) return fail("no command given");
         if (words.size() > 2) return fail("help takes one command");
-        if (words.size() == 1) return CommandLine{std::nullopt, generalHelp(), {}};
-        command = findCommand(words[1]);
+        if (words.size() == 1) return CommandLine{std::nullopt, GeneralHelp(), {}};
+        command = FindCommand(words[1]);
         if (!command) return fail("unknown command " + std::string(words[1]));
-        return CommandLine{std::nullopt, commandHelp(command->command), {}};
+        return CommandLine{std::nullopt, CommandHelp(command->command), {}};
     }
 
     request.command = command->command;
@@ -214,7 +214,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
         return fail("--" + std::string(selectOptions.front().first) + " is an option of select");
     }
     for (const auto& [name, value] : selectOptions) {
-        if (std::string error = storeSelectOption(request, name, value); !error.empty()) {
+        if (std::string error = StoreSelectOption(request, name, value); !error.empty()) {
             return fail(std::move(error));
         }
     }
@@ -224,7 +224,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
     return CommandLine{std::move(request), {}, {}};
 }
 
-std::string generalHelp() {
+std::string GeneralHelp() {
     return "Usage: kestravon-query [--catalog=DIR] [--format=table|csv|json] COMMAND ...\n"
            "\n"
            "The KESTRAVON Catalog from the command line.\n"
@@ -250,7 +250,7 @@ std::string generalHelp() {
            "read, 2 for a wrong command line.\n";
 }
 
-std::string commandHelp(Command command) {
+std::string CommandHelp(Command command) {
     switch (command) {
         case Command::kSeries:
             return "Usage: kestravon-query series [--format=FORMAT]\n"
@@ -275,7 +275,7 @@ std::string commandHelp(Command command) {
                 "Characteristics (each may be shortened to its first three letters; a value\n"
                 "is its letter, its meaning or the start of a word of it):\n";
             for (int position = 1; position <= 8; ++position) {
-                text += "  --" + mechanicalChoicesText(position) + "\n";
+                text += "  --" + MechanicalChoicesText(position) + "\n";
             }
             text +=
                 "  --code=CODE            the series' mechanical code, such as CCLSSLBT\n"

@@ -34,7 +34,7 @@ struct Request {
     std::optional<RangeText> resistance;
     std::optional<RangeText> tolerance;
     std::optional<RangeText> tempco;
-    std::vector<std::string> sort;  // FIRST[,SECOND] as given
+    std::vector<std::string> sort;   // FIRST[,SECOND] as given
     std::vector<std::string> words;  // __complete: the words typed, the last one unfinished
 };
 
@@ -45,19 +45,19 @@ struct CommandLine {
 };
 
 // catalogVariable is KESTRAVON_CATALOG, as for the catalog program.
-CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
                              std::optional<std::string_view> catalogVariable);
 
 // "10K..100K", " 4k7 .. 20k ", "..10%", "50..", or one value; the ends are not read here.
-std::optional<RangeText> parseRange(std::string_view text);
+std::optional<RangeText> ParseRange(std::string_view text);
 
 // The commands by name, help among them, and the options each takes ("--format=",
 // "--help"), for the help texts and the shell completion.
-std::vector<std::string_view> commandNames();
-std::vector<std::string> optionsOf(std::optional<Command> command);
-std::optional<Command> commandNamed(std::string_view name);
+std::vector<std::string_view> CommandNames();
+std::vector<std::string> OptionsOf(std::optional<Command> command);
+std::optional<Command> CommandNamed(std::string_view name);
 
-std::string generalHelp();
-std::string commandHelp(Command command);
+std::string GeneralHelp();
+std::string CommandHelp(Command command);
 
 }  // namespace kestravon::query

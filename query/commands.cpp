@@ -6,40 +6,40 @@
 
 namespace kestravon::query {
 
-std::string shownText(std::string_view cp437) { return console::cp437GlyphsToUtf8(cp437); }
+std::string ShownText(std::string_view cp437) { return console::Cp437GlyphsToUtf8(cp437); }
 
-CommandResult usageFailure(std::string message) {
+CommandResult UsageFailure(std::string message) {
     return CommandResult{kExitUsage, "kestravon-query: " + std::move(message)};
 }
 
-CommandResult nothingFound(std::string message) {
+CommandResult NothingFound(std::string message) {
     return CommandResult{kExitNothing, "kestravon-query: " + std::move(message)};
 }
 
-CommandResult catalogFailure(const console::CatalogDir& catalog, std::string_view fileName,
+CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_view fileName,
                              std::string_view problem) {
     return CommandResult{
         kExitNothing,
-        "kestravon-query: " + shell::fileProblemText(catalog.root(), fileName, problem),
+        "kestravon-query: " + shell::FileProblemText(catalog.Root(), fileName, problem),
         problem == shell::kNotFoundProblem};
 }
 
-std::string upperCase(std::string text) {
+std::string UpperCase(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return text;
 }
 
-CommandResult runCommand(const console::CatalogDir& catalog, const Request& request,
+CommandResult RunCommand(const console::CatalogDir& catalog, const Request& request,
                          ResultWriter& writer) {
     switch (request.command) {
         case Command::kSeries:
-            return runSeries(catalog, writer);
+            return RunSeries(catalog, writer);
         case Command::kSelect:
-            return runSelect(catalog, request, writer);
+            return RunSelect(catalog, request, writer);
         default:
-            return runLookup(catalog, request.command, request.key, writer);
+            return RunLookup(catalog, request.command, request.key, writer);
     }
 }
 

@@ -23,28 +23,28 @@ struct CommandResult {
     bool catalogMissing = false;
 };
 
-CommandResult runSeries(const console::CatalogDir& catalog, ResultWriter& writer);
-CommandResult runSelect(const console::CatalogDir& catalog, const Request& request,
+CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer);
+CommandResult RunSelect(const console::CatalogDir& catalog, const Request& request,
                         ResultWriter& writer);
-CommandResult runPart(const console::CatalogDir& catalog, const std::string& key,
+CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key,
                       ResultWriter& writer);
 // part, cross and zip.
-CommandResult runLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
+CommandResult RunLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
                         ResultWriter& writer);
 
-CommandResult runCommand(const console::CatalogDir& catalog, const Request& request,
+CommandResult RunCommand(const console::CatalogDir& catalog, const Request& request,
                          ResultWriter& writer);
 
 // A catalog file the command cannot do without is missing or damaged.
-CommandResult catalogFailure(const console::CatalogDir& catalog, std::string_view fileName,
+CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_view fileName,
                              std::string_view problem);
-CommandResult usageFailure(std::string message);
-CommandResult nothingFound(std::string message);
+CommandResult UsageFailure(std::string message);
+CommandResult NothingFound(std::string message);
 
 // Text of the catalog (code page 437) as every format shows it: each byte as the glyph
 // the screens draw, so that a tab or another control byte never reaches the output.
-std::string shownText(std::string_view cp437);
+std::string ShownText(std::string_view cp437);
 // Keys are compared without regard to the case of their ASCII letters.
-std::string upperCase(std::string text);
+std::string UpperCase(std::string text);
 
 }  // namespace kestravon::query

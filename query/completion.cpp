@@ -14,7 +14,7 @@ namespace kestravon::query {
 
 namespace {
 
-bool startsWithLetters(std::string_view text, std::string_view start) {
+bool StartsWithLetters(std::string_view text, std::string_view start) {
     if (text.size() < start.size()) return false;
     for (std::size_t i = 0; i < start.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(text[i])) !=
@@ -25,16 +25,16 @@ bool startsWithLetters(std::string_view text, std::string_view start) {
     return true;
 }
 
-void addIfFits(std::vector<std::string>& out, std::string candidate, std::string_view typed) {
-    if (!startsWithLetters(candidate, typed)) return;
+void AddIfFits(std::vector<std::string>& out, std::string candidate, std::string_view typed) {
+    if (!StartsWithLetters(candidate, typed)) return;
     if (std::find(out.begin(), out.end(), candidate) == out.end())
         out.push_back(std::move(candidate));
 }
 
 // The first word of each meaning of a characteristic: "commercial", "surface", "open".
-std::vector<std::string> characteristicWords(int position) {
+std::vector<std::string> CharacteristicWords(int position) {
     std::vector<std::string> words;
-    for (const auto& entry : selection::mechanicalCharacteristic(position).letters) {
+    for (const auto& entry : selection::MechanicalCharacteristicAt(position).letters) {
         if (entry.letter == 0) continue;
         const auto meaning = entry.meaning;
         words.emplace_back(meaning.substr(0, meaning.find(' ')));
@@ -43,11 +43,11 @@ std::vector<std::string> characteristicWords(int position) {
 }
 
 // The headings of the catalog's numeric columns, each once, in the order of the series.
-std::vector<std::string> sortHeadings(const console::CatalogDir& catalog) {
+std::vector<std::string> SortHeadings(const console::CatalogDir& catalog) {
     std::vector<std::string> headings;
-    for (const auto& header : selection::readSeriesHeaders(catalog)) {
+    for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
-            std::string heading = shownText(header.heading1(c));
+            std::string heading = ShownText(header.Heading1(c));
             if (!heading.empty() &&
                 std::find(headings.begin(), headings.end(), heading) == headings.end()) {
                 headings.push_back(std::move(heading));
@@ -57,34 +57,34 @@ std::vector<std::string> sortHeadings(const console::CatalogDir& catalog) {
     return headings;
 }
 
-std::vector<std::string> optionValues(std::string_view name, std::string_view value,
+std::vector<std::string> OptionValues(std::string_view name, std::string_view value,
                                       const console::CatalogDir& catalog) {
     std::vector<std::string> values;
     if (name == "format") {
         values = {"table", "csv", "json"};
     } else if (name == "code") {
-        for (const auto& header : selection::readSeriesHeaders(catalog)) {
-            values.push_back(shownText(header.MechanicalCode));
+        for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
+            values.push_back(ShownText(header.MechanicalCode));
         }
     } else if (name == "sort") {
         // FIRST, or FIRST,SECOND once the comma is there.
         const std::size_t comma = value.find(',');
         const std::string first =
             comma == std::string_view::npos ? "" : std::string(value.substr(0, comma + 1));
-        for (const auto& heading : sortHeadings(catalog)) {
-            if (first.empty() || !startsWithLetters(first, heading + ","))
+        for (const auto& heading : SortHeadings(catalog)) {
+            if (first.empty() || !StartsWithLetters(first, heading + ","))
                 values.push_back(first + heading);
         }
         if (!first.empty()) values.push_back(first + "NONE");
-    } else if (const auto position = mechanicalPosition(name)) {
-        values = characteristicWords(*position);
+    } else if (const auto position = MechanicalPosition(name)) {
+        values = CharacteristicWords(*position);
     }
     return values;
 }
 
 }  // namespace
 
-std::vector<std::string> completions(const std::vector<std::string>& words,
+std::vector<std::string> Completions(const std::vector<std::string>& words,
                                      std::optional<std::string_view> catalogVariable) {
     const std::string typed = words.empty() ? std::string() : words.back();
     std::optional<Command> command;
@@ -98,7 +98,7 @@ std::vector<std::string> completions(const std::vector<std::string>& words,
         if (word == "help") {
             help = true;
         } else {
-            command = commandNamed(word);
+            command = CommandNamed(word);
         }
     }
     std::vector<std::string> out;
@@ -106,8 +106,8 @@ std::vector<std::string> completions(const std::vector<std::string>& words,
     if (typed.starts_with("--") && equals != std::string::npos) {
         const std::string name = typed.substr(2, equals - 2);
         const std::string value = typed.substr(equals + 1);
-        for (auto& candidate : optionValues(name, value, console::CatalogDir(catalogDir))) {
-            addIfFits(out, typed.substr(0, equals + 1) + candidate, typed);
+        for (auto& candidate : OptionValues(name, value, console::CatalogDir(catalogDir))) {
+            AddIfFits(out, typed.substr(0, equals + 1) + candidate, typed);
         }
         return out;
     }
@@ -115,10 +115,10 @@ std::vector<std::string> completions(const std::vector<std::string>& words,
     // else the commands, until one is named.
     const bool takesText = command && *command != Command::kSeries && *command != Command::kSelect;
     if (typed.starts_with("-") || (command && !takesText)) {
-        for (auto& option : optionsOf(command)) addIfFits(out, std::move(option), typed);
+        for (auto& option : OptionsOf(command)) AddIfFits(out, std::move(option), typed);
     } else if (!command) {
-        for (auto name : commandNames()) {
-            if (!(help && name == "help")) addIfFits(out, std::string(name), typed);
+        for (auto name : CommandNames()) {
+            if (!(help && name == "help")) AddIfFits(out, std::string(name), typed);
         }
     }
     return out;

@@ -15,7 +15,7 @@ namespace kestravon::query {
 // still to be followed by its value), or an option with its value ("--grade=military").
 // The catalog is the one --catalog= names among the words, else catalogVariable's, else
 // the current directory's.
-std::vector<std::string> completions(const std::vector<std::string>& words,
+std::vector<std::string> Completions(const std::vector<std::string>& words,
                                      std::optional<std::string_view> catalogVariable);
 
 }  // namespace kestravon::query

@@ -14,20 +14,18 @@ using selection::Real6;
 constexpr std::size_t kMinEnd = 0;
 constexpr std::size_t kMaxEnd = 1;
 
-std::size_t index(const FormRow& row) { return static_cast<std::size_t>(row.row - 1); }
-
-bool given(const InquiryRanges& ranges, const FormRow& row) {
-    return ranges.min[index(row)] || ranges.max[index(row)];
+bool Given(const InquiryRanges& ranges, const FormRow& row) {
+    return ranges.min[row.row] || ranges.max[row.row];
 }
 
 }  // namespace
 
-std::string limitsText(const Real6& min, const Real6& max, bool ohms, const std::string& unit) {
-    return sources::formatQuantity(min, ohms) + ".." + sources::formatQuantity(max, ohms) +
+std::string LimitsText(const Real6& min, const Real6& max, bool ohms, const std::string& unit) {
+    return sources::FormatQuantity(min, ohms) + ".." + sources::FormatQuantity(max, ohms) +
            (ohms || unit.empty() ? "" : " " + unit);
 }
 
-std::variant<InquiryRanges, std::string> readRanges(const Request& request) {
+std::variant<InquiryRanges, std::string> ReadRanges(const Request& request) {
     InquiryRanges ranges;
     for (const auto& row : kFormRows) {
         const auto& range = request.*row.range;
@@ -35,56 +33,55 @@ std::variant<InquiryRanges, std::string> readRanges(const Request& request) {
         const std::array<const std::string*, 2> texts{&range->min, &range->max};
         for (std::size_t e : {kMinEnd, kMaxEnd}) {
             if (texts[e]->empty()) continue;
-            const auto value = sources::parseQuantity(*texts[e], row.unit);
+            const auto value = sources::ParseQuantity(*texts[e], row.unit);
             if (!value.value) {
                 return "--" + std::string(row.option) + "=" + *texts[e] + ": " + value.error;
             }
-            (e == kMinEnd ? ranges.min : ranges.max)[index(row)] =
-                RangeEnd{*texts[e], *value.value};
+            (e == kMinEnd ? ranges.min : ranges.max)[row.row] = RangeEnd{*texts[e], *value.value};
         }
     }
     return ranges;
 }
 
-std::string fillForm(selection::InquiryForm& form, const selection::SeriesHeader& header,
+std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader& header,
                      const InquiryRanges& ranges) {
     for (const auto& row : kFormRows) {
-        if (!given(ranges, row)) continue;
+        if (!Given(ranges, row)) continue;
         const int k = row.row;
-        std::array<Real6, 2> ends{form.catalogMin(k), form.catalogMax(k)};
+        std::array<Real6, 2> ends{form.CatalogMin[k], form.CatalogMax[k]};
         for (std::size_t e : {kMinEnd, kMaxEnd}) {
-            const auto& end = (e == kMinEnd ? ranges.min : ranges.max)[index(row)];
+            const auto& end = (e == kMinEnd ? ranges.min : ranges.max)[row.row];
             if (!end) continue;
-            if (end->value < form.catalogMin(k) || end->value > form.catalogMax(k)) {
+            if (end->value < form.CatalogMin[k] || end->value > form.CatalogMax[k]) {
                 const bool ohms = row.column == 4;
                 return "--" + std::string(row.option) + "=" + end->text +
                        " is outside the series' " +
-                       limitsText(form.catalogMin(k), form.catalogMax(k), ohms,
-                                  shownText(header.heading2(row.column)));
+                       LimitsText(form.CatalogMin[k], form.CatalogMax[k], ohms,
+                                  ShownText(header.Heading2(row.column)));
             }
             ends[e] = end->value;
         }
         if (ends[0] > ends[1]) std::swap(ends[0], ends[1]);
-        form.inquiryMin(k) = ends[0];
-        form.inquiryMax(k) = ends[1];
+        form.InquiryMin[k] = ends[0];
+        form.InquiryMax[k] = ends[1];
     }
     return {};
 }
 
-bool fitForm(selection::InquiryForm& form, const InquiryRanges& ranges) {
+bool FitForm(selection::InquiryForm& form, const InquiryRanges& ranges) {
     for (const auto& row : kFormRows) {
-        if (!given(ranges, row)) continue;
+        if (!Given(ranges, row)) continue;
         const int k = row.row;
-        const auto& min = ranges.min[index(row)];
-        const auto& max = ranges.max[index(row)];
-        Real6 lo = min ? min->value : form.catalogMin(k);
-        Real6 hi = max ? max->value : form.catalogMax(k);
+        const auto& min = ranges.min[row.row];
+        const auto& max = ranges.max[row.row];
+        Real6 lo = min ? min->value : form.CatalogMin[k];
+        Real6 hi = max ? max->value : form.CatalogMax[k];
         // Two ends given the wrong way round are exchanged, as the form does; an end left
         // out is the series' limit, which the other end may lie beyond.
         if (min && max && lo > hi) std::swap(lo, hi);
-        if (hi < form.catalogMin(k) || lo > form.catalogMax(k)) return false;
-        form.inquiryMin(k) = std::max(lo, form.catalogMin(k));
-        form.inquiryMax(k) = std::min(hi, form.catalogMax(k));
+        if (hi < form.CatalogMin[k] || lo > form.CatalogMax[k]) return false;
+        form.InquiryMin[k] = std::max(lo, form.CatalogMin[k]);
+        form.InquiryMax[k] = std::min(hi, form.CatalogMax[k]);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "console/one_based.h"
 #include "query/command_line.h"
 #include "selection/inquiry_state.h"
 #include "selection/real6.h"
@@ -36,25 +37,25 @@ struct RangeEnd {
 };
 // The ends given for each row; an end left out is nullopt (the series' own limit).
 struct InquiryRanges {
-    std::array<std::optional<RangeEnd>, 3> min;  // [row - 1]
-    std::array<std::optional<RangeEnd>, 3> max;
+    console::OneBasedArray<std::optional<RangeEnd>, 3> min;  // by the form's row
+    console::OneBasedArray<std::optional<RangeEnd>, 3> max;
 };
 
 // Every end read; the message names the option, the text and what was expected.
-std::variant<InquiryRanges, std::string> readRanges(const Request& request);
+std::variant<InquiryRanges, std::string> ReadRanges(const Request& request);
 
 // Into the form of one series as the form takes typed values: an end left out keeps the
 // series' limit, a value outside the limits is refused (with the limits, where the form
 // drops it silently), a minimum above the maximum is exchanged. The message when refused.
-std::string fillForm(selection::InquiryForm& form, const selection::SeriesHeader& header,
+std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader& header,
                      const InquiryRanges& ranges);
 
 // The same, each row cut to the series' limits; false when a row's range and the
 // series' limits have no value in common.
-bool fitForm(selection::InquiryForm& form, const InquiryRanges& ranges);
+bool FitForm(selection::InquiryForm& form, const InquiryRanges& ranges);
 
 // "10..2M" (ohms), "5..20 %": a row's limits as the ranges are written.
-std::string limitsText(const selection::Real6& min, const selection::Real6& max, bool ohms,
+std::string LimitsText(const selection::Real6& min, const selection::Real6& max, bool ohms,
                        const std::string& unit);
 
 }  // namespace kestravon::query

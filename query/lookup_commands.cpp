@@ -26,13 +26,13 @@ using lookup::LookupKind;
 
 // The numbers of the records whose searched key is the text (letter case aside), or when
 // there is none, of those whose key begins with it.
-std::vector<int> matchingRecords(LookupIndex& index, const std::string& key) {
-    const std::string wanted = upperCase(key);
+std::vector<int> MatchingRecords(LookupIndex& index, const std::string& key) {
+    const std::string wanted = UpperCase(key);
     std::vector<int> exact;
     std::vector<int> prefixed;
     for (int n = 1; n <= index.LookupCount(); ++n) {
-        if (!(n == 1 ? index.ReadLookupRecord(n) : index.readNextRecord())) continue;
-        const std::string text = upperCase(index.searchText());
+        if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
+        const std::string text = UpperCase(index.SearchText());
         if (text == wanted) {
             exact.push_back(n);
         } else if (text.starts_with(wanted)) {
@@ -42,38 +42,38 @@ std::vector<int> matchingRecords(LookupIndex& index, const std::string& key) {
     return exact.empty() ? prefixed : exact;
 }
 
-std::variant<std::pair<LookupIndex, std::vector<int>>, CommandResult> lookUp(
+std::variant<std::pair<LookupIndex, std::vector<int>>, CommandResult> LookUp(
     const console::CatalogDir& catalog, LookupKind kind, const std::string& key,
     std::string_view what, std::string_view shownKey) {
     auto index = LookupIndex::OpenLookup(catalog, kind);
     if (!index) {
-        return catalogFailure(catalog, lookup::lookupFile(kind).name, shell::kNotFoundProblem);
+        return CatalogFailure(catalog, lookup::LookupFileOf(kind).name, shell::kNotFoundProblem);
     }
-    auto found = matchingRecords(*index, key);
+    auto found = MatchingRecords(*index, key);
     if (found.empty()) {
-        return nothingFound("no " + std::string(what) + " " + std::string(shownKey));
+        return NothingFound("no " + std::string(what) + " " + std::string(shownKey));
     }
     return std::pair{std::move(*index), std::move(found)};
 }
 
-CommandResult runCross(const console::CatalogDir& catalog, const std::string& key,
+CommandResult RunCross(const console::CatalogDir& catalog, const std::string& key,
                        ResultWriter& writer) {
     // A leading micro sign is searched as "U", as the stored keys are.
     lookup::CrossRefRecord asTyped;
-    asTyped.CompetitorPartNumber = console::utf8ToCp437(key);
-    auto found = lookUp(catalog, LookupKind::kCrossReference, lookup::searchKeyText(asTyped),
+    asTyped.CompetitorPartNumber = console::Utf8ToCp437(key);
+    auto found = LookUp(catalog, LookupKind::kCrossReference, lookup::SearchKeyText(asTyped),
                         "competitor's part number", key);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
     auto& [index, records] = std::get<0>(found);
-    writer.setColumns({"competitor_part", "competitor", "equivalent"});
+    writer.SetColumns({"competitor_part", "competitor", "equivalent"});
     for (int n : records) {
         index.ReadLookupRecord(n);
-        const auto& record = index.crossRef();
-        const std::vector<std::string> texts{shownText(record.CompetitorPartNumber),
-                                             shownText(record.CompetitorName),
-                                             shownText(record.EquivalentPartNumber)};
-        writer.writeRecord({textField("competitor_part", texts[0]),
-                            textField("competitor", texts[1]), textField("equivalent", texts[2])},
+        const auto& record = index.CrossRef();
+        const std::vector<std::string> texts{ShownText(record.CompetitorPartNumber),
+                                             ShownText(record.CompetitorName),
+                                             ShownText(record.EquivalentPartNumber)};
+        writer.WriteRecord({TextField("competitor_part", texts[0]),
+                            TextField("competitor", texts[1]), TextField("equivalent", texts[2])},
                            texts);
     }
     return {};
@@ -81,69 +81,69 @@ CommandResult runCross(const console::CatalogDir& catalog, const std::string& ke
 
 // The office of a ZIP index record as data: its heading (field 2 of its line) and every
 // contact line after it; no office where the prefix has none or its line is not there.
-Record officeRecord(const console::CatalogDir& catalog, const lookup::ZipIndexRecord& record,
+Record OfficeRecord(const console::CatalogDir& catalog, const lookup::ZipIndexRecord& record,
                     const std::string& prefix) {
     std::optional<std::string> line;
     if (record.DataLine != 0) {
         line = lookup::ReadZipDataLine(catalog, record.DataLine, lookup::kPanelLineLength);
     }
-    const auto fields = line ? lookup::officeFields(*line) : std::vector<std::string>{};
+    const auto fields = line ? lookup::OfficeFields(*line) : std::vector<std::string>{};
     std::vector<std::string> contact;
-    for (std::size_t i = 2; i < fields.size(); ++i) contact.push_back(shownText(fields[i]));
-    return {textField("prefix", prefix),
-            fields.size() >= 2 ? textField("office", shownText(fields[1])) : nullField("office"),
-            textListField("contact", std::move(contact))};
+    for (std::size_t i = 2; i < fields.size(); ++i) contact.push_back(ShownText(fields[i]));
+    return {TextField("prefix", prefix),
+            fields.size() >= 2 ? TextField("office", ShownText(fields[1])) : NullField("office"),
+            TextListField("contact", std::move(contact))};
 }
 
-CommandResult runZip(const console::CatalogDir& catalog, const std::string& key,
+CommandResult RunZip(const console::CatalogDir& catalog, const std::string& key,
                      ResultWriter& writer) {
     if (key.empty() ||
         !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return usageFailure("zip takes digits, not " + key);
+        return UsageFailure("zip takes digits, not " + key);
     }
     // A whole ZIP code is looked up by its prefix, the first three digits.
     auto found =
-        lookUp(catalog, LookupKind::kZipCode, key.substr(0, std::min<std::size_t>(key.size(), 3)),
+        LookUp(catalog, LookupKind::kZipCode, key.substr(0, std::min<std::size_t>(key.size(), 3)),
                "ZIP code prefix", key);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
     auto& [index, records] = std::get<0>(found);
-    writer.setColumns({"prefix", "office", "contact"});
+    writer.SetColumns({"prefix", "office", "contact"});
     PanelPages pages(catalog, writer);
     for (int n : records) {
         index.ReadLookupRecord(n);
-        const std::string prefix = shownText(index.listedText());
+        const std::string prefix = ShownText(index.ListedText());
         const auto panel =
-            lookup::salesOfficeFor(catalog, index.zipIndex(), "", index.fileName(), n);
+            lookup::SalesOfficeFor(catalog, index.ZipIndex(), "", index.FileName(), n);
         std::vector<std::string> row{prefix, "", ""};
-        if (const auto* page = pages.pageOf(panel)) {
-            row[1] = shownText(page->Title);
-            row[2] = panelText(*page);
+        if (const auto* page = pages.PageOf(panel)) {
+            row[1] = ShownText(page->Title);
+            row[2] = PanelText(*page);
         }
-        writer.writeRecord(officeRecord(catalog, index.zipIndex(), prefix), std::move(row));
+        writer.WriteRecord(OfficeRecord(catalog, index.ZipIndex(), prefix), std::move(row));
     }
     return {};
 }
 
 }  // namespace
 
-const shell::HelpPage* PanelPages::pageOf(const lookup::PanelResult& panel) {
+const shell::HelpPage* PanelPages::PageOf(const lookup::PanelResult& panel) {
     if (const auto* page = std::get_if<shell::HelpPage>(&panel)) return page;
     const auto& problem = std::get<lookup::PanelProblem>(panel);
     const std::string notice =
-        shell::fileProblemText(catalog_.root(), problem.fileName, problem.problem);
+        shell::FileProblemText(catalog_.Root(), problem.fileName, problem.problem);
     if (std::find(told_.begin(), told_.end(), notice) == told_.end()) {
-        writer_.notice(notice);
+        writer_.Notice(notice);
         told_.push_back(notice);
     }
     return nullptr;
 }
 
-std::string panelText(const shell::HelpPage& page) {
+std::string PanelText(const shell::HelpPage& page) {
     std::vector<std::string> lines;
     for (int i = 1; i <= page.LineCount; ++i) {
-        std::string line = page.Lines[static_cast<std::size_t>(i - 1)];
+        std::string line = page.Lines[i];
         line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(shownText(line));
+        lines.push_back(ShownText(line));
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     const auto first =
@@ -154,17 +154,17 @@ std::string panelText(const shell::HelpPage& page) {
     return text;
 }
 
-CommandResult runLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
+CommandResult RunLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
                         ResultWriter& writer) {
     switch (command) {
         case Command::kPart:
-            return runPart(catalog, key, writer);
+            return RunPart(catalog, key, writer);
         case Command::kCross:
-            return runCross(catalog, key, writer);
+            return RunCross(catalog, key, writer);
         default:
             break;
     }
-    return runZip(catalog, key, writer);
+    return RunZip(catalog, key, writer);
 }
 
 }  // namespace kestravon::query

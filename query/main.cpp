@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::optional<std::string_view> catalogVariable;
     if (const char* value = std::getenv(shell::kCatalogVariable)) catalogVariable = value;
-    const CommandLine commandLine = parseCommandLine(arguments, catalogVariable);
+    const CommandLine commandLine = ParseCommandLine(arguments, catalogVariable);
     if (!commandLine.error.empty()) {
         std::cerr << "kestravon-query: " << commandLine.error << "\n"
                   << "Try kestravon-query --help\n";
@@ -32,16 +32,16 @@ int main(int argc, char** argv) {
     }
     const Request& request = *commandLine.request;
     if (request.command == Command::kComplete) {
-        for (const auto& word : completions(request.words, catalogVariable))
+        for (const auto& word : Completions(request.words, catalogVariable))
             std::cout << word << '\n';
         return kExitFound;
     }
     // Where there is no catalog, the line says where the installed sample one is.
     const auto hint = [] {
-        return shell::installedCatalogHint(shell::runningExecutable(), "kestravon-query",
+        return shell::InstalledCatalogHint(shell::RunningExecutable(), "kestravon-query",
                                            "read it with");
     };
-    if (const auto problem = shell::catalogDirectoryProblem(request.catalogDir)) {
+    if (const auto problem = shell::CatalogDirectoryProblem(request.catalogDir)) {
         std::cerr << "kestravon-query: " << *problem << hint() << "\n";
         return kExitNothing;
     }
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
         request.format.value_or(::isatty(STDOUT_FILENO) ? Format::kTable : Format::kCsv);
     ResultWriter writer(std::cout, std::cerr, format);
     const CommandResult result =
-        runCommand(console::CatalogDir(request.catalogDir), request, writer);
-    writer.finish();
+        RunCommand(console::CatalogDir(request.catalogDir), request, writer);
+    writer.Finish();
     std::cout.flush();
     if (result.status != kExitFound) {
         std::cerr << result.error << (result.catalogMissing ? hint() : std::string()) << "\n";

@@ -12,7 +12,7 @@ namespace kestravon::query {
 namespace {
 
 using selection::kMechanicalCodeLength;
-using selection::mechanicalCharacteristic;
+using selection::MechanicalCharacteristicAt;
 
 constexpr std::size_t kShortestNamePrefix = 3;
 
@@ -29,14 +29,14 @@ constexpr std::array kAbbreviations{
     Abbreviation{6, "small", 'L'}, Abbreviation{6, "large", 'G'},
 };
 
-std::string lowerCase(std::string_view text) {
+std::string LowerCase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
 }
 
-bool fitsMeaning(std::string_view value, std::string_view meaning) {
-    const std::string lower = lowerCase(meaning);
+bool FitsMeaning(std::string_view value, std::string_view meaning) {
+    const std::string lower = LowerCase(meaning);
     if (lower == value) return true;
     std::size_t start = 0;
     while (start < lower.size()) {
@@ -50,20 +50,20 @@ bool fitsMeaning(std::string_view value, std::string_view meaning) {
 
 }  // namespace
 
-std::optional<int> mechanicalPosition(std::string_view optionName) {
+std::optional<int> MechanicalPosition(std::string_view optionName) {
     if (optionName.size() < kShortestNamePrefix) return std::nullopt;
     std::optional<int> found;
     for (int position = 1; position <= kMechanicalCodeLength; ++position) {
-        if (!mechanicalCharacteristic(position).name.starts_with(optionName)) continue;
+        if (!MechanicalCharacteristicAt(position).name.starts_with(optionName)) continue;
         if (found) return std::nullopt;
         found = position;
     }
     return found;
 }
 
-MechanicalValue mechanicalValue(int position, std::string_view value) {
-    const std::string lower = lowerCase(value);
-    const auto& characteristic = mechanicalCharacteristic(position);
+MechanicalValue MechanicalValueOf(int position, std::string_view value) {
+    const std::string lower = LowerCase(value);
+    const auto& characteristic = MechanicalCharacteristicAt(position);
     std::vector<char> fits;
     for (const auto& entry : characteristic.letters) {
         if (entry.letter == 0) continue;
@@ -73,7 +73,7 @@ MechanicalValue mechanicalValue(int position, std::string_view value) {
             std::toupper(static_cast<unsigned char>(lower[0])) == entry.letter) {
             return MechanicalValue{entry.letter, {}};
         }
-        if (!lower.empty() && fitsMeaning(lower, entry.meaning)) fits.push_back(entry.letter);
+        if (!lower.empty() && FitsMeaning(lower, entry.meaning)) fits.push_back(entry.letter);
     }
     for (const auto& abbreviation : kAbbreviations) {
         if (abbreviation.position == position && abbreviation.text == lower) {
@@ -83,18 +83,18 @@ MechanicalValue mechanicalValue(int position, std::string_view value) {
     if (fits.size() == 1) return MechanicalValue{fits.front(), {}};
     return MechanicalValue{0, "--" + std::string(characteristic.name) + "=" + std::string(value) +
                                   (fits.empty() ? " is not one of " : " is more than one of ") +
-                                  mechanicalChoicesText(position)};
+                                  MechanicalChoicesText(position)};
 }
 
-std::string mechanicalChoicesText(int position) {
-    const auto& characteristic = mechanicalCharacteristic(position);
+std::string MechanicalChoicesText(int position) {
+    const auto& characteristic = MechanicalCharacteristicAt(position);
     std::string text = std::string(characteristic.name) + ":";
     const char* separator = " ";
     for (const auto& entry : characteristic.letters) {
         if (entry.letter == 0) continue;
         text += separator;
         text += entry.letter;
-        text += " " + console::cp437ToUtf8(entry.meaning);
+        text += " " + console::Cp437ToUtf8(entry.meaning);
         separator = ", ";
     }
     return text;

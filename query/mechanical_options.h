@@ -11,15 +11,15 @@
 namespace kestravon::query {
 
 // The position (1..8) of the characteristic an option name stands for.
-std::optional<int> mechanicalPosition(std::string_view optionName);
+std::optional<int> MechanicalPosition(std::string_view optionName);
 
 struct MechanicalValue {
     char letter = 0;    // 0 when the value fits no letter or more than one
     std::string error;  // why, with the values that would fit
 };
-MechanicalValue mechanicalValue(int position, std::string_view value);
+MechanicalValue MechanicalValueOf(int position, std::string_view value);
 
 // "grade: C commercial, M military" for the help texts.
-std::string mechanicalChoicesText(int position);
+std::string MechanicalChoicesText(int position);
 
 }  // namespace kestravon::query

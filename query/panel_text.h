@@ -13,7 +13,7 @@ namespace kestravon::query {
 
 // The panel's lines as one text of several lines, without the padding of the box and the
 // blank lines that only place the text in it.
-std::string panelText(const shell::HelpPage& page);
+std::string PanelText(const shell::HelpPage& page);
 
 // The page of a panel, or nullptr when it names a problem instead (a record that points
 // at nothing), which is told as a notice, each problem once.
@@ -21,7 +21,7 @@ class PanelPages {
   public:
     PanelPages(const console::CatalogDir& catalog, ResultWriter& writer)
         : catalog_(catalog), writer_(writer) {}
-    const shell::HelpPage* pageOf(const lookup::PanelResult& panel);
+    const shell::HelpPage* PageOf(const lookup::PanelResult& panel);
 
   private:
     const console::CatalogDir& catalog_;

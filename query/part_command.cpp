@@ -36,21 +36,21 @@ constexpr int kResistanceColumn = PartRecord::kAvailabilityColumn;
 constexpr std::size_t kNearestShown = 8;
 
 // The standard value j whose member of the family pattern is the number, or 0.
-int memberValue(const std::string& pattern, const std::string& number) {
+int MemberValue(const std::string& pattern, const std::string& number) {
     const std::size_t at = pattern.find(PartRecord::kCodePlaceholder);
     const std::size_t place = at == std::string::npos ? 0 : at;
     if (number.size() < place + 3) return 0;
     const std::string_view code = std::string_view(number).substr(place, 3);
     for (int j = 1; j <= selection::kStandardValueCount; ++j) {
         if (selection::StandardCode(j) == code &&
-            selection::memberModelNumber(pattern, code) == number) {
+            selection::MemberModelNumber(pattern, code) == number) {
             return j;
         }
     }
     return 0;
 }
 
-std::size_t sharedStart(std::string_view a, std::string_view b) {
+std::size_t SharedStart(std::string_view a, std::string_view b) {
     std::size_t n = 0;
     while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
     return n;
@@ -65,24 +65,24 @@ struct PartMatches {
     std::vector<std::string> nearest;
 };
 
-PartMatches matchParts(lookup::LookupIndex& index, const std::string& number) {
-    const std::string wanted = upperCase(number);
+PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
+    const std::string wanted = UpperCase(number);
     PartMatches found;
     for (int n = 1; n <= index.LookupCount(); ++n) {
-        if (!(n == 1 ? index.ReadLookupRecord(n) : index.readNextRecord())) continue;
-        const std::string pattern = upperCase(index.searchText());
+        if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
+        const std::string pattern = UpperCase(index.SearchText());
         if (pattern == wanted) {
             found.exact.push_back(n);
-        } else if (const int j = memberValue(pattern, wanted); j != 0) {
+        } else if (const int j = MemberValue(pattern, wanted); j != 0) {
             found.members.emplace_back(n, j);
         } else if (pattern.starts_with(wanted)) {
             found.prefixed.push_back(n);
         }
-        const std::size_t shared = sharedStart(pattern, wanted);
+        const std::size_t shared = SharedStart(pattern, wanted);
         if (shared == 0 || shared < found.nearestShared) continue;
         if (shared > found.nearestShared) found.nearest.clear();
         found.nearestShared = shared;
-        const std::string shown = shownText(index.searchText());
+        const std::string shown = ShownText(index.SearchText());
         if (std::find(found.nearest.begin(), found.nearest.end(), shown) == found.nearest.end())
             found.nearest.push_back(shown);
     }
@@ -97,134 +97,134 @@ struct PartEntry {
     std::optional<PartRecord> family;
 };
 
-PartEntry readEntry(const console::CatalogDir& catalog, const lookup::PartRefRecord& reference) {
-    PartEntry entry{reference, selection::readSeriesHeader(catalog, reference.SeriesRecNo), {}};
-    if (entry.header && selection::isMechanicalCode(entry.header->MechanicalCode)) {
-        if (auto data = selection::SeriesDataFile::open(catalog, entry.header->MechanicalCode)) {
-            entry.family = data->read(reference.PartRecNo);
+PartEntry ReadEntry(const console::CatalogDir& catalog, const lookup::PartRefRecord& reference) {
+    PartEntry entry{reference, selection::ReadSeriesHeader(catalog, reference.SeriesRecNo), {}};
+    if (entry.header && selection::IsMechanicalCode(entry.header->MechanicalCode)) {
+        if (auto data = selection::SeriesDataFile::Open(catalog, entry.header->MechanicalCode)) {
+            entry.family = data->Read(reference.PartRecNo);
         }
     }
     return entry;
 }
 
-std::vector<int> madeValues(const PartRecord& family) {
+std::vector<int> MadeValues(const PartRecord& family) {
     std::vector<int> values;
-    const auto mask = selection::maskFromReal6(family.value(kResistanceColumn));
+    const auto mask = selection::MaskFromReal6(family.Value(kResistanceColumn));
     for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-        if (selection::maskHas(mask, j)) values.push_back(j);
+        if (selection::MaskHas(mask, j)) values.push_back(j);
     }
     return values;
 }
 
-std::string column(int c) { return "column" + std::to_string(c); }
+std::string Column(int c) { return "column" + std::to_string(c); }
 
 // The fields of a part (member j of the family) or of a family (j = 0).
-Record partRecord(const PartEntry& entry, const std::string& partNumber, int j) {
-    Record record{textField("part_number", partNumber),
-                  textField("family", shownText(entry.reference.PartNumber))};
+Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j) {
+    Record record{TextField("part_number", partNumber),
+                  TextField("family", ShownText(entry.reference.PartNumber))};
     if (!entry.header) return record;
     const SeriesHeader& header = *entry.header;
-    record.push_back(textField("series", shownText(header.MechanicalCode)));
-    const auto construction = lookup::constructionTexts(header.MechanicalCode);
+    record.push_back(TextField("series", ShownText(header.MechanicalCode)));
+    const auto construction = lookup::ConstructionTexts(header.MechanicalCode);
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
         record.push_back(
-            textField(std::string(selection::mechanicalCharacteristic(position).name),
-                      shownText(construction[static_cast<std::size_t>(position - 1)])));
+            TextField(std::string(selection::MechanicalCharacteristicAt(position).name),
+                      ShownText(construction[position])));
     }
     if (!entry.family) return record;
     const PartRecord& family = *entry.family;
     for (int c = 1; c <= selection::kTextColumns; ++c) {
-        record.push_back(textField(column(c) + ".heading", shownText(header.heading1(c))));
+        record.push_back(TextField(Column(c) + ".heading", ShownText(header.Heading1(c))));
         if (c > selection::kNumericColumns) {
-            record.push_back(
-                textField(column(c) + ".text", shownText(family.ColumnText[static_cast<std::size_t>(
-                                                   c - 1 - selection::kNumericColumns)])));
+            record.push_back(TextField(
+                Column(c) + ".text", ShownText(family.ColumnText[c - selection::kNumericColumns])));
         } else if (c != kResistanceColumn) {
-            record.push_back(numberField(column(c) + ".value", family.value(c)));
+            record.push_back(NumberField(Column(c) + ".value", family.Value(c)));
         } else if (j != 0) {
-            record.push_back(numberField(column(c) + ".value",
-                                         selection::Real6::fromDouble(selection::standardOhms(j))));
+            record.push_back(NumberField(Column(c) + ".value",
+                                         selection::Real6::FromDouble(selection::StandardOhms(j))));
         }
-        record.push_back(textField(column(c) + ".unit", shownText(header.heading2(c))));
+        record.push_back(TextField(Column(c) + ".unit", ShownText(header.Heading2(c))));
     }
     std::vector<selection::Real6> made;
-    for (int value : madeValues(family)) {
-        made.push_back(selection::Real6::fromDouble(selection::standardOhms(value)));
+    for (int value : MadeValues(family)) {
+        made.push_back(selection::Real6::FromDouble(selection::StandardOhms(value)));
     }
-    record.push_back(numberListField("made_in", made));
+    record.push_back(NumberListField("made_in", made));
     return record;
 }
 
-std::vector<std::string> csvColumns() {
+std::vector<std::string> CsvColumns() {
     std::vector<std::string> columns{"part_number", "family", "series"};
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
-        columns.emplace_back(selection::mechanicalCharacteristic(position).name);
+        columns.emplace_back(selection::MechanicalCharacteristicAt(position).name);
     }
     for (int c = 1; c <= selection::kTextColumns; ++c) {
-        columns.push_back(column(c) + ".heading");
-        columns.push_back(column(c) + (c > selection::kNumericColumns ? ".text" : ".value"));
-        columns.push_back(column(c) + ".unit");
+        columns.push_back(Column(c) + ".heading");
+        columns.push_back(Column(c) + (c > selection::kNumericColumns ? ".text" : ".value"));
+        columns.push_back(Column(c) + ".unit");
     }
     columns.emplace_back("made_in");
     return columns;
 }
 
 // "10000 Ohms": the resistance of a part as the list shows numbers.
-std::string resistanceText(const SeriesHeader& header, int j) {
-    const std::string unit = shownText(header.heading2(kResistanceColumn));
-    return selection::fixedPointText(selection::standardOhms(j), 0,
-                                     header.decimals(kResistanceColumn)) +
+std::string ResistanceText(const SeriesHeader& header, int j) {
+    const std::string unit = ShownText(header.Heading2(kResistanceColumn));
+    return selection::FixedPointText(selection::StandardOhms(j), 0,
+                                     header.Decimals(kResistanceColumn)) +
            (unit.empty() ? "" : " " + unit);
 }
 
-std::string madeText(const PartRecord& family) {
+std::string MadeText(const PartRecord& family) {
     std::string text;
-    for (int j : madeValues(family))
-        text += (text.empty() ? "" : ", ") + sources::standardValueText(j);
+    for (int j : MadeValues(family))
+        text += (text.empty() ? "" : ", ") + sources::StandardValueText(j);
     return text.empty() ? "no value" : text;
 }
 
-void writePart(const console::CatalogDir& catalog, lookup::LookupIndex& index, int n, int j,
+void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index, int n, int j,
                ResultWriter& writer, PanelPages& pages) {
     index.ReadLookupRecord(n);
-    const PartEntry entry = readEntry(catalog, index.partRef());
+    const PartEntry entry = ReadEntry(catalog, index.PartRef());
     const std::string partNumber =
-        j != 0 ? shownText(selection::memberModelNumber(entry.reference.PartNumber,
+        j != 0 ? ShownText(selection::MemberModelNumber(entry.reference.PartNumber,
                                                         selection::StandardCode(j)))
-               : shownText(index.listedText());
-    const auto panel = lookup::partDetailsFor(catalog, entry.reference, index.fileName(), n);
-    const auto* page = pages.pageOf(panel);
-    const std::string details = page ? panelText(*page) : "";
-    const std::string series = entry.header ? shownText(entry.header->MechanicalCode) : "";
-    const std::string resistance = j != 0 && entry.header ? resistanceText(*entry.header, j) : "";
-    writer.writeRecord(partRecord(entry, partNumber, j), {partNumber, series, resistance, details});
+               : ShownText(index.ListedText());
+    const auto panel = lookup::PartDetailsFor(catalog, entry.reference, index.FileName(), n);
+    const auto* page = pages.PageOf(panel);
+    const std::string details = page ? PanelText(*page) : "";
+    const std::string series = entry.header ? ShownText(entry.header->MechanicalCode) : "";
+    const std::string resistance = j != 0 && entry.header ? ResistanceText(*entry.header, j) : "";
+    writer.WriteRecord(RecordOfPart(entry, partNumber, j),
+                       {partNumber, series, resistance, details});
 }
 
 }  // namespace
 
-CommandResult runPart(const console::CatalogDir& catalog, const std::string& key,
+CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key,
                       ResultWriter& writer) {
     auto index = lookup::LookupIndex::OpenLookup(catalog, lookup::LookupKind::kPartNumber);
     if (!index) {
-        return catalogFailure(catalog, lookup::lookupFile(lookup::LookupKind::kPartNumber).name,
+        return CatalogFailure(catalog, lookup::LookupFileOf(lookup::LookupKind::kPartNumber).name,
                               shell::kNotFoundProblem);
     }
-    const std::string number = console::utf8ToCp437(key);
-    const PartMatches found = matchParts(*index, number);
-    const std::string shownNumber = shownText(upperCase(number));
+    const std::string number = console::Utf8ToCp437(key);
+    const PartMatches found = MatchParts(*index, number);
+    const std::string shownNumber = ShownText(UpperCase(number));
 
     // The members asked for that their family is not made in.
     std::vector<std::pair<int, int>> made;
     std::string notMade;
     for (const auto& [n, j] : found.members) {
         index->ReadLookupRecord(n);
-        const PartEntry entry = readEntry(catalog, index->partRef());
+        const PartEntry entry = ReadEntry(catalog, index->PartRef());
         if (entry.family &&
-            !selection::maskHas(selection::maskFromReal6(entry.family->value(kResistanceColumn)),
+            !selection::MaskHas(selection::MaskFromReal6(entry.family->Value(kResistanceColumn)),
                                 j)) {
             if (notMade.empty()) {
-                notMade = shownNumber + " is not made: " + shownText(entry.reference.PartNumber) +
-                          " comes in " + madeText(*entry.family);
+                notMade = shownNumber + " is not made: " + ShownText(entry.reference.PartNumber) +
+                          " comes in " + MadeText(*entry.family);
             }
         } else {
             made.emplace_back(n, j);
@@ -239,11 +239,11 @@ CommandResult runPart(const console::CatalogDir& catalog, const std::string& key
         for (int n : found.prefixed) shown.emplace_back(n, 0);
     }
     if (shown.empty()) {
-        if (!notMade.empty()) return nothingFound(notMade);
+        if (!notMade.empty()) return NothingFound(notMade);
         std::string message = "no part number " + key;
         if (!found.nearest.empty()) {
             message += "; the part numbers that begin as it does (" +
-                       shownText(upperCase(number).substr(0, found.nearestShared)) + "): ";
+                       ShownText(UpperCase(number).substr(0, found.nearestShared)) + "): ";
             for (std::size_t i = 0; i < found.nearest.size() && i < kNearestShown; ++i) {
                 message += (i == 0 ? "" : ", ") + found.nearest[i];
             }
@@ -251,11 +251,11 @@ CommandResult runPart(const console::CatalogDir& catalog, const std::string& key
                 message += " and " + std::to_string(found.nearest.size() - kNearestShown) + " more";
             }
         }
-        return nothingFound(message);
+        return NothingFound(message);
     }
-    writer.setColumns(csvColumns(), {"part_number", "series", "resistance", "details"});
+    writer.SetColumns(CsvColumns(), {"part_number", "series", "resistance", "details"});
     PanelPages pages(catalog, writer);
-    for (const auto& [n, j] : shown) writePart(catalog, *index, n, j, writer, pages);
+    for (const auto& [n, j] : shown) WritePart(catalog, *index, n, j, writer, pages);
     return {};
 }
 

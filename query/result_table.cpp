@@ -6,23 +6,23 @@ namespace kestravon::query {
 
 namespace {
 
-std::vector<std::string> cellLines(const std::string& cell) { return splitText(cell, '\n'); }
+std::vector<std::string> CellLines(const std::string& cell) { return SplitText(cell, '\n'); }
 
 // Columns on a terminal: every character of the catalog's code page is one column wide,
 // so UTF-8 continuation bytes take none.
-std::size_t displayWidth(const std::string& text) {
+std::size_t DisplayWidth(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
 
-void writePadded(std::ostream& out, const std::string& text, std::size_t width) {
-    out << text << std::string(width - std::min(width, displayWidth(text)), ' ');
+void WritePadded(std::ostream& out, const std::string& text, std::size_t width) {
+    out << text << std::string(width - std::min(width, DisplayWidth(text)), ' ');
 }
 
 }  // namespace
 
-std::vector<std::string> splitText(const std::string& text, char separator) {
+std::vector<std::string> SplitText(const std::string& text, char separator) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (true) {
@@ -33,13 +33,13 @@ std::vector<std::string> splitText(const std::string& text, char separator) {
     }
 }
 
-void writeTable(std::ostream& out, const ResultTable& table) {
+void WriteTable(std::ostream& out, const ResultTable& table) {
     std::vector<std::size_t> widths;
-    for (const auto& column : table.columns) widths.push_back(displayWidth(column));
+    for (const auto& column : table.columns) widths.push_back(DisplayWidth(column));
     for (const auto& row : table.rows) {
         for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-            for (const auto& line : cellLines(row[c]))
-                widths[c] = std::max(widths[c], displayWidth(line));
+            for (const auto& line : CellLines(row[c]))
+                widths[c] = std::max(widths[c], DisplayWidth(line));
         }
     }
     auto writeLine = [&](auto&& textOf) {
@@ -48,7 +48,7 @@ void writeTable(std::ostream& out, const ResultTable& table) {
             if (c + 1 == widths.size()) {
                 out << textOf(c);
             } else {
-                writePadded(out, textOf(c), widths[c]);
+                WritePadded(out, textOf(c), widths[c]);
             }
         }
         out << '\n';
@@ -59,7 +59,7 @@ void writeTable(std::ostream& out, const ResultTable& table) {
         std::vector<std::vector<std::string>> lines;
         std::size_t height = 1;
         for (std::size_t c = 0; c < widths.size(); ++c) {
-            lines.push_back(c < row.size() ? cellLines(row[c]) : std::vector<std::string>{""});
+            lines.push_back(c < row.size() ? CellLines(row[c]) : std::vector<std::string>{""});
             height = std::max(height, lines.back().size());
         }
         for (std::size_t k = 0; k < height; ++k) {

@@ -14,10 +14,10 @@ struct ResultTable {
 };
 
 // The pieces of text between the separators (one piece when there is none).
-std::vector<std::string> splitText(const std::string& text, char separator);
+std::vector<std::string> SplitText(const std::string& text, char separator);
 
 // The columns line up by characters; every character of the catalog's code page is one
 // column wide on a terminal.
-void writeTable(std::ostream& out, const ResultTable& table);
+void WriteTable(std::ostream& out, const ResultTable& table);
 
 }  // namespace kestravon::query

@@ -12,15 +12,15 @@ namespace {
 
 // A TOML basic string escapes exactly as JSON needs: quotes, backslashes and control
 // characters (as \uXXXX); everything else, UTF-8 included, stays as it is.
-std::string jsonString(std::string_view text) { return sources::tomlString(text); }
+std::string JsonString(std::string_view text) { return sources::TomlString(text); }
 
-std::string csvName(std::string name) {
+std::string CsvName(std::string name) {
     std::replace(name.begin(), name.end(), '.', '_');
     return name;
 }
 
 // A field's value in one CSV cell: a list of texts one a line, numbers apart by spaces.
-std::string cellText(const FieldValue& value) {
+std::string CellText(const FieldValue& value) {
     const bool lines = value.kind == FieldValue::Kind::kTextList;
     std::string text;
     for (std::size_t i = 0; i < value.items.size(); ++i) {
@@ -30,10 +30,10 @@ std::string cellText(const FieldValue& value) {
     return text;
 }
 
-std::string jsonValue(const FieldValue& value) {
+std::string JsonValue(const FieldValue& value) {
     switch (value.kind) {
         case FieldValue::Kind::kText:
-            return jsonString(value.items.front());
+            return JsonString(value.items.front());
         case FieldValue::Kind::kNumber:
             return value.items.front();
         case FieldValue::Kind::kNull:
@@ -45,20 +45,20 @@ std::string jsonValue(const FieldValue& value) {
     const bool texts = value.kind == FieldValue::Kind::kTextList;
     std::string text = "[";
     for (std::size_t i = 0; i < value.items.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + (texts ? jsonString(value.items[i]) : value.items[i]);
+        text += (i == 0 ? "" : ", ") + (texts ? JsonString(value.items[i]) : value.items[i]);
     }
     return text + "]";
 }
 
-std::vector<std::string> pathOf(const std::string& name) { return splitText(name, '.'); }
+std::vector<std::string> PathOf(const std::string& name) { return SplitText(name, '.'); }
 
 // One JSON object on one line; the fields of a nested object follow each other.
-std::string jsonObject(const Record& record) {
+std::string JsonObject(const Record& record) {
     std::string text = "{";
     std::vector<std::string> open;  // the nested objects entered
     bool first = true;
     for (const auto& field : record) {
-        const auto path = pathOf(field.name);
+        const auto path = PathOf(field.name);
         std::size_t shared = 0;
         while (shared < open.size() && shared + 1 < path.size() && open[shared] == path[shared])
             ++shared;
@@ -67,11 +67,11 @@ std::string jsonObject(const Record& record) {
             open.pop_back();
         }
         for (std::size_t k = shared; k + 1 < path.size(); ++k) {
-            text += (first ? "" : ", ") + jsonString(path[k]) + ": {";
+            text += (first ? "" : ", ") + JsonString(path[k]) + ": {";
             first = true;
             open.push_back(path[k]);
         }
-        text += (first ? "" : ", ") + jsonString(path.back()) + ": " + jsonValue(field.value);
+        text += (first ? "" : ", ") + JsonString(path.back()) + ": " + JsonValue(field.value);
         first = false;
     }
     return text + std::string(open.size(), '}') + "}";
@@ -79,36 +79,36 @@ std::string jsonObject(const Record& record) {
 
 }  // namespace
 
-Field textField(std::string name, std::string text) {
+Field TextField(std::string name, std::string text) {
     return {std::move(name), {FieldValue::Kind::kText, {std::move(text)}}};
 }
 
-Field numberField(std::string name, const selection::Real6& number) {
-    return {std::move(name), {FieldValue::Kind::kNumber, {number.toDecimalText()}}};
+Field NumberField(std::string name, const selection::Real6& number) {
+    return {std::move(name), {FieldValue::Kind::kNumber, {number.ToDecimalText()}}};
 }
 
-Field countField(std::string name, long long count) {
+Field CountField(std::string name, long long count) {
     return {std::move(name), {FieldValue::Kind::kNumber, {std::to_string(count)}}};
 }
 
-Field textListField(std::string name, std::vector<std::string> texts) {
+Field TextListField(std::string name, std::vector<std::string> texts) {
     return {std::move(name), {FieldValue::Kind::kTextList, std::move(texts)}};
 }
 
-Field numberListField(std::string name, const std::vector<selection::Real6>& numbers) {
+Field NumberListField(std::string name, const std::vector<selection::Real6>& numbers) {
     FieldValue value{FieldValue::Kind::kNumberList, {}};
-    for (const auto& number : numbers) value.items.push_back(number.toDecimalText());
+    for (const auto& number : numbers) value.items.push_back(number.ToDecimalText());
     return {std::move(name), std::move(value)};
 }
 
-Field nullField(std::string name) { return {std::move(name), {FieldValue::Kind::kNull, {}}}; }
+Field NullField(std::string name) { return {std::move(name), {FieldValue::Kind::kNull, {}}}; }
 
-bool plainCell(Format format, std::string_view text) {
+bool PlainCell(Format format, std::string_view text) {
     switch (format) {
         case Format::kCsv:
-            return sources::csvFieldIsPlain(text);
+            return sources::CsvFieldIsPlain(text);
         case Format::kJson:
-            return sources::tomlStringIsPlain(text);
+            return sources::TomlStringIsPlain(text);
         case Format::kTable:
             break;
     }
@@ -118,42 +118,42 @@ bool plainCell(Format format, std::string_view text) {
 ResultWriter::ResultWriter(std::ostream& out, std::ostream& notices, Format format)
     : out_(out), notices_(notices), format_(format) {}
 
-void ResultWriter::setColumns(std::vector<std::string> columns,
+void ResultWriter::SetColumns(std::vector<std::string> columns,
                               std::vector<std::string> tableColumns) {
     table_.columns = tableColumns.empty() ? columns : std::move(tableColumns);
     columns_ = std::move(columns);
     jsonNames_.clear();
-    for (const auto& column : columns_) jsonNames_.push_back(jsonString(column));
+    for (const auto& column : columns_) jsonNames_.push_back(JsonString(column));
 }
 
-void ResultWriter::startRecord(bool fieldNames) {
+void ResultWriter::StartRecord(bool fieldNames) {
     ++records_;
     if (records_ > 1) {
-        if (format_ == Format::kJson) put(",\n    ");
+        if (format_ == Format::kJson) Put(",\n    ");
         return;
     }
     if (format_ == Format::kCsv) {
         // RFC 4180: CR LF after every record, the header first.
         std::vector<std::string> header;
-        for (const auto& column : columns_) header.push_back(fieldNames ? csvName(column) : column);
-        put(sources::csvLine(header));
-        put("\r\n");
+        for (const auto& column : columns_) header.push_back(fieldNames ? CsvName(column) : column);
+        Put(sources::CsvLine(header));
+        Put("\r\n");
     } else if (format_ == Format::kJson) {
-        put("{\n  \"results\": [\n    ");
+        Put("{\n  \"results\": [\n    ");
     }
 }
 
-void ResultWriter::writeCells(const Cells& cells) {
+void ResultWriter::WriteCells(const Cells& cells) {
     CellViews views;
     views.reserve(cells.size());
     for (const auto& cell : cells) {
         views.push_back(cell ? std::optional<std::string_view>(*cell) : std::nullopt);
     }
-    writeCells(views);
+    WriteCells(views);
 }
 
-void ResultWriter::writeCells(const CellViews& cells) {
-    startRecord(false);
+void ResultWriter::WriteCells(const CellViews& cells) {
+    StartRecord(false);
     switch (format_) {
         case Format::kTable: {
             std::vector<std::string> row;
@@ -163,53 +163,53 @@ void ResultWriter::writeCells(const CellViews& cells) {
             return;
         }
         case Format::kCsv:
-            writeCsvCells(cells);
+            WriteCsvCells(cells);
             return;
         case Format::kJson:
             break;
     }
-    put("{");
+    Put("{");
     bool first = true;
     for (std::size_t c = 0; c < cells.size() && c < columns_.size(); ++c) {
         if (!cells[c]) continue;
-        put(first ? "" : ", ");
-        put(jsonNames_[c]);
-        put(": ");
-        put(jsonString(*cells[c]));
+        Put(first ? "" : ", ");
+        Put(jsonNames_[c]);
+        Put(": ");
+        Put(JsonString(*cells[c]));
         first = false;
     }
-    put("}");
+    Put("}");
 }
 
-void ResultWriter::writeCsvCells(const CellViews& cells) {
+void ResultWriter::WriteCsvCells(const CellViews& cells) {
     std::string& line = scratch_;
     line.clear();
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (c > 0) line.push_back(',');
-        if (cells[c]) sources::appendCsvField(line, *cells[c]);
+        if (cells[c]) sources::AppendCsvField(line, *cells[c]);
     }
     if (line.empty()) line = "\"\"";  // one empty field would read as a blank line
     line += "\r\n";
-    put(line);
+    Put(line);
 }
 
-ResultWriter::Piece ResultWriter::addPiece(std::string& store, std::string_view text) {
+ResultWriter::Piece ResultWriter::AddPiece(std::string& store, std::string_view text) {
     const Piece piece{store.size(), text.size()};
     store.append(text);
-    store.append(pieceRoom(text.size()) - text.size(), '\0');
+    store.append(PieceRoom(text.size()) - text.size(), '\0');
     return piece;
 }
 
-ResultWriter::ReadyText ResultWriter::readyText(std::string_view text) {
-    const Piece piece = addPiece(ready_, text);
+ResultWriter::ReadyText ResultWriter::MakeReady(std::string_view text) {
+    const Piece piece = AddPiece(ready_, text);
     ReadyText ready;
     ready.at_ = piece.at;
     ready.size_ = piece.size;
-    ready.plain_ = !text.empty() && text.size() <= kBlockBytes / 8 && plainCell(format_, text);
+    ready.plain_ = !text.empty() && text.size() <= kBlockBytes / 8 && PlainCell(format_, text);
     return ready;
 }
 
-void ResultWriter::startFamily(const FamilyCells& cells, std::size_t varying,
+void ResultWriter::StartFamily(const FamilyCells& cells, std::size_t varying,
                                std::string_view partHead, std::string_view partTail) {
     family_ = &cells;
     varying_ = varying;
@@ -219,11 +219,11 @@ void ResultWriter::startFamily(const FamilyCells& cells, std::size_t varying,
     // and last characters are theirs, and none has a character to quote or escape. (Some
     // plain numbers have a head or tail that is not plain alone: they are written whole.)
     familyPlain_ = format_ != Format::kTable && varying < columns_.size() &&
-                   plainCell(format_, partHead) && plainCell(format_, partTail);
+                   PlainCell(format_, partHead) && PlainCell(format_, partTail);
     if (!familyPlain_) return;
-    makePieces(cells);
+    MakePieces(cells);
     memberRoom_ =
-        pieceRoom(nextMember_.size) + pieceRoom(betweenCells_.size) + pieceRoom(afterCell_.size);
+        PieceRoom(nextMember_.size) + PieceRoom(betweenCells_.size) + PieceRoom(afterCell_.size);
     // A family too wide for a block is written member by member as any record.
     if (memberRoom_ > kBlockBytes / 2) familyPlain_ = false;
 }
@@ -235,20 +235,20 @@ namespace {
 class PieceText {
   public:
     explicit PieceText(char* room) : room_(room), at_(room), start_(room) {}
-    void add(std::string_view text) {
+    void Add(std::string_view text) {
         if (text.empty()) return;  // an empty view may point nowhere
         std::memcpy(at_, text.data(), text.size());
         at_ += text.size();
     }
-    void add(char c) { *at_++ = c; }
+    void Add(char c) { *at_++ = c; }
     // A text of at most one block, with a whole block of room from its start.
-    void addInBlock(std::string_view text) {
+    void AddInBlock(std::string_view text) {
         std::memcpy(at_, text.data(), kCopyBlock);
         at_ += text.size();
     }
-    // The piece since the last one, and the room to read past its end, as copyPiece does.
+    // The piece since the last one, and the room to read past its end, as CopyPiece does.
     template <typename Piece>
-    Piece end(std::size_t pieceRoom(std::size_t)) {
+    Piece End(std::size_t pieceRoom(std::size_t)) {
         const Piece piece{static_cast<std::size_t>(start_ - room_),
                           static_cast<std::size_t>(at_ - start_)};
         at_ = start_ + pieceRoom(piece.size);
@@ -264,7 +264,7 @@ class PieceText {
 
 }  // namespace
 
-void ResultWriter::makePieces(const FamilyCells& cells) {
+void ResultWriter::MakePieces(const FamilyCells& cells) {
     const bool csv = format_ == Format::kCsv;
     const std::size_t width = csv ? cells.size() : std::min(cells.size(), columns_.size());
     // The room it can take: each cell at most a block, or escaped with a quote each way,
@@ -287,71 +287,71 @@ void ResultWriter::makePieces(const FamilyCells& cells) {
         if (!cell.plain) {
             if (csv) {
                 scratch_.clear();
-                sources::appendCsvField(scratch_, *cell.text);
-                text.add(scratch_);
+                sources::AppendCsvField(scratch_, *cell.text);
+                text.Add(scratch_);
             } else {
-                text.add(jsonString(*cell.text));
+                text.Add(JsonString(*cell.text));
             }
             return;
         }
-        if (!csv) text.add('"');
+        if (!csv) text.Add('"');
         if (cell.inBlock) {
-            text.addInBlock(*cell.text);
+            text.AddInBlock(*cell.text);
         } else {
-            text.add(*cell.text);
+            text.Add(*cell.text);
         }
-        if (!csv) text.add('"');
+        if (!csv) text.Add('"');
     };
     const auto addCells = [&](std::size_t from, std::size_t to) {
         for (std::size_t c = from; c < to && c < width; ++c) {
             const FamilyCell& cell = cells[c];
             if (csv) {
-                text.add(',');
+                text.Add(',');
             } else if (cell.text) {
-                text.add(", ");
-                text.add(jsonNames_[c]);
-                text.add(": ");
+                text.Add(", ");
+                text.Add(jsonNames_[c]);
+                text.Add(": ");
             }
             if (cell.text) addCell(cell);
         }
     };
     const auto addStart = [&] {
         if (!csv) {
-            text.add('{');
-            text.add(jsonNames_[0]);
-            text.add(": \"");
+            text.Add('{');
+            text.Add(jsonNames_[0]);
+            text.Add(": \"");
         }
-        text.add(partHead_);
+        text.Add(partHead_);
     };
     addStart();
-    beforePart_ = text.end<Piece>(pieceRoom);
-    if (!csv) text.add(",\n    ");
+    beforePart_ = text.End<Piece>(PieceRoom);
+    if (!csv) text.Add(",\n    ");
     addStart();
-    nextMember_ = text.end<Piece>(pieceRoom);
-    text.add(partTail_);
-    if (!csv) text.add('"');
+    nextMember_ = text.End<Piece>(PieceRoom);
+    text.Add(partTail_);
+    if (!csv) text.Add('"');
     addCells(1, varying_);
     if (csv) {
-        text.add(',');
+        text.Add(',');
     } else {
-        text.add(", ");
-        text.add(jsonNames_[varying_]);
-        text.add(": \"");
+        text.Add(", ");
+        text.Add(jsonNames_[varying_]);
+        text.Add(": \"");
     }
-    betweenCells_ = text.end<Piece>(pieceRoom);
-    if (!csv) text.add('"');
+    betweenCells_ = text.End<Piece>(PieceRoom);
+    if (!csv) text.Add('"');
     addCells(varying_ + 1, cells.size());
-    text.add(csv ? "\r\n" : "}");
-    afterCell_ = text.end<Piece>(pieceRoom);
+    text.Add(csv ? "\r\n" : "}");
+    afterCell_ = text.End<Piece>(PieceRoom);
 }
 
-void ResultWriter::writeMembers(std::span<const Member> members) {
+void ResultWriter::WriteMembers(std::span<const Member> members) {
     for (std::size_t m = 0; m < members.size();) {
         // The first record begins the output, and a member that is not plain needs its
         // cells escaped: written as any record.
         const Member& first = members[m];
         if (!familyPlain_ || !first.partText->plain_ || !first.cell->plain_ || records_ == 0) {
-            writeMember(text(*first.partText), text(*first.cell));
+            WriteMember(Text(*first.partText), Text(*first.cell));
             ++m;
             continue;
         }
@@ -369,17 +369,17 @@ void ResultWriter::writeMembers(std::span<const Member> members) {
             const ReadyText& partText = *members[m].partText;
             const ReadyText& cell = *members[m].cell;
             if (!partText.plain_ || !cell.plain_) break;
-            const std::size_t room = memberRoom + pieceRoom(partText.size_) + pieceRoom(cell.size_);
+            const std::size_t room = memberRoom + PieceRoom(partText.size_) + PieceRoom(cell.size_);
             if (used + room > blockSize) {
                 blockUsed_ = used;
-                flush();
+                Flush();
                 used = 0;
             }
-            char* to = copyPiece(block + used, pieces + start.at, start.size);
-            to = copyPiece(to, ready + partText.at_, partText.size_);
-            to = copyPiece(to, pieces + between.at, between.size);
-            to = copyPiece(to, ready + cell.at_, cell.size_);
-            to = copyPiece(to, pieces + after.at, after.size);
+            char* to = CopyPiece(block + used, pieces + start.at, start.size);
+            to = CopyPiece(to, ready + partText.at_, partText.size_);
+            to = CopyPiece(to, pieces + between.at, between.size);
+            to = CopyPiece(to, ready + cell.at_, cell.size_);
+            to = CopyPiece(to, pieces + after.at, after.size);
             used = static_cast<std::size_t>(to - block);
         }
         blockUsed_ = used;
@@ -387,16 +387,16 @@ void ResultWriter::writeMembers(std::span<const Member> members) {
     }
 }
 
-void ResultWriter::writeMember(std::string_view partText, std::string_view cell) {
-    if (familyPlain_ && !partText.empty() && plainCell(format_, partText) &&
-        plainCell(format_, cell)) {
-        startRecord(false);
+void ResultWriter::WriteMember(std::string_view partText, std::string_view cell) {
+    if (familyPlain_ && !partText.empty() && PlainCell(format_, partText) &&
+        PlainCell(format_, cell)) {
+        StartRecord(false);
         const auto piece = [&](Piece p) { return std::string_view(pieces_).substr(p.at, p.size); };
-        put(piece(beforePart_));
-        put(partText);
-        put(piece(betweenCells_));
-        put(cell);
-        put(piece(afterCell_));
+        Put(piece(beforePart_));
+        Put(partText);
+        Put(piece(betweenCells_));
+        Put(cell);
+        Put(piece(afterCell_));
         return;
     }
     const FamilyCells& cells = *family_;
@@ -410,11 +410,11 @@ void ResultWriter::writeMember(std::string_view partText, std::string_view cell)
     }
     whole_[0].emplace(partHead_).append(partText).append(partTail_);
     whole_[varying_].emplace(cell);
-    writeCells(whole_);
+    WriteCells(whole_);
 }
 
-void ResultWriter::writeRecord(const Record& record, std::vector<std::string> tableRow) {
-    startRecord(true);
+void ResultWriter::WriteRecord(const Record& record, std::vector<std::string> tableRow) {
+    StartRecord(true);
     switch (format_) {
         case Format::kTable:
             table_.rows.push_back(std::move(tableRow));
@@ -424,19 +424,19 @@ void ResultWriter::writeRecord(const Record& record, std::vector<std::string> ta
             for (const auto& column : columns_) {
                 const auto field = std::find_if(record.begin(), record.end(),
                                                 [&](const Field& f) { return f.name == column; });
-                line.push_back(field == record.end() ? std::string() : cellText(field->value));
+                line.push_back(field == record.end() ? std::string() : CellText(field->value));
             }
-            put(sources::csvLine(line));
-            put("\r\n");
+            Put(sources::CsvLine(line));
+            Put("\r\n");
             return;
         }
         case Format::kJson:
-            put(jsonObject(record));
+            Put(JsonObject(record));
             return;
     }
 }
 
-void ResultWriter::notice(const std::string& text) {
+void ResultWriter::Notice(const std::string& text) {
     if (format_ == Format::kJson) {
         jsonNotices_.push_back(text);
     } else {
@@ -444,13 +444,13 @@ void ResultWriter::notice(const std::string& text) {
     }
 }
 
-void ResultWriter::addSection(std::string name, std::vector<Record> records) {
+void ResultWriter::AddSection(std::string name, std::vector<Record> records) {
     sections_.emplace_back(std::move(name), std::move(records));
 }
 
-void ResultWriter::put(std::string_view text) {
+void ResultWriter::Put(std::string_view text) {
     if (blockUsed_ + text.size() > block_.size()) {
-        flush();
+        Flush();
         if (text.size() > block_.size()) {
             out_.write(text.data(), static_cast<std::streamsize>(text.size()));
             return;
@@ -461,39 +461,39 @@ void ResultWriter::put(std::string_view text) {
     blockUsed_ += text.size();
 }
 
-void ResultWriter::flush() {
+void ResultWriter::Flush() {
     out_.write(block_.data(), static_cast<std::streamsize>(blockUsed_));
     blockUsed_ = 0;
 }
 
-void ResultWriter::finish() {
+void ResultWriter::Finish() {
     if (records_ == 0) return;
     if (format_ == Format::kTable) {
-        writeTable(out_, table_);
+        WriteTable(out_, table_);
         return;
     }
     if (format_ != Format::kJson) {
-        flush();
+        Flush();
         return;
     }
-    put("\n  ],\n");
+    Put("\n  ],\n");
     for (const auto& [name, records] : sections_) {
-        put("  ");
-        put(jsonString(name));
-        put(": [");
+        Put("  ");
+        Put(JsonString(name));
+        Put(": [");
         for (std::size_t r = 0; r < records.size(); ++r) {
-            put(r == 0 ? "\n    " : ",\n    ");
-            put(jsonObject(records[r]));
+            Put(r == 0 ? "\n    " : ",\n    ");
+            Put(JsonObject(records[r]));
         }
-        put(records.empty() ? "],\n" : "\n  ],\n");
+        Put(records.empty() ? "],\n" : "\n  ],\n");
     }
-    put("  \"notices\": [");
+    Put("  \"notices\": [");
     for (std::size_t k = 0; k < jsonNotices_.size(); ++k) {
-        put(k == 0 ? "" : ", ");
-        put(jsonString(jsonNotices_[k]));
+        Put(k == 0 ? "" : ", ");
+        Put(JsonString(jsonNotices_[k]));
     }
-    put("]\n}\n");
-    flush();
+    Put("]\n}\n");
+    Flush();
 }
 
 }  // namespace kestravon::query

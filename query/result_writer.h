@@ -42,15 +42,15 @@ struct Field {
 };
 using Record = std::vector<Field>;
 
-Field textField(std::string name, std::string text);
-Field numberField(std::string name, const selection::Real6& number);
-Field countField(std::string name, long long count);
-Field textListField(std::string name, std::vector<std::string> texts);
-Field numberListField(std::string name, const std::vector<selection::Real6>& numbers);
-Field nullField(std::string name);
+Field TextField(std::string name, std::string text);
+Field NumberField(std::string name, const selection::Real6& number);
+Field CountField(std::string name, long long count);
+Field TextListField(std::string name, std::vector<std::string> texts);
+Field NumberListField(std::string name, const std::vector<selection::Real6>& numbers);
+Field NullField(std::string name);
 
 // Whether the format writes the text of a cell as it is: no quotes or escapes.
-bool plainCell(Format format, std::string_view text);
+bool PlainCell(Format format, std::string_view text);
 
 // Short texts are copied in blocks of this many bytes, whatever their length, from room
 // that holds a whole block.
@@ -73,10 +73,10 @@ class ResultWriter {
 
     // The columns of the records: the CSV header and the order of the cells. The table
     // shows tableColumns where the records give their own table rows.
-    void setColumns(std::vector<std::string> columns, std::vector<std::string> tableColumns = {});
+    void SetColumns(std::vector<std::string> columns, std::vector<std::string> tableColumns = {});
 
-    void writeCells(const Cells& cells);
-    void writeCells(const CellViews& cells);
+    void WriteCells(const Cells& cells);
+    void WriteCells(const CellViews& cells);
 
     // The records of a part family, which differ only in the part number (cell 0) and in
     // one other cell, the varying one (the resistance): the family's other cells are made
@@ -85,7 +85,7 @@ class ResultWriter {
     // the family's partTail. cells[0] and cells[varying] are not looked at; the texts of
     // the others, and partHead and partTail, must last until the family's last member is
     // written.
-    void startFamily(const FamilyCells& cells, std::size_t varying, std::string_view partHead = {},
+    void StartFamily(const FamilyCells& cells, std::size_t varying, std::string_view partHead = {},
                      std::string_view partTail = {});
     // A text that members share (the code of a standard value, its resistance cell), kept
     // by the writer and made ready once: a member of plain texts is copied together from
@@ -94,10 +94,10 @@ class ResultWriter {
         friend class ResultWriter;
         std::size_t at_ = 0;
         std::size_t size_ = 0;
-        bool plain_ = false;  // a plainCell, and not empty
+        bool plain_ = false;  // a PlainCell, and not empty
     };
-    ReadyText readyText(std::string_view text);
-    std::string_view text(const ReadyText& ready) const {
+    ReadyText MakeReady(std::string_view text);
+    std::string_view Text(const ReadyText& ready) const {
         return {ready_.data() + ready.at_, ready.size_};
     }
     // Members of the family last started, in order: the text in each one's part number,
@@ -106,31 +106,31 @@ class ResultWriter {
         const ReadyText* partText;
         const ReadyText* cell;
     };
-    void writeMembers(std::span<const Member> members);
-    void writeMember(std::string_view partText, std::string_view cell);
+    void WriteMembers(std::span<const Member> members);
+    void WriteMember(std::string_view partText, std::string_view cell);
 
     // The fields by name for CSV and JSON; tableRow is the record as the table shows it.
-    void writeRecord(const Record& record, std::vector<std::string> tableRow);
+    void WriteRecord(const Record& record, std::vector<std::string> tableRow);
 
     // Something the user should know about the records (a widened range).
-    void notice(const std::string& text);
+    void Notice(const std::string& text);
     // A further array of the JSON document, after the results (the series searched);
     // nothing in the other formats.
-    void addSection(std::string name, std::vector<Record> records);
+    void AddSection(std::string name, std::vector<Record> records);
 
     // Writes what is held back: the table, or the end of the JSON document. Nothing at
     // all when no record was written.
-    void finish();
+    void Finish();
 
-    std::size_t recordCount() const { return records_; }
-    Format format() const { return format_; }
+    std::size_t RecordCount() const { return records_; }
+    Format OutputFormat() const { return format_; }
     // The table as it stands (table format only): for the tests.
-    const ResultTable& table() const { return table_; }
+    const ResultTable& Table() const { return table_; }
 
   private:
     // Begins the output with the first record; fieldNames: the columns are the names of
     // fields, which CSV writes with underscores for the dots.
-    void startRecord(bool fieldNames);
+    void StartRecord(bool fieldNames);
 
     std::ostream& out_;
     std::ostream& notices_;
@@ -140,17 +140,17 @@ class ResultWriter {
     std::vector<std::string> jsonNotices_;
     std::vector<std::pair<std::string, std::vector<Record>>> sections_;
     std::size_t records_ = 0;
-    void writeCsvCells(const CellViews& cells);
+    void WriteCsvCells(const CellViews& cells);
     // Pieces of text are copied 32 bytes at a time, so each is kept with room to the
     // next multiple of 32 past its end, and is given as much room where it goes.
     static constexpr std::size_t kPieceStep = kCopyBlock;
-    static std::size_t pieceRoom(std::size_t size) { return (size / kPieceStep + 1) * kPieceStep; }
+    static std::size_t PieceRoom(std::size_t size) { return (size / kPieceStep + 1) * kPieceStep; }
     struct Piece {
         std::size_t at = 0;
         std::size_t size = 0;
     };
-    static Piece addPiece(std::string& store, std::string_view text);
-    static char* copyPiece(char* to, const char* from, std::size_t size) {
+    static Piece AddPiece(std::string& store, std::string_view text);
+    static char* CopyPiece(char* to, const char* from, std::size_t size) {
         std::memcpy(to, from, kPieceStep);
         for (std::size_t at = kPieceStep; at < size; at += kPieceStep) {
             std::memcpy(to + at, from + at, kPieceStep);
@@ -158,18 +158,18 @@ class ResultWriter {
         return to + size;
     }
     // The pieces of a member's record around its part text and its varying cell.
-    void makePieces(const FamilyCells& cells);
+    void MakePieces(const FamilyCells& cells);
 
     // The output goes out in blocks: a line at a time costs more than making it.
     static constexpr std::size_t kBlockBytes = 65536;
-    void put(std::string_view text);
-    void flush();
+    void Put(std::string_view text);
+    void Flush();
     std::vector<char> block_ = std::vector<char>(kBlockBytes);
     std::size_t blockUsed_ = 0;
 
     std::vector<std::string> jsonNames_;  // the columns as JSON strings
     std::string scratch_;                 // room for a line being made
-    std::string ready_;                   // the texts of readyText
+    std::string ready_;                   // the texts of MakeReady
     // The family started: its cells (for members written whole), and the pieces of a
     // plain member's record: beforePart_, its part text, betweenCells_, its varying cell,
     // afterCell_.

@@ -14,6 +14,7 @@
 
 #include "console/cp437.h"
 #include "console/heap_budget.h"
+#include "console/one_based.h"
 #include "query/cell_texts.h"
 #include "query/commands.h"
 #include "query/inquiry_ranges.h"
@@ -52,15 +53,15 @@ struct SeriesSearch {
     console::HeapBudget heap;
     selection::InquiryState state;
 
-    ~SeriesSearch() { selection::releaseFoundParts(heap, state); }
+    ~SeriesSearch() { selection::ReleaseFoundParts(heap, state); }
 };
 
 // The series' data file; the failure when it is not there.
-std::variant<selection::SeriesDataFile, CommandResult> openData(const console::CatalogDir& catalog,
+std::variant<selection::SeriesDataFile, CommandResult> OpenData(const console::CatalogDir& catalog,
                                                                 const std::string& code) {
-    auto file = selection::SeriesDataFile::open(catalog, code);
+    auto file = selection::SeriesDataFile::Open(catalog, code);
     if (!file) {
-        return catalogFailure(catalog, selection::seriesDataFileName(code),
+        return CatalogFailure(catalog, selection::SeriesDataFileName(code),
                               shell::kNotFoundProblem);
     }
     return std::move(*file);
@@ -68,38 +69,38 @@ std::variant<selection::SeriesDataFile, CommandResult> openData(const console::C
 
 // Runs the passes of the series' search with its form; the failure when its data file
 // cannot be read.
-std::optional<CommandResult> search(const console::CatalogDir& catalog,
+std::optional<CommandResult> Search(const console::CatalogDir& catalog,
                                     selection::SeriesDataFile& file, SeriesSearch& run) {
-    auto found = selection::findFamilies(file, run.form, [&](double) { run.wasWidened = true; });
+    auto found = selection::FindFamilies(file, run.form, [&](double) { run.wasWidened = true; });
     if (found.problem != selection::SearchProblem::kNone) {
-        return catalogFailure(catalog, selection::seriesDataFileName(run.header.MechanicalCode),
-                              selection::searchProblemText(found.problem));
+        return CatalogFailure(catalog, selection::SeriesDataFileName(run.header.MechanicalCode),
+                              selection::SearchProblemText(found.problem));
     }
     run.families = std::move(found.families);
     return std::nullopt;
 }
 
 // The parts of the families found, made and held as the screens hold them, for a sort.
-void holdParts(SeriesSearch& run) {
+void HoldParts(SeriesSearch& run) {
     run.lowMemory = selection::ExpandResistances(run.families, run.form, run.heap, run.state);
 }
 
 // The parts that the families found give.
-long long partCount(const SeriesSearch& run) {
-    const auto wanted = selection::wantedOfFamilies(run.families, run.form);
+long long PartCount(const SeriesSearch& run) {
+    const auto wanted = selection::WantedOfFamilies(run.families, run.form);
     long long parts = 0;
     for (const auto& family : run.families) {
-        parts += std::popcount(selection::familyValues(family) & wanted);
+        parts += std::popcount(selection::FamilyValues(family) & wanted);
     }
     return parts;
 }
 
-std::string widenedText(const SeriesSearch& run) {
+std::string WidenedText(const SeriesSearch& run) {
     std::string text = "nothing lay within the ranges: widened to";
     for (const auto& row : {kFormRows[1], kFormRows[2]}) {
-        text += " " + std::string(row.option) + " " + run.form.inquiryMin(row.row).toDecimalText() +
-                ".." + run.form.inquiryMax(row.row).toDecimalText();
-        const std::string unit = shownText(run.header.heading2(row.column));
+        text += " " + std::string(row.option) + " " + run.form.InquiryMin[row.row].ToDecimalText() +
+                ".." + run.form.InquiryMax[row.row].ToDecimalText();
+        const std::string unit = ShownText(run.header.Heading2(row.column));
         if (!unit.empty()) text += " " + unit;
         if (row.row == kToleranceRow) text += ",";
     }
@@ -108,63 +109,66 @@ std::string widenedText(const SeriesSearch& run) {
 constexpr std::string_view kLowMemoryText = "memory ran short: not every part is listed";
 
 // A column's name in the list: its heading, and its unit in brackets.
-std::string columnName(const SeriesHeader& header, int c) {
-    const std::string unit = shownText(header.heading2(c));
-    return shownText(header.heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
+std::string ColumnName(const SeriesHeader& header, int c) {
+    const std::string unit = ShownText(header.Heading2(c));
+    return ShownText(header.Heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 // The part differs from the one before only in its number and resistance: the next
 // member of the same family.
-bool sameFamily(const selection::PartRecord* before, const selection::PartRecord& part) {
+bool SameFamily(const selection::PartRecord* before, const selection::PartRecord& part) {
     if (before == nullptr || before->ColumnText != part.ColumnText) return false;
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        if (c != kResistanceColumn && !before->value(c).sameBytes(part.value(c))) {
+        if (c != kResistanceColumn && !before->Value(c).SameBytes(part.Value(c))) {
             return false;
         }
     }
     return true;
 }
 
+// Where each column of a series goes in the list's row: place[c] is the cell of column c.
+using ColumnPlaces = console::OneBasedArray<std::size_t, selection::kTextColumns>;
+
 // The texts that the members of every family share, made ready for the writer once: the
 // codes of the standard values, and their resistances as the list writes them, which
 // differ only with the decimals of the resistance column (as CellTexts has them).
 class MemberTexts {
   public:
-    using Texts = std::array<ResultWriter::ReadyText, selection::kStandardValueCount>;
+    // Standard value j's.
+    using Texts = console::OneBasedArray<ResultWriter::ReadyText, selection::kStandardValueCount>;
+    using Ohms = console::OneBasedArray<selection::Real6, selection::kStandardValueCount>;
 
     MemberTexts(ResultWriter& writer, CellTexts& texts) : writer_(writer), texts_(texts) {
         for (int j = 1; j <= selection::kStandardValueCount; ++j) {
             const std::string_view code = selection::StandardCode(j);
             longestCode_ = std::max(longestCode_, code.size());
             codeHasMark_ |= code.find(selection::PartRecord::kCodePlaceholder) != code.npos;
-            codes_[static_cast<std::size_t>(j - 1)] = writer.readyText(shownText(code));
-            ohms_[static_cast<std::size_t>(j - 1)] = selection::memberOhms(j);
+            codes_[j] = writer.MakeReady(ShownText(code));
+            ohms_[j] = selection::MemberOhms(j);
         }
     }
 
-    const Texts& codes() const { return codes_; }
+    const Texts& Codes() const { return codes_; }
     // The value of each member's resistance.
-    const std::array<selection::Real6, selection::kStandardValueCount>& ohms() const {
-        return ohms_;
-    }
-    const Texts& ohmsCells(const SeriesHeader& header) {
-        const std::uint8_t decimals = header.decimals(kResistanceColumn);
+    const Ohms& MemberValues() const { return ohms_; }
+    const Texts& OhmsCells(const SeriesHeader& header) {
+        const std::uint8_t decimals = header.Decimals(kResistanceColumn);
         for (const auto& [made, cells] : ohmsCells_) {
             if (made == decimals) return cells;
         }
         auto& [made, cells] = ohmsCells_.emplace_back(decimals, Texts{});
         selection::PartRecord member;
-        for (std::size_t j = 0; j < cells.size(); ++j) {
-            texts_.startRow();
-            member.value(kResistanceColumn) = ohms_[j];
-            cells[j] = writer_.readyText(texts_.text(header, member, kResistanceColumn));
+        for (int j = 1; j <= selection::kStandardValueCount; ++j) {
+            texts_.StartRow();
+            member.Value(kResistanceColumn) = ohms_[j];
+            cells[j] = writer_.MakeReady(texts_.Text(header, member, kResistanceColumn));
         }
         return cells;
     }
     // Whether a pattern is short enough that no code cuts its members' numbers, and no
     // code has a "@" to be taken for the pattern's: its members' numbers are then its
     // text before the "@", the code and its text after.
-    bool codesFit(std::string_view pattern) const {
+    bool CodesFit(std::string_view pattern) const {
         return !codeHasMark_ &&
                pattern.size() + longestCode_ <= selection::PartRecord::kModelCapacity;
     }
@@ -173,7 +177,7 @@ class MemberTexts {
     ResultWriter& writer_;
     CellTexts& texts_;
     Texts codes_;
-    std::array<selection::Real6, selection::kStandardValueCount> ohms_;
+    Ohms ohms_;
     std::deque<std::pair<std::uint8_t, Texts>> ohmsCells_;  // that stay where they are
     std::size_t longestCode_ = 0;
     bool codeHasMark_ = false;
@@ -183,21 +187,20 @@ class MemberTexts {
 // once, and its members differ from each other only in their number and resistance.
 class SeriesLines {
   public:
-    // place[c - 1]: the cell of column c; code: the series' code in cell 1, or empty.
+    // place[c]: the cell of column c; code: the series' code in cell 1, or empty.
     SeriesLines(ResultWriter& writer, CellTexts& texts, MemberTexts& members,
-                const SeriesHeader& header,
-                const std::array<std::size_t, selection::kTextColumns>& place,
-                const std::string& code, std::size_t width)
+                const SeriesHeader& header, const ColumnPlaces& place, const std::string& code,
+                std::size_t width)
         : writer_(writer),
           texts_(texts),
           members_(members),
           header_(header),
           place_(place),
           cells_(width),
-          ohmsCells_(members.ohmsCells(header)) {
+          ohmsCells_(members.OhmsCells(header)) {
         if (code.empty()) return;
         FamilyCell& cell = cells_[1];
-        cell.plain = plainCell(writer.format(), code);
+        cell.plain = PlainCell(writer.OutputFormat(), code);
         cell.inBlock = code.size() <= codeRoom_.size();
         if (cell.inBlock) {
             std::copy(code.begin(), code.end(), codeRoom_.begin());
@@ -213,13 +216,13 @@ class SeriesLines {
 
     // Every part of the families found, in the expansion's order, none of them held; how
     // many.
-    long long writeFamilies(const SeriesSearch& run) {
-        const auto wanted = selection::wantedOfFamilies(run.families, run.form);
+    long long WriteFamilies(const SeriesSearch& run) {
+        const auto wanted = selection::WantedOfFamilies(run.families, run.form);
         long long parts = 0;
         for (const auto& family : run.families) {
-            const auto mask = selection::familyValues(family) & wanted;
+            const auto mask = selection::FamilyValues(family) & wanted;
             if (mask == 0) continue;
-            writeFamily(family, mask);
+            WriteFamily(family, mask);
             parts += std::popcount(mask);
         }
         return parts;
@@ -227,78 +230,79 @@ class SeriesLines {
 
     // A part as the search made it, after the part before it in the same list (nullptr
     // for none, or one of another series).
-    void writePart(const selection::PartRecord& part, const selection::PartRecord* before) {
-        if (!sameFamily(before, part)) {
-            texts_.startRow();
+    void WritePart(const selection::PartRecord& part, const selection::PartRecord* before) {
+        if (!SameFamily(before, part)) {
+            texts_.StartRow();
             for (int c = 1; c <= selection::kTextColumns; ++c) {
-                if (c != kResistanceColumn) setCell(c, texts_.cell(header_, part, c));
+                if (c != kResistanceColumn) SetCell(c, texts_.CellOf(header_, part, c));
             }
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1]);
+            writer_.StartFamily(cells_, place_[kResistanceColumn]);
         }
         // The family's cells last while it lasts: the resistance is not taken from texts_.
-        const auto& ohms = members_.ohms();
-        const auto j = std::find_if(ohms.begin(), ohms.end(), [&](const selection::Real6& value) {
-            return value.sameBytes(part.value(kResistanceColumn));
-        });
-        const std::string model = shownText(part.ModelNumber);
-        if (j != ohms.end()) {
-            writer_.writeMember(
-                model, writer_.text(ohmsCells_[static_cast<std::size_t>(j - ohms.begin())]));
+        const auto& ohms = members_.MemberValues();
+        int j = 1;
+        while (j <= selection::kStandardValueCount &&
+               !ohms[j].SameBytes(part.Value(kResistanceColumn))) {
+            ++j;
+        }
+        const std::string model = ShownText(part.ModelNumber);
+        if (j <= selection::kStandardValueCount) {
+            writer_.WriteMember(model, writer_.Text(ohmsCells_[j]));
         } else {
-            writer_.writeMember(model, selection::resultCellText(header_, part, kResistanceColumn));
+            writer_.WriteMember(model, selection::ResultCellText(header_, part, kResistanceColumn));
         }
     }
 
   private:
-    void setCell(int c, const CellTexts::Cell& cell) {
-        cells_[place_[static_cast<std::size_t>(c - 1)]] = {cell.text, cell.plain, cell.inBlock};
+    void SetCell(int c, const CellTexts::Cell& cell) {
+        cells_[place_[c]] = {cell.text, cell.plain, cell.inBlock};
     }
 
     // The members of the family record that the values of the mask ask for, ascending,
     // as the expansion makes them.
-    void writeFamily(const selection::FamilyBytes& record, selection::AvailabilityMask mask) {
-        texts_.startRow();
+    void WriteFamily(const selection::FamilyBytes& record, selection::AvailabilityMask mask) {
+        texts_.StartRow();
         for (int c = 1; c <= selection::kTextColumns; ++c) {
-            if (c != kResistanceColumn) setCell(c, texts_.cell(header_, record, c));
+            if (c != kResistanceColumn) SetCell(c, texts_.CellOf(header_, record, c));
         }
-        const std::string_view model = shell::countedStringView(
+        const std::string_view model = shell::CountedStringView(
             record, selection::PartRecord::kModelOffset, selection::PartRecord::kModelCapacity);
-        const bool fits = members_.codesFit(model);
+        const bool fits = members_.CodesFit(model);
         if (fits) {
             // The glyphs of the text before the pattern's "@" and after it (or of all of
             // it, when the code goes in front).
             const std::size_t at = model.find(selection::PartRecord::kCodePlaceholder);
             std::string_view head = at == model.npos ? std::string_view() : model.substr(0, at);
             std::string_view tail = at == model.npos ? model : model.substr(at + 1);
-            if (!console::cp437GlyphsAreAscii(model)) {
-                head = head_ = shownText(head);
-                tail = tail_ = shownText(tail);
+            if (!console::Cp437GlyphsAreAscii(model)) {
+                head = head_ = ShownText(head);
+                tail = tail_ = ShownText(tail);
             }
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1], head, tail);
+            writer_.StartFamily(cells_, place_[kResistanceColumn], head, tail);
         } else {
-            writer_.startFamily(cells_, place_[kResistanceColumn - 1]);
+            writer_.StartFamily(cells_, place_[kResistanceColumn]);
         }
         std::array<ResultWriter::Member, selection::kStandardValueCount> members;
         std::size_t count = 0;
         for (auto values = mask; values != 0; values &= values - 1) {
             const int j = std::countr_zero(values) + 1;
-            const auto& cell = ohmsCells_[static_cast<std::size_t>(j - 1)];
+            const auto& cell = ohmsCells_[j];
             if (fits) {
-                members[count++] = {&members_.codes()[static_cast<std::size_t>(j - 1)], &cell};
+                members[count++] = {&members_.Codes()[j], &cell};
             } else {
-                writer_.writeMember(
-                    shownText(selection::memberModelNumber(model, selection::StandardCode(j))),
-                    writer_.text(cell));
+                writer_.WriteMember(
+                    ShownText(selection::MemberModelNumber(model, selection::StandardCode(j))),
+                    writer_.Text(cell));
             }
         }
-        writer_.writeMembers(std::span(members.data(), count));
+        writer_.WriteMembers(std::span(members.data(), count));
     }
 
     ResultWriter& writer_;
     CellTexts& texts_;
     MemberTexts& members_;
     const SeriesHeader& header_;
-    std::array<std::size_t, selection::kTextColumns> place_;
+    ColumnPlaces place_;
     std::array<char, kCopyBlock> codeRoom_{};
     std::string code_;
     FamilyCells cells_;
@@ -307,65 +311,64 @@ class SeriesLines {
 };
 
 // The one series of --code, as the results list shows it.
-CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request& request,
+CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request& request,
                               const InquiryRanges& ranges, ResultWriter& writer) {
     const std::string& code = request.code;
-    const auto header = selection::findSeriesHeader(catalog, code);
+    const auto header = selection::FindSeriesHeader(catalog, code);
     if (!header) {
-        return catalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName)
+        return CatalogFailure(catalog, selection::kSeriesIndexName,
+                              catalog.Find(selection::kSeriesIndexName)
                                   ? selection::kNoSeriesProblem
                                   : shell::kNotFoundProblem);
     }
-    if (header->MechanicalCode != code) return nothingFound("no series " + shownText(code));
+    if (header->MechanicalCode != code) return NothingFound("no series " + ShownText(code));
     SeriesSearch run;
     run.header = *header;
-    run.form = selection::openInquiryForm(*header);
-    if (std::string error = fillForm(run.form, *header, ranges); !error.empty()) {
-        return usageFailure(error);
+    run.form = selection::OpenInquiryForm(*header);
+    if (std::string error = FillForm(run.form, *header, ranges); !error.empty()) {
+        return UsageFailure(error);
     }
-    const auto headings = numericHeadings(*header);
-    auto sorting = sortParameters(headings, request.sort, [&](const std::string& name) {
+    const auto headings = NumericHeadings(*header);
+    auto sorting = SortParameters(headings, request.sort, [&](const std::string& name) {
         std::string list;
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
-            list += (c == 1 ? "" : ", ") + std::to_string(c) + " " +
-                    *headings[static_cast<std::size_t>(c - 1)];
+            list += (c == 1 ? "" : ", ") + std::to_string(c) + " " + *headings[c];
         }
-        return "--sort=" + name + " does not name one numeric column of " + shownText(code) + " (" +
+        return "--sort=" + name + " does not name one numeric column of " + ShownText(code) + " (" +
                list + ")";
     });
     if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
 
-    auto file = openData(catalog, code);
+    auto file = OpenData(catalog, code);
     if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
-    if (auto failure = search(catalog, std::get<selection::SeriesDataFile>(file), run)) {
+    if (auto failure = Search(catalog, std::get<selection::SeriesDataFile>(file), run)) {
         return std::move(*failure);
     }
     // F5 on the list: the screen's own order, ties and all. Without a sort, the parts are
     // written as the expansion gives them, none held.
     if (sortBy[0] != 0) {
-        holdParts(run);
-        selection::sortFoundParts(run.state, sortBy[0], sortBy[1]);
+        HoldParts(run);
+        selection::SortFoundParts(run.state, sortBy[0], sortBy[1]);
     }
-    if (sortBy[0] != 0 ? run.state.FoundParts.empty() : partCount(run) == 0) {
-        return nothingFound("no part of " + shownText(code) + " lies within the ranges");
+    if (sortBy[0] != 0 ? run.state.FoundParts.empty() : PartCount(run) == 0) {
+        return NothingFound("no part of " + ShownText(code) + " lies within the ranges");
     }
 
     std::vector<std::string> columns{"part_number"};
-    for (int c = 1; c <= selection::kTextColumns; ++c) columns.push_back(columnName(*header, c));
-    writer.setColumns(std::move(columns));
-    if (run.wasWidened) writer.notice(widenedText(run));
-    if (run.lowMemory) writer.notice(std::string(kLowMemoryText));
-    CellTexts texts(writer.format());
+    for (int c = 1; c <= selection::kTextColumns; ++c) columns.push_back(ColumnName(*header, c));
+    writer.SetColumns(std::move(columns));
+    if (run.wasWidened) writer.Notice(WidenedText(run));
+    if (run.lowMemory) writer.Notice(std::string(kLowMemoryText));
+    CellTexts texts(writer.OutputFormat());
     MemberTexts members(writer, texts);
-    std::array<std::size_t, selection::kTextColumns> place{};
-    for (std::size_t c = 1; c <= place.size(); ++c) place[c - 1] = c;
+    ColumnPlaces place{};
+    for (int c = 1; c <= selection::kTextColumns; ++c) place[c] = static_cast<std::size_t>(c);
     SeriesLines lines(writer, texts, members, *header, place, {}, 1 + selection::kTextColumns);
-    if (sortBy[0] == 0) lines.writeFamilies(run);
+    if (sortBy[0] == 0) lines.WriteFamilies(run);
     const selection::PartRecord* before = nullptr;
     for (const auto& part : run.state.FoundParts) {
-        lines.writePart(part, before);
+        lines.WritePart(part, before);
         before = &part;
     }
     return {};
@@ -376,8 +379,8 @@ CommandResult selectOneSeries(const console::CatalogDir& catalog, const Request&
 struct SearchedSeries {
     SeriesHeader header;
     InquiryForm form;
-    std::array<std::size_t, selection::kTextColumns> place{};  // [c - 1]: cell of column c
-    std::string code;                                          // as shown
+    ColumnPlaces place{};
+    std::string code;  // as shown
     std::array<int, 2> sortColumns{0, 0};
     std::optional<selection::SeriesDataFile> file;  // opened before any part is written
     long long parts = 0;
@@ -385,11 +388,11 @@ struct SearchedSeries {
 };
 
 // The headings of the numeric columns that every series has, in the first one's order.
-SortHeadings sharedHeadings(const std::vector<SearchedSeries>& series) {
-    auto shared = numericHeadings(series.front().header);
+SortHeadings SharedHeadings(const std::vector<SearchedSeries>& series) {
+    auto shared = NumericHeadings(series.front().header);
     for (auto& heading : shared) {
         for (const auto& other : series) {
-            const auto theirs = numericHeadings(other.header);
+            const auto theirs = NumericHeadings(other.header);
             if (std::find(theirs.begin(), theirs.end(), heading) == theirs.end()) heading.reset();
         }
     }
@@ -397,29 +400,29 @@ SortHeadings sharedHeadings(const std::vector<SearchedSeries>& series) {
 }
 
 // The first numeric column of a series with the heading.
-int columnWithHeading(const SeriesHeader& header, const std::optional<std::string>& heading) {
-    const auto headings = numericHeadings(header);
+int ColumnWithHeading(const SeriesHeader& header, const std::optional<std::string>& heading) {
+    const auto headings = NumericHeadings(header);
     const auto at = std::find(headings.begin(), headings.end(), heading);
     return static_cast<int>(at - headings.begin()) + 1;
 }
 
-Record seriesRecord(const SearchedSeries& series) {
-    Record record{textField("code", shownText(series.header.MechanicalCode)),
-                  countField("parts", series.parts)};
+Record SeriesRecord(const SearchedSeries& series) {
+    Record record{TextField("code", ShownText(series.header.MechanicalCode)),
+                  CountField("parts", series.parts)};
     if (series.widened) {
         for (const auto& row : {kFormRows[1], kFormRows[2]}) {
             const std::string name = "widened." + std::string(row.option);
-            record.push_back(numberField(name + ".min", series.widened->inquiryMin(row.row)));
-            record.push_back(numberField(name + ".max", series.widened->inquiryMax(row.row)));
+            record.push_back(NumberField(name + ".min", series.widened->InquiryMin[row.row]));
+            record.push_back(NumberField(name + ".max", series.widened->InquiryMax[row.row]));
         }
     }
     return record;
 }
 
 // Every series that fits the characteristics, as one list with each part's series.
-CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Request& request,
+CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Request& request,
                                  const InquiryRanges& ranges, ResultWriter& writer) {
-    auto fitting = fittingSeries(catalog, request.mechanical);
+    auto fitting = FittingSeries(catalog, request.mechanical);
     if (auto* failure = std::get_if<CommandResult>(&fitting)) return std::move(*failure);
 
     // The series whose limits meet the ranges, and the union of their columns.
@@ -428,33 +431,33 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     for (auto& header : std::get<std::vector<SeriesHeader>>(fitting)) {
         SearchedSeries series;
         series.header = header;
-        series.code = shownText(header.MechanicalCode);
-        series.form = selection::openInquiryForm(header);
-        if (!fitForm(series.form, ranges)) continue;
+        series.code = ShownText(header.MechanicalCode);
+        series.form = selection::OpenInquiryForm(header);
+        if (!FitForm(series.form, ranges)) continue;
         for (int c = 1; c <= selection::kTextColumns; ++c) {
             // The first column of the name that this series does not fill yet: the same
             // heading twice in one series stays two columns.
-            const std::string name = columnName(header, c);
-            const auto taken = series.place.begin() + (c - 1);
+            const std::string name = ColumnName(header, c);
+            const auto taken = series.place.begin() + (c - 1);  // past the places of 1..c-1
             std::size_t at = 2;
             while (at < columns.size() &&
                    (columns[at] != name || std::find(series.place.begin(), taken, at) != taken)) {
                 ++at;
             }
             if (at == columns.size()) columns.push_back(name);
-            series.place[static_cast<std::size_t>(c - 1)] = at;
+            series.place[c] = at;
         }
         searched.push_back(std::move(series));
     }
-    const std::string given = characteristicsText(request.mechanical);
+    const std::string given = CharacteristicsText(request.mechanical);
     if (searched.empty()) {
-        return nothingFound("the ranges lie outside the limits of every series" +
+        return NothingFound("the ranges lie outside the limits of every series" +
                             (given.empty() ? std::string() : " that is " + given));
     }
 
     // A sort by a heading every series searched has, whichever column it is there.
-    const auto shared = sharedHeadings(searched);
-    auto sorting = sortParameters(shared, request.sort, [&](const std::string& name) {
+    const auto shared = SharedHeadings(searched);
+    auto sorting = SortParameters(shared, request.sort, [&](const std::string& name) {
         std::string list;
         for (const auto& heading : shared) {
             if (heading) list += (list.empty() ? "" : ", ") + *heading;
@@ -466,25 +469,24 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
     for (auto& series : searched) {
         for (std::size_t k = 0; k < 2 && sortBy[0] != 0; ++k) {
-            series.sortColumns[k] =
-                columnWithHeading(series.header, shared[static_cast<std::size_t>(sortBy[k] - 1)]);
+            series.sortColumns[k] = ColumnWithHeading(series.header, shared[sortBy[k]]);
         }
     }
     // A file that is not there or holds nothing is reported before any part is written.
     for (auto& series : searched) {
         const std::string& code = series.header.MechanicalCode;
-        auto file = openData(catalog, code);
+        auto file = OpenData(catalog, code);
         if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
         series.file = std::move(std::get<selection::SeriesDataFile>(file));
-        if (series.file->recordCount() == 0) {
-            return catalogFailure(
-                catalog, selection::seriesDataFileName(code),
-                selection::searchProblemText(selection::SearchProblem::kNoRecord));
+        if (series.file->RecordCount() == 0) {
+            return CatalogFailure(
+                catalog, selection::SeriesDataFileName(code),
+                selection::SearchProblemText(selection::SearchProblem::kNoRecord));
         }
     }
 
-    writer.setColumns(columns);
-    CellTexts texts(writer.format());
+    writer.SetColumns(columns);
+    CellTexts texts(writer.OutputFormat());
     MemberTexts members(writer, texts);
     std::vector<std::unique_ptr<SeriesLines>> lines;
     for (const auto& series : searched) {
@@ -499,20 +501,20 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         SeriesSearch run;
         run.header = series.header;
         run.form = series.form;
-        if (auto failure = search(catalog, *series.file, run)) return std::move(*failure);
+        if (auto failure = Search(catalog, *series.file, run)) return std::move(*failure);
         series.file.reset();
         if (run.wasWidened) {
             series.widened = run.form;
-            if (writer.format() != Format::kJson) {
-                writer.notice(series.code + ": " + widenedText(run));
+            if (writer.OutputFormat() != Format::kJson) {
+                writer.Notice(series.code + ": " + WidenedText(run));
             }
         }
         if (sortBy[0] == 0) {
-            series.parts = lines[s]->writeFamilies(run);
+            series.parts = lines[s]->WriteFamilies(run);
             continue;
         }
-        holdParts(run);
-        if (run.lowMemory) writer.notice(series.code + ": " + std::string(kLowMemoryText));
+        HoldParts(run);
+        if (run.lowMemory) writer.Notice(series.code + ": " + std::string(kLowMemoryText));
         series.parts = static_cast<long long>(run.state.FoundParts.size());
         for (auto& part : run.state.FoundParts) held.emplace_back(s, std::move(part));
     }
@@ -522,34 +524,34 @@ CommandResult selectAcrossSeries(const console::CatalogDir& catalog, const Reque
         for (std::size_t n = 0; n < held.size(); ++n) {
             const auto& [s, part] = held[n];
             const auto& columnsOf = searched[s].sortColumns;
-            keys.push_back({part.value(columnsOf[0]).toDouble(),
-                            part.value(columnsOf[1]).toDouble(), static_cast<int>(n)});
+            keys.push_back({part.Value(columnsOf[0]).ToDouble(),
+                            part.Value(columnsOf[1]).ToDouble(), static_cast<int>(n)});
         }
-        selection::sortKeysInListOrder(keys);
+        selection::SortKeysInListOrder(keys);
         const std::pair<std::size_t, selection::PartRecord>* before = nullptr;
         for (const auto& key : keys) {
             const auto& part = held[static_cast<std::size_t>(key.part)];
-            lines[part.first]->writePart(
+            lines[part.first]->WritePart(
                 part.second, before && before->first == part.first ? &before->second : nullptr);
             before = &part;
         }
     }
     std::vector<Record> seriesRecords;
-    for (const auto& series : searched) seriesRecords.push_back(seriesRecord(series));
-    writer.addSection("series", std::move(seriesRecords));
-    if (writer.recordCount() == 0) return nothingFound("no part lies within the ranges");
+    for (const auto& series : searched) seriesRecords.push_back(SeriesRecord(series));
+    writer.AddSection("series", std::move(seriesRecords));
+    if (writer.RecordCount() == 0) return NothingFound("no part lies within the ranges");
     return {};
 }
 
 }  // namespace
 
-CommandResult runSelect(const console::CatalogDir& catalog, const Request& request,
+CommandResult RunSelect(const console::CatalogDir& catalog, const Request& request,
                         ResultWriter& writer) {
-    auto ranges = readRanges(request);
-    if (auto* error = std::get_if<std::string>(&ranges)) return usageFailure(std::move(*error));
+    auto ranges = ReadRanges(request);
+    if (auto* error = std::get_if<std::string>(&ranges)) return UsageFailure(std::move(*error));
     const auto& read = std::get<InquiryRanges>(ranges);
-    if (!request.code.empty()) return selectOneSeries(catalog, request, read, writer);
-    return selectAcrossSeries(catalog, request, read, writer);
+    if (!request.code.empty()) return SelectOneSeries(catalog, request, read, writer);
+    return SelectAcrossSeries(catalog, request, read, writer);
 }
 
 }  // namespace kestravon::query

@@ -10,7 +10,7 @@ namespace kestravon::query {
 
 namespace {
 
-bool hasLetters(std::string_view code, const std::array<char, 8>& letters) {
+bool HasLetters(std::string_view code, const std::array<char, 8>& letters) {
     for (std::size_t i = 0; i < letters.size(); ++i) {
         if (letters[i] != 0 && (i >= code.size() || code[i] != letters[i])) return false;
     }
@@ -18,7 +18,7 @@ bool hasLetters(std::string_view code, const std::array<char, 8>& letters) {
 }
 
 // Each X of the code is asked for.
-bool xAskedFor(std::string_view code, const std::array<char, 8>& letters) {
+bool XAskedFor(std::string_view code, const std::array<char, 8>& letters) {
     for (std::size_t i = 0; i < code.size(); ++i) {
         if (code[i] == 'X' && (i >= letters.size() || letters[i] != 'X')) return false;
     }
@@ -27,26 +27,26 @@ bool xAskedFor(std::string_view code, const std::array<char, 8>& letters) {
 
 }  // namespace
 
-bool offeredByCharacteristics(std::string_view code) { return !selection::hasUpperX(code); }
+bool OfferedByCharacteristics(std::string_view code) { return !selection::HasUpperX(code); }
 
-std::string characteristicsText(const std::array<char, 8>& letters) {
+std::string CharacteristicsText(const std::array<char, 8>& letters) {
     std::string text;
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
         const char letter = letters[static_cast<std::size_t>(position - 1)];
         if (letter == 0) continue;
         text += (text.empty() ? "" : ", ") +
-                std::string(selection::mechanicalCharacteristic(position).name) + " " +
-                shownText(selection::mechanicalLetterMeaning(position, letter));
+                std::string(selection::MechanicalCharacteristicAt(position).name) + " " +
+                ShownText(selection::MechanicalLetterMeaning(position, letter));
     }
     return text;
 }
 
-std::variant<std::vector<selection::SeriesHeader>, CommandResult> fittingSeries(
+std::variant<std::vector<selection::SeriesHeader>, CommandResult> FittingSeries(
     const console::CatalogDir& catalog, const std::array<char, 8>& letters) {
-    auto headers = selection::readSeriesHeaders(catalog);
+    auto headers = selection::ReadSeriesHeaders(catalog);
     if (headers.empty()) {
-        return catalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName)
+        return CatalogFailure(catalog, selection::kSeriesIndexName,
+                              catalog.Find(selection::kSeriesIndexName)
                                   ? selection::kNoSeriesProblem
                                   : shell::kNotFoundProblem);
     }
@@ -56,15 +56,15 @@ std::variant<std::vector<selection::SeriesHeader>, CommandResult> fittingSeries(
     std::vector<selection::SeriesHeader> fitting;
     for (auto& header : headers) {
         const std::string& code = header.MechanicalCode;
-        if (!hasLetters(code, letters) || !xAskedFor(code, letters)) continue;
+        if (!HasLetters(code, letters) || !XAskedFor(code, letters)) continue;
         const bool seen = std::any_of(fitting.begin(), fitting.end(), [&](const auto& other) {
             return other.MechanicalCode == code;
         });
         if (!seen) fitting.push_back(std::move(header));
     }
     if (fitting.empty()) {
-        const std::string given = characteristicsText(letters);
-        return nothingFound(given.empty() ? "no series is offered by its characteristics"
+        const std::string given = CharacteristicsText(letters);
+        return NothingFound(given.empty() ? "no series is offered by its characteristics"
                                           : "no series is " + given);
     }
     return fitting;

@@ -18,15 +18,15 @@
 namespace kestravon::query {
 
 // Whether select reaches the series by characteristics alone, or only by asking for its X.
-bool offeredByCharacteristics(std::string_view code);
+bool OfferedByCharacteristics(std::string_view code);
 
 // The series that fit the letters (0 where none is given), in ts.hdr's order, each code
 // once (the first record, as the form opens it), of the records the mechanical inquiry
 // holds. The failure when ts.hdr cannot be read or no series fits.
-std::variant<std::vector<selection::SeriesHeader>, CommandResult> fittingSeries(
+std::variant<std::vector<selection::SeriesHeader>, CommandResult> FittingSeries(
     const console::CatalogDir& catalog, const std::array<char, 8>& letters);
 
 // "grade military, mounting leaded": the characteristics given, for messages.
-std::string characteristicsText(const std::array<char, 8>& letters);
+std::string CharacteristicsText(const std::array<char, 8>& letters);
 
 }  // namespace kestravon::query

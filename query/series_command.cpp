@@ -18,42 +18,42 @@ constexpr int kResistanceColumn = 4;
 constexpr int kToleranceColumn = 5;
 
 // "10..2M" in the way the ranges of select are written; the unit after it.
-std::string limitsOf(const SeriesHeader& header, int column) {
-    return limitsText(header.min(column), header.max(column), column == kResistanceColumn,
-                      shownText(header.heading2(column)));
+std::string LimitsOf(const SeriesHeader& header, int column) {
+    return LimitsText(header.Min(column), header.Max(column), column == kResistanceColumn,
+                      ShownText(header.Heading2(column)));
 }
 
 }  // namespace
 
-CommandResult runSeries(const console::CatalogDir& catalog, ResultWriter& writer) {
-    const auto headers = selection::readSeriesHeaders(catalog);
+CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer) {
+    const auto headers = selection::ReadSeriesHeaders(catalog);
     if (headers.empty()) {
-        return catalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.find(selection::kSeriesIndexName)
+        return CatalogFailure(catalog, selection::kSeriesIndexName,
+                              catalog.Find(selection::kSeriesIndexName)
                                   ? selection::kNoSeriesProblem
                                   : shell::kNotFoundProblem);
     }
     std::vector<std::string> columns{"code"};
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
-        columns.emplace_back(selection::mechanicalCharacteristic(position).name);
+        columns.emplace_back(selection::MechanicalCharacteristicAt(position).name);
     }
     columns.insert(columns.end(),
                    {"resistance", "tolerance", "tempco", "column1", "column2", "offered"});
-    writer.setColumns(std::move(columns));
+    writer.SetColumns(std::move(columns));
     for (const auto& header : headers) {
-        Cells row{shownText(header.MechanicalCode)};
-        for (const auto& text : lookup::constructionTexts(header.MechanicalCode)) {
-            row.push_back(shownText(text));
+        Cells row{ShownText(header.MechanicalCode)};
+        for (const auto& text : lookup::ConstructionTexts(header.MechanicalCode)) {
+            row.push_back(ShownText(text));
         }
-        row.push_back(limitsOf(header, kResistanceColumn));
-        row.push_back(limitsOf(header, kToleranceColumn));
-        row.push_back(limitsOf(header, kTempcoColumn));
+        row.push_back(LimitsOf(header, kResistanceColumn));
+        row.push_back(LimitsOf(header, kToleranceColumn));
+        row.push_back(LimitsOf(header, kTempcoColumn));
         for (int column : {1, 2}) {
-            row.push_back(shownText(header.heading1(column)) + " " + limitsOf(header, column));
+            row.push_back(ShownText(header.Heading1(column)) + " " + LimitsOf(header, column));
         }
         // Whether select finds it by its characteristics alone.
-        row.push_back(offeredByCharacteristics(header.MechanicalCode) ? "yes" : "no");
-        writer.writeCells(row);
+        row.push_back(OfferedByCharacteristics(header.MechanicalCode) ? "yes" : "no");
+        writer.WriteCells(row);
     }
     return {};
 }

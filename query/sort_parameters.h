@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/one_based.h"
 #include "query/commands.h"
 #include "selection/series_header.h"
 
@@ -17,17 +18,17 @@ namespace kestravon::query {
 
 // The headings of the five numeric columns a sort may name; nullopt for one it may not
 // (over several series, one that not every series has).
-using SortHeadings = std::array<std::optional<std::string>, selection::kNumericColumns>;
+using SortHeadings = console::OneBasedArray<std::optional<std::string>, selection::kNumericColumns>;
 
-SortHeadings numericHeadings(const selection::SeriesHeader& header);
+SortHeadings NumericHeadings(const selection::SeriesHeader& header);
 
 // A sort parameter: a number 1..5 where that column may be named, else the heading itself
 // or the one heading it is the start of (letter case aside).
-std::optional<int> namedColumn(const SortHeadings& headings, std::string_view name);
+std::optional<int> NamedColumn(const SortHeadings& headings, std::string_view name);
 
 // The first parameter, then another or NONE (left out, or named), which sorts by the
 // first alone; {0, 0} for no sort. refused says why a name is not a column.
-std::variant<std::array<int, 2>, CommandResult> sortParameters(
+std::variant<std::array<int, 2>, CommandResult> SortParameters(
     const SortHeadings& headings, const std::vector<std::string>& sort,
     const std::function<std::string(const std::string&)>& refused);
 

@@ -12,16 +12,16 @@ BigUnsigned::BigUnsigned(std::uint64_t value) {
     }
 }
 
-void BigUnsigned::trim() {
+void BigUnsigned::Trim() {
     while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
 
-int BigUnsigned::bitLength() const {
+int BigUnsigned::BitLength() const {
     if (limbs_.empty()) return 0;
     return static_cast<int>(32 * (limbs_.size() - 1)) + std::bit_width(limbs_.back());
 }
 
-void BigUnsigned::multiplySmall(std::uint32_t factor) {
+void BigUnsigned::MultiplySmall(std::uint32_t factor) {
     std::uint64_t carry = 0;
     for (auto& limb : limbs_) {
         const std::uint64_t product = std::uint64_t{limb} * factor + carry;
@@ -29,10 +29,10 @@ void BigUnsigned::multiplySmall(std::uint32_t factor) {
         carry = product >> 32;
     }
     if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
-    trim();
+    Trim();
 }
 
-void BigUnsigned::addSmall(std::uint32_t value) {
+void BigUnsigned::AddSmall(std::uint32_t value) {
     std::uint64_t carry = value;
     for (auto& limb : limbs_) {
         if (carry == 0) break;
@@ -43,18 +43,18 @@ void BigUnsigned::addSmall(std::uint32_t value) {
     if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
 }
 
-std::uint32_t BigUnsigned::divideSmall(std::uint32_t divisor) {
+std::uint32_t BigUnsigned::DivideSmall(std::uint32_t divisor) {
     std::uint64_t remainder = 0;
     for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
         const std::uint64_t current = (remainder << 32) | *it;
         *it = static_cast<std::uint32_t>(current / divisor);
         remainder = current % divisor;
     }
-    trim();
+    Trim();
     return static_cast<std::uint32_t>(remainder);
 }
 
-void BigUnsigned::shiftLeft(int bits) {
+void BigUnsigned::ShiftLeft(int bits) {
     if (limbs_.empty() || bits <= 0) return;
     const std::size_t whole = static_cast<std::size_t>(bits / 32);
     const int part = bits % 32;
@@ -70,17 +70,17 @@ void BigUnsigned::shiftLeft(int bits) {
     limbs_.insert(limbs_.begin(), whole, 0u);
 }
 
-void BigUnsigned::shiftRightOne() {
+void BigUnsigned::ShiftRightOne() {
     std::uint32_t carry = 0;
     for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
         const std::uint32_t next = *it & 1u;
         *it = (*it >> 1) | (carry << 31);
         carry = next;
     }
-    trim();
+    Trim();
 }
 
-void BigUnsigned::subtract(const BigUnsigned& other) {
+void BigUnsigned::Subtract(const BigUnsigned& other) {
     std::int64_t borrow = 0;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
         std::int64_t difference = std::int64_t{limbs_[i]} - borrow -
@@ -89,26 +89,26 @@ void BigUnsigned::subtract(const BigUnsigned& other) {
         if (difference < 0) difference += std::int64_t{1} << 32;
         limbs_[i] = static_cast<std::uint32_t>(difference);
     }
-    trim();
+    Trim();
 }
 
-std::uint64_t BigUnsigned::low64() const {
+std::uint64_t BigUnsigned::Low64() const {
     std::uint64_t value = 0;
     if (!limbs_.empty()) value = limbs_[0];
     if (limbs_.size() > 1) value |= std::uint64_t{limbs_[1]} << 32;
     return value;
 }
 
-std::string BigUnsigned::toDecimal() const {
+std::string BigUnsigned::ToDecimal() const {
     if (limbs_.empty()) return "0";
     BigUnsigned rest = *this;
     std::string digits;
-    while (!rest.isZero()) {
-        std::uint32_t chunk = rest.divideSmall(1000000000u);
+    while (!rest.IsZero()) {
+        std::uint32_t chunk = rest.DivideSmall(1000000000u);
         for (int i = 0; i < 9; ++i) {
             digits.push_back(static_cast<char>('0' + chunk % 10));
             chunk /= 10;
-            if (rest.isZero() && chunk == 0) break;
+            if (rest.IsZero() && chunk == 0) break;
         }
     }
     std::reverse(digits.begin(), digits.end());
@@ -123,14 +123,14 @@ std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
     return std::strong_ordering::equal;
 }
 
-BigUnsigned shiftedLeft(BigUnsigned value, int bits) {
-    value.shiftLeft(bits);
+BigUnsigned ShiftedLeft(BigUnsigned value, int bits) {
+    value.ShiftLeft(bits);
     return value;
 }
 
-BigUnsigned powerOfTen(int exponent) {
+BigUnsigned PowerOfTen(int exponent) {
     BigUnsigned value(1);
-    for (int i = 0; i < exponent; ++i) value.multiplySmall(10);
+    for (int i = 0; i < exponent; ++i) value.MultiplySmall(10);
     return value;
 }
 

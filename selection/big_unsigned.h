@@ -11,36 +11,36 @@
 namespace kestravon::selection::detail {
 
 class BigUnsigned {
-public:
+  public:
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
 
-    bool isZero() const { return limbs_.empty(); }
+    bool IsZero() const { return limbs_.empty(); }
     // Number of significant bits (0 for zero).
-    int bitLength() const;
+    int BitLength() const;
 
-    void multiplySmall(std::uint32_t factor);
-    void addSmall(std::uint32_t value);
+    void MultiplySmall(std::uint32_t factor);
+    void AddSmall(std::uint32_t value);
     // Divides by divisor (not 0) and returns the remainder.
-    std::uint32_t divideSmall(std::uint32_t divisor);
-    void shiftLeft(int bits);
-    void shiftRightOne();
+    std::uint32_t DivideSmall(std::uint32_t divisor);
+    void ShiftLeft(int bits);
+    void ShiftRightOne();
     // *this -= other; other must not be greater.
-    void subtract(const BigUnsigned& other);
+    void Subtract(const BigUnsigned& other);
     // The low 64 bits.
-    std::uint64_t low64() const;
+    std::uint64_t Low64() const;
 
-    std::string toDecimal() const;
+    std::string ToDecimal() const;
 
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) = default;
 
-private:
-    void trim();
+  private:
+    void Trim();
     std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
 };
 
-BigUnsigned shiftedLeft(BigUnsigned value, int bits);
-BigUnsigned powerOfTen(int exponent);
+BigUnsigned ShiftedLeft(BigUnsigned value, int bits);
+BigUnsigned PowerOfTen(int exponent);
 
 }  // namespace kestravon::selection::detail

@@ -10,53 +10,53 @@ namespace kestravon::selection {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void takeValue(InquiryForm& form, const std::string& text) {
-    if (!isLimitText(text)) return;
-    const auto value = Real6::parseDecimal(text);
+void TakeValue(InquiryForm& form, const std::string& text) {
+    if (!IsLimitText(text)) return;
+    const auto value = Real6::ParseDecimal(text);
     const int k = form.CursorRow;
-    if (!value || *value < form.catalogMin(k) || *value > form.catalogMax(k)) return;
-    (form.CursorInMin ? form.inquiryMin(k) : form.inquiryMax(k)) = *value;
+    if (!value || *value < form.CatalogMin[k] || *value > form.CatalogMax[k]) return;
+    (form.CursorInMin ? form.InquiryMin[k] : form.InquiryMax[k]) = *value;
 }
 
 }  // namespace
 
-void resetLimitCell(InquiryForm& form) {
+void ResetLimitCell(InquiryForm& form) {
     const int k = form.CursorRow;
     if (form.CursorInMin) {
-        form.inquiryMin(k) = form.catalogMin(k);
+        form.InquiryMin[k] = form.CatalogMin[k];
     } else {
-        form.inquiryMax(k) = form.catalogMax(k);
+        form.InquiryMax[k] = form.CatalogMax[k];
     }
 }
 
-bool isLimitText(std::string_view text) {
+bool IsLimitText(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isDigit(text[i])) ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
     if (i == 0) return false;
     if (i == text.size()) return true;
     if (text[i] != '.' || i + 1 == text.size()) return false;
     for (++i; i < text.size(); ++i) {
-        if (!isDigit(text[i])) return false;
+        if (!IsDigit(text[i])) return false;
     }
     return true;
 }
 
-void EditLimit(shell::Shell& shell, InquiryState& state) {
+void EditLimit(shell::Program& program, InquiryState& state) {
     InquiryForm& form = state.Form;
     const int k = form.CursorRow;
     const int column = form.Left + (form.CursorInMin ? 50 : 60);
     const int row = form.Top + k + 1;
-    const std::uint8_t fieldColour = shell::PaletteOf(shell).limitField;
-    shell::writeAt(shell, column, row, fieldColour, std::string(kLimitTextLength, '\xB1'));
+    const std::uint8_t fieldColour = shell::PaletteOf(program).limitField;
+    shell::WriteAt(program, column, row, fieldColour, std::string(kLimitTextLength, '\xB1'));
 
     std::string text =
         state.lastKey == '.' ? "0." : std::string(1, static_cast<char>(state.lastKey));
     for (;;) {
-        shell::writeAt(shell, column, row, fieldColour,
+        shell::WriteAt(program, column, row, fieldColour,
                        text.size() < kLimitTextLength ? text + "\xB1" : text);
-        std::uint8_t key = shell.console.readKey();
+        std::uint8_t key = program.console.ReadKey();
         if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
         state.lastKey = key;
         if (kLimitKeys.find(static_cast<char>(key)) != std::string_view::npos) {
@@ -70,15 +70,15 @@ void EditLimit(shell::Shell& shell, InquiryState& state) {
         } else if (key == console::code::kEsc) {
             break;
         } else if (key == console::code::kSpace) {
-            resetLimitCell(form);
+            ResetLimitCell(form);
             break;
         } else if (key == console::code::kEnter || key == 0) {
-            takeValue(form, text);
+            TakeValue(form, text);
             break;
         }
         if (text.size() > kLimitTextLength) text.resize(kLimitTextLength);
     }
-    if (form.inquiryMin(k) > form.inquiryMax(k)) std::swap(form.inquiryMin(k), form.inquiryMax(k));
+    if (form.InquiryMin[k] > form.InquiryMax[k]) std::swap(form.InquiryMin[k], form.InquiryMax[k]);
 }
 
 }  // namespace kestravon::selection

@@ -15,39 +15,39 @@ namespace kestravon::selection {
 
 namespace {
 
-bool onParameterRow(const InquiryForm& form) {
+bool OnParameterRow(const InquiryForm& form) {
     return form.CursorRow >= 1 && form.CursorRow <= kFormRows;
 }
 
-void moveCursor(InquiryForm& form, int step) {
+void MoveCursor(InquiryForm& form, int step) {
     do {
         int row = form.CursorRow + step;
         if (row < 1) row = kInquiryLine;
         if (row > kInquiryLine) row = 1;
         form.CursorRow = static_cast<std::uint8_t>(row);
-    } while (onParameterRow(form) && isFixedRow(form, form.CursorRow));
+    } while (OnParameterRow(form) && IsFixedRow(form, form.CursorRow));
 }
 
 // The form's key loop, until Esc.
-void runInquiryForm(shell::Shell& shell, InquiryState& state) {
+void RunInquiryForm(shell::Program& program, InquiryState& state) {
     InquiryForm& form = state.Form;
     do {
-        RefreshInquiryForm(shell, form);
+        RefreshInquiryForm(program, form);
         state.leave = false;
         state.search = false;
-        state.lastKey = shell.console.readKey();
+        state.lastKey = program.console.ReadKey();
         if (kLimitKeys.find(static_cast<char>(state.lastKey)) != std::string_view::npos &&
-            onParameterRow(form)) {
-            EditLimit(shell, state);
+            OnParameterRow(form)) {
+            EditLimit(program, state);
         }
         if (state.lastKey == 0) {
-            state.lastKey = shell.console.readKey();
+            state.lastKey = program.console.ReadKey();
             switch (state.lastKey) {
                 case console::scan::kUp:
-                    moveCursor(form, -1);
+                    MoveCursor(form, -1);
                     break;
                 case console::scan::kDown:
-                    moveCursor(form, +1);
+                    MoveCursor(form, +1);
                     break;
                 case console::scan::kLeft:
                     form.CursorInMin = true;
@@ -56,7 +56,7 @@ void runInquiryForm(shell::Shell& shell, InquiryState& state) {
                     form.CursorInMin = false;
                     break;
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(shell, kFormHelpPage);
+                    shell::ShowHelpUntilKey(program, kFormHelpPage);
                     break;
                 case console::scan::kF10:
                     state.search = true;
@@ -65,39 +65,39 @@ void runInquiryForm(shell::Shell& shell, InquiryState& state) {
                     break;
             }
         }
-        if (onParameterRow(form) && state.lastKey == console::code::kSpace) {
-            resetLimitCell(form);
+        if (OnParameterRow(form) && state.lastKey == console::code::kSpace) {
+            ResetLimitCell(form);
         }
         if (state.lastKey == console::code::kEnter && form.CursorRow == kInquiryLine) {
             state.search = true;
         }
         if (state.lastKey == console::code::kEsc) state.leave = true;
-        if (state.search) SearchSeries(shell, state, form, state.Header);
+        if (state.search) SearchSeries(program, state, form, state.Header);
     } while (!state.leave);
 }
 
 }  // namespace
 
-void ElectricalInquiry(shell::Shell& shell, std::string code) {
+void ElectricalInquiry(shell::Program& program, std::string code) {
     InquiryState state;
     while (!code.empty()) {
         state.SelectedSeries = code;
-        auto header = findSeriesHeader(shell.console.catalog(), code);
+        auto header = FindSeriesHeader(program.console.Catalog(), code);
         if (!header) {
-            shell::showFileProblem(shell, kSeriesIndexName,
+            shell::ShowFileProblem(program, kSeriesIndexName,
                                    "not found or " + std::string(kNoSeriesProblem));
             return;
         }
         state.Header = std::move(*header);
-        state.Form = openInquiryForm(state.Header);
-        DrawInquiryForm(shell, state.Form);
-        runInquiryForm(shell, state);
-        code = MechanicalInquiry(shell, code);
+        state.Form = OpenInquiryForm(state.Header);
+        DrawInquiryForm(program, state.Form);
+        RunInquiryForm(program, state);
+        code = MechanicalInquiry(program, code);
     }
 }
 
-void runParametricSelection(shell::Shell& shell) {
-    ElectricalInquiry(shell, MechanicalInquiry(shell, ""));
+void RunParametricSelection(shell::Program& program) {
+    ElectricalInquiry(program, MechanicalInquiry(program, ""));
 }
 
 }  // namespace kestravon::selection

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
 // Runs the form for the series code and for every series the mechanical inquiry returns
 // after it; returns when that gives an empty code. An empty code returns at once.
-void ElectricalInquiry(shell::Shell& shell, std::string code);
+void ElectricalInquiry(shell::Program& program, std::string code);
 
 // The parametric selection from its menu item: the mechanical inquiry, then the forms.
-void runParametricSelection(shell::Shell& shell);
+void RunParametricSelection(shell::Program& program);
 
 }  // namespace kestravon::selection

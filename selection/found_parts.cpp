@@ -2,14 +2,14 @@
 
 namespace kestravon::selection {
 
-bool addFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part) {
-    if (!heap.allocate(PartRecord::kSize)) return false;
+bool AddFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part) {
+    if (!heap.Allocate(PartRecord::kSize)) return false;
     state.FoundParts.push_back(std::move(part));
     return true;
 }
 
-void releaseFoundParts(console::HeapBudget& heap, InquiryState& state) {
-    heap.release(state.FoundParts.size() * PartRecord::kSize);
+void ReleaseFoundParts(console::HeapBudget& heap, InquiryState& state) {
+    heap.Release(state.FoundParts.size() * PartRecord::kSize);
     state.FoundParts.clear();
 }
 

@@ -8,8 +8,8 @@
 namespace kestravon::selection {
 
 // Appends a copy of part; false, and nothing added, when the budget has no block for it.
-bool addFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part);
+bool AddFoundPart(console::HeapBudget& heap, InquiryState& state, PartRecord part);
 // Gives every found part back; FoundCount becomes 0.
-void releaseFoundParts(console::HeapBudget& heap, InquiryState& state);
+void ReleaseFoundParts(console::HeapBudget& heap, InquiryState& state);
 
 }  // namespace kestravon::selection

@@ -12,12 +12,12 @@ constexpr int kTextWidth = 70;
 constexpr int kValueWidth = 8;
 
 // Which column of the series header feeds form row k.
-constexpr std::array<int, kFormRows> kHeaderColumn = {4, 5, 3};
+constexpr console::OneBasedArray<int, kFormRows> kHeaderColumn{4, 5, 3};
 
 // The copy a drawing works on takes the colours of the set in use: in the colour set
 // those the form opens with, in the monochrome set their replacements.
-void useColoursOfTheSet(const shell::Shell& shell, InquiryForm& form) {
-    const shell::FormColours& colours = shell::PaletteOf(shell).inquiryForm;
+void UseColoursOfTheSet(const shell::Program& program, InquiryForm& form) {
+    const shell::FormColours& colours = shell::PaletteOf(program).inquiryForm;
     form.ChangedColor = colours.changed;
     form.CellColor = colours.cell;
     form.CursorColor = colours.cursor;
@@ -25,7 +25,7 @@ void useColoursOfTheSet(const shell::Shell& shell, InquiryForm& form) {
 }
 
 // Rows 1-5 the texts and limits, 6 the separator, 7 the hint line; no shadow.
-shell::Frame formFrame(const InquiryForm& form) {
+shell::Frame FormFrame(const InquiryForm& form) {
     return shell::Frame{.style = shell::FrameStyle::kDouble,
                         .left = form.Left,
                         .top = form.Top,
@@ -33,83 +33,81 @@ shell::Frame formFrame(const InquiryForm& form) {
                         .height = 7};
 }
 
-std::string shown(const InquiryForm& form, const Real6& value, int k) {
-    return fixedPointText(value.toDouble(), kValueWidth, form.decimals(k));
+std::string Shown(const InquiryForm& form, const Real6& value, int k) {
+    return FixedPointText(value.ToDouble(), kValueWidth, form.Decimals[k]);
 }
 
 }  // namespace
 
-InquiryForm openInquiryForm(const SeriesHeader& header) {
+InquiryForm OpenInquiryForm(const SeriesHeader& header) {
     InquiryForm form;
     form.Title = "Parameter INQUIRY: Electrical";
-    form.Lines[0] = "Parameter         Units    Min     Max          INQUIRY Parameters";
-    form.Lines[1] = "Total Resistance  ohms";
-    form.Lines[2] = "Tolerance         %";
-    form.Lines[3] =
+    form.Lines[1] = "Parameter         Units    Min     Max          INQUIRY Parameters";
+    form.Lines[2] = "Total Resistance  ohms";
+    form.Lines[3] = "Tolerance         %";
+    form.Lines[4] =
         "Temp Coefficient  ppm/\xF8"
         "C";
-    form.Lines[4] = "INQUIRY";
-    form.Lines[5] = "ESC to EXIT, F1 for Helper, Enter Parameters, F10 for INQUIRY";
+    form.Lines[5] = "INQUIRY";
+    form.Lines[6] = "ESC to EXIT, F1 for Helper, Enter Parameters, F10 for INQUIRY";
     for (int k = 1; k <= kFormRows; ++k) {
-        const int c = kHeaderColumn[static_cast<std::size_t>(k - 1)];
-        form.catalogMin(k) = header.min(c);
-        form.catalogMax(k) = header.max(c);
-        form.inquiryMin(k) = header.min(c);
-        form.inquiryMax(k) = header.max(c);
-        form.Decimals[static_cast<std::size_t>(k - 1)] = header.decimals(c);
+        const int c = kHeaderColumn[k];
+        form.CatalogMin[k] = header.Min(c);
+        form.CatalogMax[k] = header.Max(c);
+        form.InquiryMin[k] = header.Min(c);
+        form.InquiryMax[k] = header.Max(c);
+        form.Decimals[k] = header.Decimals(c);
     }
     return form;
 }
 
-bool isFixedRow(const InquiryForm& form, int k) {
-    return !(form.catalogMin(k) < form.catalogMax(k));
+bool IsFixedRow(const InquiryForm& form, int k) {
+    return !(form.CatalogMin[k] < form.CatalogMax[k]);
 }
 
-void DrawInquiryForm(shell::Shell& shell, InquiryForm form) {
-    useColoursOfTheSet(shell, form);
+void DrawInquiryForm(shell::Program& program, InquiryForm form) {
+    UseColoursOfTheSet(program, form);
     const int left = form.Left;
     const int top = form.Top;
     const std::uint8_t frame = form.FrameColor;
-    const shell::Frame box = formFrame(form);
-    box.DrawTop(shell, frame, form.Title);
-    for (int i = 1; i <= 5; ++i) {
-        box.DrawRow(shell, i, frame, frame, form.Lines[static_cast<std::size_t>(i - 1)]);
-    }
+    const shell::Frame box = FormFrame(form);
+    box.DrawTop(program, frame, form.Title);
+    for (int i = 1; i <= 5; ++i) box.DrawRow(program, i, frame, frame, form.Lines[i]);
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = top + 1 + k;
-        shell::writeAt(
-            shell, left + 26, row, frame,
-            shown(form, form.catalogMin(k), k) + "\xBA" + shown(form, form.catalogMax(k), k));
+        shell::WriteAt(
+            program, left + 26, row, frame,
+            Shown(form, form.CatalogMin[k], k) + "\xBA" + Shown(form, form.CatalogMax[k], k));
         // The user's maximum goes where the refresh and the edit field put it, one column
         // further right than the series maximum: an 8-digit value drawn one column left
         // would leave its first digit in front of the refreshed one.
-        shell::writeAt(
-            shell, left + 50, row, frame,
-            shown(form, form.inquiryMin(k), k) + "\xBA " + shown(form, form.inquiryMax(k), k));
+        shell::WriteAt(
+            program, left + 50, row, frame,
+            Shown(form, form.InquiryMin[k], k) + "\xBA " + Shown(form, form.InquiryMax[k], k));
     }
-    box.DrawRow(shell, 7, frame, frame, form.Lines[5]);
-    box.DrawSeparator(shell, 6, frame);
-    box.DrawBottom(shell, frame);
+    box.DrawRow(program, 7, frame, frame, form.Lines[6]);
+    box.DrawSeparator(program, 6, frame);
+    box.DrawBottom(program, frame);
 }
 
-void RefreshInquiryForm(shell::Shell& shell, InquiryForm form) {
-    useColoursOfTheSet(shell, form);
+void RefreshInquiryForm(shell::Program& program, InquiryForm form) {
+    UseColoursOfTheSet(program, form);
     for (int k = 1; k <= kFormRows; ++k) {
         const int row = form.Top + 1 + k;
-        const std::uint8_t cell = isFixedRow(form, k) ? form.FrameColor : form.CellColor;
+        const std::uint8_t cell = IsFixedRow(form, k) ? form.FrameColor : form.CellColor;
         const bool cursorHere = form.CursorRow == k;
 
         std::uint8_t colour = cell;
-        if (form.inquiryMin(k) > form.catalogMin(k)) colour = form.ChangedColor;
+        if (form.InquiryMin[k] > form.CatalogMin[k]) colour = form.ChangedColor;
         if (cursorHere && form.CursorInMin) colour = form.CursorColor;
-        shell::writeAt(shell, form.Left + 50, row, colour, shown(form, form.inquiryMin(k), k));
+        shell::WriteAt(program, form.Left + 50, row, colour, Shown(form, form.InquiryMin[k], k));
 
         colour = cell;
-        if (form.inquiryMax(k) < form.catalogMax(k)) colour = form.ChangedColor;
+        if (form.InquiryMax[k] < form.CatalogMax[k]) colour = form.ChangedColor;
         if (cursorHere && !form.CursorInMin) colour = form.CursorColor;
-        shell::writeAt(shell, form.Left + 60, row, colour, shown(form, form.inquiryMax(k), k));
+        shell::WriteAt(program, form.Left + 60, row, colour, Shown(form, form.InquiryMax[k], k));
     }
-    shell::writeAt(shell, form.Left + 15, form.Top + 5,
+    shell::WriteAt(program, form.Left + 15, form.Top + 5,
                    form.CursorRow == kInquiryLine ? form.CursorColor : form.CellColor,
                    "          *** Begin INQUIRY Now ***          ");
 }

@@ -4,7 +4,7 @@
 
 #include "selection/inquiry_state.h"
 #include "selection/series_header.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -13,14 +13,14 @@ inline constexpr int kFormHelpPage = 17;
 
 // The form as a series opens it: texts, colours, the cursor on row 1, and the series'
 // limits as both the catalog limits and the user's range.
-InquiryForm openInquiryForm(const SeriesHeader& header);
+InquiryForm OpenInquiryForm(const SeriesHeader& header);
 
 // A row whose catalog minimum is not below its maximum: the cursor skips it.
-bool isFixedRow(const InquiryForm& form, int k);
+bool IsFixedRow(const InquiryForm& form, int k);
 
 // Both work on a copy, in the form colours of the set in use: in the monochrome set their
 // replacements stand in the copy, and the form keeps its own.
-void DrawInquiryForm(shell::Shell& shell, InquiryForm form);
-void RefreshInquiryForm(shell::Shell& shell, InquiryForm form);
+void DrawInquiryForm(shell::Program& program, InquiryForm form);
+void RefreshInquiryForm(shell::Program& program, InquiryForm form);
 
 }  // namespace kestravon::selection

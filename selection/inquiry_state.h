@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/one_based.h"
 #include "selection/part_record.h"
 #include "selection/real6.h"
 #include "selection/series_header.h"
@@ -19,7 +20,7 @@ inline constexpr int kFormRows = 3;  // 1 resistance, 2 tolerance, 3 temperature
 
 struct InquiryForm {
     std::string Title;
-    std::array<std::string, 10> Lines{};  // Lines[i - 1] is line i
+    console::OneBasedArray<std::string, 10> Lines{};
     // As a series opens the form: the colour set's.
     std::uint8_t ChangedColor = shell::kColourPalette.inquiryForm.changed;
     std::uint8_t CellColor = shell::kColourPalette.inquiryForm.cell;
@@ -29,22 +30,12 @@ struct InquiryForm {
     std::uint8_t Top = 15;
     std::uint8_t CursorRow = 1;  // 1..3 a parameter row, 4 the INQUIRY line
     bool CursorInMin = true;
-    std::array<Real6, kFormRows> CatalogMin{};  // [k - 1] is row k
-    std::array<Real6, kFormRows> CatalogMax{};
-    std::array<Real6, kFormRows> InquiryMin{};
-    std::array<Real6, kFormRows> InquiryMax{};
-    std::array<std::uint8_t, kFormRows> Decimals{};
-
-    // Row k, counted from 1.
-    Real6& catalogMin(int k) { return CatalogMin[static_cast<std::size_t>(k - 1)]; }
-    Real6& catalogMax(int k) { return CatalogMax[static_cast<std::size_t>(k - 1)]; }
-    Real6& inquiryMin(int k) { return InquiryMin[static_cast<std::size_t>(k - 1)]; }
-    Real6& inquiryMax(int k) { return InquiryMax[static_cast<std::size_t>(k - 1)]; }
-    const Real6& catalogMin(int k) const { return CatalogMin[static_cast<std::size_t>(k - 1)]; }
-    const Real6& catalogMax(int k) const { return CatalogMax[static_cast<std::size_t>(k - 1)]; }
-    const Real6& inquiryMin(int k) const { return InquiryMin[static_cast<std::size_t>(k - 1)]; }
-    const Real6& inquiryMax(int k) const { return InquiryMax[static_cast<std::size_t>(k - 1)]; }
-    std::uint8_t decimals(int k) const { return Decimals[static_cast<std::size_t>(k - 1)]; }
+    // Row k of the form.
+    console::OneBasedArray<Real6, kFormRows> CatalogMin{};
+    console::OneBasedArray<Real6, kFormRows> CatalogMax{};
+    console::OneBasedArray<Real6, kFormRows> InquiryMin{};
+    console::OneBasedArray<Real6, kFormRows> InquiryMax{};
+    console::OneBasedArray<std::uint8_t, kFormRows> Decimals{};
 };
 
 struct InquiryState {
@@ -55,13 +46,13 @@ struct InquiryState {
     bool leave = false;
     bool search = false;
 
-    // The found parts in list order; FoundParts[n - 1] is part n. Sized to what the search
-    // finds. Each entry stands for one 77-byte block of the console's heap budget, taken
-    // by addFoundPart and given back by releaseFoundParts.
-    std::vector<PartRecord> FoundParts;
+    // The found parts in list order, FoundParts[n] part n, sized to what the search finds. Each
+    // entry stands for one 77-byte block of the console's heap budget, taken by AddFoundPart and
+    // given back by ReleaseFoundParts.
+    console::OneBasedVector<PartRecord> FoundParts;
     int FoundCount() const { return static_cast<int>(FoundParts.size()); }
-    PartRecord& foundPart(int n) { return FoundParts[static_cast<std::size_t>(n - 1)]; }
-    const PartRecord& foundPart(int n) const { return FoundParts[static_cast<std::size_t>(n - 1)]; }
+    PartRecord& FoundPart(int n) { return FoundParts[n]; }
+    const PartRecord& FoundPart(int n) const { return FoundParts[n]; }
 
     PartRecord ReadBuffer;
     bool RecordMatches = false;

@@ -23,11 +23,11 @@ struct MechanicalCharacteristic {
 };
 
 // Position 1..8 (grade, element, mounting, sealing, turns, size, packaging, adjustment).
-const MechanicalCharacteristic& mechanicalCharacteristic(int position);
+const MechanicalCharacteristic& MechanicalCharacteristicAt(int position);
 // True when the letter is one of those the table gives for the position.
-bool isMechanicalLetter(int position, char letter);
+bool IsMechanicalLetter(int position, char letter);
 // The meaning of a letter at a position ("commercial"); empty when it has none.
-std::string_view mechanicalLetterMeaning(int position, char letter);
+std::string_view MechanicalLetterMeaning(int position, char letter);
 
 // A letter of a code that no table has for its position; X and x, which have their own
 // role anywhere, are not such letters.
@@ -38,20 +38,20 @@ struct UnknownMechanicalLetter {
 };
 // The unknown letters among the first eight of a code, in order. No pick of the mechanical
 // inquiry can lead to a series whose code has one.
-std::vector<UnknownMechanicalLetter> unknownMechanicalLetters(std::string_view code);
+std::vector<UnknownMechanicalLetter> UnknownMechanicalLetters(std::string_view code);
 
 // Eight letters, each one the table gives for its position or X or x: a code a damaged
 // ts.hdr record would not give, whose data file name can be shown.
-bool isMechanicalCode(std::string_view code);
+bool IsMechanicalCode(std::string_view code);
 
-bool hasUpperX(std::string_view code);
-bool hasLowerX(std::string_view code);
+bool HasUpperX(std::string_view code);
+bool HasLowerX(std::string_view code);
 
 // The order of the mechanical inquiry's table of codes: byte by byte, a proper prefix
 // first, except that a code with a lower-case x comes after every code without one.
-bool mechanicalCodeBefore(std::string_view a, std::string_view b);
+bool MechanicalCodeBefore(std::string_view a, std::string_view b);
 
 // The data file of a series: the code + ".dat".
-std::string seriesDataFileName(std::string_view code);
+std::string SeriesDataFileName(std::string_view code);
 
 }  // namespace kestravon::selection

@@ -14,29 +14,29 @@ namespace kestravon::selection {
 namespace {
 
 // The letter of a code at a position (1..8); 0 behind the end of a short code.
-char letterAt(std::string_view code, int position) {
+char LetterAt(std::string_view code, int position) {
     const auto i = static_cast<std::size_t>(position - 1);
     return i < code.size() ? code[i] : '\0';
 }
 
-bool beginsWith(std::string_view code, std::string_view selection) {
+bool BeginsWith(std::string_view code, std::string_view selection) {
     return code.substr(0, selection.size()) == selection;
 }
 
-bool anyCodeBeginsWith(const MechanicalState& state, std::string_view selection) {
+bool AnyCodeBeginsWith(const MechanicalState& state, std::string_view selection) {
     return std::any_of(
         state.MechanicalCodes.begin(), state.MechanicalCodes.end(),
-        [selection](const std::string& code) { return beginsWith(code, selection); });
+        [selection](const std::string& code) { return BeginsWith(code, selection); });
 }
 
 }  // namespace
 
-void orderMechanicalCodes(std::vector<std::string>& codes) {
+void OrderMechanicalCodes(std::vector<std::string>& codes) {
     for (bool exchanged = true; exchanged;) {
-        while (!codes.empty() && hasUpperX(codes.back())) codes.pop_back();
+        while (!codes.empty() && HasUpperX(codes.back())) codes.pop_back();
         exchanged = false;
         for (std::size_t i = 1; i < codes.size(); ++i) {
-            if (mechanicalCodeBefore(codes[i], codes[i - 1])) {
+            if (MechanicalCodeBefore(codes[i], codes[i - 1])) {
                 std::swap(codes[i], codes[i - 1]);
                 exchanged = true;
             }
@@ -46,31 +46,31 @@ void orderMechanicalCodes(std::vector<std::string>& codes) {
 
 std::string LoadMechanicalCodes(const console::CatalogDir& dir, MechanicalState& state) {
     state.MechanicalCodes.clear();
-    state.LeftOut.clear();
-    auto file = console::RecordFile::open(dir, kSeriesIndexName, SeriesHeader::kSize);
+    state.leftOut.clear();
+    auto file = console::RecordFile::Open(dir, kSeriesIndexName, SeriesHeader::kSize);
     if (!file) return std::string(shell::kNotFoundProblem);
-    if (file->recordCount() == 0) return std::string(kNoSeriesProblem);
+    if (file->RecordCount() == 0) return std::string(kNoSeriesProblem);
     std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
-    const std::size_t count = std::min<std::size_t>(file->recordCount(), kMaxSeries);
+    const std::size_t count = std::min<std::size_t>(file->RecordCount(), kMaxSeries);
     for (std::size_t i = 0; i < count; ++i) {
-        if (!file->read(bytes)) {
+        if (!file->Read(bytes)) {
             state.MechanicalCodes.clear();
-            state.LeftOut.clear();
+            state.leftOut.clear();
             return std::string(shell::kUnreadableProblem);
         }
-        std::string code = SeriesHeader::parse(bytes).MechanicalCode;
+        std::string code = SeriesHeader::Parse(bytes).MechanicalCode;
         code.resize(std::min<std::size_t>(code.size(), kMechanicalCodeLength));
-        if (auto letters = unknownMechanicalLetters(code); !letters.empty()) {
-            state.LeftOut.push_back({static_cast<int>(i + 1), std::move(code), std::move(letters)});
+        if (auto letters = UnknownMechanicalLetters(code); !letters.empty()) {
+            state.leftOut.push_back({static_cast<int>(i + 1), std::move(code), std::move(letters)});
             continue;
         }
         state.MechanicalCodes.push_back(std::move(code));
     }
-    orderMechanicalCodes(state.MechanicalCodes);
+    OrderMechanicalCodes(state.MechanicalCodes);
     // A screen where every pick is refused would look broken; say why instead.
     if (state.MechanicalCodes.empty()) {
         return std::string(kNoSeriesProblem) +
-               (state.LeftOut.empty() ? " the inquiry offers (every code has an X)"
+               (state.leftOut.empty() ? " the inquiry offers (every code has an X)"
                                       : " the inquiry offers (every code has an X or a letter "
                                         "that no table has for its position)");
     }
@@ -82,8 +82,8 @@ bool AutoAdvance(MechanicalState& state) {
     while (static_cast<int>(work.MechanicalSelection.size()) < kMechanicalCodeLength) {
         std::string letters;
         for (const auto& code : work.MechanicalCodes) {
-            if (!beginsWith(code, work.MechanicalSelection)) continue;
-            const char letter = letterAt(code, work.MechanicalRow);
+            if (!BeginsWith(code, work.MechanicalSelection)) continue;
+            const char letter = LetterAt(code, work.MechanicalRow);
             if (letter == '\0' || letters.find(letter) != std::string::npos) continue;
             if (letters.size() < 3) letters.push_back(letter);
         }
@@ -104,9 +104,7 @@ void BackUpSelection(MechanicalState& state) {
     int last = 0;
     int matches = 0;
     for (int i = 1; i <= state.MechanicalCodeCount(); ++i) {
-        if (!beginsWith(state.MechanicalCodes[static_cast<std::size_t>(i - 1)], selection)) {
-            continue;
-        }
+        if (!BeginsWith(state.MechanicalCodes[i], selection)) continue;
         if (first == 0) first = i;
         last = i;
         ++matches;
@@ -119,11 +117,9 @@ void BackUpSelection(MechanicalState& state) {
     bool open = false;
     if (first > 0 && last > 0) {
         const int next = static_cast<int>(selection.size()) + 1;
-        const char firstLetter =
-            letterAt(state.MechanicalCodes[static_cast<std::size_t>(first - 1)], next);
+        const char firstLetter = LetterAt(state.MechanicalCodes[first], next);
         for (int i = first + 1; i <= last && !open; ++i) {
-            open = letterAt(state.MechanicalCodes[static_cast<std::size_t>(i - 1)], next) !=
-                   firstLetter;
+            open = LetterAt(state.MechanicalCodes[i], next) != firstLetter;
         }
     }
     if (!open) {
@@ -134,10 +130,10 @@ void BackUpSelection(MechanicalState& state) {
     }
 }
 
-bool pickMechanicalLetter(MechanicalState& state, char letter) {
+bool PickMechanicalLetter(MechanicalState& state, char letter) {
     MechanicalState work = state;
     work.MechanicalSelection.push_back(letter);
-    if (!anyCodeBeginsWith(work, work.MechanicalSelection)) return false;
+    if (!AnyCodeBeginsWith(work, work.MechanicalSelection)) return false;
     ++work.MechanicalRow;
     if (static_cast<int>(work.MechanicalSelection.size()) == kMechanicalCodeLength) {
         work.MechanicalRow = kMechanicalCodeLength + 1;

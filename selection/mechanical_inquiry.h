@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/one_based.h"
 #include "selection/mechanical_code.h"
 
 namespace kestravon::selection {
@@ -21,17 +22,17 @@ struct LeftOutSeries {
 };
 
 struct MechanicalState {
-    std::vector<std::string> MechanicalCodes;  // [i - 1] is table position i
-    std::string MechanicalSelection;           // letter r for row r
-    int MechanicalRow = 1;                     // 1..8; 9 when complete or left
-    std::vector<LeftOutSeries> LeftOut;        // in record order
+    console::OneBasedVector<std::string> MechanicalCodes;  // table position i
+    std::string MechanicalSelection;                       // letter r for row r
+    int MechanicalRow = 1;                                 // 1..8; 9 when complete or left
+    std::vector<LeftOutSeries> leftOut;                    // in record order
 
     int MechanicalCodeCount() const { return static_cast<int>(MechanicalCodes.size()); }
 };
 
 // Puts the codes in the inquiry's order: before every pass of exchanges, codes with an
 // upper-case X are dropped from the end of the table.
-void orderMechanicalCodes(std::vector<std::string>& codes);
+void OrderMechanicalCodes(std::vector<std::string>& codes);
 
 // Fills MechanicalCodes from ts.hdr: the codes of its first 50 records, each cut to 8
 // characters, ordered; a code with a letter that no table has for its position is left
@@ -51,6 +52,6 @@ void BackUpSelection(MechanicalState& state);
 // The pick of a letter at MechanicalRow: appended, then the rows without choice filled
 // in. False, and nothing changed, when no code begins with the new selection or the rows
 // after it cannot be filled.
-bool pickMechanicalLetter(MechanicalState& state, char letter);
+bool PickMechanicalLetter(MechanicalState& state, char letter);
 
 }  // namespace kestravon::selection

@@ -15,21 +15,21 @@ namespace {
 constexpr int kInnerWidth = 55;
 constexpr int kOptionWidth = 20;
 
-char optionLetter(const std::string& option) { return option.empty() ? '\0' : option[0]; }
+char OptionLetter(const std::string& option) { return option.empty() ? '\0' : option[0]; }
 
-void useColoursOfTheSet(const shell::Shell& shell, MechanicalPanel& panel) {
-    const shell::MechanicalColours& colours = shell::PaletteOf(shell).mechanical;
+void UseColoursOfTheSet(const shell::Program& program, MechanicalPanel& panel) {
+    const shell::MechanicalColours& colours = shell::PaletteOf(program).mechanical;
     panel.OptionColor = colours.option;
     panel.CurrentColor = colours.current;
     panel.FrameColor = colours.frame;
 }
 
 // One line per record: its first unknown letter, the others counted.
-std::string leftOutLine(const LeftOutSeries& series) {
+std::string LeftOutLine(const LeftOutSeries& series) {
     const auto& [position, letter] = series.letters.front();
     std::string line = "record " + std::to_string(series.record) + ", " + series.code + ": \"" +
                        letter + "\" at position " + std::to_string(position) + " (" +
-                       std::string(mechanicalCharacteristic(position).name) + ")";
+                       std::string(MechanicalCharacteristicAt(position).name) + ")";
     if (const std::size_t more = series.letters.size() - 1; more > 0) {
         line += ", and " + std::to_string(more) + (more == 1 ? " more letter" : " more letters");
     }
@@ -39,7 +39,7 @@ std::string leftOutLine(const LeftOutSeries& series) {
 // The records left out, in one message box: a heading, a line for each record and one
 // to close, each short enough for one line of the box. Where the records are more than
 // the box has lines for, the last line of the list counts the rest.
-void reportLeftOutSeries(shell::Shell& shell, const std::vector<LeftOutSeries>& leftOut,
+void ReportLeftOutSeries(shell::Program& program, const std::vector<LeftOutSeries>& leftOut,
                          bool othersOffered) {
     // The box's lines less the heading, the closing line, and the blank line and the
     // "Press any key" that every message box ends with.
@@ -48,21 +48,21 @@ void reportLeftOutSeries(shell::Shell& shell, const std::vector<LeftOutSeries>& 
                                    ": series left out, for a letter that no table has at its "
                                    "position:"};
     const std::size_t listed = leftOut.size() <= kRecordLines ? leftOut.size() : kRecordLines - 1;
-    for (std::size_t i = 0; i < listed; ++i) lines.push_back(leftOutLine(leftOut[i]));
+    for (std::size_t i = 0; i < listed; ++i) lines.push_back(LeftOutLine(leftOut[i]));
     if (listed < leftOut.size()) {
         lines.push_back("and " + std::to_string(leftOut.size() - listed) + " more records");
     }
     lines.push_back(
         std::string(othersOffered ? "The other series are offered" : "No other series is offered") +
         "; kestravon-data check lists every problem.");
-    shell::showMessageLines(shell, "File problem", lines);
+    shell::ShowMessageLines(program, "File problem", lines);
 }
 
 }  // namespace
 
-MechanicalPanel mechanicalPanel() {
+MechanicalPanel FilledMechanicalPanel() {
     MechanicalPanel panel;
-    panel.Options = {{
+    panel.Options = {{{
         {"Commercial", "Military"},
         {"Cermet/Carbon", "Wirewound"},
         {"Leaded", "SMD"},
@@ -71,15 +71,15 @@ MechanicalPanel mechanicalPanel() {
         {"Less or = to \xAC\" sq.", "Greater than \xAC\" sq."},
         {"Bulk/Tube Packaging", "Tape and Reel"},
         {"Side Adjust", "Top Adjust"},
-    }};
-    panel.InfoLines[0] =
+    }}};
+    panel.InfoLines[1] =
         "ESC to Exit, F1 for Helper, Choose \x11\xCD\xCD\xCD or \xCD\xCD\xCD\x10, Enter";
     panel.Title = "Parameter INQUIRY: Mechanical";
     return panel;
 }
 
-void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel) {
-    useColoursOfTheSet(shell, panel);
+void DrawMechanicalFrame(shell::Program& program, MechanicalPanel panel) {
+    UseColoursOfTheSet(program, panel);
     const std::uint8_t frame = panel.FrameColor;
     // The option rows, the separator and the hint lines; no shadow.
     const shell::Frame box{.style = shell::FrameStyle::kDouble,
@@ -87,41 +87,40 @@ void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel) {
                            .top = panel.Top,
                            .width = kInnerWidth,
                            .height = panel.RowCount + panel.InfoCount + 1};
-    box.DrawTop(shell, frame, panel.Title);
-    box.DrawSeparator(shell, panel.RowCount + 1, frame);
-    box.DrawBottom(shell, frame);
-    for (int r = 1; r <= panel.RowCount; ++r) box.DrawRow(shell, r, frame);
+    box.DrawTop(program, frame, panel.Title);
+    box.DrawSeparator(program, panel.RowCount + 1, frame);
+    box.DrawBottom(program, frame);
+    for (int r = 1; r <= panel.RowCount; ++r) box.DrawRow(program, r, frame);
     for (int f = 1; f <= panel.InfoCount; ++f) {
-        box.DrawRow(shell, panel.RowCount + 1 + f, frame, panel.OptionColor,
-                    panel.InfoLines[static_cast<std::size_t>(f - 1)]);
+        box.DrawRow(program, panel.RowCount + 1 + f, frame, panel.OptionColor, panel.InfoLines[f]);
     }
 }
 
-void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const MechanicalState& state,
-                        int currentRow) {
-    useColoursOfTheSet(shell, panel);
-    const std::uint8_t indicatorColour = shell::PaletteOf(shell).mechanical.indicator;
+void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel,
+                        const MechanicalState& state, int currentRow) {
+    UseColoursOfTheSet(program, panel);
+    const std::uint8_t indicatorColour = shell::PaletteOf(program).mechanical.indicator;
     const std::string& selection = state.MechanicalSelection;
     for (int r = 1; r <= panel.RowCount; ++r) {
-        const auto& options = panel.Options[static_cast<std::size_t>(r - 1)];
+        const auto& options = panel.Options[r];
         const int row = panel.Top + r;
         const std::uint8_t colour = r == currentRow ? panel.CurrentColor : panel.OptionColor;
-        shell::writeAt(shell, panel.Left + 1, row, colour,
-                       shell::rightAligned(options.left, kOptionWidth));
-        shell::writeAt(shell, panel.Left + 36, row, colour,
-                       shell::leftAligned(options.right, kOptionWidth));
+        shell::WriteAt(program, panel.Left + 1, row, colour,
+                       shell::RightAligned(options.left, kOptionWidth));
+        shell::WriteAt(program, panel.Left + 36, row, colour,
+                       shell::LeftAligned(options.right, kOptionWidth));
         std::string indicator = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
         if (static_cast<int>(selection.size()) >= r) {
-            indicator = selection[static_cast<std::size_t>(r - 1)] == optionLetter(options.left)
+            indicator = selection[static_cast<std::size_t>(r - 1)] == OptionLetter(options.left)
                             ? "\x11\xCD\xCD\xCD\xCD\xCD\xCD\xB9\xB0\xB0\xB0\xB0\xB0\xB0\xB0"
                             : "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xCC\xCD\xCD\xCD\xCD\xCD\xCD\x10";
         }
-        shell::writeAt(shell, panel.Left + 21, row, indicatorColour, indicator);
+        shell::WriteAt(program, panel.Left + 21, row, indicatorColour, indicator);
     }
 }
 
-std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
-    const MechanicalPanel panel = mechanicalPanel();
+std::string RunMechanicalScreen(shell::Program& program, MechanicalState& state) {
+    const MechanicalPanel panel = FilledMechanicalPanel();
     state.MechanicalRow = static_cast<int>(state.MechanicalSelection.size()) + 1;
     if (state.MechanicalRow > kMechanicalCodeLength) {
         // A complete code: reopen at the last row where the user had a choice.
@@ -129,25 +128,25 @@ std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
         state.MechanicalRow = kMechanicalCodeLength;
         BackUpSelection(state);
     }
-    DrawMechanicalFrame(shell, panel);
+    DrawMechanicalFrame(program, panel);
     for (;;) {
-        DrawMechanicalRows(shell, panel, state, state.MechanicalRow);
-        std::uint8_t key = shell.console.readKey();
+        DrawMechanicalRows(program, panel, state, state.MechanicalRow);
+        std::uint8_t key = program.console.ReadKey();
         bool picked = false;
         if (key == 0) {
-            key = shell.console.readKey();
-            const auto& options = panel.Options[static_cast<std::size_t>(state.MechanicalRow - 1)];
+            key = program.console.ReadKey();
+            const auto& options = panel.Options[state.MechanicalRow];
             switch (key) {
                 case console::scan::kF1:
-                    shell::showHelpUntilKey(shell, kMechanicalHelpPage);
+                    shell::ShowHelpUntilKey(program, kMechanicalHelpPage);
                     break;
                 case console::scan::kLeft:
                 case console::scan::kRight:
                     // A pick that leads to no series, or to rows that can be neither filled
                     // nor chosen, is refused: the row stays open.
-                    picked = pickMechanicalLetter(
+                    picked = PickMechanicalLetter(
                         state,
-                        optionLetter(key == console::scan::kLeft ? options.left : options.right));
+                        OptionLetter(key == console::scan::kLeft ? options.left : options.right));
                     break;
                 case console::scan::kUp:
                     if (!state.MechanicalSelection.empty()) state.MechanicalSelection.pop_back();
@@ -164,27 +163,27 @@ std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state) {
             break;
         }
         if (picked && state.MechanicalRow > kMechanicalCodeLength) {
-            DrawMechanicalRows(shell, panel, state, state.MechanicalRow);
+            DrawMechanicalRows(program, panel, state, state.MechanicalRow);
             break;
         }
     }
     return state.MechanicalSelection;
 }
 
-std::string MechanicalInquiry(shell::Shell& shell, const std::string& previous) {
+std::string MechanicalInquiry(shell::Program& program, const std::string& previous) {
     MechanicalState state;
-    const std::string problem = LoadMechanicalCodes(shell.console.catalog(), state);
+    const std::string problem = LoadMechanicalCodes(program.console.Catalog(), state);
     // Once per selection: reopened from the electrical form, the inquiry says it no more.
-    if (!state.LeftOut.empty() && previous.empty()) {
-        reportLeftOutSeries(shell, state.LeftOut, problem.empty());
+    if (!state.leftOut.empty() && previous.empty()) {
+        ReportLeftOutSeries(program, state.leftOut, problem.empty());
         if (!problem.empty()) return {};
     }
     if (!problem.empty()) {
-        shell::showFileProblem(shell, kSeriesIndexName, problem);
+        shell::ShowFileProblem(program, kSeriesIndexName, problem);
         return {};
     }
     state.MechanicalSelection = previous;
-    return RunMechanicalScreen(shell, state);
+    return RunMechanicalScreen(program, state);
 }
 
 }  // namespace kestravon::selection

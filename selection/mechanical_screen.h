@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "console/one_based.h"
 #include "selection/mechanical_inquiry.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -19,7 +20,7 @@ struct MechanicalOptions {
 };
 
 struct MechanicalPanel {
-    std::array<MechanicalOptions, 8> Options{};  // [r - 1] is row r
+    console::OneBasedArray<MechanicalOptions, 8> Options{};  // row r
     std::uint8_t Left = 10;
     std::uint8_t Top = 5;
     std::uint8_t OptionColor = shell::kColourPalette.mechanical.option;
@@ -27,26 +28,26 @@ struct MechanicalPanel {
     std::uint8_t FrameColor = shell::kColourPalette.mechanical.frame;
     std::uint8_t InfoCount = 1;
     std::uint8_t RowCount = 8;
-    std::array<std::string, 2> InfoLines{};
+    console::OneBasedArray<std::string, 2> InfoLines{};
     std::string Title;
 };
 
 // The panel as the screen fills it.
-MechanicalPanel mechanicalPanel();
+MechanicalPanel FilledMechanicalPanel();
 
 // Both take a copy, in the mechanical colours of the set in use: in the monochrome set
 // their replacements stand in the copy.
-void DrawMechanicalFrame(shell::Shell& shell, MechanicalPanel panel);
-void DrawMechanicalRows(shell::Shell& shell, MechanicalPanel panel, const MechanicalState& state,
-                        int currentRow);
+void DrawMechanicalFrame(shell::Program& program, MechanicalPanel panel);
+void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel,
+                        const MechanicalState& state, int currentRow);
 
 // The key loop over a loaded table; returns the selection: eight letters, or empty when
 // the user left with Esc.
-std::string RunMechanicalScreen(shell::Shell& shell, MechanicalState& state);
+std::string RunMechanicalScreen(shell::Program& program, MechanicalState& state);
 
 // Loads the table and runs the screen, reopened at the last real choice of previous.
 // A ts.hdr that cannot be used is reported and gives an empty result. Records left out of
 // the table are reported in one message box when the selection starts (previous empty).
-std::string MechanicalInquiry(shell::Shell& shell, const std::string& previous);
+std::string MechanicalInquiry(shell::Program& program, const std::string& previous);
 
 }  // namespace kestravon::selection

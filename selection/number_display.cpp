@@ -21,7 +21,7 @@ struct Digits {
 // have at most (one more where that is the simplest bound). With the value as m * 2^t, m
 // odd and below 2^53 (so of at most 16 digits): for t >= 0 it is an integer; for t < 0 it is
 // m * 5^-t / 10^-t, whose digits are those of m * 5^-t, at most 16 + 0.699 * -t + 1.
-int exactDigitCount(double magnitude) {
+int ExactDigitCount(double magnitude) {
     int exponent = 0;
     const double fraction = std::frexp(magnitude, &exponent);  // magnitude = f * 2^exponent
     auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
@@ -36,8 +36,8 @@ int exactDigitCount(double magnitude) {
 
 // printf gives the digits exactly when asked for as many as the expansion has; asking
 // for no more than that keeps it from working out hundreds of zeros.
-Digits exactDigits(double magnitude) {
-    const int count = exactDigitCount(magnitude);
+Digits ExactDigits(double magnitude) {
+    const int count = ExactDigitCount(magnitude);
     std::vector<char> buffer(static_cast<std::size_t>(count) + 16);
     std::snprintf(buffer.data(), buffer.size(), "%.*e", count - 1, magnitude);
     const std::string text(buffer.data());
@@ -49,7 +49,7 @@ Digits exactDigits(double magnitude) {
 }
 
 // Keeps `keep` significant digits, rounding half away from zero; keep may be 0 or less.
-Digits rounded(Digits d, int keep) {
+Digits Rounded(Digits d, int keep) {
     if (keep < 0) return {"", 0};
     const bool up = static_cast<std::size_t>(keep) < d.digits.size() &&
                     d.digits[static_cast<std::size_t>(keep)] >= '5';
@@ -73,15 +73,15 @@ Digits rounded(Digits d, int keep) {
 
 }  // namespace
 
-std::string fixedPointText(double value, int width, int decimals) {
+std::string FixedPointText(double value, int width, int decimals) {
     const int places = std::clamp(decimals, 0, kMaxDisplayDecimals);
     Digits d;
     if (value != 0 && std::isfinite(value)) {
-        d = exactDigits(std::fabs(value));
+        d = ExactDigits(std::fabs(value));
         // First to 11 digits, then at the last decimal shown: a catalog number, truncated
         // onto its binary fraction, is then shown as the decimal it was written as.
-        d = rounded(d, kMaxDisplayDigits);
-        d = rounded(d, std::min(kMaxDisplayDigits, d.exponent + 1 + places));
+        d = Rounded(d, kMaxDisplayDigits);
+        d = Rounded(d, std::min(kMaxDisplayDigits, d.exponent + 1 + places));
     }
     // Digit of the power of ten p; zeros outside the kept digits.
     auto digitAt = [&d](int p) {

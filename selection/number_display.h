@@ -13,6 +13,6 @@ inline constexpr int kMaxDisplayDigits = 11;  // significant digits kept
 // shown, half away from zero each time (the digits past the 11th show as 0), right-aligned
 // in `width` columns; a longer text takes the columns it needs. A negative value has its
 // minus sign even where it rounds to zero ("-0.00"); a zero, -0.0 included, has none.
-std::string fixedPointText(double value, int width, int decimals);
+std::string FixedPointText(double value, int width, int decimals);
 
 }  // namespace kestravon::selection

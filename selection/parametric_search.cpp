@@ -25,16 +25,16 @@ constexpr int kResistanceRow = 1;
 
 // What a limit's relative distances and widening are measured against. With negative
 // limits the magnitude keeps the widening outward.
-double scaleOf(double limit) { return limit == 0 ? 1.0 : std::fabs(limit); }
+double ScaleOf(double limit) { return limit == 0 ? 1.0 : std::fabs(limit); }
 
-double valueAt(std::span<const std::uint8_t, PartRecord::kSize> record, int column) {
-    return Real6::decode(record.data() + PartRecord::kValuesOffset +
+double ValueAt(std::span<const std::uint8_t, PartRecord::kSize> record, int column) {
+    return Real6::Decode(record.data() + PartRecord::kValuesOffset +
                          Real6::kSize * static_cast<std::size_t>(column - 1));
 }
 
-bool inRange(double value, LimitRange range) { return value >= range.lo && value <= range.hi; }
+bool InRange(double value, LimitRange range) { return value >= range.lo && value <= range.hi; }
 
-FamilyBytes familyBytes(std::span<const std::uint8_t, PartRecord::kSize> record) {
+FamilyBytes FamilyBytesOf(std::span<const std::uint8_t, PartRecord::kSize> record) {
     FamilyBytes bytes;
     std::copy(record.begin(), record.end(), bytes.begin());
     return bytes;
@@ -43,40 +43,40 @@ FamilyBytes familyBytes(std::span<const std::uint8_t, PartRecord::kSize> record)
 // The rest of a pass once it has kept a family: no deviation is needed any more, only
 // whether each family lies in both ranges, and the second value is read only when the
 // first is in its range.
-void keepMatching(std::span<const std::uint8_t> records, LimitRange tolerance,
+void KeepMatching(std::span<const std::uint8_t> records, LimitRange tolerance,
                   LimitRange tempCoefficient, std::vector<FamilyBytes>& families) {
     for (std::size_t at = 0; at < records.size(); at += PartRecord::kSize) {
         const auto record = records.subspan(at).first<PartRecord::kSize>();
-        if (inRange(valueAt(record, kToleranceColumn), tolerance) &&
-            inRange(valueAt(record, kTempCoefficientColumn), tempCoefficient)) {
-            families.push_back(familyBytes(record));
+        if (InRange(ValueAt(record, kToleranceColumn), tolerance) &&
+            InRange(ValueAt(record, kTempCoefficientColumn), tempCoefficient)) {
+            families.push_back(FamilyBytesOf(record));
         }
     }
 }
 
-void showWidening(shell::Shell& shell, double d) {
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    const shell::Palette& palette = shell::PaletteOf(shell);
-    shell.screen().setAttribute(palette.wideningNotice);
-    shell::ShowHelp(shell, kWideningHelpPage);
-    shell::writeAt(shell, kWideningFigureColumn, kWideningFigureRow, palette.wideningFigure,
-                   fixedPointText(d * 100, 6, 1) + "%");
-    shell.console.delay(kWideningNoticeMs);  // shows the notice first
-    shell::RestoreScreen(shell, slot);
+void ShowWidening(shell::Program& program, double d) {
+    const std::uint8_t slot = shell::SaveScreen(program);
+    const shell::Palette& palette = shell::PaletteOf(program);
+    program.Screen().SetAttribute(palette.wideningNotice);
+    shell::ShowHelp(program, kWideningHelpPage);
+    shell::WriteAt(program, kWideningFigureColumn, kWideningFigureRow, palette.wideningFigure,
+                   FixedPointText(d * 100, 6, 1) + "%");
+    program.console.Delay(kWideningNoticeMs);  // shows the notice first
+    shell::RestoreScreen(program, slot);
 }
 
 }  // namespace
 
-LimitRange limitRange(const InquiryForm& form, int k) {
-    return {form.inquiryMin(k).toDouble(), form.inquiryMax(k).toDouble()};
+LimitRange LimitRangeOf(const InquiryForm& form, int k) {
+    return {form.InquiryMin[k].ToDouble(), form.InquiryMax[k].ToDouble()};
 }
 
 void TestColumn(double value, LimitRange range, RecordTest& test) {
     double d = 0;
     if (value < range.lo) {
-        d = (range.lo - value) / scaleOf(range.lo);
+        d = (range.lo - value) / ScaleOf(range.lo);
     } else if (value > range.hi) {
-        d = (value - range.hi) / scaleOf(range.hi);
+        d = (value - range.hi) / ScaleOf(range.hi);
     } else {
         return;
     }
@@ -86,44 +86,44 @@ void TestColumn(double value, LimitRange range, RecordTest& test) {
 
 void WidenLimits(InquiryForm& form, double d) {
     for (int k : {kToleranceRow, kTempCoefficientRow}) {
-        const double lo = form.inquiryMin(k).toDouble();
-        const double hi = form.inquiryMax(k).toDouble();
-        form.inquiryMin(k) = Real6::fromDouble(lo - scaleOf(lo) * d * kWideningFactor);
-        form.inquiryMax(k) = Real6::fromDouble(hi + scaleOf(hi) * d * kWideningFactor);
+        const double lo = form.InquiryMin[k].ToDouble();
+        const double hi = form.InquiryMax[k].ToDouble();
+        form.InquiryMin[k] = Real6::FromDouble(lo - ScaleOf(lo) * d * kWideningFactor);
+        form.InquiryMax[k] = Real6::FromDouble(hi + ScaleOf(hi) * d * kWideningFactor);
     }
 }
 
-FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
+FamilySearch FindFamilies(SeriesDataFile& file, InquiryForm& form,
                           const std::function<void(double)>& widening) {
     FamilySearch search;
-    if (file.recordCount() == 0) {
+    if (file.RecordCount() == 0) {
         search.problem = SearchProblem::kNoRecord;
         return search;
     }
     for (;;) {
         ++search.passes;
-        const LimitRange tolerance = limitRange(form, kToleranceRow);
-        const LimitRange tempCoefficient = limitRange(form, kTempCoefficientRow);
+        const LimitRange tolerance = LimitRangeOf(form, kToleranceRow);
+        const LimitRange tempCoefficient = LimitRangeOf(form, kTempCoefficientRow);
         double nearest = -1;
         bool kept = false;  // a family of this pass
-        file.rewind();
-        for (auto block = file.nextRecords(); !block.empty(); block = file.nextRecords()) {
+        file.Rewind();
+        for (auto block = file.NextRecords(); !block.empty(); block = file.NextRecords()) {
             std::size_t at = 0;
             for (; !kept && at < block.size(); at += PartRecord::kSize) {
                 const auto record = block.subspan(at).first<PartRecord::kSize>();
                 RecordTest test;
-                TestColumn(valueAt(record, kToleranceColumn), tolerance, test);
-                TestColumn(valueAt(record, kTempCoefficientColumn), tempCoefficient, test);
+                TestColumn(ValueAt(record, kToleranceColumn), tolerance, test);
+                TestColumn(ValueAt(record, kTempCoefficientColumn), tempCoefficient, test);
                 if (test.RecordMatches) {
-                    search.families.push_back(familyBytes(record));
+                    search.families.push_back(FamilyBytesOf(record));
                     kept = true;
                 } else if (test.RecordDeviation < nearest || nearest < 0) {
                     nearest = test.RecordDeviation;
                 }
             }
-            if (kept) keepMatching(block.subspan(at), tolerance, tempCoefficient, search.families);
+            if (kept) KeepMatching(block.subspan(at), tolerance, tempCoefficient, search.families);
         }
-        if (file.readFailed()) {
+        if (file.ReadFailed()) {
             search.families.clear();
             search.problem = SearchProblem::kUnreadable;
             return search;
@@ -136,19 +136,19 @@ FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
     }
 }
 
-AvailabilityMask wantedValues(AvailabilityMask made, const Real6& lo, const Real6& hi) {
+AvailabilityMask WantedValues(AvailabilityMask made, const Real6& lo, const Real6& hi) {
     AvailabilityMask wanted = 0;
     int lastMade = 0;  // none yet
     for (int j = 1; j <= kStandardValueCount; ++j) {
-        if (maskHas(made, j)) lastMade = j;
-        const Real6 ohms = Real6::fromDouble(standardOhms(j));
-        if (lastMade != 0 && lo <= ohms && ohms <= hi) wanted = maskWith(wanted, lastMade);
-        if (lastMade != 0 && wanted == 0 && ohms > hi) wanted = maskWith(wanted, lastMade);
+        if (MaskHas(made, j)) lastMade = j;
+        const Real6 ohms = Real6::FromDouble(StandardOhms(j));
+        if (lastMade != 0 && lo <= ohms && ohms <= hi) wanted = MaskWith(wanted, lastMade);
+        if (lastMade != 0 && wanted == 0 && ohms > hi) wanted = MaskWith(wanted, lastMade);
     }
     return wanted;
 }
 
-std::string memberModelNumber(std::string_view model, ResistanceCode code) {
+std::string MemberModelNumber(std::string_view model, ResistanceCode code) {
     const std::size_t at = model.find(PartRecord::kCodePlaceholder);
     std::string text(model);
     text.insert(at == std::string_view::npos ? 0 : at, code);
@@ -162,57 +162,55 @@ std::string memberModelNumber(std::string_view model, ResistanceCode code) {
     return text;
 }
 
-AvailabilityMask familyValues(const FamilyBytes& family) {
-    return maskFromReal6(Real6::read(
+AvailabilityMask FamilyValues(const FamilyBytes& family) {
+    return MaskFromReal6(Real6::Read(
         family, PartRecord::kValuesOffset + Real6::kSize * (PartRecord::kAvailabilityColumn - 1)));
 }
 
-AvailabilityMask wantedOfFamilies(const std::vector<FamilyBytes>& families,
+AvailabilityMask WantedOfFamilies(const std::vector<FamilyBytes>& families,
                                   const InquiryForm& form) {
     AvailabilityMask made = 0;
-    for (const auto& family : families) made |= familyValues(family);
-    return wantedValues(made, form.inquiryMin(kResistanceRow), form.inquiryMax(kResistanceRow));
+    for (const auto& family : families) made |= FamilyValues(family);
+    return WantedValues(made, form.InquiryMin[kResistanceRow], form.InquiryMax[kResistanceRow]);
 }
 
-Real6 memberOhms(int j) { return Real6::fromDouble(standardOhms(j)); }
+Real6 MemberOhms(int j) { return Real6::FromDouble(StandardOhms(j)); }
 
 bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryForm& form,
                        console::HeapBudget& heap, InquiryState& state) {
-    const AvailabilityMask wanted = wantedOfFamilies(families, form);
+    const AvailabilityMask wanted = WantedOfFamilies(families, form);
 
     // The value of each standard value as it goes into a part, worked out once.
-    std::array<Real6, kStandardValueCount> ohms{};
+    console::OneBasedArray<Real6, kStandardValueCount> ohms{};
     std::size_t parts = 0;
-    for (int j = 1; j <= kStandardValueCount; ++j) {
-        ohms[static_cast<std::size_t>(j - 1)] = memberOhms(j);
-    }
-    for (const auto& family : families) parts += std::popcount(familyValues(family) & wanted);
+    for (int j = 1; j <= kStandardValueCount; ++j) ohms[j] = MemberOhms(j);
+    for (const auto& family : families) parts += std::popcount(FamilyValues(family) & wanted);
 
-    releaseFoundParts(heap, state);
+    ReleaseFoundParts(heap, state);
     state.FoundParts.reserve(parts);
     bool lowMemory = false;
     for (const auto& bytes : families) {
-        const AvailabilityMask mask = familyValues(bytes) & wanted;
+        const AvailabilityMask mask = FamilyValues(bytes) & wanted;
         if (mask == 0) {
             // No part from this family; the floor is looked at all the same, as for every
             // value.
-            if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
+            if (heap.TotalFree() < kFreeMemoryFloor) lowMemory = true;
             continue;
         }
-        const PartRecord family = PartRecord::parse(bytes);
+        const PartRecord family = PartRecord::Parse(bytes);
         for (int j = 1; j <= kStandardValueCount; ++j) {
-            if (heap.totalFree() < kFreeMemoryFloor) lowMemory = true;
-            if (lowMemory || !maskHas(mask, j)) continue;
+            if (heap.TotalFree() < kFreeMemoryFloor) lowMemory = true;
+            if (lowMemory || !MaskHas(mask, j)) continue;
             PartRecord part = family;
-            part.value(PartRecord::kAvailabilityColumn) = ohms[static_cast<std::size_t>(j - 1)];
-            part.ModelNumber = memberModelNumber(family.ModelNumber, StandardCode(j));
-            if (!addFoundPart(heap, state, std::move(part))) lowMemory = true;
+            part.Value(PartRecord::kAvailabilityColumn) = ohms[j];
+            part.ModelNumber = MemberModelNumber(family.ModelNumber, StandardCode(j));
+            if (!AddFoundPart(heap, state, std::move(part))) lowMemory = true;
         }
     }
     return lowMemory;
 }
 
-std::string_view searchProblemText(SearchProblem problem) {
+std::string_view SearchProblemText(SearchProblem problem) {
     switch (problem) {
         case SearchProblem::kNoRecord:
             return kNoPartFamilyProblem;
@@ -224,9 +222,9 @@ std::string_view searchProblemText(SearchProblem problem) {
     return {};
 }
 
-SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapBudget& heap,
+SearchOutcome SearchParts(SeriesDataFile& file, InquiryForm form, console::HeapBudget& heap,
                           InquiryState& state, const std::function<void(double)>& widening) {
-    FamilySearch search = findFamilies(file, form, widening);
+    FamilySearch search = FindFamilies(file, form, widening);
     SearchOutcome outcome{search.problem, search.passes, false};
     if (search.problem == SearchProblem::kNone) {
         outcome.lowMemory = ExpandResistances(search.families, form, heap, state);
@@ -234,27 +232,29 @@ SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapB
     return outcome;
 }
 
-void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, SeriesHeader header) {
-    const std::string fileName = seriesDataFileName(header.MechanicalCode);
-    auto file = SeriesDataFile::open(shell.console.catalog(), header.MechanicalCode);
+void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form,
+                  SeriesHeader header) {
+    const std::string fileName = SeriesDataFileName(header.MechanicalCode);
+    auto file = SeriesDataFile::Open(program.console.Catalog(), header.MechanicalCode);
     if (!file) {
-        shell::showFileProblem(shell, fileName, shell::kNotFoundProblem);
+        shell::ShowFileProblem(program, fileName, shell::kNotFoundProblem);
         return;
     }
-    const SearchOutcome outcome = searchParts(*file, form, shell.console.heap(), state,
-                                              [&shell](double d) { showWidening(shell, d); });
+    const SearchOutcome outcome = SearchParts(*file, form, program.console.Heap(), state,
+                                              [&program](double d) { ShowWidening(program, d); });
     switch (outcome.problem) {
         case SearchProblem::kNoRecord:
         case SearchProblem::kUnreadable:
-            shell::showFileProblem(shell, fileName, searchProblemText(outcome.problem));
+            shell::ShowFileProblem(program, fileName, SearchProblemText(outcome.problem));
             return;
         case SearchProblem::kNone:
             break;
     }
     file.reset();  // closed before the results list opens
     if (outcome.lowMemory)
-        shell::showHelpUntilKey(shell, kLowMemoryHelpPage, shell::PaletteOf(shell).lowMemoryNotice);
-    BrowseResults(shell, state);
+        shell::ShowHelpUntilKey(program, kLowMemoryHelpPage,
+                                shell::PaletteOf(program).lowMemoryNotice);
+    BrowseResults(program, state);
 }
 
 }  // namespace kestravon::selection

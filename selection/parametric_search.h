@@ -15,7 +15,7 @@
 #include "selection/inquiry_state.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -42,7 +42,7 @@ struct LimitRange {
     double lo = 0;
     double hi = 0;
 };
-LimitRange limitRange(const InquiryForm& form, int k);
+LimitRange LimitRangeOf(const InquiryForm& form, int k);
 
 // Tests one value against a range, both ends inclusive. A miss clears RecordMatches and
 // raises RecordDeviation to the distance from the limit missed, relative to that limit;
@@ -56,7 +56,7 @@ void WidenLimits(InquiryForm& form, double d);
 
 enum class SearchProblem { kNone, kNoRecord, kUnreadable };
 // What the message about the series data file says: "holds no part family", ...
-std::string_view searchProblemText(SearchProblem problem);
+std::string_view SearchProblemText(SearchProblem problem);
 
 // A family kept by a pass, as the file holds it: only the families that give parts are
 // parsed, by the expansion.
@@ -71,27 +71,27 @@ struct FamilySearch {
 // The passes over the data file, each reading every record once, until one keeps a
 // family; between passes, widening(d) is told the nearest deviation and the form is
 // widened. A file without records, or one that fails to read, ends it with the problem.
-FamilySearch findFamilies(SeriesDataFile& file, InquiryForm& form,
+FamilySearch FindFamilies(SeriesDataFile& file, InquiryForm& form,
                           const std::function<void(double)>& widening);
 
 // The standard values wanted for a resistance range, given the values some family found
 // is made in: each value in the range asks for the nearest made value at or below it;
 // when that gives none, the first value above the range that has one asks for it.
-AvailabilityMask wantedValues(AvailabilityMask made, const Real6& lo, const Real6& hi);
+AvailabilityMask WantedValues(AvailabilityMask made, const Real6& lo, const Real6& hi);
 
 // A member's model number: the code in place of the first "@" (in front when there is
 // none), at most 20 characters.
-std::string memberModelNumber(std::string_view model, ResistanceCode code);
+std::string MemberModelNumber(std::string_view model, ResistanceCode code);
 
 // The values a family is made in, and those of them that row 1 of the form wants of the
-// families a pass kept (wantedValues over the values they are made in together): each
+// families a pass kept (WantedValues over the values they are made in together): each
 // family gives one part for each wanted value it is made in. A caller that writes the
 // parts as they come needs no more than these to give the expansion's parts in its order.
-AvailabilityMask familyValues(const FamilyBytes& family);
-AvailabilityMask wantedOfFamilies(const std::vector<FamilyBytes>& families,
+AvailabilityMask FamilyValues(const FamilyBytes& family);
+AvailabilityMask WantedOfFamilies(const std::vector<FamilyBytes>& families,
                                   const InquiryForm& form);
 // The resistance that the part of standard value j carries.
-Real6 memberOhms(int j);
+Real6 MemberOhms(int j);
 
 // Turns the families into FoundParts: one part per standard value that the family is made
 // in and that row 1 of the form wants, families in order and values ascending. Returns
@@ -106,11 +106,12 @@ struct SearchOutcome {
     int passes = 0;
     bool lowMemory = false;
 };
-SearchOutcome searchParts(SeriesDataFile& file, InquiryForm form, console::HeapBudget& heap,
+SearchOutcome SearchParts(SeriesDataFile& file, InquiryForm form, console::HeapBudget& heap,
                           InquiryState& state, const std::function<void(double)>& widening);
 
 // The whole search from the form: the notices, then the results list. Works on its own
 // copies of the form and the header, so the form keeps the user's limits.
-void SearchSeries(shell::Shell& shell, InquiryState& state, InquiryForm form, SeriesHeader header);
+void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form,
+                  SeriesHeader header);
 
 }  // namespace kestravon::selection

@@ -4,28 +4,28 @@
 
 namespace kestravon::selection {
 
-using shell::readCountedString;
-using shell::writeCountedString;
+using shell::ReadCountedString;
+using shell::WriteCountedString;
 
-PartRecord PartRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+PartRecord PartRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     PartRecord p;
-    p.ModelNumber = readCountedString(bytes, kModelOffset, kModelCapacity);
-    for (std::size_t c = 0; c < kNumericColumns; ++c) {
-        p.ColumnValue[c] = Real6::read(bytes, kValuesOffset + Real6::kSize * c);
+    p.ModelNumber = ReadCountedString(bytes, kModelOffset, kModelCapacity);
+    for (int c = 1; c <= kNumericColumns; ++c) {
+        p.ColumnValue[c] = Real6::Read(bytes, kValuesOffset + Real6::kSize * (c - 1));
     }
-    p.ColumnText[0] = readCountedString(bytes, kText1Offset, kTextCapacity);
-    p.ColumnText[1] = readCountedString(bytes, kText2Offset, kTextCapacity);
+    p.ColumnText[1] = ReadCountedString(bytes, kText1Offset, kTextCapacity);
+    p.ColumnText[2] = ReadCountedString(bytes, kText2Offset, kTextCapacity);
     return p;
 }
 
-std::array<std::uint8_t, PartRecord::kSize> PartRecord::serialise() const {
+std::array<std::uint8_t, PartRecord::kSize> PartRecord::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kModelOffset, kModelCapacity, ModelNumber);
-    for (std::size_t c = 0; c < kNumericColumns; ++c) {
-        ColumnValue[c].write(bytes, kValuesOffset + Real6::kSize * c);
+    WriteCountedString(bytes, kModelOffset, kModelCapacity, ModelNumber);
+    for (int c = 1; c <= kNumericColumns; ++c) {
+        ColumnValue[c].Write(bytes, kValuesOffset + Real6::kSize * (c - 1));
     }
-    writeCountedString(bytes, kText1Offset, kTextCapacity, ColumnText[0]);
-    writeCountedString(bytes, kText2Offset, kTextCapacity, ColumnText[1]);
+    WriteCountedString(bytes, kText1Offset, kTextCapacity, ColumnText[1]);
+    WriteCountedString(bytes, kText2Offset, kTextCapacity, ColumnText[2]);
     return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "console/one_based.h"
 #include "selection/real6.h"
 #include "selection/series_header.h"
 
@@ -25,14 +26,14 @@ struct PartRecord {
     static constexpr char kCodePlaceholder = '@';
 
     std::string ModelNumber;
-    std::array<Real6, kNumericColumns> ColumnValue{};  // [c - 1] is column c
-    std::array<std::string, 2> ColumnText{};          // [0] is column 6, [1] column 7
+    console::OneBasedArray<Real6, kNumericColumns> ColumnValue{};  // column c
+    console::OneBasedArray<std::string, 2> ColumnText{};  // [k]: column kNumericColumns + k
 
-    const Real6& value(int c) const { return ColumnValue[static_cast<std::size_t>(c - 1)]; }
-    Real6& value(int c) { return ColumnValue[static_cast<std::size_t>(c - 1)]; }
+    const Real6& Value(int c) const { return ColumnValue[c]; }
+    Real6& Value(int c) { return ColumnValue[c]; }
 
-    static PartRecord parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static PartRecord Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
 
     bool operator==(const PartRecord&) const = default;
 };

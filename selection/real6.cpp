@@ -17,7 +17,7 @@ constexpr std::uint64_t kFractionMask = kHidden - 1;
 // Builds the bytes from a sign, the exponent k of the leading bit (value in [2^k, 2^(k+1)))
 // and the 40-bit mantissa m with its leading bit set. Out-of-range exponents give 0 below
 // and nullopt above.
-std::optional<Real6> assemble(bool negative, int k, std::uint64_t mantissa) {
+std::optional<Real6> Assemble(bool negative, int k, std::uint64_t mantissa) {
     const int exponent = k + Real6::kBias;
     if (exponent < 1) return Real6{};
     if (exponent > 255) return std::nullopt;
@@ -29,12 +29,12 @@ std::optional<Real6> assemble(bool negative, int k, std::uint64_t mantissa) {
         static_cast<std::uint8_t>(((f >> 32) & 0x7F) | (negative ? 0x80 : 0x00))});
 }
 
-Real6 largest(bool negative) {
+Real6 Largest(bool negative) {
     return Real6(std::array<std::uint8_t, Real6::kSize>{
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, static_cast<std::uint8_t>(negative ? 0xFF : 0x7F)});
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The parts of decimal text: the digits without the point and the power of ten that
 // scales them.
@@ -44,7 +44,7 @@ struct DecimalParts {
     long exponent = 0;
 };
 
-std::optional<DecimalParts> splitDecimal(std::string_view text) {
+std::optional<DecimalParts> SplitDecimal(std::string_view text) {
     DecimalParts parts;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -53,14 +53,14 @@ std::optional<DecimalParts> splitDecimal(std::string_view text) {
     }
     std::string digits;
     std::size_t integerDigits = 0;
-    while (i < text.size() && isDigit(text[i])) {
+    while (i < text.size() && IsDigit(text[i])) {
         digits.push_back(text[i++]);
         ++integerDigits;
     }
     std::size_t fractionDigits = 0;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isDigit(text[i])) {
+        while (i < text.size() && IsDigit(text[i])) {
             digits.push_back(text[i++]);
             ++fractionDigits;
         }
@@ -74,8 +74,8 @@ std::optional<DecimalParts> splitDecimal(std::string_view text) {
             negativeExponent = text[i] == '-';
             ++i;
         }
-        if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
-        while (i < text.size() && isDigit(text[i])) {
+        if (i >= text.size() || !IsDigit(text[i])) return std::nullopt;
+        while (i < text.size() && IsDigit(text[i])) {
             if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
             ++i;
         }
@@ -91,30 +91,30 @@ std::optional<DecimalParts> splitDecimal(std::string_view text) {
 
 }  // namespace
 
-Real6 Real6::read(std::span<const std::uint8_t> record, std::size_t offset) {
+Real6 Real6::Read(std::span<const std::uint8_t> record, std::size_t offset) {
     std::array<std::uint8_t, kSize> bytes{};
     for (std::size_t i = 0; i < kSize; ++i) bytes[i] = record[offset + i];
     return Real6(bytes);
 }
 
-void Real6::write(std::span<std::uint8_t> record, std::size_t offset) const {
+void Real6::Write(std::span<std::uint8_t> record, std::size_t offset) const {
     for (std::size_t i = 0; i < kSize; ++i) record[offset + i] = bytes_[i];
 }
 
-Real6 Real6::fromDouble(double value) {
+Real6 Real6::FromDouble(double value) {
     if (std::isnan(value) || value == 0.0) return Real6{};
     const bool negative = value < 0;
-    if (std::isinf(value)) return largest(negative);
+    if (std::isinf(value)) return Largest(negative);
     int binaryExponent = 0;
     const double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
     const auto mantissa =
         static_cast<std::uint64_t>(std::ldexp(fraction, kFractionBits + 1));  // exact floor
-    const auto result = assemble(negative, binaryExponent - 1, mantissa);
-    return result ? *result : largest(negative);
+    const auto result = Assemble(negative, binaryExponent - 1, mantissa);
+    return result ? *result : Largest(negative);
 }
 
-std::optional<Real6> Real6::parseDecimal(std::string_view text) {
-    const auto parts = splitDecimal(text);
+std::optional<Real6> Real6::ParseDecimal(std::string_view text) {
+    const auto parts = SplitDecimal(text);
     if (!parts) return std::nullopt;
     if (parts->digits.empty()) return Real6{};
     const long magnitude = static_cast<long>(parts->digits.size()) + parts->exponent;
@@ -125,44 +125,44 @@ std::optional<Real6> Real6::parseDecimal(std::string_view text) {
 
     BigUnsigned numerator;
     for (char digit : parts->digits) {
-        numerator.multiplySmall(10);
-        numerator.addSmall(static_cast<std::uint32_t>(digit - '0'));
+        numerator.MultiplySmall(10);
+        numerator.AddSmall(static_cast<std::uint32_t>(digit - '0'));
     }
     BigUnsigned denominator(1);
     if (parts->exponent >= 0) {
-        for (long i = 0; i < parts->exponent; ++i) numerator.multiplySmall(10);
+        for (long i = 0; i < parts->exponent; ++i) numerator.MultiplySmall(10);
     } else {
-        denominator = detail::powerOfTen(static_cast<int>(-parts->exponent));
+        denominator = detail::PowerOfTen(static_cast<int>(-parts->exponent));
     }
 
     // k: the exponent of the leading bit, 2^k <= value < 2^(k+1).
-    int k = numerator.bitLength() - denominator.bitLength();
-    const bool atLeast = k >= 0 ? numerator >= detail::shiftedLeft(denominator, k)
-                                : detail::shiftedLeft(numerator, -k) >= denominator;
+    int k = numerator.BitLength() - denominator.BitLength();
+    const bool atLeast = k >= 0 ? numerator >= detail::ShiftedLeft(denominator, k)
+                                : detail::ShiftedLeft(numerator, -k) >= denominator;
     if (!atLeast) --k;
 
     // mantissa = floor(value * 2^(39 - k)), a 40-bit number with its top bit set.
     BigUnsigned scaledNumerator = numerator;
     BigUnsigned scaledDenominator = denominator;
     if (kFractionBits - k >= 0) {
-        scaledNumerator.shiftLeft(kFractionBits - k);
+        scaledNumerator.ShiftLeft(kFractionBits - k);
     } else {
-        scaledDenominator.shiftLeft(k - kFractionBits);
+        scaledDenominator.ShiftLeft(k - kFractionBits);
     }
     std::uint64_t mantissa = 0;
-    BigUnsigned step = detail::shiftedLeft(scaledDenominator, kFractionBits);
+    BigUnsigned step = detail::ShiftedLeft(scaledDenominator, kFractionBits);
     for (int bit = kFractionBits; bit >= 0; --bit) {
         if (scaledNumerator >= step) {
-            scaledNumerator.subtract(step);
+            scaledNumerator.Subtract(step);
             mantissa |= std::uint64_t{1} << bit;
         }
-        step.shiftRightOne();
+        step.ShiftRightOne();
     }
-    return assemble(parts->negative, k, mantissa);
+    return Assemble(parts->negative, k, mantissa);
 }
 
-std::string Real6::toDecimalText() const {
-    if (isZero()) return "0";
+std::string Real6::ToDecimalText() const {
+    if (IsZero()) return "0";
     const std::uint64_t f = bytes_[1] | (std::uint64_t{bytes_[2]} << 8) |
                             (std::uint64_t{bytes_[3]} << 16) | (std::uint64_t{bytes_[4]} << 24) |
                             (std::uint64_t{bytes_[5] & 0x7Fu} << 32);
@@ -171,14 +171,14 @@ std::string Real6::toDecimalText() const {
     BigUnsigned scaled(kHidden | f);
     int decimalPlaces = 0;
     if (shift >= 0) {
-        scaled.shiftLeft(shift);
+        scaled.ShiftLeft(shift);
     } else {
         // mantissa / 2^s = mantissa * 5^s / 10^s
-        for (int i = 0; i < -shift; ++i) scaled.multiplySmall(5);
+        for (int i = 0; i < -shift; ++i) scaled.MultiplySmall(5);
         decimalPlaces = -shift;
     }
-    const std::string exact = scaled.toDecimal();  // value = exact * 10^-decimalPlaces
-    const std::string sign = isNegative() ? "-" : "";
+    const std::string exact = scaled.ToDecimal();  // value = exact * 10^-decimalPlaces
+    const std::string sign = IsNegative() ? "-" : "";
 
     // Writes digits * 10^(pointExponent) as plain decimal text.
     auto plain = [&](std::string digits, int places) {
@@ -211,15 +211,15 @@ std::string Real6::toDecimalText() const {
             }
         }
         const std::string candidate = plain(digits, places);
-        const auto back = parseDecimal(candidate);
-        if (back && back->sameBytes(*this)) return candidate;
+        const auto back = ParseDecimal(candidate);
+        if (back && back->SameBytes(*this)) return candidate;
     }
     return plain(exact, decimalPlaces);
 }
 
 std::weak_ordering operator<=>(const Real6& a, const Real6& b) {
-    const double x = a.toDouble();
-    const double y = b.toDouble();
+    const double x = a.ToDouble();
+    const double y = b.ToDouble();
     if (x < y) return std::weak_ordering::less;
     if (x > y) return std::weak_ordering::greater;
     return std::weak_ordering::equivalent;

@@ -33,37 +33,37 @@ class Real6 {
     constexpr Real6() = default;
     constexpr explicit Real6(std::array<std::uint8_t, kSize> bytes) : bytes_(bytes) {}
 
-    static Real6 read(std::span<const std::uint8_t> record, std::size_t offset);
-    void write(std::span<std::uint8_t> record, std::size_t offset) const;
+    static Real6 Read(std::span<const std::uint8_t> record, std::size_t offset);
+    void Write(std::span<std::uint8_t> record, std::size_t offset) const;
 
     // A double truncated toward zero onto the 39-bit fraction. Magnitudes below the
     // smallest Real6 become 0; magnitudes above the largest (and infinities) become the
     // largest Real6 of that sign; NaN becomes 0.
-    static Real6 fromDouble(double value);
+    static Real6 FromDouble(double value);
     // Decimal text: [+-] digits [. digits] [e|E [+-] digits], or [+-] . digits [...].
     // The exact decimal value is truncated toward zero onto the 39-bit fraction.
     // nullopt when the text is not a number or its magnitude is beyond the largest Real6;
     // a magnitude below the smallest Real6 gives 0.
-    static std::optional<Real6> parseDecimal(std::string_view text);
+    static std::optional<Real6> ParseDecimal(std::string_view text);
 
-    double toDouble() const { return decode(bytes_.data()); }
+    double ToDouble() const { return Decode(bytes_.data()); }
     // The value of the 6 bytes at bytes, without making a Real6 of them: the search
     // decodes two fields of every record it reads.
-    static double decode(const std::uint8_t* bytes);
-    bool isZero() const { return bytes_[0] == 0; }
-    bool isNegative() const { return !isZero() && (bytes_[5] & 0x80) != 0; }
-    const std::array<std::uint8_t, kSize>& bytes() const { return bytes_; }
+    static double Decode(const std::uint8_t* bytes);
+    bool IsZero() const { return bytes_[0] == 0; }
+    bool IsNegative() const { return !IsZero() && (bytes_[5] & 0x80) != 0; }
+    const std::array<std::uint8_t, kSize>& Bytes() const { return bytes_; }
 
-    // The shortest decimal text (no exponent) that parseDecimal brings back onto this
+    // The shortest decimal text (no exponent) that ParseDecimal brings back onto this
     // value: "1.1" for 81 CC CC CC CC 0C, "0" for any zero.
-    std::string toDecimalText() const;
+    std::string ToDecimalText() const;
 
     // Comparison by value: every encoding of 0 is equal to every other.
     friend std::weak_ordering operator<=>(const Real6& a, const Real6& b);
     friend bool operator==(const Real6& a, const Real6& b) { return (a <=> b) == 0; }
 
     // Byte identity, for record round trips.
-    bool sameBytes(const Real6& other) const { return bytes_ == other.bytes_; }
+    bool SameBytes(const Real6& other) const { return bytes_ == other.bytes_; }
 
   private:
     std::array<std::uint8_t, kSize> bytes_{};
@@ -71,7 +71,7 @@ class Real6 {
 
 // The 40-bit mantissa lands on the top of the double's 52 fraction bits and the exponent
 // is rebased, so every Real6 is one double exactly.
-inline double Real6::decode(const std::uint8_t* bytes) {
+inline double Real6::Decode(const std::uint8_t* bytes) {
     if (bytes[0] == 0) return 0.0;
     const std::uint64_t fraction =
         bytes[1] | (std::uint64_t{bytes[2]} << 8) | (std::uint64_t{bytes[3]} << 16) |

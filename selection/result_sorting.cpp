@@ -19,8 +19,8 @@ constexpr std::uint8_t kFirstAction = 151;
 constexpr int kProgressSteps = 100;
 constexpr char kNoneItem[] = "\xFA\xFA\xFANONE\xFA\xFA\xFA";
 
-shell::PanelRecord firstParameterMenu(const shell::Shell& shell, const SeriesHeader& header) {
-    const shell::PanelColours& colours = shell::PaletteOf(shell).sortMenu;
+shell::PanelRecord FirstParameterMenu(const shell::Program& program, const SeriesHeader& header) {
+    const shell::PanelColours& colours = shell::PaletteOf(program).sortMenu;
     shell::PanelRecord menu;
     menu.Title = "First SORT Parameter";
     menu.Left = 10;
@@ -32,65 +32,62 @@ shell::PanelRecord firstParameterMenu(const shell::Shell& shell, const SeriesHea
     menu.InfoCount = 1;
     menu.HelpPageNo = kSortMenuHelpPage;
     for (int i = 1; i <= kNumericColumns; ++i) {
-        menu.Items[static_cast<std::size_t>(i - 1)] = header.heading1(i);
-        menu.Actions[static_cast<std::size_t>(i - 1)] =
-            static_cast<std::uint8_t>(kFirstAction + i - 1);
+        menu.Items[i] = header.Heading1(i);
+        menu.Actions[i] = static_cast<std::uint8_t>(kFirstAction + i - 1);
     }
-    menu.InfoLines[0] = "ESC to Exit, F1 for Helper";
+    menu.InfoLines[1] = "ESC to Exit, F1 for Helper";
     return menu;
 }
 
 // The first choice taken out, the others closing up behind it, NONE last.
-shell::PanelRecord secondParameterMenu(const shell::Shell& shell, const SeriesHeader& header,
+shell::PanelRecord SecondParameterMenu(const shell::Program& program, const SeriesHeader& header,
                                        int first) {
-    shell::PanelRecord menu = firstParameterMenu(shell, header);
+    shell::PanelRecord menu = FirstParameterMenu(program, header);
     menu.Title = "Second SORT Parameter";
     menu.Left = 20;
     menu.Top = 7;
-    for (int i = first; i <= kNumericColumns - 1; ++i) {
-        menu.Items[static_cast<std::size_t>(i - 1)] = menu.Items[static_cast<std::size_t>(i)];
-    }
-    menu.Items[kSortNonePosition - 1] = kNoneItem;
+    for (int i = first; i <= kNumericColumns - 1; ++i) menu.Items[i] = menu.Items[i + 1];
+    menu.Items[kSortNonePosition] = kNoneItem;
     return menu;
 }
 
 // Runs the menu from the scratch slot with its own drawing copy: the position chosen, 0
 // for Esc; nullopt when the heap has no room for the copy and the screen the menu saves.
-std::optional<int> runParameterMenu(shell::Shell& shell, const shell::PanelRecord& menu) {
-    console::HeapBudget& heap = shell.console.heap();
-    if (!heap.allocate(shell::PanelRecord::kSize)) return std::nullopt;
-    if (heap.largestFreeBlock() < console::kScreenBytes) {
-        heap.release(shell::PanelRecord::kSize);
+std::optional<int> RunParameterMenu(shell::Program& program, const shell::PanelRecord& menu) {
+    console::HeapBudget& heap = program.console.Heap();
+    if (!heap.Allocate(shell::PanelRecord::kSize)) return std::nullopt;
+    if (heap.LargestFreeBlock() < console::kScreenBytes) {
+        heap.Release(shell::PanelRecord::kSize);
         return std::nullopt;
     }
-    shell.Menus.set(kSortMenuSlot, menu);
-    shell::RunMenu(shell, kSortMenuSlot);
-    shell.Menus.clear(kSortMenuSlot);
-    heap.release(shell::PanelRecord::kSize);
-    return shell.MenuJump;
+    program.Menus.Set(kSortMenuSlot, menu);
+    shell::RunMenu(program, kSortMenuSlot);
+    program.Menus.Clear(kSortMenuSlot);
+    heap.Release(shell::PanelRecord::kSize);
+    return program.MenuJump;
 }
 
 // The share of the sort done, as a figure with one decimal and a bar of ten cells.
-void showProgress(shell::Shell& shell, double percent) {
-    auto& screen = shell.screen();
-    screen.gotoXY(kProgressFigureColumn, kProgressFigureRow);
-    screen.write(fixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
+void ShowProgress(shell::Program& program, double percent) {
+    auto& screen = program.Screen();
+    screen.GotoXy(kProgressFigureColumn, kProgressFigureRow);
+    screen.Write(FixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
     const int filled = static_cast<int>(percent + 0.5) / 10 + 1;
     std::string bar;
     for (int cell = 1; cell <= kProgressBarCells; ++cell) bar += cell <= filled ? '\xB1' : '\xB0';
-    screen.gotoXY(kProgressBarColumn, kProgressBarRow);
-    screen.write(bar);
-    shell.console.presentIfDue();
+    screen.GotoXy(kProgressBarColumn, kProgressBarRow);
+    screen.Write(bar);
+    program.console.PresentIfDue();
 }
 
 // Real6 decodes exactly, so the doubles order as the values do.
-bool sortsBefore(const SortKey& a, const SortKey& b) {
+bool SortsBefore(const SortKey& a, const SortKey& b) {
     return a.first < b.first || (a.first == b.first && a.second < b.second);
 }
 
 // Puts the part at place order[k] into place k, following each cycle of the permutation
 // once, so no second list of parts is needed.
-void applyOrder(std::vector<PartRecord>& parts, std::vector<SortKey>& order) {
+void ApplyOrder(std::vector<PartRecord>& parts, std::vector<SortKey>& order) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (order[i].part == static_cast<int>(i)) continue;
         PartRecord held = std::move(parts[i]);
@@ -110,35 +107,35 @@ void applyOrder(std::vector<PartRecord>& parts, std::vector<SortKey>& order) {
 
 }  // namespace
 
-int secondSortKey(int first, int p) {
+int SecondSortKey(int first, int p) {
     if (p == 0) return 0;
     if (p == kSortNonePosition) return first;
     return p >= first ? p + 1 : p;
 }
 
-SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state) {
-    const auto first = runParameterMenu(shell, firstParameterMenu(shell, state.Header));
+SortOutcome ChooseSortKeys(shell::Program& program, InquiryState& state) {
+    const auto first = RunParameterMenu(program, FirstParameterMenu(program, state.Header));
     if (!first) return SortOutcome::kNoMemory;
     if (*first == 0) return SortOutcome::kUnchanged;
-    const auto p = runParameterMenu(shell, secondParameterMenu(shell, state.Header, *first));
+    const auto p = RunParameterMenu(program, SecondParameterMenu(program, state.Header, *first));
     if (!p) return SortOutcome::kNoMemory;
-    const int second = secondSortKey(*first, *p);
+    const int second = SecondSortKey(*first, *p);
     if (second == 0) return SortOutcome::kUnchanged;
 
-    shell.screen().setAttribute(shell::PaletteOf(shell).sortWaitNotice);
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    shell::ShowHelp(shell, kSortWaitNoticePage);
-    SortResults(shell, state, *first, second);
-    shell::RestoreScreen(shell, slot);
+    program.Screen().SetAttribute(shell::PaletteOf(program).sortWaitNotice);
+    const std::uint8_t slot = shell::SaveScreen(program);
+    shell::ShowHelp(program, kSortWaitNoticePage);
+    SortResults(program, state, *first, second);
+    shell::RestoreScreen(program, slot);
     return SortOutcome::kSorted;
 }
 
-void SortResults(shell::Shell& shell, InquiryState& state, int first, int second) {
-    shell.screen().setForeground(shell::PaletteOf(shell).sortProgressForeground);
-    sortFoundParts(state, first, second,
-                   [&shell](double percent) { showProgress(shell, percent); });
+void SortResults(shell::Program& program, InquiryState& state, int first, int second) {
+    program.Screen().SetForeground(shell::PaletteOf(program).sortProgressForeground);
+    SortFoundParts(state, first, second,
+                   [&program](double percent) { ShowProgress(program, percent); });
     // The full bar is on the terminal before the list comes back.
-    shell.console.present();
+    program.console.Present();
 }
 
 // A merge sort of the keys, runs of 1, 2, 4 ... merged level by level: parts whose keys
@@ -146,7 +143,7 @@ void SortResults(shell::Shell& shell, InquiryState& state, int first, int second
 // keep the order the search found them in. The figures give the share of the merging
 // done, at most kProgressSteps times and not more often than half the parts (so two
 // parts show 100 % once, four show 50 % and 100 %).
-void sortKeysInListOrder(std::vector<SortKey>& keys,
+void SortKeysInListOrder(std::vector<SortKey>& keys,
                          const std::function<void(double percent)>& progress) {
     const int count = static_cast<int>(keys.size());
     std::vector<SortKey> merged(keys.size());
@@ -161,7 +158,7 @@ void sortKeysInListOrder(std::vector<SortKey>& keys,
             const int mid = std::min(lo + width, count);
             const int hi = std::min(lo + 2 * width, count);
             std::merge(keys.begin() + lo, keys.begin() + mid, keys.begin() + mid, keys.begin() + hi,
-                       merged.begin() + lo, sortsBefore);
+                       merged.begin() + lo, SortsBefore);
             done += hi - lo;
             if (done * steps >= total * step) {
                 if (progress) progress(done / total * 100.0);
@@ -172,16 +169,16 @@ void sortKeysInListOrder(std::vector<SortKey>& keys,
     }
 }
 
-void sortFoundParts(InquiryState& state, int first, int second,
+void SortFoundParts(InquiryState& state, int first, int second,
                     const std::function<void(double percent)>& progress) {
     std::vector<SortKey> keys;
     keys.reserve(state.FoundParts.size());
     for (int n = 1; n <= state.FoundCount(); ++n) {
-        const PartRecord& part = state.foundPart(n);
-        keys.push_back({part.value(first).toDouble(), part.value(second).toDouble(), n - 1});
+        const PartRecord& part = state.FoundPart(n);
+        keys.push_back({part.Value(first).ToDouble(), part.Value(second).ToDouble(), n - 1});
     }
-    sortKeysInListOrder(keys, progress);
-    applyOrder(state.FoundParts, keys);
+    SortKeysInListOrder(keys, progress);
+    ApplyOrder(state.FoundParts, keys);
 }
 
 }  // namespace kestravon::selection

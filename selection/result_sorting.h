@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "selection/inquiry_state.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -32,15 +32,15 @@ enum class SortOutcome {
 };
 
 // Asks for the first and second sort parameter and sorts.
-SortOutcome ChooseSortKeys(shell::Shell& shell, InquiryState& state);
+SortOutcome ChooseSortKeys(shell::Program& program, InquiryState& state);
 
 // Orders FoundParts ascending by ColumnValue[first], ties by ColumnValue[second] (each
 // 1..5), parts equal in both keeping their order, writing the progress figures as it goes.
-void SortResults(shell::Shell& shell, InquiryState& state, int first, int second);
+void SortResults(shell::Program& program, InquiryState& state, int first, int second);
 
 // The order SortResults makes, without a screen: progress(percent) is told how far the
 // sort has come as it goes. Whoever must match the screen's order sorts here.
-void sortFoundParts(InquiryState& state, int first, int second,
+void SortFoundParts(InquiryState& state, int first, int second,
                     const std::function<void(double percent)>& progress = nullptr);
 
 // A part's two sort keys and its place (from 0) in the list before the sort.
@@ -49,14 +49,14 @@ struct SortKey {
     double second;
     int part;
 };
-// Puts keys in the order sortFoundParts makes: ascending by first, ties by second, keys
-// equal in both keeping their order; progress as for sortFoundParts. For lists that are
+// Puts keys in the order SortFoundParts makes: ascending by first, ties by second, keys
+// equal in both keeping their order; progress as for SortFoundParts. For lists that are
 // not one series' FoundParts (the parts of several series at once).
-void sortKeysInListOrder(std::vector<SortKey>& keys,
+void SortKeysInListOrder(std::vector<SortKey>& keys,
                          const std::function<void(double percent)>& progress = nullptr);
 
 // The sort parameter for position p of the second menu, whose items are the parameters
 // other than first, then NONE; 0 for Esc.
-int secondSortKey(int first, int p);
+int SecondSortKey(int first, int p);
 
 }  // namespace kestravon::selection

@@ -24,15 +24,15 @@ constexpr int kTableTop = 3;
 constexpr int kTableRight = 73;
 constexpr const char* kZeroValue = "   ---- ";
 
-int length(const std::string& text) { return static_cast<int>(text.size()); }
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
 }  // namespace
 
-void ResultsList::computeColumnWidths() {
+void ResultsList::ComputeColumnWidths() {
     const SeriesHeader& header = state_.Header;
     for (int c = 1; c <= kTextColumns; ++c) {
         ColumnWidth[static_cast<std::size_t>(c)] =
-            std::max(length(header.heading1(c)), length(header.heading2(c))) + 1;
+            std::max(Length(header.Heading1(c)), Length(header.Heading2(c))) + 1;
     }
     ColumnWidth[0] = kModelColumnMinimum;
     auto raise = [this](int c, int width) {
@@ -42,87 +42,85 @@ void ResultsList::computeColumnWidths() {
     // A value's text grows with its magnitude, rounding included, and a minus sign comes
     // only with a negative value; so the widest text of a column is that of its largest
     // or its smallest value, and only those two are written out.
-    std::array<double, kNumericColumns> lowest{};
-    std::array<double, kNumericColumns> highest{};
+    console::OneBasedArray<double, kNumericColumns> lowest{};
+    console::OneBasedArray<double, kNumericColumns> highest{};
     bool first = true;
     for (const PartRecord& part : state_.FoundParts) {
-        for (std::size_t c = 0; c < kNumericColumns; ++c) {
-            const double value = part.ColumnValue[c].toDouble();
+        for (int c = 1; c <= kNumericColumns; ++c) {
+            const double value = part.ColumnValue[c].ToDouble();
             lowest[c] = first ? value : std::min(lowest[c], value);
             highest[c] = first ? value : std::max(highest[c], value);
         }
         first = false;
         for (int k = 1; k <= 2; ++k) {
-            raise(kNumericColumns + k,
-                  length(part.ColumnText[static_cast<std::size_t>(k - 1)]) + 1);
+            raise(kNumericColumns + k, Length(part.ColumnText[k]) + 1);
         }
-        raise(0, length(part.ModelNumber));
+        raise(0, Length(part.ModelNumber));
     }
     for (int c = 1; !first && c <= kNumericColumns; ++c) {
-        for (const double value :
-             {lowest[static_cast<std::size_t>(c - 1)], highest[static_cast<std::size_t>(c - 1)]}) {
-            raise(c, length(fixedPointText(value, kValueFieldMinimum, header.decimals(c))) + 1);
+        for (const double value : {lowest[c], highest[c]}) {
+            raise(c, Length(FixedPointText(value, kValueFieldMinimum, header.Decimals(c))) + 1);
         }
     }
 }
 
-void ResultsList::fillPanel() {
+void ResultsList::FillPanel() {
     shell::PanelRecord& panel = state_.ResultsPanel;
     panel = shell::PanelRecord{};
     panel.Title = "Results of INQUIRY - " + std::to_string(state_.FoundCount()) + " part(s) found.";
     panel.Left = 1;
     panel.Top = 2;
-    const shell::PanelColours& colours = shell::PaletteOf(shell_).resultsPanel;
+    const shell::PanelColours& colours = shell::PaletteOf(program_).resultsPanel;
     panel.FrameColor = colours.frame;
     panel.ItemColor = colours.item;
     panel.HighlightColor = colours.highlight;
     panel.ItemCount =
         static_cast<std::uint8_t>(std::min(kMaxResultsLines, state_.FoundCount() + 2));
     panel.InfoCount = 2;
-    panel.Items[0] = std::string(kResultsTableWidth, ' ');
-    panel.InfoLines[0] = "ESC to Exit, F1 for Helper, F5 to sort results";
-    panel.InfoLines[1] = "RIGHT ARROW key to access more info, PgUp/PgDn/ARROW keys to scroll";
+    panel.Items[1] = std::string(kResultsTableWidth, ' ');
+    panel.InfoLines[1] = "ESC to Exit, F1 for Helper, F5 to sort results";
+    panel.InfoLines[2] = "RIGHT ARROW key to access more info, PgUp/PgDn/ARROW keys to scroll";
 }
 
 bool ResultsList::BuildResultsPanel() {
-    console::HeapBudget& heap = shell_.console.heap();
-    if (!heap.allocate(shell::PanelRecord::kSize)) return false;
-    computeColumnWidths();
-    fillPanel();
-    shell_.Menus.set(kResultsMenuSlot, state_.ResultsPanel);
-    shell::DrawPanel(shell_, kResultsMenuSlot, 0);
-    setTableWindow();
-    shell_.Menus.clear(kResultsMenuSlot);
-    heap.release(shell::PanelRecord::kSize);
-    restartView();
+    console::HeapBudget& heap = program_.console.Heap();
+    if (!heap.Allocate(shell::PanelRecord::kSize)) return false;
+    ComputeColumnWidths();
+    FillPanel();
+    program_.Menus.Set(kResultsMenuSlot, state_.ResultsPanel);
+    shell::DrawPanel(program_, kResultsMenuSlot, 0);
+    SetTableWindow();
+    program_.Menus.Clear(kResultsMenuSlot);
+    heap.Release(shell::PanelRecord::kSize);
+    RestartView();
     return true;
 }
 
-void ResultsList::restartView() {
+void ResultsList::RestartView() {
     FirstShown = 1;
     FirstColumn = 1;
-    LastShown = lineCount() - 2;
+    LastShown = LineCount() - 2;
     // In the attribute the frame drawing leaves: its item colour.
-    auto& screen = shell_.screen();
-    setTableWindow();
-    screen.setAttribute(frameItemColor());
-    screen.gotoXY(1, 1);
-    screen.write("Model");
-    screen.gotoXY(1, 2);
-    screen.write("xxx-xxx");  // stands until the range indicator is written
+    auto& screen = program_.Screen();
+    SetTableWindow();
+    screen.SetAttribute(FrameItemColor());
+    screen.GotoXy(1, 1);
+    screen.Write("Model");
+    screen.GotoXy(1, 2);
+    screen.Write("xxx-xxx");  // stands until the range indicator is written
     DrawResultHeadings();
     DrawResultRows();
-    shell::SetWorkingWindow(shell_);
+    shell::SetWorkingWindow(program_);
 }
 
-void ResultsList::setTableWindow() {
-    shell_.screen().setWindow(kTableLeft, kTableTop, kTableRight, lineCount() + 2);
+void ResultsList::SetTableWindow() {
+    program_.Screen().SetWindow(kTableLeft, kTableTop, kTableRight, LineCount() + 2);
 }
 
 void ResultsList::DrawResultHeadings() {
-    auto& screen = shell_.screen();
-    setTableWindow();
-    screen.setAttribute(state_.ResultsPanel.ItemColor);
+    auto& screen = program_.Screen();
+    SetTableWindow();
+    screen.SetAttribute(state_.ResultsPanel.ItemColor);
     int sum = ColumnWidth[0];
     int last = FirstColumn - 1;
     for (int c = FirstColumn; c <= kTextColumns; ++c) {
@@ -133,138 +131,143 @@ void ResultsList::DrawResultHeadings() {
     ColumnLimit = last + 1;
     int x = ColumnWidth[0];
     for (int line = 1; line <= 2; ++line) {
-        screen.gotoXY(x, line);
-        screen.clearToEndOfLine();
+        screen.GotoXy(x, line);
+        screen.ClearToEndOfLine();
     }
     for (int c = FirstColumn; c <= last; ++c) {
         const int width = ColumnWidth[static_cast<std::size_t>(c)];
-        const std::string& heading1 = state_.Header.heading1(c);
-        screen.gotoXY(x + width - length(heading1), 1);
-        screen.write(heading1);
+        const std::string& heading1 = state_.Header.Heading1(c);
+        screen.GotoXy(x + width - Length(heading1), 1);
+        screen.Write(heading1);
         if (c <= kNumericColumns) {
-            const std::string& heading2 = state_.Header.heading2(c);
-            screen.gotoXY(x + width - length(heading2), 2);
-            screen.write(heading2);
+            const std::string& heading2 = state_.Header.Heading2(c);
+            screen.GotoXy(x + width - Length(heading2), 2);
+            screen.Write(heading2);
         }
         x += width;
     }
 }
 
-std::string resultCellText(const SeriesHeader& header, const PartRecord& part, int c) {
+std::string ResultCellText(const SeriesHeader& header, const PartRecord& part, int c) {
     if (c > kNumericColumns) {
-        return part.ColumnText[static_cast<std::size_t>(c - kNumericColumns - 1)];
+        return part.ColumnText[c - kNumericColumns];
     }
-    if (part.value(c).isZero()) return "----";
-    return fixedPointText(part.value(c).toDouble(), 0, header.decimals(c));
+    if (part.Value(c).IsZero()) return "----";
+    return FixedPointText(part.Value(c).ToDouble(), 0, header.Decimals(c));
 }
 
-std::string ResultsList::FormatResultRow(int n) {
+std::uint8_t ResultsList::ResultBandColor(int n) const {
     const bool secondBand = ((n - 1) / 3) % 2 == 1;
-    const shell::BandColours& bands = shell::PaletteOf(shell_).resultBands;
-    shell_.screen().setAttribute(secondBand ? bands.second : bands.first);
-    const PartRecord& part = state_.foundPart(n);
-    std::string line = shell::leftAligned(part.ModelNumber, ColumnWidth[0]);
+    const shell::BandColours& bands = shell::PaletteOf(program_).resultBands;
+    return secondBand ? bands.second : bands.first;
+}
+
+std::string ResultsList::FormatResultRow(int n) const {
+    const PartRecord& part = state_.FoundPart(n);
+    std::string line = shell::LeftAligned(part.ModelNumber, ColumnWidth[0]);
     for (int c = FirstColumn; c < ColumnLimit; ++c) {
         const int width = ColumnWidth[static_cast<std::size_t>(c)];
-        const std::string cell = resultCellText(state_.Header, part, c);
+        const std::string cell = ResultCellText(state_.Header, part, c);
         if (c > kNumericColumns) {
-            line += shell::rightAligned(cell, width);
-        } else if (part.value(c).isZero()) {
-            line += shell::leftAligned(kZeroValue, width);
+            line += shell::RightAligned(cell, width);
+        } else if (part.Value(c).IsZero()) {
+            line += shell::LeftAligned(kZeroValue, width);
         } else {
-            line += shell::rightAligned(cell, width - 1) + " ";
+            line += shell::RightAligned(cell, width - 1) + " ";
         }
     }
     return line + " ";
 }
 
-void ResultsList::drawPartLine(int line, int n) {
-    auto& screen = shell_.screen();
+void ResultsList::DrawPartLine(int line, int n) {
+    auto& screen = program_.Screen();
+    // The rest of the line is cleared in the band's attribute: a full-width band.
+    screen.SetAttribute(ResultBandColor(n));
     const std::string text = FormatResultRow(n);
-    screen.gotoXY(1, line);
-    screen.write(std::string_view(text).substr(0, kLineTextLimit));
-    screen.clearToEndOfLine();
+    screen.GotoXy(1, line);
+    screen.Write(std::string_view(text).substr(0, kLineTextLimit));
+    screen.ClearToEndOfLine();
 }
 
 void ResultsList::DrawResultRows() {
-    for (int i = 1; i <= lineCount() - 2; ++i) drawPartLine(i + 2, FirstShown - 1 + i);
+    for (int i = 1; i <= LineCount() - 2; ++i) DrawPartLine(i + 2, FirstShown - 1 + i);
 }
 
-void ResultsList::writeRangeIndicator() {
-    auto& screen = shell_.screen();
-    setTableWindow();
-    screen.setAttribute(state_.ResultsPanel.ItemColor);
-    screen.gotoXY(1, 2);
-    screen.write(shell::rightAligned(std::to_string(FirstShown), 3) + "-" +
-                 shell::rightAligned(std::to_string(LastShown), 3));
+void ResultsList::WriteRangeIndicator() {
+    auto& screen = program_.Screen();
+    SetTableWindow();
+    screen.SetAttribute(state_.ResultsPanel.ItemColor);
+    screen.GotoXy(1, 2);
+    screen.Write(shell::RightAligned(std::to_string(FirstShown), 3) + "-" +
+                 shell::RightAligned(std::to_string(LastShown), 3));
 }
 
-bool ResultsList::allPartsFit() const { return state_.FoundCount() + 2 <= lineCount(); }
+bool ResultsList::AllPartsFit() const { return state_.FoundCount() + 2 <= LineCount(); }
 
 // Only the line that enters is formatted; the others move with the window's lines.
-void ResultsList::stepDown() {
-    if (allPartsFit() || LastShown >= state_.FoundCount()) return;
-    auto& screen = shell_.screen();
-    screen.gotoXY(1, 3);
-    screen.deleteLine();
+void ResultsList::StepDown() {
+    if (AllPartsFit() || LastShown >= state_.FoundCount()) return;
+    auto& screen = program_.Screen();
+    screen.GotoXy(1, 3);
+    screen.DeleteLine();
     ++FirstShown;
-    LastShown = FirstShown + lineCount() - 3;
-    drawPartLine(lineCount(), LastShown);
+    LastShown = FirstShown + LineCount() - 3;
+    DrawPartLine(LineCount(), LastShown);
 }
 
-void ResultsList::stepUp() {
-    if (allPartsFit() || FirstShown <= 1) return;
-    auto& screen = shell_.screen();
-    screen.gotoXY(1, 3);
-    screen.insertLine();
+void ResultsList::StepUp() {
+    if (AllPartsFit() || FirstShown <= 1) return;
+    auto& screen = program_.Screen();
+    screen.GotoXy(1, 3);
+    screen.InsertLine();
     --FirstShown;
-    LastShown = FirstShown + lineCount() - 3;
-    drawPartLine(3, FirstShown);
+    LastShown = FirstShown + LineCount() - 3;
+    DrawPartLine(3, FirstShown);
 }
 
-void ResultsList::redrawColumns() {
-    auto& screen = shell_.screen();
+void ResultsList::RedrawColumns() {
+    auto& screen = program_.Screen();
     for (int line = 1; line <= 2; ++line) {
-        screen.gotoXY(ColumnWidth[0] + 1, line);
-        screen.clearToEndOfLine();
+        screen.GotoXy(ColumnWidth[0] + 1, line);
+        screen.ClearToEndOfLine();
     }
     DrawResultHeadings();
     DrawResultRows();
 }
 
-void ResultsList::showHelp() {
-    const std::uint8_t slot = shell::SaveScreen(shell_);
-    shell::SetWorkingWindow(shell_);
-    shell_.screen().setAttribute(shell::PaletteOf(shell_).helpWindow);
-    shell::ShowHelp(shell_, kResultsHelpPage);
-    shell::FlushKeys(shell_);
-    shell::RestoreScreen(shell_, slot);
+void ResultsList::ShowHelp() {
+    const std::uint8_t slot = shell::SaveScreen(program_);
+    shell::SetWorkingWindow(program_);
+    program_.Screen().SetAttribute(shell::PaletteOf(program_).helpWindow);
+    shell::ShowHelp(program_, kResultsHelpPage);
+    shell::FlushKeys(program_);
+    shell::RestoreScreen(program_, slot);
 }
 
 // The frame's own colour, as the frame drawing uses it on either display.
-std::uint8_t ResultsList::frameItemColor() const {
-    return shell::DrawnPanelColours(shell_, state_.ResultsPanel).item;
+std::uint8_t ResultsList::FrameItemColor() const {
+    return shell::DrawnPanelColours(program_, state_.ResultsPanel).item;
 }
 
-void ResultsList::sortOnRequest() {
-    shell::SetWorkingWindow(shell_);
-    switch (ChooseSortKeys(shell_, state_)) {
+void ResultsList::SortOnRequest() {
+    shell::SetWorkingWindow(program_);
+    switch (ChooseSortKeys(program_, state_)) {
         case SortOutcome::kSorted:
             // A rebuild without its drawing copy keeps the frame that stands: the parts
             // are the same, only their order changed.
-            if (!BuildResultsPanel()) restartView();
+            if (!BuildResultsPanel()) RestartView();
             break;
         case SortOutcome::kNoMemory: {
             // Said on the list's own hint line: a message box would need a screen copy
             // the heap does not have either.
-            const int row = state_.ResultsPanel.Top + lineCount() + 2;
-            shell::writeAt(shell_, 3, row, frameItemColor(),
-                           shell::leftAligned("Not enough memory to sort the parts. Press a key.",
+            const int row = state_.ResultsPanel.Top + LineCount() + 2;
+            shell::WriteAt(program_, 3, row, FrameItemColor(),
+                           shell::LeftAligned("Not enough memory to sort the parts. Press a key.",
                                               kResultsTableWidth));
-            shell::FlushKeys(shell_);
-            shell::writeAt(shell_, 3, row, state_.ResultsPanel.FrameColor,
+            shell::FlushKeys(program_);
+            shell::WriteAt(program_, 3, row, state_.ResultsPanel.FrameColor,
                            std::string(kResultsTableWidth, ' '));
-            shell::writeAt(shell_, 3, row, frameItemColor(), state_.ResultsPanel.infoLine(1));
+            shell::WriteAt(program_, 3, row, FrameItemColor(), state_.ResultsPanel.InfoLine(1));
             break;
         }
         case SortOutcome::kUnchanged:
@@ -272,57 +275,57 @@ void ResultsList::sortOnRequest() {
     }
 }
 
-void ResultsList::run() {
-    console::Console& console = shell_.console;
+void ResultsList::Run() {
+    console::Console& console = program_.console;
     std::uint8_t key = 0;
     while (key != console::code::kEsc) {
-        writeRangeIndicator();
-        key = console.readKey();
+        WriteRangeIndicator();
+        key = console.ReadKey();
         if (key != 0) continue;  // a character: only Esc counts
-        key = console.readKey();
-        const int pageSteps = lineCount() - 3;
+        key = console.ReadKey();
+        const int pageSteps = LineCount() - 3;
         switch (key) {
             case console::scan::kF1:
-                showHelp();
+                ShowHelp();
                 break;
             case console::scan::kDown:
-                stepDown();
+                StepDown();
                 break;
             case console::scan::kPgDn:
-                for (int i = 0; i < pageSteps; ++i) stepDown();
+                for (int i = 0; i < pageSteps; ++i) StepDown();
                 break;
             case console::scan::kEnd:
                 // One line at a time, so the list runs on visibly and stops at a key.
-                for (int k = LastShown; k <= state_.FoundCount() + 2 && !console.keyPressed();
+                for (int k = LastShown; k <= state_.FoundCount() + 2 && !console.KeyPressed();
                      ++k) {
-                    stepDown();
+                    StepDown();
                 }
                 break;
             case console::scan::kUp:
-                stepUp();
+                StepUp();
                 break;
             case console::scan::kPgUp:
-                for (int i = 0; i < pageSteps; ++i) stepUp();
+                for (int i = 0; i < pageSteps; ++i) StepUp();
                 break;
             case console::scan::kHome: {
                 const int steps = FirstShown + 2;
-                for (int k = 1; k <= steps && !console.keyPressed(); ++k) stepUp();
+                for (int k = 1; k <= steps && !console.KeyPressed(); ++k) StepUp();
                 break;
             }
             case console::scan::kLeft:
                 if (FirstColumn > 1) {
                     --FirstColumn;
-                    redrawColumns();
+                    RedrawColumns();
                 }
                 break;
             case console::scan::kRight:
                 if (ColumnLimit <= kTextColumns) {
                     ++FirstColumn;
-                    redrawColumns();
+                    RedrawColumns();
                 }
                 break;
             case console::scan::kF5:
-                if (state_.FoundCount() > 1) sortOnRequest();
+                if (state_.FoundCount() > 1) SortOnRequest();
                 break;
             default:
                 break;
@@ -330,20 +333,20 @@ void ResultsList::run() {
     }
 }
 
-void BrowseResults(shell::Shell& shell, InquiryState& state) {
-    const std::uint8_t slot = shell::SaveScreen(shell);
-    ResultsList list(shell, state);
+void BrowseResults(shell::Program& program, InquiryState& state) {
+    const std::uint8_t slot = shell::SaveScreen(program);
+    ResultsList list(program, state);
     if (list.BuildResultsPanel()) {
-        list.run();
+        list.Run();
     } else {
         // Nothing to show the parts in; the search has to be made again with more room.
-        releaseFoundParts(shell.console.heap(), state);
-        shell::showMessage(shell, "Results of INQUIRY",
+        ReleaseFoundParts(program.console.Heap(), state);
+        shell::ShowMessage(program, "Results of INQUIRY",
                            "Not enough memory to show the parts found.");
     }
-    shell::SetWorkingWindow(shell);
-    shell::RestoreScreen(shell, slot);
-    releaseFoundParts(shell.console.heap(), state);
+    shell::SetWorkingWindow(program);
+    shell::RestoreScreen(program, slot);
+    ReleaseFoundParts(program.console.Heap(), state);
 }
 
 }  // namespace kestravon::selection

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "selection/inquiry_state.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::selection {
 
@@ -20,20 +20,22 @@ inline constexpr int kResultsTableWidth = 70;
 // What the list keeps for one run of BrowseResults, and its drawing.
 class ResultsList {
   public:
-    ResultsList(shell::Shell& shell, InquiryState& state) : shell_(shell), state_(state) {}
+    ResultsList(shell::Program& program, InquiryState& state) : program_(program), state_(state) {}
 
     // Widths, frame and first view (part 1, value column 1). False, with nothing drawn,
     // when the heap cannot give the frame's drawing copy.
     bool BuildResultsPanel();
     // Shows the parts again from part 1 and value column 1 inside the frame that stands.
-    void restartView();
+    void RestartView();
     void DrawResultHeadings();
     void DrawResultRows();
-    // The line of part n; makes the part's band attribute the current attribute.
-    std::string FormatResultRow(int n);
+    // The line of part n, and the attribute of its band: parts 1-3 in the first, 4-6 in
+    // the second, 7-9 in the first again, ...
+    std::string FormatResultRow(int n) const;
+    std::uint8_t ResultBandColor(int n) const;
 
     // The key loop; returns on Esc.
-    void run();
+    void Run();
 
     // The view, as the user moves it.
     std::array<int, kTextColumns + 1> ColumnWidth{};  // [0] the model, [c] value column c
@@ -43,29 +45,29 @@ class ResultsList {
     int ColumnLimit = 1;
 
   private:
-    int lineCount() const { return state_.ResultsPanel.ItemCount; }  // N
-    void computeColumnWidths();
-    void fillPanel();
-    void setTableWindow();
-    void drawPartLine(int line, int n);
-    void writeRangeIndicator();
-    bool allPartsFit() const;
-    void stepDown();
-    void stepUp();
-    void redrawColumns();
-    void showHelp();
-    void sortOnRequest();
-    std::uint8_t frameItemColor() const;
+    int LineCount() const { return state_.ResultsPanel.ItemCount; }  // N
+    void ComputeColumnWidths();
+    void FillPanel();
+    void SetTableWindow();
+    void DrawPartLine(int line, int n);
+    void WriteRangeIndicator();
+    bool AllPartsFit() const;
+    void StepDown();
+    void StepUp();
+    void RedrawColumns();
+    void ShowHelp();
+    void SortOnRequest();
+    std::uint8_t FrameItemColor() const;
 
-    shell::Shell& shell_;
+    shell::Program& program_;
     InquiryState& state_;
 };
 
 // Column c of a part as the list shows it, without the column's padding: the value at
 // the series' decimals, "----" for a zero value, or the text of a text column.
-std::string resultCellText(const SeriesHeader& header, const PartRecord& part, int c);
+std::string ResultCellText(const SeriesHeader& header, const PartRecord& part, int c);
 
 // Shows FoundParts until Esc, then puts the screen back and releases every found part.
-void BrowseResults(shell::Shell& shell, InquiryState& state);
+void BrowseResults(shell::Program& program, InquiryState& state);
 
 }  // namespace kestravon::selection

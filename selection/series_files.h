@@ -23,31 +23,31 @@ inline constexpr int kMaxSeries = 50;
 // The first record whose MechanicalCode equals code (exact, case-sensitive). When no
 // record carries it, the last record of the file. nullopt when ts.hdr is missing or
 // holds no whole record.
-std::optional<SeriesHeader> findSeriesHeader(const console::CatalogDir& dir, std::string_view code);
+std::optional<SeriesHeader> FindSeriesHeader(const console::CatalogDir& dir, std::string_view code);
 // Record n (from 1); nullopt when it is not in the file.
-std::optional<SeriesHeader> readSeriesHeader(const console::CatalogDir& dir, int n);
+std::optional<SeriesHeader> ReadSeriesHeader(const console::CatalogDir& dir, int n);
 // Every whole record in file order; empty when the file is missing.
-std::vector<SeriesHeader> readSeriesHeaders(const console::CatalogDir& dir);
+std::vector<SeriesHeader> ReadSeriesHeaders(const console::CatalogDir& dir);
 
 // A series data file, open for reading records by number.
 class SeriesDataFile {
   public:
     // nullopt when the file code + ".dat" is not there.
-    static std::optional<SeriesDataFile> open(const console::CatalogDir& dir,
+    static std::optional<SeriesDataFile> Open(const console::CatalogDir& dir,
                                               std::string_view code);
     // Whole records; a trailing partial record does not count.
-    int recordCount() const { return static_cast<int>(file_.recordCount()); }
+    int RecordCount() const { return static_cast<int>(file_.RecordCount()); }
     // Record n (from 1); nullopt when it is not a whole record of the file.
-    std::optional<PartRecord> read(int n);
+    std::optional<PartRecord> Read(int n);
 
     // Sequential reading through a buffer, for going over the whole file: rewind, then
-    // nextRecords until it gives nothing. A read by number in between calls for a rewind.
-    void rewind();
+    // NextRecords until it gives nothing. A read by number in between calls for a rewind.
+    void Rewind();
     // The bytes of the next run of whole records, a multiple of the record size (valid
-    // until the next call); empty after the last one, or when a read failed (readFailed
+    // until the next call); empty after the last one, or when a read failed (ReadFailed
     // then tells so).
-    std::span<const std::uint8_t> nextRecords();
-    bool readFailed() const { return readFailed_; }
+    std::span<const std::uint8_t> NextRecords();
+    bool ReadFailed() const { return readFailed_; }
 
   private:
     static constexpr std::size_t kBufferRecords = 851;  // just under 64 KiB
@@ -59,7 +59,7 @@ class SeriesDataFile {
 };
 
 // Every whole record of a series data file; nullopt when the file is missing.
-std::optional<std::vector<PartRecord>> readPartRecords(const console::CatalogDir& dir,
+std::optional<std::vector<PartRecord>> ReadPartRecords(const console::CatalogDir& dir,
                                                        std::string_view code);
 
 }  // namespace kestravon::selection

@@ -4,39 +4,39 @@
 
 namespace kestravon::selection {
 
-using shell::readCountedString;
-using shell::writeCountedString;
+using shell::ReadCountedString;
+using shell::WriteCountedString;
 
-SeriesHeader SeriesHeader::parse(std::span<const std::uint8_t, kSize> bytes) {
+SeriesHeader SeriesHeader::Parse(std::span<const std::uint8_t, kSize> bytes) {
     SeriesHeader h;
-    h.MechanicalCode = readCountedString(bytes, kCodeOffset, kCodeCapacity);
-    for (std::size_t c = 0; c < kTextColumns; ++c) {
+    h.MechanicalCode = ReadCountedString(bytes, kCodeOffset, kCodeCapacity);
+    for (int c = 1; c <= kTextColumns; ++c) {
         h.ColumnHeading1[c] =
-            readCountedString(bytes, kHeading1Offset + kHeadingStride * c, kHeadingCapacity);
+            ReadCountedString(bytes, kHeading1Offset + kHeadingStride * (c - 1), kHeadingCapacity);
         h.ColumnHeading2[c] =
-            readCountedString(bytes, kHeading2Offset + kHeadingStride * c, kHeadingCapacity);
+            ReadCountedString(bytes, kHeading2Offset + kHeadingStride * (c - 1), kHeadingCapacity);
     }
-    for (std::size_t c = 0; c < kNumericColumns; ++c) {
-        h.ColumnDecimals[c] = bytes[kDecimalsOffset + c];
-        h.ColumnMin[c] = Real6::read(bytes, kMinOffset + Real6::kSize * c);
-        h.ColumnMax[c] = Real6::read(bytes, kMaxOffset + Real6::kSize * c);
+    for (int c = 1; c <= kNumericColumns; ++c) {
+        h.ColumnDecimals[c] = bytes[kDecimalsOffset + (c - 1)];
+        h.ColumnMin[c] = Real6::Read(bytes, kMinOffset + Real6::kSize * (c - 1));
+        h.ColumnMax[c] = Real6::Read(bytes, kMaxOffset + Real6::kSize * (c - 1));
     }
     return h;
 }
 
-std::array<std::uint8_t, SeriesHeader::kSize> SeriesHeader::serialise() const {
+std::array<std::uint8_t, SeriesHeader::kSize> SeriesHeader::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kCodeOffset, kCodeCapacity, MechanicalCode);
-    for (std::size_t c = 0; c < kTextColumns; ++c) {
-        writeCountedString(bytes, kHeading1Offset + kHeadingStride * c, kHeadingCapacity,
+    WriteCountedString(bytes, kCodeOffset, kCodeCapacity, MechanicalCode);
+    for (int c = 1; c <= kTextColumns; ++c) {
+        WriteCountedString(bytes, kHeading1Offset + kHeadingStride * (c - 1), kHeadingCapacity,
                            ColumnHeading1[c]);
-        writeCountedString(bytes, kHeading2Offset + kHeadingStride * c, kHeadingCapacity,
+        WriteCountedString(bytes, kHeading2Offset + kHeadingStride * (c - 1), kHeadingCapacity,
                            ColumnHeading2[c]);
     }
-    for (std::size_t c = 0; c < kNumericColumns; ++c) {
-        bytes[kDecimalsOffset + c] = ColumnDecimals[c];
-        ColumnMin[c].write(bytes, kMinOffset + Real6::kSize * c);
-        ColumnMax[c].write(bytes, kMaxOffset + Real6::kSize * c);
+    for (int c = 1; c <= kNumericColumns; ++c) {
+        bytes[kDecimalsOffset + (c - 1)] = ColumnDecimals[c];
+        ColumnMin[c].Write(bytes, kMinOffset + Real6::kSize * (c - 1));
+        ColumnMax[c].Write(bytes, kMaxOffset + Real6::kSize * (c - 1));
     }
     return bytes;
 }

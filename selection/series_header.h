@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "console/one_based.h"
 #include "selection/real6.h"
 
 namespace kestravon::selection {
@@ -27,23 +28,23 @@ struct SeriesHeader {
     static constexpr std::size_t kMaxOffset = 303;
 
     std::string MechanicalCode;
-    std::array<std::string, kTextColumns> ColumnHeading1{};  // [c - 1] is column c
-    std::array<std::string, kTextColumns> ColumnHeading2{};
-    std::array<std::uint8_t, kNumericColumns> ColumnDecimals{};
-    std::array<Real6, kNumericColumns> ColumnMin{};
-    std::array<Real6, kNumericColumns> ColumnMax{};
+    // Column c of the series' parts.
+    console::OneBasedArray<std::string, kTextColumns> ColumnHeading1{};
+    console::OneBasedArray<std::string, kTextColumns> ColumnHeading2{};
+    console::OneBasedArray<std::uint8_t, kNumericColumns> ColumnDecimals{};
+    console::OneBasedArray<Real6, kNumericColumns> ColumnMin{};
+    console::OneBasedArray<Real6, kNumericColumns> ColumnMax{};
 
-    // Column c, counted from 1.
-    const std::string& heading1(int c) const { return ColumnHeading1[static_cast<std::size_t>(c - 1)]; }
-    const std::string& heading2(int c) const { return ColumnHeading2[static_cast<std::size_t>(c - 1)]; }
-    std::uint8_t decimals(int c) const { return ColumnDecimals[static_cast<std::size_t>(c - 1)]; }
-    const Real6& min(int c) const { return ColumnMin[static_cast<std::size_t>(c - 1)]; }
-    const Real6& max(int c) const { return ColumnMax[static_cast<std::size_t>(c - 1)]; }
+    const std::string& Heading1(int c) const { return ColumnHeading1[c]; }
+    const std::string& Heading2(int c) const { return ColumnHeading2[c]; }
+    std::uint8_t Decimals(int c) const { return ColumnDecimals[c]; }
+    const Real6& Min(int c) const { return ColumnMin[c]; }
+    const Real6& Max(int c) const { return ColumnMax[c]; }
 
     // The bytes the program does not read (9-24, 137-152, 265, 271-272) are not kept;
     // serialise writes zeros there.
-    static SeriesHeader parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static SeriesHeader Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
 
     bool operator==(const SeriesHeader&) const = default;
 };

@@ -19,25 +19,25 @@ std::int32_t CodeOhms(ResistanceCode code) {
     return ohms > INT32_MAX ? 0 : static_cast<std::int32_t>(ohms);
 }
 
-std::int32_t standardOhms(int j) { return CodeOhms(StandardCode(j)); }
+std::int32_t StandardOhms(int j) { return CodeOhms(StandardCode(j)); }
 
-std::optional<int> standardIndexOfOhms(std::int64_t ohms) {
+std::optional<int> StandardIndexOfOhms(std::int64_t ohms) {
     for (int j = 1; j <= kStandardValueCount; ++j) {
-        if (standardOhms(j) == ohms) return j;
+        if (StandardOhms(j) == ohms) return j;
     }
     return std::nullopt;
 }
 
-AvailabilityMask maskFromReal6(const Real6& value) {
-    const double truncated = std::trunc(value.toDouble());
+AvailabilityMask MaskFromReal6(const Real6& value) {
+    const double truncated = std::trunc(value.ToDouble());
     if (truncated < INT32_MIN || truncated > INT32_MAX) return 0;
     return static_cast<AvailabilityMask>(static_cast<std::int32_t>(truncated));
 }
 
-Real6 maskToReal6(AvailabilityMask mask) { return Real6::fromDouble(static_cast<double>(mask)); }
+Real6 MaskToReal6(AvailabilityMask mask) { return Real6::FromDouble(static_cast<double>(mask)); }
 
-bool isWholeMask(const Real6& value) {
-    const double v = value.toDouble();
+bool IsWholeMask(const Real6& value) {
+    const double v = value.ToDouble();
     return v >= 0 && v <= kAllStandardValues && v == std::trunc(v);
 }
 

@@ -22,20 +22,20 @@ ResistanceCode StandardCode(int j);
 // The ohms of a code: "253" gives 25000. A code that is not three digits gives 0.
 std::int32_t CodeOhms(ResistanceCode code);
 // The ohms of standard value j.
-std::int32_t standardOhms(int j);
+std::int32_t StandardOhms(int j);
 // The j whose value is exactly ohms, or nullopt.
-std::optional<int> standardIndexOfOhms(std::int64_t ohms);
+std::optional<int> StandardIndexOfOhms(std::int64_t ohms);
 
 using AvailabilityMask = std::uint32_t;
 inline constexpr AvailabilityMask kAllStandardValues = (1u << kStandardValueCount) - 1;
 
-inline bool maskHas(AvailabilityMask mask, int j) { return ((mask >> (j - 1)) & 1u) != 0; }
-inline AvailabilityMask maskWith(AvailabilityMask mask, int j) { return mask | (1u << (j - 1)); }
+inline bool MaskHas(AvailabilityMask mask, int j) { return ((mask >> (j - 1)) & 1u) != 0; }
+inline AvailabilityMask MaskWith(AvailabilityMask mask, int j) { return mask | (1u << (j - 1)); }
 // The mask of a family record's column 4, truncated to a whole number as the search
 // takes it (values outside 32 bits give 0).
-AvailabilityMask maskFromReal6(const Real6& value);
-Real6 maskToReal6(AvailabilityMask mask);
+AvailabilityMask MaskFromReal6(const Real6& value);
+Real6 MaskToReal6(AvailabilityMask mask);
 // True when the Real6 is exactly a whole number from 0 to 2^20 - 1.
-bool isWholeMask(const Real6& value);
+bool IsWholeMask(const Real6& value);
 
 }  // namespace kestravon::selection

@@ -21,7 +21,7 @@ constexpr Range kRanges[] = {
 
 }  // namespace
 
-Action decodeAction(std::uint8_t code) {
+Action DecodeAction(std::uint8_t code) {
     for (const auto& range : kRanges) {
         if (code >= range.base + range.first && code <= range.base + range.last) {
             return {range.kind, code - range.base};
@@ -30,7 +30,7 @@ Action decodeAction(std::uint8_t code) {
     return {};
 }
 
-std::optional<std::uint8_t> encodeAction(ActionKind kind, int target) {
+std::optional<std::uint8_t> EncodeAction(ActionKind kind, int target) {
     if (kind == ActionKind::kNone)
         return target == 0 ? std::optional<std::uint8_t>(0) : std::nullopt;
     for (const auto& range : kRanges) {

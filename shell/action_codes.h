@@ -25,9 +25,9 @@ struct Action {
     int target = 0;  // submenu, document, look-up kind, help page or choice number
 };
 
-Action decodeAction(std::uint8_t code);
+Action DecodeAction(std::uint8_t code);
 // The code of an action; nullopt when the target is outside the kind's range (0 for the
 // kinds without one).
-std::optional<std::uint8_t> encodeAction(ActionKind kind, int target);
+std::optional<std::uint8_t> EncodeAction(ActionKind kind, int target);
 
 }  // namespace kestravon::shell

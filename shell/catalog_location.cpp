@@ -7,31 +7,31 @@
 
 namespace kestravon::shell {
 
-std::optional<std::string> catalogDirectoryProblem(const std::string& dir) {
+std::optional<std::string> CatalogDirectoryProblem(const std::string& dir) {
     std::error_code error;
     if (std::filesystem::is_directory(dir, error)) return std::nullopt;
     const bool exists = std::filesystem::exists(dir, error);
     return "the catalog directory " + dir + (exists ? " is not a directory" : " does not exist");
 }
 
-std::optional<std::filesystem::path> installedCatalogDir(const std::filesystem::path& executable) {
+std::optional<std::filesystem::path> InstalledCatalogDir(const std::filesystem::path& executable) {
     if (executable.empty()) return std::nullopt;
     std::error_code error;
     const auto dir =
         std::filesystem::weakly_canonical(executable.parent_path() / kCatalogFromPrograms, error);
-    if (error || !console::CatalogDir(dir).find(kMenuFileName)) return std::nullopt;
+    if (error || !console::CatalogDir(dir).Find(kMenuFileName)) return std::nullopt;
     return dir;
 }
 
-std::filesystem::path runningExecutable() {
+std::filesystem::path RunningExecutable() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path{} : path;
 }
 
-std::string installedCatalogHint(const std::filesystem::path& executable, std::string_view program,
+std::string InstalledCatalogHint(const std::filesystem::path& executable, std::string_view program,
                                  std::string_view how) {
-    const auto dir = installedCatalogDir(executable);
+    const auto dir = InstalledCatalogDir(executable);
     if (!dir) return {};
     return "; the sample catalog is in " + dir->string() + ": " + std::string(how) + " " +
            std::string(program) + " --catalog=" + dir->string();

@@ -18,18 +18,18 @@ inline constexpr const char* kCatalogVariable = "KESTRAVON_CATALOG";
 inline constexpr const char* kCatalogFromPrograms = KESTRAVON_CATALOG_FROM_PROGRAMS;
 
 // What keeps `dir` from being read as the catalog directory, or nothing when it can be.
-std::optional<std::string> catalogDirectoryProblem(const std::string& dir);
+std::optional<std::string> CatalogDirectoryProblem(const std::string& dir);
 
 // The installed catalog of the program at executable; nullopt when it holds no menu file.
-std::optional<std::filesystem::path> installedCatalogDir(const std::filesystem::path& executable);
+std::optional<std::filesystem::path> InstalledCatalogDir(const std::filesystem::path& executable);
 
 // The running program's file; empty when the system does not say.
-std::filesystem::path runningExecutable();
+std::filesystem::path RunningExecutable();
 
 // "; the sample catalog is in DIR: HOW PROGRAM --catalog=DIR", or empty when no installed
 // catalog is found: appended to the line that reports a missing catalog. how says what to
 // do with it ("start it with").
-std::string installedCatalogHint(const std::filesystem::path& executable, std::string_view program,
+std::string InstalledCatalogHint(const std::filesystem::path& executable, std::string_view program,
                                  std::string_view how);
 
 }  // namespace kestravon::shell

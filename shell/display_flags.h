@@ -8,7 +8,7 @@ struct DisplayFlags {
     bool MonoDisplay = false;
     bool ForceMono = false;
 
-    bool monochromeSet() const { return MonoDisplay || ForceMono; }
+    bool MonochromeSet() const { return MonoDisplay || ForceMono; }
 };
 
 }  // namespace kestravon::shell

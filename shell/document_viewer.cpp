@@ -17,79 +17,79 @@ constexpr std::string_view kTermsPrompt =
 constexpr std::string_view kTerminated = "Program Terminated...  Returning to DOS.";
 
 // The prompts stand centred on the working area's last row.
-void writePrompt(Shell& shell, std::uint8_t attr, std::string_view prompt) {
-    writeAt(shell, CentredColumn(prompt), kWorkingAreaLastRow, attr, prompt);
+void WritePrompt(Program& program, std::uint8_t attr, std::string_view prompt) {
+    WriteAt(program, CentredColumn(prompt), kWorkingAreaLastRow, attr, prompt);
 }
 
 }  // namespace
 
-void ShowDocument(Shell& shell, std::string_view name) {
-    if (!shell.console.catalog().find(name)) return;
-    auto file = console::TextFile::open(shell.console.catalog(), name);
+void ShowDocument(Program& program, std::string_view name) {
+    if (!program.console.Catalog().Find(name)) return;
+    auto file = console::TextFile::Open(program.console.Catalog(), name);
     if (!file) {
-        showFileProblem(shell, name, "the document cannot be opened");
+        ShowFileProblem(program, name, "the document cannot be opened");
         return;
     }
-    auto& screen = shell.screen();
-    const DocumentColours& attrs = PaletteOf(shell).document;
-    SetWorkingWindow(shell);
-    screen.setAttribute(attrs.normal);
-    screen.clearWindow();
+    auto& screen = program.Screen();
+    const DocumentColours& attrs = PaletteOf(program).document;
+    SetWorkingWindow(program);
+    screen.SetAttribute(attrs.normal);
+    screen.ClearWindow();
 
     bool endedByEsc = false;
-    while (auto ch = file->readChar()) {
+    while (auto ch = file->ReadChar()) {
         if (*ch == document::kEnd) {
             // The end marker is not text: nothing is drawn for it.
             endedByEsc = true;
             break;
         }
         if (*ch == document::kPageBreak) {
-            writePrompt(shell, attrs.breakPrompt, kContinuePrompt);
-            FlushKeys(shell);
-            screen.clearWindow();
-            screen.setAttribute(attrs.afterBreak);
+            WritePrompt(program, attrs.breakPrompt, kContinuePrompt);
+            FlushKeys(program);
+            screen.ClearWindow();
+            screen.SetAttribute(attrs.afterBreak);
         } else if (*ch == document::kEmphasisOn) {
-            screen.setAttribute(attrs.emphasis);
+            screen.SetAttribute(attrs.emphasis);
         } else if (*ch == ' ') {
-            screen.setAttribute(attrs.normal);
-            screen.write(' ');
+            screen.SetAttribute(attrs.normal);
+            screen.Write(' ');
         } else {
-            screen.write(*ch);
+            screen.Write(*ch);
         }
     }
-    writePrompt(shell, attrs.closingPrompt, kContinuePrompt);
-    if (!endedByEsc) shell.console.readKey();
-    if (file->failed()) showFileProblem(shell, name, "the document could not be read to its end");
+    WritePrompt(program, attrs.closingPrompt, kContinuePrompt);
+    if (!endedByEsc) program.console.ReadKey();
+    if (file->Failed()) ShowFileProblem(program, name, "the document could not be read to its end");
 }
 
-void AcceptTerms(Shell& shell) {
-    auto& console = shell.console;
-    writePrompt(shell, PaletteOf(shell).termsPrompt, kTermsPrompt);
-    console.discardPendingKeys();
-    const std::uint8_t first = console.readKey();
+void AcceptTerms(Program& program) {
+    auto& console = program.console;
+    WritePrompt(program, PaletteOf(program).termsPrompt, kTermsPrompt);
+    console.DiscardPendingKeys();
+    const std::uint8_t first = console.ReadKey();
     std::optional<std::uint8_t> second;
-    while (console.keyPressed()) {
-        const std::uint8_t code = console.readKey();
+    while (console.KeyPressed()) {
+        const std::uint8_t code = console.ReadKey();
         if (!second) second = code;
     }
     if (first == 0 && second == console::scan::kF7) {
-        shell.screen().clearWindow();
+        program.Screen().ClearWindow();
         return;
     }
-    console.discardPendingKeys();
-    console.setTextMode(shell.display.MonoDisplay ? console::VideoMode::kMonoText
-                                                  : console::VideoMode::kColourText);
-    auto& screen = shell.screen();
-    screen.setAttribute(PaletteOf(shell).terminated);
-    screen.write(kTerminated);
-    screen.write("\r\n");
-    console.delay(2000);
-    CursorOn(shell);
-    console.endProgram(0);
+    console.DiscardPendingKeys();
+    console.SetTextMode(program.display.MonoDisplay ? console::VideoMode::kMonoText
+                                                    : console::VideoMode::kColourText);
+    auto& screen = program.Screen();
+    screen.SetAttribute(PaletteOf(program).terminated);
+    screen.Write(kTerminated);
+    screen.Write("\r\n");
+    console.Delay(2000);
+    CursorOn(program);
+    console.EndProgram(0);
 }
 
-void WriteCopyrightLine(Shell& shell) {
-    WriteCentredLine(shell, kCopyrightRow, PaletteOf(shell).titleLine, kCopyrightLine);
+void WriteCopyrightLine(Program& program) {
+    WriteCentredLine(program, kCopyrightRow, PaletteOf(program).titleLine, kCopyrightLine);
 }
 
 }  // namespace kestravon::shell

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
@@ -12,9 +12,9 @@ namespace kestravon::shell {
 inline constexpr std::string_view kCopyrightLine =
     "KESTRAVON Catalog software  (C) 1990 Vesk Software Works, Inc.";
 
-void ShowDocument(Shell& shell, std::string_view name);
+void ShowDocument(Program& program, std::string_view name);
 // Returns when F7 is pressed; any other answer ends the program.
-void AcceptTerms(Shell& shell);
-void WriteCopyrightLine(Shell& shell);
+void AcceptTerms(Program& program);
+void WriteCopyrightLine(Program& program);
 
 }  // namespace kestravon::shell

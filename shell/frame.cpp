@@ -22,11 +22,11 @@ constexpr Borders kSingleBorders{'\xDA', '\xC4', '\xBF', '\xB3', '\xC3',
 constexpr char kShadeCell = '\xB1';  // "▒"
 
 // One line of a box: left, width times fill, right.
-std::string boxLine(char left, char fill, int width, char right) {
-    return left + repeated(fill, width) + right;
+std::string BoxLine(char left, char fill, int width, char right) {
+    return left + Repeated(fill, width) + right;
 }
 
-const Borders& bordersOf(FrameStyle style) {
+const Borders& BordersOf(FrameStyle style) {
     return style == FrameStyle::kSingle ? kSingleBorders : kDoubleBorders;
 }
 
@@ -37,59 +37,59 @@ int Frame::TitleColumn(std::string_view title) const {
 }
 
 std::string Frame::TopLine() const {
-    const Borders& b = bordersOf(style);
-    return boxLine(b.topLeft, b.topFill, width, b.topRight);
+    const Borders& b = BordersOf(style);
+    return BoxLine(b.topLeft, b.topFill, width, b.topRight);
 }
 
 std::string Frame::SideLine() const {
-    const Borders& b = bordersOf(style);
-    return boxLine(b.side, ' ', width, b.side);
+    const Borders& b = BordersOf(style);
+    return BoxLine(b.side, ' ', width, b.side);
 }
 
 std::string Frame::SeparatorLine() const {
-    const Borders& b = bordersOf(style);
-    return boxLine(b.separatorLeft, b.fill, width, b.separatorRight);
+    const Borders& b = BordersOf(style);
+    return BoxLine(b.separatorLeft, b.fill, width, b.separatorRight);
 }
 
 std::string Frame::BottomLine() const {
-    const Borders& b = bordersOf(style);
-    return boxLine(b.bottomLeft, b.fill, width, b.bottomRight);
+    const Borders& b = BordersOf(style);
+    return BoxLine(b.bottomLeft, b.fill, width, b.bottomRight);
 }
 
-void Frame::DrawTopBorder(Shell& shell, std::uint8_t attr) const {
-    writeAt(shell, left, top, attr, TopLine());
+void Frame::DrawTopBorder(Program& program, std::uint8_t attr) const {
+    WriteAt(program, left, top, attr, TopLine());
 }
 
-void Frame::DrawTop(Shell& shell, std::uint8_t attr, std::string_view title) const {
-    DrawTopBorder(shell, attr);
-    writeAt(shell, TitleColumn(title), top, attr, " " + std::string(title) + " ");
+void Frame::DrawTop(Program& program, std::uint8_t attr, std::string_view title) const {
+    DrawTopBorder(program, attr);
+    WriteAt(program, TitleColumn(title), top, attr, " " + std::string(title) + " ");
 }
 
-void Frame::DrawRow(Shell& shell, int row, std::uint8_t attr) const {
-    writeAt(shell, left, top + row, attr, SideLine());
-    if (shadow) DrawShadow(shell);
+void Frame::DrawRow(Program& program, int row, std::uint8_t attr) const {
+    WriteAt(program, left, top + row, attr, SideLine());
+    if (shadow) DrawShadow(program);
 }
 
-void Frame::DrawRow(Shell& shell, int row, std::uint8_t attr, std::uint8_t textAttr,
+void Frame::DrawRow(Program& program, int row, std::uint8_t attr, std::uint8_t textAttr,
                     std::string_view text) const {
-    DrawRow(shell, row, attr);
-    writeAt(shell, textColumn(), top + row, textAttr, text);
+    DrawRow(program, row, attr);
+    WriteAt(program, TextColumn(), top + row, textAttr, text);
 }
 
-void Frame::DrawSeparator(Shell& shell, int row, std::uint8_t attr) const {
-    writeAt(shell, left, top + row, attr, SeparatorLine());
-    if (shadow) DrawShadow(shell);
+void Frame::DrawSeparator(Program& program, int row, std::uint8_t attr) const {
+    WriteAt(program, left, top + row, attr, SeparatorLine());
+    if (shadow) DrawShadow(program);
 }
 
-void Frame::DrawBottom(Shell& shell, std::uint8_t attr) const {
-    writeAt(shell, left, bottom(), attr, BottomLine());
-    if (shadow) DrawShadow(shell);
+void Frame::DrawBottom(Program& program, std::uint8_t attr) const {
+    WriteAt(program, left, Bottom(), attr, BottomLine());
+    if (shadow) DrawShadow(program);
 }
 
-void Frame::DrawShadowBelow(Shell& shell) const {
-    if (!shadow || bottom() + 1 > shadowLastRow) return;
-    writeAt(shell, left + 2, bottom() + 1, PaletteOf(shell).shadow,
-            repeated(kShadeCell, width + 2));
+void Frame::DrawShadowBelow(Program& program) const {
+    if (!shadow || Bottom() + 1 > shadowLastRow) return;
+    WriteAt(program, left + 2, Bottom() + 1, PaletteOf(program).shadow,
+            Repeated(kShadeCell, width + 2));
 }
 
 }  // namespace kestravon::shell

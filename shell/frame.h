@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/screen_model.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
@@ -35,9 +35,9 @@ struct Frame {
     // full height would put it on the copyright line.
     int shadowLastRow = console::kRows;
 
-    int bottom() const { return top + height + 1; }
+    int Bottom() const { return top + height + 1; }
     // Where a row's text begins, after one blank column.
-    int textColumn() const { return left + 2; }
+    int TextColumn() const { return left + 2; }
     // Where " title " begins so that the title stands centred in the top border.
     int TitleColumn(std::string_view title) const;
 
@@ -46,18 +46,18 @@ struct Frame {
     std::string SeparatorLine() const;
     std::string BottomLine() const;
 
-    void DrawTopBorder(Shell& shell, std::uint8_t attr) const;
+    void DrawTopBorder(Program& program, std::uint8_t attr) const;
     // The top border with " title " centred in it.
-    void DrawTop(Shell& shell, std::uint8_t attr, std::string_view title) const;
+    void DrawTop(Program& program, std::uint8_t attr, std::string_view title) const;
     // Inner row `row` empty between its borders, with its shadow.
-    void DrawRow(Shell& shell, int row, std::uint8_t attr) const;
+    void DrawRow(Program& program, int row, std::uint8_t attr) const;
     // The same with text from the text column, in textAttr: an item or information row.
-    void DrawRow(Shell& shell, int row, std::uint8_t attr, std::uint8_t textAttr,
+    void DrawRow(Program& program, int row, std::uint8_t attr, std::uint8_t textAttr,
                  std::string_view text) const;
-    void DrawSeparator(Shell& shell, int row, std::uint8_t attr) const;
-    void DrawBottom(Shell& shell, std::uint8_t attr) const;
+    void DrawSeparator(Program& program, int row, std::uint8_t attr) const;
+    void DrawBottom(Program& program, std::uint8_t attr) const;
     // The row of shade cells under the box (nothing without a shadow).
-    void DrawShadowBelow(Shell& shell) const;
+    void DrawShadowBelow(Program& program) const;
 };
 
 }  // namespace kestravon::shell

@@ -11,58 +11,58 @@
 
 namespace kestravon::shell {
 
-HelpBox helpBox(const HelpPage& page) {
+HelpBox HelpBoxOf(const HelpPage& page) {
     const int lines = std::min<int>(page.LineCount, kHelpLines);
     int width = static_cast<int>(page.Title.size());
-    for (int i = 1; i <= lines; ++i) width = std::max(width, static_cast<int>(page.line(i).size()));
+    for (int i = 1; i <= lines; ++i) width = std::max(width, static_cast<int>(page.Line(i).size()));
     return {kHelpBoxCentreColumn - width / 2, kHelpBoxCentreRow - lines / 2, width, lines};
 }
 
-void LoadHelpPages(Shell& shell) {
+void LoadHelpPages(Program& program) {
     StartupTables tables;
-    readHelpFile(shell, tables);
-    fillHelpPages(shell, tables);
+    ReadHelpFile(program, tables);
+    FillHelpPages(program, tables);
 }
 
-std::string fitCapacityForBox(std::string_view text) {
+std::string FitCapacityForBox(std::string_view text) {
     return std::string(text.substr(0, std::min<std::size_t>(text.size(), kHelpBoxTextWidth)));
 }
 
-void drawHelpBox(Shell& shell, const HelpPage& page) {
-    auto& screen = shell.screen();
-    if (const auto imposed = PaletteOf(shell).helpBox) screen.setAttribute(*imposed);
-    const std::uint8_t attr = screen.attribute();
-    const HelpBox box = helpBox(page);
+void DrawHelpBox(Program& program, const HelpPage& page) {
+    auto& screen = program.Screen();
+    if (const auto imposed = PaletteOf(program).helpBox) screen.SetAttribute(*imposed);
+    const std::uint8_t attr = screen.Attribute();
+    const HelpBox box = HelpBoxOf(page);
     const Frame frame{.style = FrameStyle::kSingle,
                       .left = box.left,
                       .top = box.top,
                       .width = box.textWidth + 2,
                       .height = box.lines,
                       .shadow = true};
-    frame.DrawTop(shell, attr, page.Title);
-    frame.DrawBottom(shell, attr);
-    for (int i = 1; i <= box.lines; ++i) frame.DrawRow(shell, i, attr, attr, page.line(i));
-    frame.DrawShadowBelow(shell);
+    frame.DrawTop(program, attr, page.Title);
+    frame.DrawBottom(program, attr);
+    for (int i = 1; i <= box.lines; ++i) frame.DrawRow(program, i, attr, attr, page.Line(i));
+    frame.DrawShadowBelow(program);
 }
 
-void showHelpUntilKey(Shell& shell, int page) {
-    showHelpUntilKey(shell, page, PaletteOf(shell).helpWindow);
+void ShowHelpUntilKey(Program& program, int page) {
+    ShowHelpUntilKey(program, page, PaletteOf(program).helpWindow);
 }
 
-void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute) {
-    const std::uint8_t slot = SaveScreen(shell);
-    shell.screen().setAttribute(attribute);
-    ShowHelp(shell, page);
-    FlushKeys(shell);
-    RestoreScreen(shell, slot);
+void ShowHelpUntilKey(Program& program, int page, std::uint8_t attribute) {
+    const std::uint8_t slot = SaveScreen(program);
+    program.Screen().SetAttribute(attribute);
+    ShowHelp(program, page);
+    FlushKeys(program);
+    RestoreScreen(program, slot);
 }
 
-void ShowHelp(Shell& shell, int page) {
-    if (shell.HelpPages.has(page)) {
-        drawHelpBox(shell, shell.HelpPages[page]);
+void ShowHelp(Program& program, int page) {
+    if (program.HelpPages.Has(page)) {
+        DrawHelpBox(program, program.HelpPages[page]);
     }
     // The attribute of the shadow stays, whatever the caller had set.
-    shell.screen().setAttribute(PaletteOf(shell).shadow);
+    program.Screen().SetAttribute(PaletteOf(program).shadow);
 }
 
 }  // namespace kestravon::shell

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
@@ -22,23 +22,23 @@ struct HelpBox {
     int textWidth;  // the longest of the title and the lines shown
     int lines;      // the lines shown: LineCount, at most 12
 };
-HelpBox helpBox(const HelpPage& page);
+HelpBox HelpBoxOf(const HelpPage& page);
 
 // Fills HelpPages from ts.hlp. A missing or unreadable file ends the program with a
 // message; the start-up rules are LoadStartupFiles'.
-void LoadHelpPages(Shell& shell);
+void LoadHelpPages(Program& program);
 // Draws page p centred in the current attribute (the palette's helpBox where it has one)
 // and returns at once; afterwards the attribute is the shadow's. A page that is not loaded
 // draws nothing.
-void ShowHelp(Shell& shell, int page);
+void ShowHelp(Program& program, int page);
 // Help as every screen shows it on F1: the page over a saved screen in the palette's help
 // window attribute, until a key is pressed; then the screen is put back.
-void showHelpUntilKey(Shell& shell, int page);
+void ShowHelpUntilKey(Program& program, int page);
 // The same for a page that serves as a notice, in the attribute given.
-void showHelpUntilKey(Shell& shell, int page, std::uint8_t attribute);
+void ShowHelpUntilKey(Program& program, int page, std::uint8_t attribute);
 // Draws a page that is not in the table (message boxes built at run time).
-void drawHelpBox(Shell& shell, const HelpPage& page);
+void DrawHelpBox(Program& program, const HelpPage& page);
 // A text cut to what a help box shows.
-std::string fitCapacityForBox(std::string_view text);
+std::string FitCapacityForBox(std::string_view text);
 
 }  // namespace kestravon::shell

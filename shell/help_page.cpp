@@ -4,22 +4,23 @@
 
 namespace kestravon::shell {
 
-HelpPage HelpPage::parse(std::span<const std::uint8_t, kSize> bytes) {
+HelpPage HelpPage::Parse(std::span<const std::uint8_t, kSize> bytes) {
     HelpPage page;
-    page.Title = readCountedString(bytes, kTitleOffset, kTitleCapacity);
+    page.Title = ReadCountedString(bytes, kTitleOffset, kTitleCapacity);
     page.LineCount = bytes[kLineCountOffset];
-    for (std::size_t i = 0; i < kHelpLines; ++i) {
-        page.Lines[i] = readCountedString(bytes, kLinesOffset + kLineStride * i, kLineCapacity);
+    for (int i = 1; i <= kHelpLines; ++i) {
+        page.Lines[i] =
+            ReadCountedString(bytes, kLinesOffset + kLineStride * (i - 1), kLineCapacity);
     }
     return page;
 }
 
-std::array<std::uint8_t, HelpPage::kSize> HelpPage::serialise() const {
+std::array<std::uint8_t, HelpPage::kSize> HelpPage::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
+    WriteCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
     bytes[kLineCountOffset] = LineCount;
-    for (std::size_t i = 0; i < kHelpLines; ++i) {
-        writeCountedString(bytes, kLinesOffset + kLineStride * i, kLineCapacity, Lines[i]);
+    for (int i = 1; i <= kHelpLines; ++i) {
+        WriteCountedString(bytes, kLinesOffset + kLineStride * (i - 1), kLineCapacity, Lines[i]);
     }
     return bytes;
 }

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "console/one_based.h"
+
 namespace kestravon::shell {
 
 inline constexpr int kHelpLines = 12;
@@ -22,12 +24,12 @@ struct HelpPage {
 
     std::string Title;
     std::uint8_t LineCount = 0;
-    std::array<std::string, kHelpLines> Lines{};  // Lines[i - 1] is line i
+    console::OneBasedArray<std::string, kHelpLines> Lines{};
 
-    const std::string& line(int i) const { return Lines[static_cast<std::size_t>(i - 1)]; }
+    const std::string& Line(int i) const { return Lines[i]; }
 
-    static HelpPage parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static HelpPage Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
 
     bool operator==(const HelpPage&) const = default;
 };

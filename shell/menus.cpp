@@ -18,49 +18,50 @@ namespace kestravon::shell {
 namespace {
 
 // Runs one item's action. True when the action closes the menu.
-bool carryOut(Shell& shell, std::uint8_t code) {
-    auto inSavedScreen = [&shell](auto&& action) {
-        const std::uint8_t slot = SaveScreen(shell);
+bool CarryOut(Program& program, std::uint8_t code) {
+    auto inSavedScreen = [&program](auto&& action) {
+        const std::uint8_t slot = SaveScreen(program);
         action();
-        RestoreScreen(shell, slot);
+        RestoreScreen(program, slot);
     };
-    const Action action = decodeAction(code);
+    const Action action = DecodeAction(code);
     switch (action.kind) {
         case ActionKind::kSubmenu:
             // Past the last free screen slot a submenu could not put back what lies
             // beneath it, so the menus go no deeper.
-            if (!shell.slots.allFull()) RunMenu(shell, action.target);
+            if (!program.slots.AllFull()) RunMenu(program, action.target);
             break;
         case ActionKind::kDocument:
-            inSavedScreen([&] { ShowDocument(shell, documentName(shell, action.target)); });
+            inSavedScreen([&] { ShowDocument(program, DocumentName(program, action.target)); });
             break;
         case ActionKind::kLookup:
-            inSavedScreen(
-                [&] { shell.actions.RunLookup(shell, static_cast<std::uint8_t>(action.target)); });
+            inSavedScreen([&] {
+                program.actions.RunLookup(program, static_cast<std::uint8_t>(action.target));
+            });
             break;
         case ActionKind::kHelp:
-            showHelpUntilKey(shell, action.target);
+            ShowHelpUntilKey(program, action.target);
             break;
         case ActionKind::kChoice:
-            shell.MenuJump = static_cast<std::uint8_t>(action.target);
+            program.MenuJump = static_cast<std::uint8_t>(action.target);
             return true;
         case ActionKind::kForm:
-            shell.actions.RunMailForm(shell);
+            program.actions.RunMailForm(program);
             break;
         case ActionKind::kLogo:
             inSavedScreen([&] {
-                ShowPicture(shell, kLogoPicture);
-                CursorOff(shell);
-                ShowDocument(shell, kNoticeDocumentName);
+                ShowPicture(program, kLogoPicture);
+                CursorOff(program);
+                ShowDocument(program, kNoticeDocumentName);
             });
             break;
         case ActionKind::kInquiry:
-            inSavedScreen([&] { shell.actions.runParametricInquiry(shell); });
+            inSavedScreen([&] { program.actions.RunParametricInquiry(program); });
             break;
         case ActionKind::kClose:
             return true;
         case ActionKind::kQuit:
-            quitProgram(shell);
+            QuitProgram(program);
         case ActionKind::kNone:
             break;
     }
@@ -69,41 +70,41 @@ bool carryOut(Shell& shell, std::uint8_t code) {
 
 }  // namespace
 
-void LoadMenus(Shell& shell) {
+void LoadMenus(Program& program) {
     StartupTables tables;
-    readMenuFile(shell, tables);
-    readDocumentNames(shell, tables);
-    fillMenus(shell, tables);
-    fillDocumentNames(shell, tables);
-    shell.slots.emptyAll();
+    ReadMenuFile(program, tables);
+    ReadDocumentNames(program, tables);
+    FillMenus(program, tables);
+    FillDocumentNames(program, tables);
+    program.slots.EmptyAll();
 }
 
-std::string documentName(const Shell& shell, int n) {
-    return shell.DocumentNames.has(n) ? shell.DocumentNames[n] : std::string();
+std::string DocumentName(const Program& program, int n) {
+    return program.DocumentNames.Has(n) ? program.DocumentNames[n] : std::string();
 }
 
-void RunMenu(Shell& shell, int m) {
-    if (!shell.Menus.has(m)) return;
+void RunMenu(Program& program, int m) {
+    if (!program.Menus.Has(m)) return;
     int sel = 1;
-    shell.MenuJump = 0;
-    const std::uint8_t ownSlot = SaveScreen(shell);
-    if (m > 1) DrawPanel(shell, m, sel);
+    program.MenuJump = 0;
+    const std::uint8_t ownSlot = SaveScreen(program);
+    if (m > 1) DrawPanel(program, m, sel);
     for (;;) {
-        const PanelRecord& panel = shell.Menus[m];
-        const int n = itemCount(panel);
-        DrawPanelItems(shell, m, sel);
-        shell.screen().setAttribute(PaletteOf(shell).cleared);
-        std::uint8_t key = shell.console.readKey();
+        const PanelRecord& panel = program.Menus[m];
+        const int n = ItemCount(panel);
+        DrawPanelItems(program, m, sel);
+        program.Screen().SetAttribute(PaletteOf(program).cleared);
+        std::uint8_t key = program.console.ReadKey();
         if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
         if (key != 0) {
             int i = sel;
             do {
                 i = i + 1 > n ? 1 : i + 1;
-            } while (i != sel && !(n > 0 && !panel.item(i).empty() &&
-                                   static_cast<std::uint8_t>(panel.item(i)[0]) == key));
+            } while (i != sel && !(n > 0 && !panel.Item(i).empty() &&
+                                   static_cast<std::uint8_t>(panel.Item(i)[0]) == key));
             sel = i;
         } else {
-            key = shell.console.readKey();
+            key = program.console.ReadKey();
             switch (key) {
                 case console::scan::kDown:
                 case console::scan::kRight:
@@ -122,17 +123,17 @@ void RunMenu(Shell& shell, int m) {
                     sel = 1;
                     break;
                 case console::scan::kF1:
-                    showHelpUntilKey(shell, panel.HelpPageNo);
+                    ShowHelpUntilKey(program, panel.HelpPageNo);
                     break;
                 default:
                     break;
             }
         }
-        const std::uint8_t code = shell.Menus[m].action(sel);
+        const std::uint8_t code = program.Menus[m].Action(sel);
         bool closes = key == console::code::kEsc;
-        if (key == console::code::kEnter && carryOut(shell, code)) closes = true;
+        if (key == console::code::kEnter && CarryOut(program, code)) closes = true;
         if (closes && m > 1) {
-            RestoreScreen(shell, ownSlot);
+            RestoreScreen(program, ownSlot);
             return;
         }
     }

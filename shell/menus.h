@@ -4,18 +4,18 @@
 
 #include <cstdint>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
 // Fills Menus and DocumentNames, then empties every screen slot. A missing or unreadable
 // file ends the program with a message; the start-up rules are LoadStartupFiles'.
-void LoadMenus(Shell& shell);
+void LoadMenus(Program& program);
 
 // Runs menu m until it is closed (never for menu 1). Sets MenuJump.
-void RunMenu(Shell& shell, int m);
+void RunMenu(Program& program, int m);
 
 // What a document action opens: DocumentNames[n], or "" when there is none.
-std::string documentName(const Shell& shell, int n);
+std::string DocumentName(const Program& program, int n);
 
 }  // namespace kestravon::shell

@@ -201,7 +201,7 @@ inline constexpr Palette kMonoPalette{
 
 // The one place where the display flags choose the colour set.
 inline const Palette& PaletteOf(const DisplayFlags& display) {
-    return display.monochromeSet() ? kMonoPalette : kColourPalette;
+    return display.MonochromeSet() ? kMonoPalette : kColourPalette;
 }
 
 }  // namespace kestravon::shell

@@ -4,9 +4,9 @@
 
 namespace kestravon::shell {
 
-PanelRecord PanelRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
+PanelRecord PanelRecord::Parse(std::span<const std::uint8_t, kSize> bytes) {
     PanelRecord p;
-    p.Title = readCountedString(bytes, kTitleOffset, kTitleCapacity);
+    p.Title = ReadCountedString(bytes, kTitleOffset, kTitleCapacity);
     p.Left = bytes[kLeftOffset];
     p.Top = bytes[kTopOffset];
     p.FrameColor = bytes[kFrameColorOffset];
@@ -15,18 +15,18 @@ PanelRecord PanelRecord::parse(std::span<const std::uint8_t, kSize> bytes) {
     p.ItemCount = bytes[kItemCountOffset];
     p.InfoCount = bytes[kInfoCountOffset];
     p.HelpPageNo = bytes[kHelpPageNoOffset];
-    for (std::size_t i = 0; i < kPanelLines; ++i) {
-        p.Items[i] = readCountedString(bytes, kItemsOffset + kLineStride * i, kLineCapacity);
-        p.InfoLines[i] =
-            readCountedString(bytes, kInfoLinesOffset + kLineStride * i, kLineCapacity);
-        p.Actions[i] = bytes[kActionsOffset + i];
+    for (int i = 1; i <= kPanelLines; ++i) {
+        const std::size_t line = kLineStride * (i - 1);
+        p.Items[i] = ReadCountedString(bytes, kItemsOffset + line, kLineCapacity);
+        p.InfoLines[i] = ReadCountedString(bytes, kInfoLinesOffset + line, kLineCapacity);
+        p.Actions[i] = bytes[kActionsOffset + (i - 1)];
     }
     return p;
 }
 
-std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::serialise() const {
+std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::Serialise() const {
     std::array<std::uint8_t, kSize> bytes{};
-    writeCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
+    WriteCountedString(bytes, kTitleOffset, kTitleCapacity, Title);
     bytes[kLeftOffset] = Left;
     bytes[kTopOffset] = Top;
     bytes[kFrameColorOffset] = FrameColor;
@@ -35,10 +35,11 @@ std::array<std::uint8_t, PanelRecord::kSize> PanelRecord::serialise() const {
     bytes[kItemCountOffset] = ItemCount;
     bytes[kInfoCountOffset] = InfoCount;
     bytes[kHelpPageNoOffset] = HelpPageNo;
-    for (std::size_t i = 0; i < kPanelLines; ++i) {
-        writeCountedString(bytes, kItemsOffset + kLineStride * i, kLineCapacity, Items[i]);
-        writeCountedString(bytes, kInfoLinesOffset + kLineStride * i, kLineCapacity, InfoLines[i]);
-        bytes[kActionsOffset + i] = Actions[i];
+    for (int i = 1; i <= kPanelLines; ++i) {
+        const std::size_t line = kLineStride * (i - 1);
+        WriteCountedString(bytes, kItemsOffset + line, kLineCapacity, Items[i]);
+        WriteCountedString(bytes, kInfoLinesOffset + line, kLineCapacity, InfoLines[i]);
+        bytes[kActionsOffset + (i - 1)] = Actions[i];
     }
     return bytes;
 }

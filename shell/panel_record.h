@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "console/one_based.h"
+
 namespace kestravon::shell {
 
 inline constexpr int kPanelLines = 23;
@@ -39,17 +41,16 @@ struct PanelRecord {
     std::uint8_t ItemCount = 0;
     std::uint8_t InfoCount = 0;
     std::uint8_t HelpPageNo = 0;
-    std::array<std::string, kPanelLines> Items{};      // Items[i - 1] is item i
-    std::array<std::string, kPanelLines> InfoLines{};  // InfoLines[i - 1] is line i
-    std::array<std::uint8_t, kPanelLines> Actions{};   // Actions[i - 1] is item i's code
+    console::OneBasedArray<std::string, kPanelLines> Items{};
+    console::OneBasedArray<std::string, kPanelLines> InfoLines{};
+    console::OneBasedArray<std::uint8_t, kPanelLines> Actions{};  // Actions[i]: item i's code
 
-    // Item i, information line i and action i, counted from 1.
-    const std::string& item(int i) const { return Items[static_cast<std::size_t>(i - 1)]; }
-    const std::string& infoLine(int i) const { return InfoLines[static_cast<std::size_t>(i - 1)]; }
-    std::uint8_t action(int i) const { return Actions[static_cast<std::size_t>(i - 1)]; }
+    const std::string& Item(int i) const { return Items[i]; }
+    const std::string& InfoLine(int i) const { return InfoLines[i]; }
+    std::uint8_t Action(int i) const { return Actions[i]; }
 
-    static PanelRecord parse(std::span<const std::uint8_t, kSize> bytes);
-    std::array<std::uint8_t, kSize> serialise() const;
+    static PanelRecord Parse(std::span<const std::uint8_t, kSize> bytes);
+    std::array<std::uint8_t, kSize> Serialise() const;
 
     bool operator==(const PanelRecord&) const = default;
 };

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
@@ -14,14 +14,14 @@ int PanelWidth(const PanelRecord& panel);
 
 // The whole box of menu m (not for menu 1) with item sel highlighted (0: none). The shadow
 // below it is drawn only within the text window's rows.
-void DrawPanel(Shell& shell, int m, int sel);
+void DrawPanel(Program& program, int m, int sel);
 // The item lines of menu m with the selection and hotkey letters; the top bar for menu 1.
-void DrawPanelItems(Shell& shell, int m, int sel);
-void DrawMenuBar(Shell& shell, int sel);
+void DrawPanelItems(Program& program, int m, int sel);
+void DrawMenuBar(Program& program, int sel);
 
 // The colours DrawPanel gives a boxed panel: the record's own, or what the colour set in
 // use puts in their place.
-PanelColours DrawnPanelColours(const Shell& shell, const PanelRecord& panel);
+PanelColours DrawnPanelColours(const Program& program, const PanelRecord& panel);
 
 // The box of a panel: its inner width and the last column and row it reaches with its
 // shadow.
@@ -30,12 +30,12 @@ struct PanelBox {
     int right;
     int bottom;
 };
-PanelBox panelBox(const PanelRecord& panel);
+PanelBox PanelBoxOf(const PanelRecord& panel);
 // The columns the items of the top bar take.
-int menuBarColumns(const PanelRecord& panel);
+int MenuBarColumns(const PanelRecord& panel);
 
 // Counts as drawn: a damaged record cannot name more lines than a panel holds.
-int itemCount(const PanelRecord& panel);
-int infoCount(const PanelRecord& panel);
+int ItemCount(const PanelRecord& panel);
+int InfoCount(const PanelRecord& panel);
 
 }  // namespace kestravon::shell

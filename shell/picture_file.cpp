@@ -4,7 +4,7 @@
 
 namespace kestravon::shell {
 
-console::CgaImage PictureFile::imageFrom(std::span<const std::uint8_t> fileBytes) {
+console::CgaImage PictureFile::ImageFrom(std::span<const std::uint8_t> fileBytes) {
     console::CgaImage image;
     const std::size_t limit = std::min(fileBytes.size(), kReadSize);
     if (limit > kHeaderSize) {
@@ -14,7 +14,7 @@ console::CgaImage PictureFile::imageFrom(std::span<const std::uint8_t> fileBytes
     return image;
 }
 
-std::vector<std::uint8_t> PictureFile::fileFor(const console::CgaImage& image) {
+std::vector<std::uint8_t> PictureFile::FileFor(const console::CgaImage& image) {
     std::vector<std::uint8_t> bytes(kFileSize);
     std::copy(kHeader.begin(), kHeader.end(), bytes.begin());
     std::copy(image.memory.begin(), image.memory.end(),

@@ -26,9 +26,9 @@ struct PictureFile {
 
     // The image from the bytes read (at most the first 16384 of the file). Bytes that
     // are missing stay zero, the background colour.
-    static console::CgaImage imageFrom(std::span<const std::uint8_t> fileBytes);
+    static console::CgaImage ImageFrom(std::span<const std::uint8_t> fileBytes);
     // A complete file for an image.
-    static std::vector<std::uint8_t> fileFor(const console::CgaImage& image);
+    static std::vector<std::uint8_t> FileFor(const console::CgaImage& image);
 };
 
 }  // namespace kestravon::shell

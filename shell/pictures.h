@@ -3,11 +3,11 @@
 
 #include <string_view>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
 // Shows name + ".pic" on a colour display; nothing at all in the monochrome set.
-void ShowPicture(Shell& shell, std::string_view name);
+void ShowPicture(Program& program, std::string_view name);
 
 }  // namespace kestravon::shell

@@ -7,21 +7,21 @@
 
 namespace kestravon::shell {
 
-void quitProgram(Shell& shell) {
-    auto& screen = shell.screen();
-    screen.gotoXY(1, kWorkingAreaTop);
+void QuitProgram(Program& program) {
+    auto& screen = program.Screen();
+    screen.GotoXy(1, kWorkingAreaTop);
     for (int i = 0; i < 18; ++i) {
-        screen.deleteLine();
-        shell.console.delay(40);
+        screen.DeleteLine();
+        program.console.Delay(40);
     }
-    screen.setAttribute(PaletteOf(shell).farewellPage);
-    ShowHelp(shell, kFarewellHelpPage);
-    FlushKeys(shell);
-    screen.setAttribute(PaletteOf(shell).cleared);
-    screen.setWindow(1, 1, console::kColumns, console::kRows);
-    screen.clearWindow();
-    CursorOn(shell);
-    shell.console.endProgram(0);
+    screen.SetAttribute(PaletteOf(program).farewellPage);
+    ShowHelp(program, kFarewellHelpPage);
+    FlushKeys(program);
+    screen.SetAttribute(PaletteOf(program).cleared);
+    screen.SetWindow(1, 1, console::kColumns, console::kRows);
+    screen.ClearWindow();
+    CursorOn(program);
+    program.console.EndProgram(0);
 }
 
 }  // namespace kestravon::shell

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
 // The quit path: the working area scrolls out, the farewell page waits for a key, and the
 // program ends with exit code 0. Never returns.
-[[noreturn]] void quitProgram(Shell& shell);
+[[noreturn]] void QuitProgram(Program& program);
 
 }  // namespace kestravon::shell

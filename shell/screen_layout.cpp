@@ -4,20 +4,20 @@
 
 namespace kestravon::shell {
 
-void SetWorkingWindow(Shell& shell) {
-    shell.screen().setWindow(1, 1, console::kColumns, kWorkingAreaLastRow);
+void SetWorkingWindow(Program& program) {
+    program.Screen().SetWindow(1, 1, console::kColumns, kWorkingAreaLastRow);
 }
 
 int CentredColumn(std::string_view text) {
     return console::kColumns / 2 - static_cast<int>(text.size()) / 2;
 }
 
-void WriteCentredLine(Shell& shell, int row, std::uint8_t attr, std::string_view text) {
-    auto& screen = shell.screen();
-    screen.setAttribute(attr);
-    screen.gotoXY(1, row);
-    screen.clearToEndOfLine();
-    writeAt(shell, CentredColumn(text), row, attr, text);
+void WriteCentredLine(Program& program, int row, std::uint8_t attr, std::string_view text) {
+    auto& screen = program.Screen();
+    screen.SetAttribute(attr);
+    screen.GotoXy(1, row);
+    screen.ClearToEndOfLine();
+    WriteAt(program, CentredColumn(text), row, attr, text);
 }
 
 }  // namespace kestravon::shell

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/screen_model.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
@@ -21,11 +21,11 @@ inline constexpr int kWorkingAreaLastRow = 24;
 inline constexpr int kCopyrightRow = console::kRows;
 
 // The text window of the working screens: the whole width, rows 1 to kWorkingAreaLastRow.
-void SetWorkingWindow(Shell& shell);
+void SetWorkingWindow(Program& program);
 
 // The column where a text begins so that it stands centred on the screen's 80 columns.
 int CentredColumn(std::string_view text);
 // A row cleared in attr with text centred on it: the title and the copyright line.
-void WriteCentredLine(Shell& shell, int row, std::uint8_t attr, std::string_view text);
+void WriteCentredLine(Program& program, int row, std::uint8_t attr, std::string_view text);
 
 }  // namespace kestravon::shell

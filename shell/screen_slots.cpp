@@ -2,17 +2,12 @@
 
 namespace kestravon::shell {
 
-namespace {
-std::size_t index(std::uint8_t slot) { return static_cast<std::size_t>(slot - 1); }
-}  // namespace
-
 std::uint8_t ScreenSlots::SaveScreen() {
-    if (console_.heap().largestFreeBlock() < console::kScreenBytes) return kSlotCount;
+    if (console_.Heap().LargestFreeBlock() < console::kScreenBytes) return kSlotCount;
     for (std::uint8_t slot = 1; slot <= kSlotCount; ++slot) {
-        if (!slots_[index(slot)]) {
-            console_.heap().allocate(console::kScreenBytes);
-            slots_[index(slot)] =
-                std::make_unique<console::ScreenBlock>(console_.screen().readBlock());
+        if (!slots_[slot]) {
+            console_.Heap().Allocate(console::kScreenBytes);
+            slots_[slot] = std::make_unique<console::ScreenBlock>(console_.Screen().ReadBlock());
             return slot;
         }
     }
@@ -22,26 +17,26 @@ std::uint8_t ScreenSlots::SaveScreen() {
 }
 
 void ScreenSlots::RestoreScreen(std::uint8_t slot) {
-    if (!full(slot)) return;
-    console_.screen().writeBlock(*slots_[index(slot)]);
-    slots_[index(slot)].reset();
-    console_.heap().release(console::kScreenBytes);
+    if (!Full(slot)) return;
+    console_.Screen().WriteBlock(*slots_[slot]);
+    slots_[slot].reset();
+    console_.Heap().Release(console::kScreenBytes);
 }
 
-void ScreenSlots::emptyAll() {
+void ScreenSlots::EmptyAll() {
     for (auto& slot : slots_) {
         if (slot) {
             slot.reset();
-            console_.heap().release(console::kScreenBytes);
+            console_.Heap().Release(console::kScreenBytes);
         }
     }
 }
 
-bool ScreenSlots::full(std::uint8_t slot) const {
-    return slot >= 1 && slot <= kSlotCount && slots_[index(slot)] != nullptr;
+bool ScreenSlots::Full(std::uint8_t slot) const {
+    return slot >= 1 && slot <= kSlotCount && slots_[slot] != nullptr;
 }
 
-bool ScreenSlots::allFull() const {
+bool ScreenSlots::AllFull() const {
     for (const auto& slot : slots_) {
         if (!slot) return false;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/one_based.h"
 
 namespace kestravon::shell {
 
@@ -16,7 +17,7 @@ class ScreenSlots {
     static constexpr std::uint8_t kNoSlot = 0;  // restoring it does nothing
 
     explicit ScreenSlots(console::Console& console) : console_(console) {}
-    ~ScreenSlots() { emptyAll(); }
+    ~ScreenSlots() { EmptyAll(); }
     ScreenSlots(const ScreenSlots&) = delete;
     ScreenSlots& operator=(const ScreenSlots&) = delete;
 
@@ -25,14 +26,14 @@ class ScreenSlots {
     std::uint8_t SaveScreen();
     // Puts a saved screen back and frees its slot; an empty slot does nothing.
     void RestoreScreen(std::uint8_t slot);
-    void emptyAll();
+    void EmptyAll();
 
-    bool full(std::uint8_t slot) const;
-    bool allFull() const;
+    bool Full(std::uint8_t slot) const;
+    bool AllFull() const;
 
   private:
     console::Console& console_;
-    std::array<std::unique_ptr<console::ScreenBlock>, kSlotCount> slots_{};
+    console::OneBasedArray<std::unique_ptr<console::ScreenBlock>, kSlotCount> slots_{};
 };
 
 }  // namespace kestravon::shell

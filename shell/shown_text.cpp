@@ -7,46 +7,46 @@
 
 namespace kestravon::shell {
 
-std::string describeByte(unsigned char byte) {
+std::string DescribeByte(unsigned char byte) {
     char code[8];
     std::snprintf(code, sizeof code, "0x%02X", byte);
     std::string text = std::string("byte ") + code;
     if (byte != 0) {
         text += " (";
-        console::appendUtf8(text, console::cp437ToUnicode(byte));
+        console::AppendUtf8(text, console::Cp437ToUnicode(byte));
         text += ")";
     }
     return text;
 }
 
-std::string shownText(std::string_view catalogBytes) {
+std::string ShownText(std::string_view catalogBytes) {
     std::string text = "\"";
     for (char c : catalogBytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == 0) {
             text += "\\0";
         } else {
-            console::appendUtf8(text, console::cp437ToUnicode(byte));
+            console::AppendUtf8(text, console::Cp437ToUnicode(byte));
         }
     }
     return text + "\"";
 }
 
-std::string counted(long long count, std::string_view noun) {
+std::string Counted(long long count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-bool isScreenControlByte(unsigned char byte) { return console::isTeletypeControl(byte); }
+bool IsScreenControlByte(unsigned char byte) { return console::IsTeletypeControl(byte); }
 
-std::optional<std::string> controlByteProblem(std::string_view what, std::string_view text) {
+std::optional<std::string> ControlByteProblem(std::string_view what, std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (isScreenControlByte(byte)) {
+        if (IsScreenControlByte(byte)) {
             const char* effect = byte == 7    ? "a beep"
                                  : byte == 8  ? "a backspace"
                                  : byte == 10 ? "a line feed"
                                               : "a carriage return";
-            return std::string(what) + " holds " + describeByte(byte) +
+            return std::string(what) + " holds " + DescribeByte(byte) +
                    ", which the screen takes as " + effect;
         }
     }

@@ -9,17 +9,17 @@
 namespace kestravon::shell {
 
 // The UTF-8 form of one byte, for messages: "byte 0x0D (♪)".
-std::string describeByte(unsigned char byte);
+std::string DescribeByte(unsigned char byte);
 // Text for a message: the UTF-8 of the bytes, in double quotes.
-std::string shownText(std::string_view catalogBytes);
+std::string ShownText(std::string_view catalogBytes);
 // A count with its noun, for messages: "1 field", "3 fields".
-std::string counted(long long count, std::string_view noun);
+std::string Counted(long long count, std::string_view noun);
 // Bell, backspace, line feed and carriage return: the bytes teletype writing obeys
 // instead of showing.
-bool isScreenControlByte(unsigned char byte);
+bool IsScreenControlByte(unsigned char byte);
 // The first byte of a text written to the screen that the screen takes as a control code
 // (bell, backspace, line feed, carriage return), as "WHAT holds byte ..., which the screen
 // takes as ..."; nullopt when there is none.
-std::optional<std::string> controlByteProblem(std::string_view what, std::string_view text);
+std::optional<std::string> ControlByteProblem(std::string_view what, std::string_view text);
 
 }  // namespace kestravon::shell

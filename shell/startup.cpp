@@ -14,41 +14,42 @@
 
 namespace kestravon::shell {
 
-bool isMonochromeArgument(std::string_view argument) {
+bool IsMonochromeArgument(std::string_view argument) {
     return !argument.empty() && std::toupper(static_cast<unsigned char>(argument.front())) == 'M';
 }
 
-void InitDisplayMode(Shell& shell, std::span<const std::string_view> arguments) {
-    shell.display.MonoDisplay = shell.console.startupVideoMode() == console::VideoMode::kMonoText;
-    shell.display.ForceMono = false;
+void InitDisplayMode(Program& program, std::span<const std::string_view> arguments) {
+    program.display.MonoDisplay =
+        program.console.StartupVideoMode() == console::VideoMode::kMonoText;
+    program.display.ForceMono = false;
     for (std::string_view argument : arguments) {
-        if (isMonochromeArgument(argument)) shell.display.ForceMono = true;
+        if (IsMonochromeArgument(argument)) program.display.ForceMono = true;
     }
 }
 
-void OpeningSequence(Shell& shell) {
-    auto& screen = shell.screen();
-    LoadStartupFiles(shell);
-    ShowPicture(shell, kManufacturerPicture);
-    CursorOff(shell);
-    WriteCopyrightLine(shell);
-    ShowDocument(shell, kNoticeDocumentName);
-    AcceptTerms(shell);
-    const Palette& palette = PaletteOf(shell);
-    screen.setAttribute(palette.cleared);
-    screen.clearWindow();
-    screen.setAttribute(palette.welcomePage);
-    ShowHelp(shell, kWelcomeHelpPage);
-    WriteCentredLine(shell, kTitleRow, palette.titleLine, kTitleLine);
-    CursorOff(shell);
+void OpeningSequence(Program& program) {
+    auto& screen = program.Screen();
+    LoadStartupFiles(program);
+    ShowPicture(program, kManufacturerPicture);
+    CursorOff(program);
+    WriteCopyrightLine(program);
+    ShowDocument(program, kNoticeDocumentName);
+    AcceptTerms(program);
+    const Palette& palette = PaletteOf(program);
+    screen.SetAttribute(palette.cleared);
+    screen.ClearWindow();
+    screen.SetAttribute(palette.welcomePage);
+    ShowHelp(program, kWelcomeHelpPage);
+    WriteCentredLine(program, kTitleRow, palette.titleLine, kTitleLine);
+    CursorOff(program);
 }
 
-void runProgram(Shell& shell, std::span<const std::string_view> arguments) {
-    InitDisplayMode(shell, arguments);
-    OpeningSequence(shell);
-    RunMenu(shell, 1);
+void RunProgram(Program& program, std::span<const std::string_view> arguments) {
+    InitDisplayMode(program, arguments);
+    OpeningSequence(program);
+    RunMenu(program, 1);
     // The top menu cannot be closed; should it ever return, end as the quit path does.
-    shell.console.endProgram(0);
+    program.console.EndProgram(0);
 }
 
 }  // namespace kestravon::shell

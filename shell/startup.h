@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/shell.h"
+#include "shell/program.h"
 
 namespace kestravon::shell {
 
@@ -12,12 +12,12 @@ inline constexpr std::string_view kTitleLine =
     "KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990";
 
 // The monochrome argument: any argument whose first character is M or m.
-bool isMonochromeArgument(std::string_view argument);
+bool IsMonochromeArgument(std::string_view argument);
 
 // MonoDisplay from the display, ForceMono from the arguments.
-void InitDisplayMode(Shell& shell, std::span<const std::string_view> arguments);
-void OpeningSequence(Shell& shell);
+void InitDisplayMode(Program& program, std::span<const std::string_view> arguments);
+void OpeningSequence(Program& program);
 // The display flags, the opening sequence, then the top menu until the program ends.
-[[noreturn]] void runProgram(Shell& shell, std::span<const std::string_view> arguments);
+[[noreturn]] void RunProgram(Program& program, std::span<const std::string_view> arguments);
 
 }  // namespace kestravon::shell

@@ -14,92 +14,91 @@ namespace {
 constexpr std::size_t kLongestLineRead = 255;
 
 template <typename Record>
-std::vector<Record> readRecords(Shell& shell, std::string_view fileName, bool& partial) {
-    auto file = console::RecordFile::open(shell.console.catalog(), fileName, Record::kSize);
-    if (!file) failStartup(shell, fileName, kNotFoundProblem);
+std::vector<Record> ReadRecords(Program& program, std::string_view fileName, bool& partial) {
+    auto file = console::RecordFile::Open(program.console.Catalog(), fileName, Record::kSize);
+    if (!file) FailStartup(program, fileName, kNotFoundProblem);
     std::vector<Record> records;
     std::array<std::uint8_t, Record::kSize> bytes{};
-    file->seek(0);
-    for (std::size_t k = 0; k < file->recordCount(); ++k) {
-        if (!file->read(bytes)) failStartup(shell, fileName, kUnreadableProblem);
-        records.push_back(Record::parse(bytes));
+    file->Seek(0);
+    for (std::size_t k = 0; k < file->RecordCount(); ++k) {
+        if (!file->Read(bytes)) FailStartup(program, fileName, kUnreadableProblem);
+        records.push_back(Record::Parse(bytes));
     }
-    partial = file->fileSize() % Record::kSize != 0;
+    partial = file->FileSize() % Record::kSize != 0;
     return records;
 }
 
 }  // namespace
 
-std::string fileProblemText(const std::filesystem::path& dir, std::string_view fileName,
+std::string FileProblemText(const std::filesystem::path& dir, std::string_view fileName,
                             std::string_view problem) {
     return std::string(fileName) + " in " + dir.string() + ": " + std::string(problem);
 }
 
-std::string startupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
+std::string StartupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
                                std::string_view problem) {
-    return "kestravon: " + fileProblemText(dir, fileName, problem);
+    return "kestravon: " + FileProblemText(dir, fileName, problem);
 }
 
-void failStartup(Shell& shell, std::string_view fileName, std::string_view problem) {
-    shell.console.endProgram(1,
-                             startupFailureLine(shell.console.catalog().root(), fileName, problem));
+void FailStartup(Program& program, std::string_view fileName, std::string_view problem) {
+    program.console.EndProgram(
+        1, StartupFailureLine(program.console.Catalog().Root(), fileName, problem));
 }
 
-void readMenuFile(Shell& shell, StartupTables& tables) {
-    tables.menus = readRecords<PanelRecord>(shell, kMenuFileName, tables.menusPartial);
+void ReadMenuFile(Program& program, StartupTables& tables) {
+    tables.menus = ReadRecords<PanelRecord>(program, kMenuFileName, tables.menusPartial);
 }
 
-void readHelpFile(Shell& shell, StartupTables& tables) {
-    tables.helpPages = readRecords<HelpPage>(shell, kHelpFileName, tables.helpPartial);
+void ReadHelpFile(Program& program, StartupTables& tables) {
+    tables.helpPages = ReadRecords<HelpPage>(program, kHelpFileName, tables.helpPartial);
 }
 
-void readDocumentNames(Shell& shell, StartupTables& tables) {
-    auto file = console::TextFile::open(shell.console.catalog(), kDocumentNamesFileName);
-    if (!file) failStartup(shell, kDocumentNamesFileName, kNotFoundProblem);
+void ReadDocumentNames(Program& program, StartupTables& tables) {
+    auto file = console::TextFile::Open(program.console.Catalog(), kDocumentNamesFileName);
+    if (!file) FailStartup(program, kDocumentNamesFileName, kNotFoundProblem);
     tables.documentNames.clear();
-    while (!file->atEnd()) tables.documentNames.push_back(file->readLine(kLongestLineRead));
-    if (file->failed()) failStartup(shell, kDocumentNamesFileName, kUnreadableProblem);
+    while (!file->AtEnd()) tables.documentNames.push_back(file->ReadLine(kLongestLineRead));
+    if (file->Failed()) FailStartup(program, kDocumentNamesFileName, kUnreadableProblem);
 }
 
-void fillMenus(Shell& shell, const StartupTables& tables) {
+void FillMenus(Program& program, const StartupTables& tables) {
     // The scratch menus belong to panels the program builds; records past them are not menus.
     for (int m = 1; m <= kLoadedMenuLimit && m <= static_cast<int>(tables.menus.size()); ++m) {
-        shell.Menus.set(m, tables.menus[static_cast<std::size_t>(m - 1)]);
+        program.Menus.Set(m, tables.menus[m]);
     }
 }
 
-void fillHelpPages(Shell& shell, const StartupTables& tables) {
+void FillHelpPages(Program& program, const StartupTables& tables) {
     for (int k = 1; k <= kHelpPageCount && k <= static_cast<int>(tables.helpPages.size()); ++k) {
-        shell.HelpPages.set(k, tables.helpPages[static_cast<std::size_t>(k - 1)]);
+        program.HelpPages.Set(k, tables.helpPages[k]);
     }
 }
 
-void fillDocumentNames(Shell& shell, const StartupTables& tables) {
+void FillDocumentNames(Program& program, const StartupTables& tables) {
     for (int k = 1; k <= kDocumentCount && k <= static_cast<int>(tables.documentNames.size());
          ++k) {
-        shell.DocumentNames.set(k, tables.documentNames[static_cast<std::size_t>(k - 1)].substr(
-                                       0, kDocumentNameCapacity));
+        program.DocumentNames.Set(k, tables.documentNames[k].substr(0, kDocumentNameCapacity));
     }
 }
 
-void LoadStartupFiles(Shell& shell) {
+void LoadStartupFiles(Program& program) {
     StartupTables tables;
-    readMenuFile(shell, tables);
-    readDocumentNames(shell, tables);
-    readHelpFile(shell, tables);
+    ReadMenuFile(program, tables);
+    ReadDocumentNames(program, tables);
+    ReadHelpFile(program, tables);
     std::optional<StartupProblem> first;
-    checkStartupTables(tables, shell.actions.startupNeeds(), shell.console.catalog(),
+    CheckStartupTables(tables, program.actions.ScreensStartupNeeds(), program.console.Catalog(),
                        [&first](StartupProblem problem) {
                            if (problem.error && !first) first = std::move(problem);
                        });
     if (first) {
         const std::string where = first->place.empty() ? "" : first->place + ": ";
-        failStartup(shell, first->file, where + first->text + kCheckHint);
+        FailStartup(program, first->file, where + first->text + kCheckHint);
     }
-    fillMenus(shell, tables);
-    fillHelpPages(shell, tables);
-    fillDocumentNames(shell, tables);
-    shell.slots.emptyAll();
+    FillMenus(program, tables);
+    FillHelpPages(program, tables);
+    FillDocumentNames(program, tables);
+    program.slots.EmptyAll();
 }
 
 }  // namespace kestravon::shell

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "shell/catalog_files.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "shell/startup_rules.h"
 
 namespace kestravon::shell {
@@ -17,28 +17,29 @@ namespace kestravon::shell {
 inline constexpr const char* kCheckHint = "; kestravon-data check lists every problem";
 
 // "FILE in DIR: PROBLEM": what is wrong with a catalog file, for every program.
-std::string fileProblemText(const std::filesystem::path& dir, std::string_view fileName,
+std::string FileProblemText(const std::filesystem::path& dir, std::string_view fileName,
                             std::string_view problem);
 // "kestravon: FILE in DIR: PROBLEM", the one line a failed start prints.
-std::string startupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
+std::string StartupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
                                std::string_view problem);
 
-[[noreturn]] void failStartup(Shell& shell, std::string_view fileName, std::string_view problem);
+[[noreturn]] void FailStartup(Program& program, std::string_view fileName,
+                              std::string_view problem);
 
 // Every whole record of ts.mnu or ts.hlp and every line of ts.scr, read into tables. A
 // missing or unreadable file ends the program.
-void readMenuFile(Shell& shell, StartupTables& tables);
-void readHelpFile(Shell& shell, StartupTables& tables);
-void readDocumentNames(Shell& shell, StartupTables& tables);
+void ReadMenuFile(Program& program, StartupTables& tables);
+void ReadHelpFile(Program& program, StartupTables& tables);
+void ReadDocumentNames(Program& program, StartupTables& tables);
 
 // Fills Menus, HelpPages and DocumentNames from what was read.
-void fillMenus(Shell& shell, const StartupTables& tables);
-void fillHelpPages(Shell& shell, const StartupTables& tables);
-void fillDocumentNames(Shell& shell, const StartupTables& tables);
+void FillMenus(Program& program, const StartupTables& tables);
+void FillHelpPages(Program& program, const StartupTables& tables);
+void FillDocumentNames(Program& program, const StartupTables& tables);
 
 // Reads the three files, ends the program on the first error of the start-up rules (with
 // what the screens above the shell need of them), fills the tables and empties every
 // screen slot.
-void LoadStartupFiles(Shell& shell);
+void LoadStartupFiles(Program& program);
 
 }  // namespace kestravon::shell

@@ -7,8 +7,8 @@
 #include "shell/catalog_files.h"
 #include "shell/help.h"
 #include "shell/panels.h"
+#include "shell/program.h"
 #include "shell/screen_layout.h"
-#include "shell/shell.h"
 #include "shell/shown_text.h"
 
 namespace kestravon::shell {
@@ -21,22 +21,22 @@ constexpr FixedHelpPage kShellPages[] = {
     {kWelcomeHelpPage, "the welcome page at start-up"},
 };
 
-std::string itemPlace(int m, int i) { return recordPlace(m) + ": item " + std::to_string(i); }
+std::string ItemPlace(int m, int i) { return RecordPlace(m) + ": item " + std::to_string(i); }
 
 // Files reported through one sink, each with its name bound.
 class Reporter {
   public:
     Reporter(const std::function<void(StartupProblem)>& report, std::string_view file)
         : report_(report), file_(file) {}
-    void error(std::string place, std::string text) const {
+    void Error(std::string place, std::string text) const {
         report_({true, file_, std::move(place), std::move(text)});
     }
-    void warning(std::string place, std::string text) const {
+    void Warning(std::string place, std::string text) const {
         report_({false, file_, std::move(place), std::move(text)});
     }
-    void warnControlBytes(const std::string& place, std::string_view what,
+    void WarnControlBytes(const std::string& place, std::string_view what,
                           std::string_view text) const {
-        if (auto problem = controlByteProblem(what, text)) warning(place, std::move(*problem));
+        if (auto problem = ControlByteProblem(what, text)) Warning(place, std::move(*problem));
     }
 
   private:
@@ -44,78 +44,78 @@ class Reporter {
     std::string_view file_;
 };
 
-void checkHelpCount(const StartupTables& t, const Reporter& d) {
+void CheckHelpCount(const StartupTables& t, const Reporter& d) {
     const int count = static_cast<int>(t.helpPages.size());
-    if (t.helpPartial) d.warning(recordPlace(count + 1), "a partial record at the end is ignored");
-    if (count == 0) d.error("", "holds no help page");
+    if (t.helpPartial) d.Warning(RecordPlace(count + 1), "a partial record at the end is ignored");
+    if (count == 0) d.Error("", "holds no help page");
     if (count > kHelpPageCount) {
-        d.error("", "holds " + std::to_string(count) + " pages; the program has room for " +
+        d.Error("", "holds " + std::to_string(count) + " pages; the program has room for " +
                         std::to_string(kHelpPageCount));
     }
 }
 
-void checkDocumentNames(const StartupTables& t, const console::CatalogDir& dir, const Reporter& d) {
+void CheckDocumentNames(const StartupTables& t, const console::CatalogDir& dir, const Reporter& d) {
     const auto& lines = t.documentNames;
     if (static_cast<int>(lines.size()) > kDocumentCount) {
-        d.error("", "names " + std::to_string(lines.size()) +
+        d.Error("", "names " + std::to_string(lines.size()) +
                         " documents; the program has room for " + std::to_string(kDocumentCount));
     }
-    for (std::size_t k = 0; k < lines.size(); ++k) {
+    for (int k = 1; k <= static_cast<int>(lines.size()); ++k) {
         std::string name = lines[k];
-        const std::string place = linePlace(static_cast<int>(k + 1));
+        const std::string place = LinePlace(k);
         if (name.size() > kDocumentNameCapacity) {
-            d.warning(place, "only the first " + std::to_string(kDocumentNameCapacity) +
-                                 " characters of " + shownText(name) + " are read");
+            d.Warning(place, "only the first " + std::to_string(kDocumentNameCapacity) +
+                                 " characters of " + ShownText(name) + " are read");
             name.resize(kDocumentNameCapacity);
         }
         if (name.empty()) {
-            d.warning(place, "document " + std::to_string(k + 1) + " has no name");
-        } else if (!dir.find(name)) {
-            d.warning(place, "document " + std::to_string(k + 1) + ", " + shownText(name) +
+            d.Warning(place, "document " + std::to_string(k) + " has no name");
+        } else if (!dir.Find(name)) {
+            d.Warning(place, "document " + std::to_string(k) + ", " + ShownText(name) +
                                  ", is missing: its menu items show nothing");
         }
     }
 }
 
-void checkMenuCount(const StartupTables& t, const Reporter& d) {
+void CheckMenuCount(const StartupTables& t, const Reporter& d) {
     if (t.menusPartial) {
-        d.warning(recordPlace(static_cast<long>(t.menus.size() + 1)),
+        d.Warning(RecordPlace(static_cast<long>(t.menus.size() + 1)),
                   "a partial record at the end is ignored");
     }
-    if (t.menus.empty()) d.error("", "holds no menu");
+    if (t.menus.empty()) d.Error("", "holds no menu");
     if (static_cast<int>(t.menus.size()) > kLoadedMenuLimit) {
-        d.error("", "holds " + std::to_string(t.menus.size()) +
+        d.Error("", "holds " + std::to_string(t.menus.size()) +
                         " menus; the program has room for " + std::to_string(kLoadedMenuLimit) +
                         " (" + std::to_string(kFirstScratchMenu) + " and " +
                         std::to_string(kSecondScratchMenu) + " are its own panels)");
     }
 }
 
-void checkAction(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m, int i,
+void CheckAction(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m, int i,
                  std::uint8_t code) {
-    const Action action = decodeAction(code);
-    const std::string place = itemPlace(m, i);
+    const Action action = DecodeAction(code);
+    const std::string place = ItemPlace(m, i);
     const int menus = static_cast<int>(t.menus.size());
     const int pages = static_cast<int>(t.helpPages.size());
     const int documents = static_cast<int>(t.documentNames.size());
     switch (action.kind) {
         case ActionKind::kSubmenu:
             if (action.target > menus) {
-                d.error(place, "submenu " + std::to_string(action.target) + " does not exist (" +
-                                   counted(menus, "menu") + ")");
+                d.Error(place, "submenu " + std::to_string(action.target) + " does not exist (" +
+                                   Counted(menus, "menu") + ")");
             }
             break;
         case ActionKind::kDocument:
             if (action.target > documents) {
-                d.error(place, "document " + std::to_string(action.target) +
+                d.Error(place, "document " + std::to_string(action.target) +
                                    " does not exist (ts.scr names " + std::to_string(documents) +
                                    ")");
             }
             break;
         case ActionKind::kHelp:
             if (action.target > pages) {
-                d.error(place, "help page " + std::to_string(action.target) + " does not exist (" +
-                                   counted(pages, "page") + ")");
+                d.Error(place, "help page " + std::to_string(action.target) + " does not exist (" +
+                                   Counted(pages, "page") + ")");
             }
             break;
         case ActionKind::kLookup:
@@ -123,22 +123,22 @@ void checkAction(const StartupTables& t, const StartupNeeds& needs, const Report
             [[fallthrough]];  // the browser opens nothing for the other kinds
         case ActionKind::kNone:
             if (code != 0)
-                d.warning(place, "action code " + std::to_string(code) + " does nothing");
+                d.Warning(place, "action code " + std::to_string(code) + " does nothing");
             break;
         default:
             break;
     }
 }
 
-void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
-    const std::string place = recordPlace(m);
-    const int n = itemCount(menu);
-    const int k = infoCount(menu);
-    const PanelBox box = panelBox(menu);
+void CheckMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
+    const std::string place = RecordPlace(m);
+    const int n = ItemCount(menu);
+    const int k = InfoCount(menu);
+    const PanelBox box = PanelBoxOf(menu);
     const int w = box.width;
     if (m == 1) {
-        if (menuBarColumns(menu) > console::kColumns) {
-            d.error(place, "the top bar's " + std::to_string(n) + " items take " +
+        if (MenuBarColumns(menu) > console::kColumns) {
+            d.Error(place, "the top bar's " + std::to_string(n) + " items take " +
                                std::to_string(n) + " x " + std::to_string(w) + " = " +
                                std::to_string(n * w) + " columns; " +
                                std::to_string(console::kColumns) + " fit");
@@ -146,113 +146,112 @@ void checkMenuGeometry(const PanelRecord& menu, int m, const Reporter& d) {
         return;
     }
     if (menu.Left < 1 || menu.Top < 1) {
-        d.error(place, "the box starts at column " + std::to_string(menu.Left) + ", row " +
+        d.Error(place, "the box starts at column " + std::to_string(menu.Left) + ", row " +
                            std::to_string(menu.Top) + "; both count from 1");
     }
     if (box.right > console::kColumns) {
-        d.error(place, "the box with its shadow reaches column " + std::to_string(box.right) +
+        d.Error(place, "the box with its shadow reaches column " + std::to_string(box.right) +
                            " (left " + std::to_string(menu.Left) + ", width " +
                            std::to_string(w + 2) + "); the screen has " +
                            std::to_string(console::kColumns));
     }
     if (box.bottom > kWorkingAreaLastRow) {
-        d.error(place, "the box with its shadow reaches row " + std::to_string(box.bottom) +
-                           " (top " + std::to_string(menu.Top) + ", " + counted(n, "item") + ", " +
-                           counted(k, "information line") + "); menus keep to rows 1-" +
+        d.Error(place, "the box with its shadow reaches row " + std::to_string(box.bottom) +
+                           " (top " + std::to_string(menu.Top) + ", " + Counted(n, "item") + ", " +
+                           Counted(k, "information line") + "); menus keep to rows 1-" +
                            std::to_string(kWorkingAreaLastRow));
     }
 }
 
-void checkMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m) {
-    const PanelRecord& menu = t.menus[static_cast<std::size_t>(m - 1)];
-    const std::string place = recordPlace(m);
+void CheckMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter& d, int m) {
+    const PanelRecord& menu = t.menus[m];
+    const std::string place = RecordPlace(m);
     const int pages = static_cast<int>(t.helpPages.size());
     if (menu.ItemCount > kPanelLines) {
-        d.error(place, std::to_string(menu.ItemCount) + " items; a menu has at most " +
+        d.Error(place, std::to_string(menu.ItemCount) + " items; a menu has at most " +
                            std::to_string(kPanelLines));
     }
     if (menu.InfoCount > kPanelLines) {
-        d.error(place, std::to_string(menu.InfoCount) + " information lines; a menu has at most " +
+        d.Error(place, std::to_string(menu.InfoCount) + " information lines; a menu has at most " +
                            std::to_string(kPanelLines));
     }
-    const int n = itemCount(menu);
-    const int k = infoCount(menu);
-    if (n == 0) d.warning(place, "the menu has no items");
+    const int n = ItemCount(menu);
+    const int k = InfoCount(menu);
+    if (n == 0) d.Warning(place, "the menu has no items");
     if (menu.HelpPageNo == 0 || menu.HelpPageNo > pages) {
-        d.error(place, "its help page " + std::to_string(menu.HelpPageNo) +
-                           " (for F1) does not exist (" + counted(pages, "page") + ")");
+        d.Error(place, "its help page " + std::to_string(menu.HelpPageNo) +
+                           " (for F1) does not exist (" + Counted(pages, "page") + ")");
     }
-    d.warnControlBytes(place, "the title", menu.Title);
+    d.WarnControlBytes(place, "the title", menu.Title);
     for (int i = 1; i <= n; ++i) {
-        const std::string& text = menu.item(i);
-        d.warnControlBytes(itemPlace(m, i), "the item", text);
+        const std::string& text = menu.Item(i);
+        d.WarnControlBytes(ItemPlace(m, i), "the item", text);
         if (!text.empty() && std::islower(static_cast<unsigned char>(text[0]))) {
-            d.warning(itemPlace(m, i),
+            d.Warning(ItemPlace(m, i),
                       "the item begins with a lower-case letter, which cannot be typed to "
                       "choose it");
         }
-        checkAction(t, needs, d, m, i, menu.action(i));
+        CheckAction(t, needs, d, m, i, menu.Action(i));
     }
     for (int i = 1; i <= k; ++i) {
-        d.warnControlBytes(place, "information line " + std::to_string(i), menu.infoLine(i));
+        d.WarnControlBytes(place, "information line " + std::to_string(i), menu.InfoLine(i));
     }
     // Counts past 23 are errors of their own; the box is measured as it is drawn.
     if (menu.ItemCount > kPanelLines || menu.InfoCount > kPanelLines) return;
-    checkMenuGeometry(menu, m, d);
+    CheckMenuGeometry(menu, m, d);
 }
 
-bool hasChoice(const PanelRecord& menu, int choice) {
-    for (int i = 1; i <= itemCount(menu); ++i) {
-        const Action action = decodeAction(menu.action(i));
+bool HasChoice(const PanelRecord& menu, int choice) {
+    for (int i = 1; i <= ItemCount(menu); ++i) {
+        const Action action = DecodeAction(menu.Action(i));
         if (action.kind == ActionKind::kChoice && action.target == choice) return true;
     }
     return false;
 }
 
-void checkRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
+void CheckRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
     std::set<ActionKind> used;
     for (const auto& menu : t.menus) {
-        for (int i = 1; i <= itemCount(menu); ++i) used.insert(decodeAction(menu.action(i)).kind);
+        for (int i = 1; i <= ItemCount(menu); ++i) used.insert(DecodeAction(menu.Action(i)).kind);
     }
     for (const auto& required : needs.menus) {
         if (!used.contains(required.usedBy)) continue;
         const std::string number = std::to_string(required.menu);
         if (required.menu > static_cast<int>(t.menus.size())) {
-            d.error("", "menu " + number + ", which " + std::string(required.use) + ", is missing");
+            d.Error("", "menu " + number + ", which " + std::string(required.use) + ", is missing");
             continue;
         }
-        const auto& menu = t.menus[static_cast<std::size_t>(required.menu - 1)];
+        const auto& menu = t.menus[required.menu];
         for (const auto& choice : required.choices) {
-            if (hasChoice(menu, choice.choice)) continue;
+            if (HasChoice(menu, choice.choice)) continue;
             const std::string text = "no item of menu " + number + " has the action \"choice " +
                                      std::to_string(choice.choice) +
                                      "\": " + std::string(choice.without);
             if (choice.error) {
-                d.error(recordPlace(required.menu), text);
+                d.Error(RecordPlace(required.menu), text);
             } else {
-                d.warning(recordPlace(required.menu), text);
+                d.Warning(RecordPlace(required.menu), text);
             }
         }
     }
 }
 
-void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
-    for (std::size_t p = 0; p < t.helpPages.size(); ++p) {
-        const auto& page = t.helpPages[p];
-        const int number = static_cast<int>(p + 1);
-        const std::string place = recordPlace(number);
+void CheckHelpPages(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
+    for (int number = 1; number <= static_cast<int>(t.helpPages.size()); ++number) {
+        const auto& page = t.helpPages[number];
+        const std::string place = RecordPlace(number);
         if (page.LineCount > kHelpLines) {
-            d.error(place, "page " + std::to_string(number) + " has " +
+            d.Error(place, "page " + std::to_string(number) + " has " +
                                std::to_string(page.LineCount) + " lines; a page has at most " +
                                std::to_string(kHelpLines));
         }
-        d.warnControlBytes(place, "the title", page.Title);
-        const HelpBox box = helpBox(page);
+        d.WarnControlBytes(place, "the title", page.Title);
+        const HelpBox box = HelpBoxOf(page);
         for (int i = 1; i <= box.lines; ++i) {
-            d.warnControlBytes(place, "line " + std::to_string(i), page.line(i));
+            d.WarnControlBytes(place, "line " + std::to_string(i), page.Line(i));
         }
         if (box.textWidth > kHelpBoxTextWidth) {
-            d.error(place, "page " + std::to_string(number) + " is " +
+            d.Error(place, "page " + std::to_string(number) + " is " +
                                std::to_string(box.textWidth) + " characters wide; at most " +
                                std::to_string(kHelpBoxTextWidth) +
                                " fit on the screen with the box "
@@ -267,14 +266,14 @@ void checkHelpPages(const StartupTables& t, const StartupNeeds& needs, const Rep
     for (const auto& page : fixed) {
         const std::string number = std::to_string(page.page);
         if (page.page > count) {
-            d.error("", "page " + number + " is missing: the program shows it as " +
+            d.Error("", "page " + number + " is missing: the program shows it as " +
                             std::string(page.use));
             continue;
         }
-        const auto& shown = t.helpPages[static_cast<std::size_t>(page.page - 1)];
+        const auto& shown = t.helpPages[page.page];
         if (shown.Title.empty() && shown.LineCount == 0) {
-            d.warning(
-                recordPlace(page.page),
+            d.Warning(
+                RecordPlace(page.page),
                 "page " + number + " is empty: the program shows it as " + std::string(page.use));
         }
     }
@@ -293,25 +292,25 @@ StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts) {
     return combined;
 }
 
-std::string linePlace(int line) { return "line " + std::to_string(line); }
-std::string recordPlace(long record) { return "record " + std::to_string(record); }
+std::string LinePlace(int line) { return "line " + std::to_string(line); }
+std::string RecordPlace(long record) { return "record " + std::to_string(record); }
 
-void checkStartupTables(const StartupTables& tables, const StartupNeeds& needs,
+void CheckStartupTables(const StartupTables& tables, const StartupNeeds& needs,
                         const console::CatalogDir& dir,
                         const std::function<void(StartupProblem)>& report) {
     const Reporter help(report, kHelpFileName);
     const Reporter documents(report, kDocumentNamesFileName);
     const Reporter menus(report, kMenuFileName);
-    checkHelpCount(tables, help);
-    checkDocumentNames(tables, dir, documents);
+    CheckHelpCount(tables, help);
+    CheckDocumentNames(tables, dir, documents);
     // The help file's own problems before the menus' use of it, so that a help file cut
     // short is named as such rather than through the first menu that misses a page.
-    checkHelpPages(tables, needs, help);
-    checkMenuCount(tables, menus);
+    CheckHelpPages(tables, needs, help);
+    CheckMenuCount(tables, menus);
     for (int m = 1; m <= static_cast<int>(tables.menus.size()); ++m) {
-        checkMenu(tables, needs, menus, m);
+        CheckMenu(tables, needs, menus, m);
     }
-    checkRequiredMenus(tables, needs, menus);
+    CheckRequiredMenus(tables, needs, menus);
 }
 
 }  // namespace kestravon::shell

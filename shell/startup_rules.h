@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/one_based.h"
 #include "shell/action_codes.h"
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
@@ -50,10 +51,10 @@ StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts);
 
 // The start-up files as read: every whole record and every line, nothing cut.
 struct StartupTables {
-    std::vector<HelpPage> helpPages;
-    bool helpPartial = false;  // a partial record follows the last whole one
-    std::vector<std::string> documentNames;
-    std::vector<PanelRecord> menus;
+    console::OneBasedVector<HelpPage> helpPages;  // record k is help page k
+    bool helpPartial = false;                     // a partial record follows the last whole one
+    console::OneBasedVector<std::string> documentNames;  // line k names document k
+    console::OneBasedVector<PanelRecord> menus;          // record m is menu m
     bool menusPartial = false;
 };
 
@@ -65,12 +66,12 @@ struct StartupProblem {
 };
 
 // "line 4", "record 2": the place texts, so every message says it the same way.
-std::string linePlace(int line);
-std::string recordPlace(long record);
+std::string LinePlace(int line);
+std::string RecordPlace(long record);
 
 // Reports every problem of the tables: ts.hlp, ts.scr, then ts.mnu. `dir` is where the
 // named documents are looked for.
-void checkStartupTables(const StartupTables& tables, const StartupNeeds& needs,
+void CheckStartupTables(const StartupTables& tables, const StartupNeeds& needs,
                         const console::CatalogDir& dir,
                         const std::function<void(StartupProblem)>& report);
 

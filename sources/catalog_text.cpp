@@ -8,12 +8,12 @@
 
 namespace kestravon::sources {
 
-std::optional<std::string> toCatalogText(std::string_view utf8, TextError* error) {
+std::optional<std::string> ToCatalogText(std::string_view utf8, TextError* error) {
     std::string bytes;
     std::size_t i = 0;
     while (i < utf8.size()) {
         std::size_t length = 0;
-        const auto ch = console::decodeUtf8(utf8.substr(i), length);
+        const auto ch = console::DecodeUtf8(utf8.substr(i), length);
         if (!ch) {
             if (error) *error = {i, "the text is not valid UTF-8"};
             return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<std::string> toCatalogText(std::string_view utf8, TextError* error
         if (*ch == 0) {
             byte = 0;
         } else {
-            byte = console::unicodeToCp437(*ch);
+            byte = console::UnicodeToCp437(*ch);
         }
         if (!byte) {
             if (error) {
@@ -40,20 +40,20 @@ std::optional<std::string> toCatalogText(std::string_view utf8, TextError* error
     return bytes;
 }
 
-std::string fromCatalogText(std::string_view bytes) {
+std::string FromCatalogText(std::string_view bytes) {
     std::string text;
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == 0) {
             text.push_back('\0');
         } else {
-            console::appendUtf8(text, console::cp437ToUnicode(byte));
+            console::AppendUtf8(text, console::Cp437ToUnicode(byte));
         }
     }
     return text;
 }
 
-std::vector<SourceLine> splitSourceLines(std::string_view text) {
+std::vector<SourceLine> SplitSourceLines(std::string_view text) {
     std::vector<SourceLine> lines;
     std::size_t start = 0;
     int number = 1;
@@ -70,8 +70,8 @@ std::vector<SourceLine> splitSourceLines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> splitTextFileLines(std::string_view bytes) {
-    return console::splitTextLines(bytes);
+std::vector<std::string> SplitTextFileLines(std::string_view bytes) {
+    return console::SplitTextLines(bytes);
 }
 
 }  // namespace kestravon::sources

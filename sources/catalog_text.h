@@ -18,12 +18,12 @@ struct TextError {
 
 // The code page 437 bytes of UTF-8 text; a TextError for malformed UTF-8 or a character
 // that code page 437 lacks.
-std::optional<std::string> toCatalogText(std::string_view utf8, TextError* error = nullptr);
+std::optional<std::string> ToCatalogText(std::string_view utf8, TextError* error = nullptr);
 // The UTF-8 text of catalog bytes.
-std::string fromCatalogText(std::string_view bytes);
-using shell::counted;
-using shell::describeByte;
-using shell::shownText;
+std::string FromCatalogText(std::string_view bytes);
+using shell::Counted;
+using shell::DescribeByte;
+using shell::ShownText;
 
 // Splits text into lines at LF (a CR before the LF is dropped). A final line end does
 // not start another line. Each line's number counts from 1.
@@ -32,10 +32,10 @@ struct SourceLine {
     std::string text;
     bool ended;  // a line end followed it
 };
-std::vector<SourceLine> splitSourceLines(std::string_view text);
+std::vector<SourceLine> SplitSourceLines(std::string_view text);
 
 // Splits catalog text file bytes into lines as the program's text reader does: a line
 // ends at CR, LF or CR LF, and byte 0x1A ends the text. Lines are not cut.
-std::vector<std::string> splitTextFileLines(std::string_view bytes);
+std::vector<std::string> SplitTextFileLines(std::string_view bytes);
 
 }  // namespace kestravon::sources

@@ -8,22 +8,22 @@ namespace kestravon::sources {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trimmed(std::string_view text) {
+std::string Trimmed(std::string_view text) {
     std::size_t a = 0;
     std::size_t b = text.size();
-    while (a < b && isBlank(text[a])) ++a;
-    while (b > a && isBlank(text[b - 1])) --b;
+    while (a < b && IsBlank(text[a])) ++a;
+    while (b > a && IsBlank(text[b - 1])) --b;
     return std::string(text.substr(a, b - a));
 }
 
-std::optional<std::vector<std::string>> splitRecord(std::string_view line, std::string& problem) {
+std::optional<std::vector<std::string>> SplitRecord(std::string_view line, std::string& problem) {
     std::vector<std::string> fields;
     std::size_t i = 0;
     for (;;) {
         std::size_t j = i;
-        while (j < line.size() && isBlank(line[j])) ++j;
+        while (j < line.size() && IsBlank(line[j])) ++j;
         if (j < line.size() && line[j] == '"') {
             std::string field;
             ++j;
@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> splitRecord(std::string_view line, std::
                 }
                 field.push_back(line[j++]);
             }
-            while (j < line.size() && isBlank(line[j])) ++j;
+            while (j < line.size() && IsBlank(line[j])) ++j;
             if (j < line.size() && line[j] != ',') {
                 problem =
                     "text after the closing quote of field " + std::to_string(fields.size() + 1);
@@ -61,7 +61,7 @@ std::optional<std::vector<std::string>> splitRecord(std::string_view line, std::
                           " (put the field in quotes and double the quote)";
                 return std::nullopt;
             }
-            fields.push_back(trimmed(raw));
+            fields.push_back(Trimmed(raw));
             if (comma == std::string_view::npos) return fields;
             i = comma + 1;
         }
@@ -70,15 +70,15 @@ std::optional<std::vector<std::string>> splitRecord(std::string_view line, std::
 
 }  // namespace
 
-std::vector<CsvRow> parseCsv(std::string_view text, FileDiagnostics& diagnostics) {
+std::vector<CsvRow> ParseCsv(std::string_view text, FileDiagnostics& diagnostics) {
     std::vector<CsvRow> rows;
-    for (const auto& line : splitSourceLines(text)) {
-        const std::string content = trimmed(line.text);
+    for (const auto& line : SplitSourceLines(text)) {
+        const std::string content = Trimmed(line.text);
         if (content.empty() || line.text.front() == '#') continue;
         std::string problem;
-        auto fields = splitRecord(line.text, problem);
+        auto fields = SplitRecord(line.text, problem);
         if (!fields) {
-            diagnostics.errorAtLine(line.number, problem);
+            diagnostics.ErrorAtLine(line.number, problem);
             continue;
         }
         rows.push_back({line.number, std::move(*fields)});
@@ -86,14 +86,14 @@ std::vector<CsvRow> parseCsv(std::string_view text, FileDiagnostics& diagnostics
     return rows;
 }
 
-std::optional<CsvTable> readCsvTable(std::string_view text,
+std::optional<CsvTable> ReadCsvTable(std::string_view text,
                                      const std::vector<std::string_view>& columns,
                                      FileDiagnostics& diagnostics) {
-    auto rows = parseCsv(text, diagnostics);
+    auto rows = ParseCsv(text, diagnostics);
     std::string expected;
     for (auto column : columns) expected += (expected.empty() ? "" : ",") + std::string(column);
     if (rows.empty()) {
-        diagnostics.error(linePlace(1), "no header row: expected " + expected);
+        diagnostics.Error(LinePlace(1), "no header row: expected " + expected);
         return std::nullopt;
     }
     const CsvRow header = rows.front();
@@ -108,15 +108,15 @@ std::optional<CsvTable> readCsvTable(std::string_view text,
         order.push_back(static_cast<std::size_t>(it - header.fields.begin()));
     }
     if (!good) {
-        diagnostics.errorAtLine(header.line, "the header row must name the columns " + expected);
+        diagnostics.ErrorAtLine(header.line, "the header row must name the columns " + expected);
         return std::nullopt;
     }
     CsvTable table;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         if (row.fields.size() != columns.size()) {
-            diagnostics.errorAtLine(row.line,
-                                    counted(static_cast<long long>(row.fields.size()), "field") +
+            diagnostics.ErrorAtLine(row.line,
+                                    Counted(static_cast<long long>(row.fields.size()), "field") +
                                         " where the header has " + std::to_string(columns.size()));
             continue;
         }
@@ -127,18 +127,18 @@ std::optional<CsvTable> readCsvTable(std::string_view text,
     return table;
 }
 
-bool csvFieldIsPlain(std::string_view field) {
+bool CsvFieldIsPlain(std::string_view field) {
     if (field.empty()) return true;
     // Line ends are quoted too, so that a reader of RFC 4180 keeps them in the field.
-    if (isBlank(field.front()) || isBlank(field.back()) || field.front() == '#') return false;
+    if (IsBlank(field.front()) || IsBlank(field.back()) || field.front() == '#') return false;
     // Long lists of short fields: one pass, no search per character.
     unsigned special = 0;
     for (char c : field) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
     return special == 0;
 }
 
-void appendCsvField(std::string& line, std::string_view field) {
-    if (csvFieldIsPlain(field)) {
+void AppendCsvField(std::string& line, std::string_view field) {
+    if (CsvFieldIsPlain(field)) {
         line.append(field);
         return;
     }
@@ -150,17 +150,17 @@ void appendCsvField(std::string& line, std::string_view field) {
     line.push_back('"');
 }
 
-std::string csvField(std::string_view field) {
+std::string CsvField(std::string_view field) {
     std::string text;
-    appendCsvField(text, field);
+    AppendCsvField(text, field);
     return text;
 }
 
-std::string csvLine(const std::vector<std::string>& fields) {
+std::string CsvLine(const std::vector<std::string>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line.push_back(',');
-        appendCsvField(line, fields[i]);
+        AppendCsvField(line, fields[i]);
     }
     // A record of one empty field would read as a blank line.
     if (line.empty()) line = "\"\"";

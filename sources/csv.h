@@ -21,22 +21,22 @@ struct CsvRow {
 
 // Parses the rows of a CSV text; problems (an unterminated quote, text after a closing
 // quote) are errors at their line, and their rows are left out.
-std::vector<CsvRow> parseCsv(std::string_view text, FileDiagnostics& diagnostics);
+std::vector<CsvRow> ParseCsv(std::string_view text, FileDiagnostics& diagnostics);
 
 // A table whose header must name exactly the expected columns, in any order. Each row is
 // given back with its fields in the expected order.
 struct CsvTable {
     std::vector<CsvRow> rows;
 };
-std::optional<CsvTable> readCsvTable(std::string_view text,
+std::optional<CsvTable> ReadCsvTable(std::string_view text,
                                      const std::vector<std::string_view>& columns,
                                      FileDiagnostics& diagnostics);
 
 // One record line (without its line end), quoting the fields that need it.
-std::string csvLine(const std::vector<std::string>& fields);
-std::string csvField(std::string_view field);
-void appendCsvField(std::string& line, std::string_view field);
+std::string CsvLine(const std::vector<std::string>& fields);
+std::string CsvField(std::string_view field);
+void AppendCsvField(std::string& line, std::string_view field);
 // Whether the field is written as it is, unquoted.
-bool csvFieldIsPlain(std::string_view field);
+bool CsvFieldIsPlain(std::string_view field);
 
 }  // namespace kestravon::sources

@@ -2,7 +2,7 @@
 
 namespace kestravon::sources {
 
-std::string formatDiagnostic(const Diagnostic& d) {
+std::string FormatDiagnostic(const Diagnostic& d) {
     std::string text = d.severity == Severity::kError ? "error: " : "warning: ";
     text += d.file;
     if (!d.place.empty()) text += ": " + d.place;
@@ -10,25 +10,25 @@ std::string formatDiagnostic(const Diagnostic& d) {
     return text;
 }
 
-void Diagnostics::error(std::string file, std::string place, std::string message) {
+void Diagnostics::Error(std::string file, std::string place, std::string message) {
     all_.push_back({Severity::kError, std::move(file), std::move(place), std::move(message)});
     ++errors_;
 }
 
-void Diagnostics::warning(std::string file, std::string place, std::string message) {
+void Diagnostics::Warning(std::string file, std::string place, std::string message) {
     all_.push_back({Severity::kWarning, std::move(file), std::move(place), std::move(message)});
     ++warnings_;
 }
 
-bool Diagnostics::mentions(std::string_view fragment) const {
+bool Diagnostics::Mentions(std::string_view fragment) const {
     for (const auto& d : all_) {
-        if (formatDiagnostic(d).find(fragment) != std::string::npos) return true;
+        if (FormatDiagnostic(d).find(fragment) != std::string::npos) return true;
     }
     return false;
 }
 
-void Diagnostics::print(std::ostream& out) const {
-    for (const auto& d : all_) out << formatDiagnostic(d) << '\n';
+void Diagnostics::Print(std::ostream& out) const {
+    for (const auto& d : all_) out << FormatDiagnostic(d) << '\n';
 }
 
 }  // namespace kestravon::sources

@@ -20,21 +20,21 @@ struct Diagnostic {
     std::string message;
 };
 
-std::string formatDiagnostic(const Diagnostic& diagnostic);
+std::string FormatDiagnostic(const Diagnostic& diagnostic);
 
 class Diagnostics {
   public:
-    void error(std::string file, std::string place, std::string message);
-    void warning(std::string file, std::string place, std::string message);
+    void Error(std::string file, std::string place, std::string message);
+    void Warning(std::string file, std::string place, std::string message);
 
-    bool hasErrors() const { return errors_ > 0; }
-    int errorCount() const { return errors_; }
-    int warningCount() const { return warnings_; }
-    const std::vector<Diagnostic>& all() const { return all_; }
+    bool HasErrors() const { return errors_ > 0; }
+    int ErrorCount() const { return errors_; }
+    int WarningCount() const { return warnings_; }
+    const std::vector<Diagnostic>& All() const { return all_; }
     // True when some diagnostic's formatted text contains the fragment.
-    bool mentions(std::string_view fragment) const;
+    bool Mentions(std::string_view fragment) const;
 
-    void print(std::ostream& out) const;
+    void Print(std::ostream& out) const;
 
   private:
     std::vector<Diagnostic> all_;
@@ -42,23 +42,23 @@ class Diagnostics {
     int warnings_ = 0;
 };
 
-using shell::linePlace;
-using shell::recordPlace;
+using shell::LinePlace;
+using shell::RecordPlace;
 
 // Diagnostics of one file: a file name bound to the shared list.
 class FileDiagnostics {
   public:
     FileDiagnostics(Diagnostics& diagnostics, std::string file)
         : diagnostics_(diagnostics), file_(std::move(file)) {}
-    void error(std::string place, std::string message) {
-        diagnostics_.error(file_, std::move(place), std::move(message));
+    void Error(std::string place, std::string message) {
+        diagnostics_.Error(file_, std::move(place), std::move(message));
     }
-    void warning(std::string place, std::string message) {
-        diagnostics_.warning(file_, std::move(place), std::move(message));
+    void Warning(std::string place, std::string message) {
+        diagnostics_.Warning(file_, std::move(place), std::move(message));
     }
-    void errorAtLine(int line, std::string message) { error(linePlace(line), std::move(message)); }
-    const std::string& file() const { return file_; }
-    Diagnostics& all() { return diagnostics_; }
+    void ErrorAtLine(int line, std::string message) { Error(LinePlace(line), std::move(message)); }
+    const std::string& File() const { return file_; }
+    Diagnostics& All() { return diagnostics_; }
 
   private:
     Diagnostics& diagnostics_;

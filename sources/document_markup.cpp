@@ -20,7 +20,7 @@ struct MarkerByte {
     const char* role;
     const char* markup;
 };
-std::optional<MarkerByte> markerByte(unsigned char byte) {
+std::optional<MarkerByte> MarkerByteOf(unsigned char byte) {
     switch (byte) {
         case 0x07:
             return MarkerByte{"the bell", "\\bell"};
@@ -42,11 +42,11 @@ std::optional<MarkerByte> markerByte(unsigned char byte) {
     }
 }
 
-bool isBlankText(std::string_view text) {
+bool IsBlankText(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-int hexDigit(char c) {
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -55,9 +55,9 @@ int hexDigit(char c) {
 
 }  // namespace
 
-std::string compileDocument(std::string_view source, FileDiagnostics& diagnostics) {
+std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostics) {
     std::string bytes;
-    const auto lines = splitSourceLines(source);
+    const auto lines = SplitSourceLines(source);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const auto& line = lines[n];
         if (line.text == "\\page") {
@@ -87,12 +87,12 @@ std::string compileDocument(std::string_view source, FileDiagnostics& diagnostic
                     bytes.push_back(static_cast<char>(marker::kPageBreak));
                     i += 5;
                 } else if (rest.starts_with("end")) {
-                    bool blank = isBlankText(rest.substr(3));
+                    bool blank = IsBlankText(rest.substr(3));
                     for (std::size_t m = n + 1; m < lines.size() && blank; ++m) {
-                        blank = isBlankText(lines[m].text);
+                        blank = IsBlankText(lines[m].text);
                     }
                     if (!blank) {
-                        diagnostics.errorAtLine(line.number,
+                        diagnostics.ErrorAtLine(line.number,
                                                 "text after \\end, which ends the document");
                     }
                     bytes.push_back(static_cast<char>(marker::kEnd));
@@ -103,12 +103,12 @@ std::string compileDocument(std::string_view source, FileDiagnostics& diagnostic
                 } else if (rest.starts_with("bs")) {
                     bytes.push_back(kBackspace);
                     i += 3;
-                } else if (rest.size() >= 3 && rest[0] == 'x' && hexDigit(rest[1]) >= 0 &&
-                           hexDigit(rest[2]) >= 0) {
-                    bytes.push_back(static_cast<char>(hexDigit(rest[1]) * 16 + hexDigit(rest[2])));
+                } else if (rest.size() >= 3 && rest[0] == 'x' && HexDigit(rest[1]) >= 0 &&
+                           HexDigit(rest[2]) >= 0) {
+                    bytes.push_back(static_cast<char>(HexDigit(rest[1]) * 16 + HexDigit(rest[2])));
                     i += 4;
                 } else {
-                    diagnostics.errorAtLine(
+                    diagnostics.ErrorAtLine(
                         line.number,
                         "unknown markup \"\\" + std::string(rest.substr(0, 4)) +
                             "\": write \\\\ for a backslash (markup: \\page \\end \\bell \\bs "
@@ -118,23 +118,23 @@ std::string compileDocument(std::string_view source, FileDiagnostics& diagnostic
                 continue;
             }
             std::size_t length = 0;
-            const auto ch = console::decodeUtf8(text.substr(i), length);
+            const auto ch = console::DecodeUtf8(text.substr(i), length);
             TextError problem;
             const auto converted =
-                ch ? toCatalogText(text.substr(i, length), &problem) : std::nullopt;
+                ch ? ToCatalogText(text.substr(i, length), &problem) : std::nullopt;
             if (!converted) {
-                diagnostics.errorAtLine(line.number,
+                diagnostics.ErrorAtLine(line.number,
                                         ch ? problem.message : "the text is not valid UTF-8");
                 i += length ? length : 1;
                 continue;
             }
             const auto byte = static_cast<unsigned char>((*converted)[0]);
-            if (const auto marked = markerByte(byte)) {
+            if (const auto marked = MarkerByteOf(byte)) {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-                diagnostics.errorAtLine(
+                diagnostics.ErrorAtLine(
                     line.number, "\"" + std::string(text.substr(i, length)) + "\" is " +
-                                     describeByte(byte).substr(0, 9) + ", " + marked->role +
+                                     DescribeByte(byte).substr(0, 9) + ", " + marked->role +
                                      " in a document: write " + marked->markup + " (or " + hex +
                                      " for the byte itself)");
             }
@@ -147,7 +147,7 @@ std::string compileDocument(std::string_view source, FileDiagnostics& diagnostic
     return bytes;
 }
 
-std::string decompileDocument(std::string_view bytes) {
+std::string DecompileDocument(std::string_view bytes) {
     std::string text;
     bool lineStart = true;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -188,7 +188,7 @@ std::string decompileDocument(std::string_view bytes) {
             std::snprintf(hex, sizeof hex, "\\x%02X", byte);
             text += hex;
         } else {
-            text += fromCatalogText(bytes.substr(i, 1));
+            text += FromCatalogText(bytes.substr(i, 1));
         }
     }
     return text;

@@ -22,9 +22,9 @@
 namespace kestravon::sources {
 
 // The document bytes; problems are errors at their line.
-std::string compileDocument(std::string_view source, FileDiagnostics& diagnostics);
+std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostics);
 // The source text of document bytes: compiling it gives the bytes the viewer reads (up
 // to and including the first 0x1B, or up to the first 0x1A, which compiling adds back).
-std::string decompileDocument(std::string_view bytes);
+std::string DecompileDocument(std::string_view bytes);
 
 }  // namespace kestravon::sources

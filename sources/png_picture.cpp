@@ -11,7 +11,7 @@ using console::kCgaHeight;
 using console::kCgaPalette3;
 using console::kCgaWidth;
 
-PngReadResult readPngPicture(std::string_view fileBytes) {
+PngReadResult ReadPngPicture(std::string_view fileBytes) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -47,13 +47,13 @@ PngReadResult readPngPicture(std::string_view fileBytes) {
                                           ": use only black #000000, light cyan #55FFFF, "
                                           "light magenta #FF55FF and white #FFFFFF"};
             }
-            image.setPixel(x, y, value);
+            image.SetPixel(x, y, value);
         }
     }
     return {image, {}};
 }
 
-std::string pngPictureBytes(const console::CgaImage& image) {
+std::string PngPictureBytes(const console::CgaImage& image) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -67,7 +67,7 @@ std::string pngPictureBytes(const console::CgaImage& image) {
     for (int y = 0; y < kCgaHeight; ++y) {
         for (int x = 0; x < kCgaWidth; ++x) {
             indices[static_cast<std::size_t>(y * kCgaWidth + x)] =
-                static_cast<png_byte>(image.pixel(x, y));
+                static_cast<png_byte>(image.Pixel(x, y));
         }
     }
     png_alloc_size_t size = 0;

@@ -16,8 +16,8 @@ struct PngReadResult {
 };
 
 // The image of PNG file bytes, or why they are not a picture.
-PngReadResult readPngPicture(std::string_view fileBytes);
+PngReadResult ReadPngPicture(std::string_view fileBytes);
 // The bytes of an indexed PNG with the four palette colours.
-std::string pngPictureBytes(const console::CgaImage& image);
+std::string PngPictureBytes(const console::CgaImage& image);
 
 }  // namespace kestravon::sources

@@ -10,13 +10,13 @@ using selection::Real6;
 
 namespace {
 
-std::string lower(std::string_view text) {
+std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-std::string_view trim(std::string_view text) {
+std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
@@ -35,8 +35,8 @@ enum class UnitKind {
     kOther,  // any other unit, or none (counts, degrees): k, K, M
 };
 
-UnitKind unitKind(std::string_view columnUnit) {
-    const std::string unit = lower(trim(columnUnit));
+UnitKind UnitKindOf(std::string_view columnUnit) {
+    const std::string unit = Lower(Trim(columnUnit));
     if (unit.starts_with("ohm") || unit == kOmega || unit == kOhmSign) return UnitKind::kOhms;
     if (unit == "%" || unit.starts_with("ppm")) return UnitKind::kRatio;
     for (std::string_view si :
@@ -46,10 +46,10 @@ UnitKind unitKind(std::string_view columnUnit) {
     return UnitKind::kOther;
 }
 
-bool unitMatches(std::string_view unit, std::string_view columnUnit) {
-    const std::string u = lower(unit);
-    const std::string column = lower(trim(columnUnit));
-    if (unitKind(columnUnit) == UnitKind::kOhms &&
+bool UnitMatches(std::string_view unit, std::string_view columnUnit) {
+    const std::string u = Lower(unit);
+    const std::string column = Lower(Trim(columnUnit));
+    if (UnitKindOf(columnUnit) == UnitKind::kOhms &&
         (u == kOmega || u == kOhmSign || u == "ohm" || u == "ohms")) {
         return true;
     }
@@ -64,7 +64,7 @@ struct Prefix {
     int power = 0;
     std::size_t length = 0;
 };
-std::optional<Prefix> prefixAt(std::string_view text, UnitKind kind) {
+std::optional<Prefix> PrefixAt(std::string_view text, UnitKind kind) {
     if (text.empty() || kind == UnitKind::kRatio) return std::nullopt;
     if (text[0] == 'k' || text[0] == 'K') return Prefix{3, 1};
     if (text[0] == 'M') return Prefix{6, 1};
@@ -77,15 +77,15 @@ std::optional<Prefix> prefixAt(std::string_view text, UnitKind kind) {
     return std::nullopt;
 }
 
-std::size_t digitsAt(std::string_view text, std::size_t i) {
+std::size_t DigitsAt(std::string_view text, std::size_t i) {
     const std::size_t start = i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
     return i - start;
 }
 
 // What a number of the column is written like, for the message about one that is not.
-std::string expected(UnitKind kind, std::string_view columnUnit) {
-    const std::string unit(trim(columnUnit));
+std::string Expected(UnitKind kind, std::string_view columnUnit) {
+    const std::string unit(Trim(columnUnit));
     switch (kind) {
         case UnitKind::kOhms:
             return "a resistance such as 4700, 4.7k, 4k7, 4.7e3, 4R7 or 4.7k" + std::string(kOmega);
@@ -102,35 +102,35 @@ std::string expected(UnitKind kind, std::string_view columnUnit) {
 
 }  // namespace
 
-QuantityResult parseQuantity(std::string_view original, std::string_view columnUnit) {
-    const std::string_view text = trim(original);
-    const UnitKind kind = unitKind(columnUnit);
+QuantityResult ParseQuantity(std::string_view original, std::string_view columnUnit) {
+    const std::string_view text = Trim(original);
+    const UnitKind kind = UnitKindOf(columnUnit);
     const std::string quotedText = "\"" + std::string(text) + "\"";
     const auto notANumber = [&] {
-        return QuantityResult{std::nullopt, quotedText + " is not " + expected(kind, columnUnit)};
+        return QuantityResult{std::nullopt, quotedText + " is not " + Expected(kind, columnUnit)};
     };
 
     std::size_t i = 0;
     std::string mantissa;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) mantissa.push_back(text[i++]);
-    const std::size_t whole = digitsAt(text, i);
+    const std::size_t whole = DigitsAt(text, i);
     mantissa.append(text.substr(i, whole));
     i += whole;
     std::size_t fraction = 0;
     int power = 0;
     bool letterCode = false;
     if (i < text.size() && text[i] == '.') {
-        fraction = digitsAt(text, i + 1);
+        fraction = DigitsAt(text, i + 1);
         mantissa.append(text.substr(i, fraction + 1));
         i += fraction + 1;
     } else if (i < text.size()) {
         // A letter code: the prefix (or R, for ohms) in place of the decimal point.
-        std::optional<Prefix> letter = prefixAt(text.substr(i), kind);
+        std::optional<Prefix> letter = PrefixAt(text.substr(i), kind);
         if (!letter && kind == UnitKind::kOhms && (text[i] == 'R' || text[i] == 'r')) {
             letter = Prefix{0, 1};
         }
-        if (letter && (letter->power == 0 || digitsAt(text, i + letter->length) > 0)) {
-            fraction = digitsAt(text, i + letter->length);
+        if (letter && (letter->power == 0 || DigitsAt(text, i + letter->length) > 0)) {
+            fraction = DigitsAt(text, i + letter->length);
             if (fraction > 0)
                 mantissa += "." + std::string(text.substr(i + letter->length, fraction));
             i += letter->length + fraction;
@@ -142,7 +142,7 @@ QuantityResult parseQuantity(std::string_view original, std::string_view columnU
     if (!letterCode && i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t at = i + 1;
         if (text[at] == '+' || text[at] == '-') ++at;
-        const std::size_t exponent = digitsAt(text, at);
+        const std::size_t exponent = DigitsAt(text, at);
         if (exponent > 0) {
             // Far beyond the Real6 range either way; the number is refused below.
             power = exponent > 6 ? 999999 : std::stoi(std::string(text.substr(at, exponent)));
@@ -151,15 +151,15 @@ QuantityResult parseQuantity(std::string_view original, std::string_view columnU
         }
     }
 
-    std::string_view rest = trim(text.substr(i));
+    std::string_view rest = Trim(text.substr(i));
     const auto isUnit = [&](std::string_view unit) {
-        return unit.empty() || (!trim(columnUnit).empty() && unitMatches(unit, columnUnit));
+        return unit.empty() || (!Trim(columnUnit).empty() && UnitMatches(unit, columnUnit));
     };
     if (!letterCode && !isUnit(rest)) {
-        const auto prefix = prefixAt(rest, kind);
-        if (prefix && isUnit(trim(rest.substr(prefix->length)))) {
+        const auto prefix = PrefixAt(rest, kind);
+        if (prefix && isUnit(Trim(rest.substr(prefix->length)))) {
             power += prefix->power;
-            rest = trim(rest.substr(prefix->length));
+            rest = Trim(rest.substr(prefix->length));
         }
     }
     if (!isUnit(rest)) {
@@ -168,21 +168,21 @@ QuantityResult parseQuantity(std::string_view original, std::string_view columnU
         }
         // No unit holds a digit or a point: this is a number written wrongly.
         if (rest.find_first_of("0123456789.") != std::string_view::npos) return notANumber();
-        if (trim(columnUnit).empty()) {
+        if (Trim(columnUnit).empty()) {
             return {std::nullopt, quotedText + ": the column has no unit"};
         }
         return {std::nullopt, quotedText + ": unit \"" + std::string(rest) +
-                                  "\" is not the column's unit \"" + std::string(trim(columnUnit)) +
+                                  "\" is not the column's unit \"" + std::string(Trim(columnUnit)) +
                                   "\""};
     }
     const auto value =
-        Real6::parseDecimal(power == 0 ? mantissa : mantissa + "e" + std::to_string(power));
+        Real6::ParseDecimal(power == 0 ? mantissa : mantissa + "e" + std::to_string(power));
     if (!value) return {std::nullopt, quotedText + " is too large for the catalog"};
     return {value, {}};
 }
 
-std::string formatQuantity(const Real6& value, bool ohms) {
-    std::string text = value.toDecimalText();
+std::string FormatQuantity(const Real6& value, bool ohms) {
+    std::string text = value.ToDecimalText();
     if (!ohms || text.find_first_of(".-") != std::string::npos) return text;
     // Whole numbers of ohms: 2000000 -> 2M, 4700 -> 4.7K.
     for (const auto& [zeros, suffix] : {std::pair{6, "M"}, std::pair{3, "K"}}) {
@@ -196,15 +196,15 @@ std::string formatQuantity(const Real6& value, bool ohms) {
     return text;
 }
 
-std::string standardValueText(int j) {
-    return formatQuantity(Real6::fromDouble(selection::standardOhms(j)), true);
+std::string StandardValueText(int j) {
+    return FormatQuantity(Real6::FromDouble(selection::StandardOhms(j)), true);
 }
 
-AvailabilityResult parseAvailability(std::string_view original) {
-    const std::string_view text = trim(original);
+AvailabilityResult ParseAvailability(std::string_view original) {
+    const std::string_view text = Trim(original);
     if (text.empty()) return {Real6{}, {}};
     if (text.front() == '=') {
-        const auto raw = Real6::parseDecimal(trim(text.substr(1)));
+        const auto raw = Real6::ParseDecimal(Trim(text.substr(1)));
         if (!raw) return {std::nullopt, "\"" + std::string(text) + "\" is not a mask number"};
         return {raw, {}};
     }
@@ -218,8 +218,8 @@ AvailabilityResult parseAvailability(std::string_view original) {
         if (token.empty()) continue;
         const std::size_t dash = token.find('-', 1);
         if (dash != std::string_view::npos) {
-            const auto lo = parseQuantity(token.substr(0, dash), "Ohms");
-            const auto hi = parseQuantity(token.substr(dash + 1), "Ohms");
+            const auto lo = ParseQuantity(token.substr(0, dash), "Ohms");
+            const auto hi = ParseQuantity(token.substr(dash + 1), "Ohms");
             if (!lo.value || !hi.value) {
                 return {std::nullopt, "range \"" + std::string(token) +
                                           "\": " + (!lo.value ? lo.error : hi.error)};
@@ -229,9 +229,9 @@ AvailabilityResult parseAvailability(std::string_view original) {
             }
             bool any = false;
             for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-                const Real6 ohms = Real6::fromDouble(selection::standardOhms(j));
+                const Real6 ohms = Real6::FromDouble(selection::StandardOhms(j));
                 if (!(ohms < *lo.value) && !(*hi.value < ohms)) {
-                    mask = selection::maskWith(mask, j);
+                    mask = selection::MaskWith(mask, j);
                     any = true;
                 }
             }
@@ -241,42 +241,42 @@ AvailabilityResult parseAvailability(std::string_view original) {
             }
             continue;
         }
-        const auto value = parseQuantity(token, "Ohms");
+        const auto value = ParseQuantity(token, "Ohms");
         if (!value.value) return {std::nullopt, value.error};
-        const double ohms = value.value->toDouble();
+        const double ohms = value.value->ToDouble();
         // Only a whole number within range can be cast; larger ones are no standard value.
         const bool whole = std::fabs(ohms) < 1e15 && ohms == std::trunc(ohms);
         const auto j =
-            whole ? selection::standardIndexOfOhms(static_cast<std::int64_t>(ohms)) : std::nullopt;
+            whole ? selection::StandardIndexOfOhms(static_cast<std::int64_t>(ohms)) : std::nullopt;
         if (!j) {
             return {std::nullopt, "\"" + std::string(token) +
                                       "\" is not a standard value (10 20 50 100 200 500 1K 2K "
                                       "5K 10K 20K 25K 50K 100K 200K 250K 500K 1M 2M 5M)"};
         }
-        mask = selection::maskWith(mask, *j);
+        mask = selection::MaskWith(mask, *j);
     }
-    return {selection::maskToReal6(mask), {}};
+    return {selection::MaskToReal6(mask), {}};
 }
 
-std::string formatAvailability(const Real6& maskValue) {
-    if (!selection::isWholeMask(maskValue)) {
-        return "=" + maskValue.toDecimalText();
+std::string FormatAvailability(const Real6& maskValue) {
+    if (!selection::IsWholeMask(maskValue)) {
+        return "=" + maskValue.ToDecimalText();
     }
-    const auto mask = selection::maskFromReal6(maskValue);
+    const auto mask = selection::MaskFromReal6(maskValue);
     std::vector<std::string> parts;
     int j = 1;
     while (j <= selection::kStandardValueCount) {
-        if (!selection::maskHas(mask, j)) {
+        if (!selection::MaskHas(mask, j)) {
             ++j;
             continue;
         }
         int end = j;
-        while (end + 1 <= selection::kStandardValueCount && selection::maskHas(mask, end + 1))
+        while (end + 1 <= selection::kStandardValueCount && selection::MaskHas(mask, end + 1))
             ++end;
         if (end - j >= 2) {
-            parts.push_back(standardValueText(j) + "-" + standardValueText(end));
+            parts.push_back(StandardValueText(j) + "-" + StandardValueText(end));
         } else {
-            for (int k = j; k <= end; ++k) parts.push_back(standardValueText(k));
+            for (int k = j; k <= end; ++k) parts.push_back(StandardValueText(k));
         }
         j = end + 1;
     }

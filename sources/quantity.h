@@ -23,11 +23,11 @@ struct QuantityResult {
     std::string error;  // why the text is not a quantity
 };
 
-QuantityResult parseQuantity(std::string_view text, std::string_view columnUnit);
+QuantityResult ParseQuantity(std::string_view text, std::string_view columnUnit);
 
-// The shortest text that parseQuantity brings back onto the same value; with ohms, the
+// The shortest text that ParseQuantity brings back onto the same value; with ohms, the
 // K and M forms are used where they are exact ("2M", "4.7K", "250").
-std::string formatQuantity(const selection::Real6& value, bool ohms = false);
+std::string FormatQuantity(const selection::Real6& value, bool ohms = false);
 
 // The availability column of a part family: standard values and ranges separated by
 // spaces ("100 200 1K", "10-1M": every standard value from 10 to 1M), an empty text for
@@ -36,9 +36,9 @@ struct AvailabilityResult {
     std::optional<selection::Real6> mask;
     std::string error;
 };
-AvailabilityResult parseAvailability(std::string_view text);
-std::string formatAvailability(const selection::Real6& mask);
+AvailabilityResult ParseAvailability(std::string_view text);
+std::string FormatAvailability(const selection::Real6& mask);
 // The text of standard value j ("10", "1K", "2.5M" is not one of them).
-std::string standardValueText(int j);
+std::string StandardValueText(int j);
 
 }  // namespace kestravon::sources

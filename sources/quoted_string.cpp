@@ -6,19 +6,19 @@ namespace kestravon::sources {
 
 namespace {
 
-bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
 
-bool tomlStringIsPlain(std::string_view utf8) {
+bool TomlStringIsPlain(std::string_view utf8) {
     unsigned escaped = 0;
     for (char c : utf8) {
-        escaped |= c == '"' || c == '\\' || isControl(static_cast<unsigned char>(c));
+        escaped |= c == '"' || c == '\\' || IsControl(static_cast<unsigned char>(c));
     }
     return escaped == 0;
 }
 
-std::string tomlString(std::string_view utf8) {
+std::string TomlString(std::string_view utf8) {
     std::string text = "\"";
     for (char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
@@ -26,7 +26,7 @@ std::string tomlString(std::string_view utf8) {
             text += "\\\"";
         } else if (c == '\\') {
             text += "\\\\";
-        } else if (isControl(byte)) {
+        } else if (IsControl(byte)) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04X", byte);
             text += escape;

@@ -9,8 +9,8 @@
 
 namespace kestravon::sources {
 
-std::string tomlString(std::string_view utf8);
-// Whether tomlString keeps every character of the text as it is.
-bool tomlStringIsPlain(std::string_view utf8);
+std::string TomlString(std::string_view utf8);
+// Whether TomlString keeps every character of the text as it is.
+bool TomlStringIsPlain(std::string_view utf8);
 
 }  // namespace kestravon::sources

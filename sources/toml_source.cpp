@@ -6,30 +6,30 @@
 
 namespace kestravon::sources {
 
-std::optional<toml::table> parseTomlFile(const std::filesystem::path& path,
+std::optional<toml::table> ParseTomlFile(const std::filesystem::path& path,
                                          FileDiagnostics& diagnostics) {
     try {
         return toml::parse_file(path.string());
     } catch (const toml::parse_error& error) {
-        diagnostics.errorAtLine(static_cast<int>(error.source().begin.line),
+        diagnostics.ErrorAtLine(static_cast<int>(error.source().begin.line),
                                 std::string(error.description()));
         return std::nullopt;
     }
 }
 
-int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
-std::optional<std::string> catalogTextAt(std::string_view utf8, std::size_t capacity,
+std::optional<std::string> CatalogTextAt(std::string_view utf8, std::size_t capacity,
                                          std::string_view what, int line,
                                          FileDiagnostics& diagnostics) {
     TextError problem;
-    auto bytes = toCatalogText(utf8, &problem);
+    auto bytes = ToCatalogText(utf8, &problem);
     if (!bytes) {
-        diagnostics.errorAtLine(line, std::string(what) + ": " + problem.message);
+        diagnostics.ErrorAtLine(line, std::string(what) + ": " + problem.message);
         return std::nullopt;
     }
     if (bytes->size() > capacity) {
-        diagnostics.errorAtLine(line, std::string(what) + " is " + std::to_string(bytes->size()) +
+        diagnostics.ErrorAtLine(line, std::string(what) + " is " + std::to_string(bytes->size()) +
                                           " characters long; it holds at most " +
                                           std::to_string(capacity));
         return std::nullopt;
@@ -40,61 +40,61 @@ std::optional<std::string> catalogTextAt(std::string_view utf8, std::size_t capa
 TomlFields::TomlFields(const toml::table& table, FileDiagnostics& diagnostics, std::string context)
     : table_(table), diagnostics_(diagnostics), context_(std::move(context)) {}
 
-void TomlFields::error(const toml::node& at, const std::string& message) {
-    diagnostics_.errorAtLine(lineOf(at), context_ + ": " + message);
+void TomlFields::Error(const toml::node& at, const std::string& message) {
+    diagnostics_.ErrorAtLine(LineOf(at), context_ + ": " + message);
 }
 
-const toml::node* TomlFields::node(std::string_view key, bool required) {
+const toml::node* TomlFields::Node(std::string_view key, bool required) {
     used_.insert(std::string(key));
     const toml::node* found = table_.get(key);
     if (!found && required) {
-        diagnostics_.errorAtLine(line(),
+        diagnostics_.ErrorAtLine(Line(),
                                  context_ + ": key \"" + std::string(key) + "\" is missing");
     }
     return found;
 }
 
-std::optional<std::string> TomlFields::utf8(std::string_view key, bool required) {
-    const toml::node* found = node(key, required);
+std::optional<std::string> TomlFields::Utf8(std::string_view key, bool required) {
+    const toml::node* found = Node(key, required);
     if (!found) return std::nullopt;
     if (!found->is_string()) {
-        error(*found, "\"" + std::string(key) + "\" must be a string");
+        Error(*found, "\"" + std::string(key) + "\" must be a string");
         return std::nullopt;
     }
     return std::string(found->as_string()->get());
 }
 
-std::optional<std::string> TomlFields::text(std::string_view key, std::size_t capacity,
+std::optional<std::string> TomlFields::Text(std::string_view key, std::size_t capacity,
                                             bool required) {
-    const toml::node* found = node(key, required);
+    const toml::node* found = Node(key, required);
     if (!found) return std::nullopt;
     if (!found->is_string()) {
-        error(*found, "\"" + std::string(key) + "\" must be a string");
+        Error(*found, "\"" + std::string(key) + "\" must be a string");
         return std::nullopt;
     }
-    return catalogTextAt(found->as_string()->get(), capacity, context_ + ": " + std::string(key),
-                         lineOf(*found), diagnostics_);
+    return CatalogTextAt(found->as_string()->get(), capacity, context_ + ": " + std::string(key),
+                         LineOf(*found), diagnostics_);
 }
 
-std::optional<std::int64_t> TomlFields::integer(std::string_view key, std::int64_t min,
+std::optional<std::int64_t> TomlFields::Integer(std::string_view key, std::int64_t min,
                                                 std::int64_t max, bool required) {
-    const toml::node* found = node(key, required);
+    const toml::node* found = Node(key, required);
     if (!found) return std::nullopt;
     if (!found->is_integer()) {
-        error(*found, "\"" + std::string(key) + "\" must be a whole number");
+        Error(*found, "\"" + std::string(key) + "\" must be a whole number");
         return std::nullopt;
     }
     const std::int64_t value = found->as_integer()->get();
     if (value < min || value > max) {
-        error(*found, "\"" + std::string(key) + "\" is " + std::to_string(value) + "; it must be " +
+        Error(*found, "\"" + std::string(key) + "\" is " + std::to_string(value) + "; it must be " +
                           std::to_string(min) + " to " + std::to_string(max));
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<std::uint8_t> TomlFields::colour(std::string_view key, bool required) {
-    const toml::node* found = node(key, required);
+std::optional<std::uint8_t> TomlFields::Colour(std::string_view key, bool required) {
+    const toml::node* found = Node(key, required);
     if (!found) return std::nullopt;
     std::int64_t value = -1;
     if (found->is_integer()) {
@@ -109,20 +109,20 @@ std::optional<std::uint8_t> TomlFields::colour(std::string_view key, bool requir
         }
     }
     if (value < 0 || value > 255) {
-        error(*found,
+        Error(*found,
               "\"" + std::string(key) + "\" must be a colour attribute from \"0x00\" to \"0xFF\"");
         return std::nullopt;
     }
     return static_cast<std::uint8_t>(value);
 }
 
-std::optional<std::vector<LineText>> TomlFields::textArray(std::string_view key,
+std::optional<std::vector<LineText>> TomlFields::TextArray(std::string_view key,
                                                            std::size_t capacity, bool required) {
-    const toml::node* found = node(key, required);
+    const toml::node* found = Node(key, required);
     if (!found) return std::nullopt;
     const toml::array* items = found->as_array();
     if (!items) {
-        error(*found, "\"" + std::string(key) + "\" must be an array of strings");
+        Error(*found, "\"" + std::string(key) + "\" must be an array of strings");
         return std::nullopt;
     }
     std::vector<LineText> texts;
@@ -130,35 +130,35 @@ std::optional<std::vector<LineText>> TomlFields::textArray(std::string_view key,
     for (std::size_t i = 0; i < items->size(); ++i) {
         const toml::node& item = *items->get(i);
         if (!item.is_string()) {
-            error(item, "\"" + std::string(key) + "\" must be an array of strings");
+            Error(item, "\"" + std::string(key) + "\" must be an array of strings");
             good = false;
             continue;
         }
-        auto text = catalogTextAt(item.as_string()->get(), capacity,
+        auto text = CatalogTextAt(item.as_string()->get(), capacity,
                                   context_ + ": " + std::string(key) + " " + std::to_string(i + 1),
-                                  lineOf(item), diagnostics_);
+                                  LineOf(item), diagnostics_);
         if (!text) {
             good = false;
             continue;
         }
-        texts.push_back({lineOf(item), std::move(*text)});
+        texts.push_back({LineOf(item), std::move(*text)});
     }
     if (!good) return std::nullopt;
     return texts;
 }
 
-const toml::array* TomlFields::array(std::string_view key, bool required) {
-    const toml::node* found = node(key, required);
+const toml::array* TomlFields::Array(std::string_view key, bool required) {
+    const toml::node* found = Node(key, required);
     if (!found) return nullptr;
     const toml::array* items = found->as_array();
-    if (!items) error(*found, "\"" + std::string(key) + "\" must be an array");
+    if (!items) Error(*found, "\"" + std::string(key) + "\" must be an array");
     return items;
 }
 
-void TomlFields::finish() {
+void TomlFields::Finish() {
     for (const auto& [key, value] : table_) {
         if (!used_.contains(key.str())) {
-            diagnostics_.errorAtLine(lineOf(value),
+            diagnostics_.ErrorAtLine(LineOf(value),
                                      context_ + ": unknown key \"" + std::string(key.str()) + "\"");
         }
     }

@@ -39,7 +39,7 @@ constexpr Named kNamed[] = {
     {"quit", ActionKind::kQuit, 0},
 };
 
-std::optional<int> number(std::string_view text) {
+std::optional<int> Number(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
@@ -50,27 +50,27 @@ std::optional<int> number(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::uint8_t> parseAction(std::string_view text) {
+std::optional<std::uint8_t> ParseAction(std::string_view text) {
     for (const auto& named : kNamed) {
-        if (text == named.text) return shell::encodeAction(named.kind, named.target);
+        if (text == named.text) return shell::EncodeAction(named.kind, named.target);
     }
     const std::size_t space = text.find(' ');
     if (space == std::string_view::npos) return std::nullopt;
     const std::string_view word = text.substr(0, space);
-    const auto n = number(text.substr(space + 1));
+    const auto n = Number(text.substr(space + 1));
     if (!n) return std::nullopt;
     if (word == "code") {
         if (*n < 0 || *n > 255) return std::nullopt;
         return static_cast<std::uint8_t>(*n);
     }
     for (const auto& numbered : kNumbered) {
-        if (word == numbered.word) return shell::encodeAction(numbered.kind, *n);
+        if (word == numbered.word) return shell::EncodeAction(numbered.kind, *n);
     }
     return std::nullopt;
 }
 
-std::string actionText(std::uint8_t code) {
-    const Action action = decodeAction(code);
+std::string ActionText(std::uint8_t code) {
+    const Action action = DecodeAction(code);
     if (action.kind != ActionKind::kNone || code == 0) {
         for (const auto& named : kNamed) {
             if (named.kind == action.kind && named.target == action.target) {

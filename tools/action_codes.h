@@ -11,13 +11,13 @@
 
 namespace kestravon::tools {
 
-std::optional<std::uint8_t> parseAction(std::string_view text);
+std::optional<std::uint8_t> ParseAction(std::string_view text);
 // The name of a code: the named form whenever the code has one, "code N" otherwise.
-std::string actionText(std::uint8_t code);
+std::string ActionText(std::uint8_t code);
 
 // What a code does: the menus' own decoding.
 using shell::Action;
 using shell::ActionKind;
-using shell::decodeAction;
+using shell::DecodeAction;
 
 }  // namespace kestravon::tools

@@ -17,7 +17,7 @@ namespace {
 
 // The regular files of a source sub-folder with the given extension, in name order;
 // other files there are reported, since a misnamed file would silently be left out.
-std::vector<fs::path> folderFiles(const fs::path& folder, std::string_view extension,
+std::vector<fs::path> FolderFiles(const fs::path& folder, std::string_view extension,
                                   std::string_view folderName, Diagnostics& diagnostics) {
     std::vector<fs::path> files;
     std::error_code error;
@@ -29,7 +29,7 @@ std::vector<fs::path> folderFiles(const fs::path& folder, std::string_view exten
             name.ends_with(extension)) {
             files.push_back(entry.path());
         } else {
-            diagnostics.error(std::string(folderName) + "/" + name, "",
+            diagnostics.Error(std::string(folderName) + "/" + name, "",
                               "not a " + std::string(extension) + " file: rename or remove it");
         }
     }
@@ -37,7 +37,7 @@ std::vector<fs::path> folderFiles(const fs::path& folder, std::string_view exten
     return files;
 }
 
-std::string stem(const fs::path& file, std::string_view extension) {
+std::string Stem(const fs::path& file, std::string_view extension) {
     const std::string name = file.filename().string();
     return name.substr(0, name.size() - extension.size());
 }
@@ -47,101 +47,101 @@ class Compiler {
     Compiler(const fs::path& src, Diagnostics& diagnostics)
         : src_(src), diagnostics_(diagnostics) {}
 
-    FileTree run() {
-        single(source::kMenus, binary::kMenus, build::compileMenus);
-        single(source::kDocumentNames, binary::kDocumentNames, build::compileDocumentNames);
-        single(source::kHelp, binary::kHelp, build::compileHelp);
-        single(source::kOffices, binary::kZipData, build::compileTextLines);
-        single(source::kMailForm, binary::kMailForm, build::compileTextLines);
-        single(source::kCrossRef, binary::kCrossRef, build::compileCrossRef);
-        single(source::kZipIndex, binary::kZipIndex, build::compileZipIndex);
-        documents();
-        pictures();
-        series();
+    FileTree Run() {
+        Single(source::kMenus, binary::kMenus, build::CompileMenus);
+        Single(source::kDocumentNames, binary::kDocumentNames, build::CompileDocumentNames);
+        Single(source::kHelp, binary::kHelp, build::CompileHelp);
+        Single(source::kOffices, binary::kZipData, build::CompileTextLines);
+        Single(source::kMailForm, binary::kMailForm, build::CompileTextLines);
+        Single(source::kCrossRef, binary::kCrossRef, build::CompileCrossRef);
+        Single(source::kZipIndex, binary::kZipIndex, build::CompileZipIndex);
+        Documents();
+        Pictures();
+        Series();
         return std::move(files_);
     }
 
   private:
     template <typename Compile>
-    void single(std::string_view sourceName, std::string_view binaryName, Compile compile) {
+    void Single(std::string_view sourceName, std::string_view binaryName, Compile compile) {
         const fs::path path = src_ / sourceName;
         if (!fs::exists(path)) return;
         FileDiagnostics d(diagnostics_, std::string(sourceName));
-        if (auto bytes = compile(path, d)) add(std::string(binaryName), std::move(*bytes), d);
+        if (auto bytes = compile(path, d)) Add(std::string(binaryName), std::move(*bytes), d);
     }
 
-    void add(std::string name, std::string bytes, FileDiagnostics& d) {
+    void Add(std::string name, std::string bytes, FileDiagnostics& d) {
         for (const auto& [existing, ignored] : files_) {
-            if (sameNameIgnoringCase(existing, name)) {
-                d.error("", "makes the catalog file " + name + ", which another source makes too");
+            if (SameNameIgnoringCase(existing, name)) {
+                d.Error("", "makes the catalog file " + name + ", which another source makes too");
                 return;
             }
         }
         files_.emplace(std::move(name), std::move(bytes));
     }
 
-    void documents() {
+    void Documents() {
         const std::string folder(source::kDocumentsFolder);
-        for (const auto& path : folderFiles(src_ / folder, ".txt", folder, diagnostics_)) {
-            const std::string name = stem(path, ".txt");
+        for (const auto& path : FolderFiles(src_ / folder, ".txt", folder, diagnostics_)) {
+            const std::string name = Stem(path, ".txt");
             FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
-            if (isFixedCatalogName(name) || name.ends_with(binary::kPictureExtension)) {
-                d.error("", "the document name " + name + " is the name of another catalog file");
+            if (IsFixedCatalogName(name) || name.ends_with(binary::kPictureExtension)) {
+                d.Error("", "the document name " + name + " is the name of another catalog file");
                 continue;
             }
-            const auto text = build::readSource(path, d);
+            const auto text = build::ReadSource(path, d);
             if (!text) continue;
-            const int errorsBefore = diagnostics_.errorCount();
-            std::string bytes = compileDocument(*text, d);
-            if (diagnostics_.errorCount() == errorsBefore) add(name, std::move(bytes), d);
+            const int errorsBefore = diagnostics_.ErrorCount();
+            std::string bytes = CompileDocument(*text, d);
+            if (diagnostics_.ErrorCount() == errorsBefore) Add(name, std::move(bytes), d);
         }
     }
 
-    void pictures() {
+    void Pictures() {
         const std::string folder(source::kPicturesFolder);
-        for (const auto& path : folderFiles(src_ / folder, ".png", folder, diagnostics_)) {
+        for (const auto& path : FolderFiles(src_ / folder, ".png", folder, diagnostics_)) {
             FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
-            if (auto bytes = build::compilePicture(path, d)) {
-                add(stem(path, ".png") + std::string(binary::kPictureExtension), std::move(*bytes),
+            if (auto bytes = build::CompilePicture(path, d)) {
+                Add(Stem(path, ".png") + std::string(binary::kPictureExtension), std::move(*bytes),
                     d);
             }
         }
     }
 
-    void series() {
+    void Series() {
         const std::string folder(source::kSeriesFolder);
-        const auto csvFiles = folderFiles(src_ / folder, ".csv", folder, diagnostics_);
+        const auto csvFiles = FolderFiles(src_ / folder, ".csv", folder, diagnostics_);
         const fs::path indexPath = src_ / source::kSeries;
         std::vector<build::CompiledSeries> series;
         if (fs::exists(indexPath)) {
             FileDiagnostics d(diagnostics_, std::string(source::kSeries));
-            auto compiled = build::compileSeriesIndex(indexPath, d);
+            auto compiled = build::CompileSeriesIndex(indexPath, d);
             if (!compiled) return;
             series = std::move(*compiled);
             std::string bytes;
             for (const auto& s : series) {
-                const auto record = s.header.serialise();
+                const auto record = s.header.Serialise();
                 bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
             }
-            add(std::string(binary::kSeriesIndex), std::move(bytes), d);
+            Add(std::string(binary::kSeriesIndex), std::move(bytes), d);
         }
         std::set<std::string> used;
         for (const auto& path : csvFiles) {
-            const std::string code = stem(path, ".csv");
+            const std::string code = Stem(path, ".csv");
             FileDiagnostics d(diagnostics_, folder + "/" + path.filename().string());
-            const auto codeBytes = toCatalogText(code).value_or("");
+            const auto codeBytes = ToCatalogText(code).value_or("");
             auto owner = std::find_if(series.begin(), series.end(), [&](const auto& s) {
                 return s.header.MechanicalCode == codeBytes;
             });
             if (owner == series.end()) {
-                d.error("", "no series in series.toml has the code " + code);
+                d.Error("", "no series in series.toml has the code " + code);
                 continue;
             }
-            auto families = build::compileSeriesData(path, owner->header, d);
+            auto families = build::CompileSeriesData(path, owner->header, d);
             if (!families) continue;
             std::string bytes;
             for (const auto& family : *families) {
-                const auto record = family.serialise();
+                const auto record = family.Serialise();
                 bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
             }
             // Series that share a code share the data file.
@@ -151,18 +151,18 @@ class Compiler {
                     s.hasDataFile = true;
                 }
             }
-            add(code + ".dat", std::move(bytes), d);
+            Add(code + ".dat", std::move(bytes), d);
         }
         const fs::path selfRef = src_ / source::kSelfRef;
         if (fs::exists(selfRef)) {
             FileDiagnostics d(diagnostics_, std::string(source::kSelfRef));
-            if (auto bytes = build::compileSelfRef(selfRef, series, d)) {
-                add(std::string(binary::kSelfRef), std::move(*bytes), d);
+            if (auto bytes = build::CompileSelfRef(selfRef, series, d)) {
+                Add(std::string(binary::kSelfRef), std::move(*bytes), d);
             }
         } else if (!series.empty()) {
             FileDiagnostics d(diagnostics_, std::string(source::kSeries));
-            if (auto bytes = build::generateSelfRef(series, d)) {
-                add(std::string(binary::kSelfRef), std::move(*bytes), d);
+            if (auto bytes = build::GenerateSelfRef(series, d)) {
+                Add(std::string(binary::kSelfRef), std::move(*bytes), d);
             }
         }
     }
@@ -174,24 +174,24 @@ class Compiler {
 
 }  // namespace
 
-FileTree compileCatalog(const fs::path& src, Diagnostics& diagnostics) {
-    return Compiler(src, diagnostics).run();
+FileTree CompileCatalog(const fs::path& src, Diagnostics& diagnostics) {
+    return Compiler(src, diagnostics).Run();
 }
 
-bool buildCatalog(const fs::path& src, const fs::path& out, Diagnostics& diagnostics) {
+bool BuildCatalog(const fs::path& src, const fs::path& out, Diagnostics& diagnostics) {
     std::error_code error;
     if (!fs::is_directory(src, error)) {
-        diagnostics.error(src.string(), "", "is not a folder of catalog sources");
+        diagnostics.Error(src.string(), "", "is not a folder of catalog sources");
         return false;
     }
-    const FileTree files = compileCatalog(src, diagnostics);
-    if (diagnostics.hasErrors()) return false;
+    const FileTree files = CompileCatalog(src, diagnostics);
+    if (diagnostics.HasErrors()) return false;
     if (files.empty()) {
-        diagnostics.error(src.string(), "",
+        diagnostics.Error(src.string(), "",
                           "holds no catalog source (menus.toml, series.toml, ...)");
         return false;
     }
-    return writeTreeInPlaceOf(out, files, ReplacePolicy::kBinaryCatalog, diagnostics);
+    return WriteTreeInPlaceOf(out, files, ReplacePolicy::kBinaryCatalog, diagnostics);
 }
 
 }  // namespace kestravon::tools

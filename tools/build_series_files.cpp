@@ -21,31 +21,31 @@ using selection::SeriesHeader;
 namespace {
 
 // A number of the series file: a string with an optional unit, or a whole number.
-std::optional<Real6> quantityField(TomlFields& fields, const toml::table& table,
+std::optional<Real6> QuantityField(TomlFields& fields, const toml::table& table,
                                    std::string_view key, std::string_view unit) {
-    if (!fields.has(key)) {
-        fields.utf8(key, false);  // marks the key as known
+    if (!fields.Has(key)) {
+        fields.Utf8(key, false);  // marks the key as known
         return Real6{};
     }
     const toml::node& node = *table.get(key);
     if (node.is_integer()) {
-        fields.integer(key, INT64_MIN, INT64_MAX, false);
-        return Real6::parseDecimal(std::to_string(node.as_integer()->get()));
+        fields.Integer(key, INT64_MIN, INT64_MAX, false);
+        return Real6::ParseDecimal(std::to_string(node.as_integer()->get()));
     }
     if (!node.is_string()) {
-        fields.error(node, "\"" + std::string(key) +
+        fields.Error(node, "\"" + std::string(key) +
                                "\" must be a string such as \"0.25\" or \"2M\" (a TOML "
                                "floating-point number is not exact enough)");
-        fields.utf8(key, false);
+        fields.Utf8(key, false);
         return std::nullopt;
     }
-    const auto text = fields.utf8(key, false);
-    const auto parsed = parseQuantity(*text, unit);
-    if (!parsed.value) fields.error(node, std::string(key) + ": " + parsed.error);
+    const auto text = fields.Utf8(key, false);
+    const auto parsed = ParseQuantity(*text, unit);
+    if (!parsed.value) fields.Error(node, std::string(key) + ": " + parsed.error);
     return parsed.value;
 }
 
-std::optional<long> wholeNumber(std::string_view text, bool allowMinus) {
+std::optional<long> WholeNumber(std::string_view text, bool allowMinus) {
     if (text.empty()) return std::nullopt;
     bool negative = false;
     if (allowMinus && text.front() == '-') {
@@ -60,205 +60,206 @@ std::optional<long> wholeNumber(std::string_view text, bool allowMinus) {
     return negative ? -value : value;
 }
 
-bool plainFileName(std::string_view name) {
+bool PlainFileName(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
 }
 
 template <std::size_t N>
-void append(std::string& bytes, const std::array<std::uint8_t, N>& record) {
+void Append(std::string& bytes, const std::array<std::uint8_t, N>& record) {
     bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
-std::optional<std::string> cellText(const CsvRow& row, std::size_t index, std::string_view column,
+std::optional<std::string> CellText(const CsvRow& row, std::size_t index, std::string_view column,
                                     std::size_t capacity, FileDiagnostics& d) {
-    return catalogTextAt(row.fields[index], capacity, std::string(column), row.line, d);
+    return CatalogTextAt(row.fields[index], capacity, std::string(column), row.line, d);
 }
 
 }  // namespace
 
-std::optional<std::vector<CompiledSeries>> compileSeriesIndex(const std::filesystem::path& path,
+std::optional<std::vector<CompiledSeries>> CompileSeriesIndex(const std::filesystem::path& path,
                                                               FileDiagnostics& d) {
-    const auto file = parseTomlFile(path, d);
+    const auto file = ParseTomlFile(path, d);
     if (!file) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
+    const int errorsBefore = d.All().ErrorCount();
     TomlFields top(*file, d, "top level");
-    const toml::array* entries = top.array("series", false);
-    top.finish();
+    const toml::array* entries = top.Array("series", false);
+    top.Finish();
     std::vector<CompiledSeries> series;
     for (std::size_t s = 0; entries && s < entries->size(); ++s) {
         const toml::table* table = entries->get(s)->as_table();
         if (!table) {
-            d.errorAtLine(lineOf(*entries->get(s)), "each [[series]] must be a table");
+            d.ErrorAtLine(LineOf(*entries->get(s)), "each [[series]] must be a table");
             continue;
         }
         TomlFields fields(*table, d, "series " + std::to_string(s + 1));
         CompiledSeries compiled;
         SeriesHeader& header = compiled.header;
-        header.MechanicalCode = fields.text("code", SeriesHeader::kCodeCapacity, true).value_or("");
-        if (table->contains("code") && !plainFileName(header.MechanicalCode)) {
-            fields.error(*table->get("code"),
+        header.MechanicalCode = fields.Text("code", SeriesHeader::kCodeCapacity, true).value_or("");
+        if (table->contains("code") && !PlainFileName(header.MechanicalCode)) {
+            fields.Error(*table->get("code"),
                          "the code names the data file and cannot be empty or hold / \\ : or ..");
         }
-        const toml::array* columns = fields.array("columns", true);
+        const toml::array* columns = fields.Array("columns", true);
         if (columns && columns->size() != selection::kTextColumns) {
-            fields.error(*columns, "\"columns\" must list the 7 columns, " +
+            fields.Error(*columns, "\"columns\" must list the 7 columns, " +
                                        std::to_string(columns->size()) + " given");
         }
-        for (std::size_t c = 0; columns && c < columns->size() && c < selection::kTextColumns;
-             ++c) {
-            const toml::table* column = columns->get(c)->as_table();
+        const int columnCount = columns ? static_cast<int>(columns->size()) : 0;
+        for (int c = 1; c <= columnCount && c <= selection::kTextColumns; ++c) {
+            const toml::table* column = columns->get(c - 1)->as_table();
             const std::string name =
-                "series " + std::to_string(s + 1) + " column " + std::to_string(c + 1);
+                "series " + std::to_string(s + 1) + " column " + std::to_string(c);
             if (!column) {
-                fields.error(*columns->get(c), "each column must be { heading = ..., unit = ... }");
+                fields.Error(*columns->get(c - 1),
+                             "each column must be { heading = ..., unit = ... }");
                 continue;
             }
             TomlFields columnFields(*column, d, name);
             header.ColumnHeading1[c] =
-                columnFields.text("heading", SeriesHeader::kHeadingCapacity, true).value_or("");
+                columnFields.Text("heading", SeriesHeader::kHeadingCapacity, true).value_or("");
             header.ColumnHeading2[c] =
-                columnFields.text("unit", SeriesHeader::kHeadingCapacity, false).value_or("");
-            if (c < selection::kNumericColumns) {
-                const std::string unit = columnFields.utf8("unit", false).value_or("");
+                columnFields.Text("unit", SeriesHeader::kHeadingCapacity, false).value_or("");
+            if (c <= selection::kNumericColumns) {
+                const std::string unit = columnFields.Utf8("unit", false).value_or("");
                 header.ColumnDecimals[c] = static_cast<std::uint8_t>(
-                    columnFields.integer("decimals", 0, 255, false).value_or(0));
+                    columnFields.Integer("decimals", 0, 255, false).value_or(0));
                 header.ColumnMin[c] =
-                    quantityField(columnFields, *column, "min", unit).value_or(Real6{});
+                    QuantityField(columnFields, *column, "min", unit).value_or(Real6{});
                 header.ColumnMax[c] =
-                    quantityField(columnFields, *column, "max", unit).value_or(Real6{});
+                    QuantityField(columnFields, *column, "max", unit).value_or(Real6{});
             } else {
                 for (auto key : {"decimals", "min", "max"}) {
                     if (column->contains(key)) {
-                        columnFields.error(
+                        columnFields.Error(
                             *column->get(key),
                             "columns 6 and 7 are text: they have no " + std::string(key));
-                        columnFields.utf8(key, false);
+                        columnFields.Utf8(key, false);
                     }
                 }
             }
-            columnFields.finish();
+            columnFields.Finish();
         }
-        fields.finish();
+        fields.Finish();
         series.push_back(std::move(compiled));
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     return series;
 }
 
-std::optional<std::vector<PartRecord>> compileSeriesData(const std::filesystem::path& path,
+std::optional<std::vector<PartRecord>> CompileSeriesData(const std::filesystem::path& path,
                                                          const SeriesHeader& header,
                                                          FileDiagnostics& d) {
-    const auto text = readSource(path, d);
+    const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
+    const int errorsBefore = d.All().ErrorCount();
     const std::vector<std::string_view> columns{"model", "col1", "col2",  "col3",
                                                 "col4",  "col5", "text1", "text2"};
-    const auto table = readCsvTable(*text, columns, d);
+    const auto table = ReadCsvTable(*text, columns, d);
     if (!table) return std::nullopt;
     std::vector<PartRecord> families;
     for (const auto& row : table->rows) {
         PartRecord family;
-        family.ModelNumber = cellText(row, 0, "model", PartRecord::kModelCapacity, d).value_or("");
+        family.ModelNumber = CellText(row, 0, "model", PartRecord::kModelCapacity, d).value_or("");
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
             const std::string& cell = row.fields[static_cast<std::size_t>(c)];
             const std::string name = "col" + std::to_string(c);
             if (c == PartRecord::kAvailabilityColumn) {
-                const auto mask = parseAvailability(cell);
-                if (!mask.mask) d.errorAtLine(row.line, name + ": " + mask.error);
-                family.value(c) = mask.mask.value_or(Real6{});
+                const auto mask = ParseAvailability(cell);
+                if (!mask.mask) d.ErrorAtLine(row.line, name + ": " + mask.error);
+                family.Value(c) = mask.mask.value_or(Real6{});
                 continue;
             }
-            const auto value = parseQuantity(cell, fromCatalogText(header.heading2(c)));
-            if (!value.value) d.errorAtLine(row.line, name + ": " + value.error);
-            family.value(c) = value.value.value_or(Real6{});
+            const auto value = ParseQuantity(cell, FromCatalogText(header.Heading2(c)));
+            if (!value.value) d.ErrorAtLine(row.line, name + ": " + value.error);
+            family.Value(c) = value.value.value_or(Real6{});
         }
-        family.ColumnText[0] = cellText(row, 6, "text1", PartRecord::kTextCapacity, d).value_or("");
-        family.ColumnText[1] = cellText(row, 7, "text2", PartRecord::kTextCapacity, d).value_or("");
+        family.ColumnText[1] = CellText(row, 6, "text1", PartRecord::kTextCapacity, d).value_or("");
+        family.ColumnText[2] = CellText(row, 7, "text2", PartRecord::kTextCapacity, d).value_or("");
         families.push_back(std::move(family));
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     return families;
 }
 
 namespace {
 
-std::optional<std::string> writeSelfRef(std::vector<lookup::PartRefRecord> records) {
+std::optional<std::string> WriteSelfRef(std::vector<lookup::PartRefRecord> records) {
     std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
-        return lookup::compareKeyText(lookup::searchKeyText(a), lookup::searchKeyText(b)) < 0;
+        return lookup::CompareKeyText(lookup::SearchKeyText(a), lookup::SearchKeyText(b)) < 0;
     });
     std::string bytes;
-    for (const auto& record : records) append(bytes, record.serialise());
+    for (const auto& record : records) Append(bytes, record.Serialise());
     return bytes;
 }
 
 }  // namespace
 
-std::optional<std::string> compileSelfRef(const std::filesystem::path& path,
+std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
                                           const std::vector<CompiledSeries>& series,
                                           FileDiagnostics& d) {
-    const auto text = readSource(path, d);
+    const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
-    const auto table = readCsvTable(*text, {"part_number", "series", "family"}, d);
+    const int errorsBefore = d.All().ErrorCount();
+    const auto table = ReadCsvTable(*text, {"part_number", "series", "family"}, d);
     if (!table) return std::nullopt;
     std::vector<lookup::PartRefRecord> records;
     for (const auto& row : table->rows) {
         lookup::PartRefRecord record;
         record.PartNumber =
-            cellText(row, 0, "part_number", lookup::PartRefRecord::kPartNumberCapacity, d)
+            CellText(row, 0, "part_number", lookup::PartRefRecord::kPartNumberCapacity, d)
                 .value_or("");
         const std::string& seriesCell = row.fields[1];
         long seriesNumber = 0;
         if (seriesCell.starts_with("#")) {
-            const auto n = wholeNumber(std::string_view(seriesCell).substr(1), false);
+            const auto n = WholeNumber(std::string_view(seriesCell).substr(1), false);
             if (!n || *n > 255) {
-                d.errorAtLine(row.line,
+                d.ErrorAtLine(row.line,
                               "series: \"" + seriesCell + "\" is not a record number #0 to #255");
             } else {
                 seriesNumber = *n;
             }
         } else {
-            const auto code = toCatalogText(seriesCell).value_or("");
+            const auto code = ToCatalogText(seriesCell).value_or("");
             for (std::size_t s = 0; s < series.size() && seriesNumber == 0; ++s) {
                 if (series[s].header.MechanicalCode == code)
                     seriesNumber = static_cast<long>(s + 1);
             }
             if (seriesNumber == 0) {
-                d.errorAtLine(row.line, "series: no series in series.toml has the code \"" +
+                d.ErrorAtLine(row.line, "series: no series in series.toml has the code \"" +
                                             seriesCell + "\"");
             } else if (seriesNumber > 255) {
-                d.errorAtLine(row.line, "series: record " + std::to_string(seriesNumber) +
+                d.ErrorAtLine(row.line, "series: record " + std::to_string(seriesNumber) +
                                             " of ts.hdr is beyond the 255 that self.ref can name");
                 seriesNumber = 0;
             }
         }
-        const auto family = wholeNumber(row.fields[2], false);
+        const auto family = WholeNumber(row.fields[2], false);
         if (!family || *family > 255) {
-            d.errorAtLine(row.line,
+            d.ErrorAtLine(row.line,
                           "family: \"" + row.fields[2] + "\" is not a record number from 0 to 255");
         }
         record.SeriesRecNo = static_cast<std::uint8_t>(seriesNumber);
         record.PartRecNo = static_cast<std::uint8_t>(family && *family <= 255 ? *family : 0);
         records.push_back(std::move(record));
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
-    return writeSelfRef(std::move(records));
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
+    return WriteSelfRef(std::move(records));
 }
 
-std::optional<std::string> generateSelfRef(const std::vector<CompiledSeries>& series,
+std::optional<std::string> GenerateSelfRef(const std::vector<CompiledSeries>& series,
                                            FileDiagnostics& d) {
     std::vector<lookup::PartRefRecord> records;
     for (std::size_t s = 0; s < series.size(); ++s) {
         const auto& families = series[s].families;
         if (!families.empty() && s + 1 > 255) {
-            d.error("", "series " + std::to_string(s + 1) +
+            d.Error("", "series " + std::to_string(s + 1) +
                             " is beyond the 255 series that self.ref can name; write selfref.csv");
             return std::nullopt;
         }
         for (std::size_t f = 0; f < families.size(); ++f) {
             if (f + 1 > 255) {
-                d.error("", "series " + fromCatalogText(series[s].header.MechanicalCode) +
+                d.Error("", "series " + FromCatalogText(series[s].header.MechanicalCode) +
                                 " has more than the 255 families that self.ref can name; write "
                                 "selfref.csv");
                 return std::nullopt;
@@ -267,43 +268,43 @@ std::optional<std::string> generateSelfRef(const std::vector<CompiledSeries>& se
                                static_cast<std::uint8_t>(f + 1)});
         }
     }
-    return writeSelfRef(std::move(records));
+    return WriteSelfRef(std::move(records));
 }
 
-std::optional<std::string> compileCrossRef(const std::filesystem::path& path, FileDiagnostics& d) {
-    const auto text = readSource(path, d);
+std::optional<std::string> CompileCrossRef(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
-    const auto table = readCsvTable(*text, {"competitor_part", "competitor", "equivalent"}, d);
+    const int errorsBefore = d.All().ErrorCount();
+    const auto table = ReadCsvTable(*text, {"competitor_part", "competitor", "equivalent"}, d);
     if (!table) return std::nullopt;
     std::vector<lookup::CrossRefRecord> records;
     for (const auto& row : table->rows) {
         lookup::CrossRefRecord record;
         record.CompetitorPartNumber =
-            cellText(row, 0, "competitor_part", lookup::CrossRefRecord::kCompetitorPartCapacity, d)
+            CellText(row, 0, "competitor_part", lookup::CrossRefRecord::kCompetitorPartCapacity, d)
                 .value_or("");
         record.CompetitorName =
-            cellText(row, 1, "competitor", lookup::CrossRefRecord::kCompetitorNameCapacity, d)
+            CellText(row, 1, "competitor", lookup::CrossRefRecord::kCompetitorNameCapacity, d)
                 .value_or("");
         record.EquivalentPartNumber =
-            cellText(row, 2, "equivalent", lookup::CrossRefRecord::kEquivalentCapacity, d)
+            CellText(row, 2, "equivalent", lookup::CrossRefRecord::kEquivalentCapacity, d)
                 .value_or("");
         records.push_back(std::move(record));
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
-        return lookup::compareKeyText(lookup::searchKeyText(a), lookup::searchKeyText(b)) < 0;
+        return lookup::CompareKeyText(lookup::SearchKeyText(a), lookup::SearchKeyText(b)) < 0;
     });
     std::string bytes;
-    for (const auto& record : records) append(bytes, record.serialise());
+    for (const auto& record : records) Append(bytes, record.Serialise());
     return bytes;
 }
 
-std::optional<std::string> compileZipIndex(const std::filesystem::path& path, FileDiagnostics& d) {
-    const auto text = readSource(path, d);
+std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, FileDiagnostics& d) {
+    const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
-    const int errorsBefore = d.all().errorCount();
-    const auto table = readCsvTable(*text, {"prefixes", "office"}, d);
+    const int errorsBefore = d.All().ErrorCount();
+    const auto table = ReadCsvTable(*text, {"prefixes", "office"}, d);
     if (!table) return std::nullopt;
     struct Prefix {
         long prefix;
@@ -318,28 +319,28 @@ std::optional<std::string> compileZipIndex(const std::filesystem::path& path, Fi
         std::optional<long> last;
         const std::size_t dash = cell.find('-', 1);
         if (dash == std::string::npos) {
-            first = last = wholeNumber(cell, true);
+            first = last = WholeNumber(cell, true);
         } else {
-            first = wholeNumber(cell.substr(0, dash), false);
-            last = wholeNumber(cell.substr(dash + 1), false);
+            first = WholeNumber(cell.substr(0, dash), false);
+            last = WholeNumber(cell.substr(dash + 1), false);
         }
-        const auto office = wholeNumber(row.fields[1], false);
+        const auto office = WholeNumber(row.fields[1], false);
         if (!first || !last || *first > INT32_MAX || *last > INT32_MAX || *first < INT32_MIN) {
-            d.errorAtLine(row.line,
+            d.ErrorAtLine(row.line,
                           "prefixes: \"" + cell + "\" is not a prefix (123) or a range (000-099)");
             continue;
         }
         if (*last < *first) {
-            d.errorAtLine(row.line, "prefixes: the range \"" + cell + "\" runs backwards");
+            d.ErrorAtLine(row.line, "prefixes: the range \"" + cell + "\" runs backwards");
             continue;
         }
         if (!office || *office > 255) {
-            d.errorAtLine(row.line, "office: \"" + row.fields[1] +
+            d.ErrorAtLine(row.line, "office: \"" + row.fields[1] +
                                         "\" is not a line number of offices.txt from 0 to 255");
             continue;
         }
         if (*last - *first > 100000) {
-            d.errorAtLine(row.line, "prefixes: the range \"" + cell + "\" is too long");
+            d.ErrorAtLine(row.line, "prefixes: the range \"" + cell + "\" is too long");
             continue;
         }
         for (long p = *first; p <= *last; ++p) {
@@ -347,20 +348,20 @@ std::optional<std::string> compileZipIndex(const std::filesystem::path& path, Fi
             // The program reads a repeated prefix too: the browser lists each record, the
             // printed contact takes the later one.
             if (const auto [it, added] = firstLine.emplace(p, row.line); !added) {
-                d.warning(linePlace(row.line),
+                d.Warning(LinePlace(row.line),
                           "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
                               " is also given on line " + std::to_string(it->second) +
                               ": the printed contact takes the later record");
             }
         }
     }
-    if (d.all().errorCount() != errorsBefore) return std::nullopt;
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
     std::stable_sort(prefixes.begin(), prefixes.end(),
                      [](const Prefix& a, const Prefix& b) { return a.prefix < b.prefix; });
     std::string bytes;
     for (const auto& p : prefixes) {
-        append(bytes,
-               lookup::ZipIndexRecord{static_cast<std::int32_t>(p.prefix), p.office}.serialise());
+        Append(bytes,
+               lookup::ZipIndexRecord{static_cast<std::int32_t>(p.prefix), p.office}.Serialise());
     }
     return bytes;
 }

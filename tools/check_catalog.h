@@ -8,6 +8,6 @@
 
 namespace kestravon::tools {
 
-void checkCatalog(const std::filesystem::path& dir, sources::Diagnostics& diagnostics);
+void CheckCatalog(const std::filesystem::path& dir, sources::Diagnostics& diagnostics);
 
 }  // namespace kestravon::tools

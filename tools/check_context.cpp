@@ -10,17 +10,17 @@ namespace kestravon::tools::check {
 CheckContext::CheckContext(const std::filesystem::path& dir, sources::Diagnostics& diagnostics)
     : dir_(dir), diagnostics_(diagnostics) {}
 
-const LoadedFile& CheckContext::file(std::string_view name) {
+const LoadedFile& CheckContext::File(std::string_view name) {
     if (auto it = files_.find(name); it != files_.end()) return it->second;
     LoadedFile loaded{std::string(name), std::nullopt};
-    if (const auto path = dir_.find(name)) {
+    if (const auto path = dir_.Find(name)) {
         loaded.name = path->filename().string();
-        loaded.bytes = readWholeFile(*path);
+        loaded.bytes = ReadWholeFile(*path);
     }
     return files_.emplace(std::string(name), std::move(loaded)).first->second;
 }
 
-std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t size) {
+std::vector<std::string_view> WholeRecords(std::string_view bytes, std::size_t size) {
     std::vector<std::string_view> records;
     for (std::size_t offset = 0; offset + size <= bytes.size(); offset += size) {
         records.push_back(bytes.substr(offset, size));
@@ -28,26 +28,26 @@ std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t s
     return records;
 }
 
-void warnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
+void WarnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
                       std::string_view text) {
-    if (auto problem = shell::controlByteProblem(what, text)) d.warning(place, std::move(*problem));
+    if (auto problem = shell::ControlByteProblem(what, text)) d.Warning(place, std::move(*problem));
 }
 
 }  // namespace kestravon::tools::check
 
 namespace kestravon::tools {
 
-void checkCatalog(const std::filesystem::path& dir, sources::Diagnostics& diagnostics) {
+void CheckCatalog(const std::filesystem::path& dir, sources::Diagnostics& diagnostics) {
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
-        diagnostics.error(dir.string(), "", "is not a catalog folder");
+        diagnostics.Error(dir.string(), "", "is not a catalog folder");
         return;
     }
     check::CheckContext context(dir, diagnostics);
-    check::checkShellFiles(context);
-    check::checkSeriesFiles(context);
-    check::checkLookupFiles(context);
-    check::checkMailForm(context);
+    check::CheckShellFiles(context);
+    check::CheckSeriesFiles(context);
+    check::CheckLookupFiles(context);
+    check::CheckMailForm(context);
 }
 
 }  // namespace kestravon::tools

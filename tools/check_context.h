@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/one_based.h"
 #include "selection/series_header.h"
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
@@ -31,23 +32,24 @@ class CheckContext {
   public:
     CheckContext(const std::filesystem::path& dir, sources::Diagnostics& diagnostics);
 
-    const console::CatalogDir& dir() const { return dir_; }
-    sources::Diagnostics& diagnostics() { return diagnostics_; }
+    const console::CatalogDir& Dir() const { return dir_; }
+    sources::Diagnostics& Diagnostics() { return diagnostics_; }
     // The file of that name (letter case ignored), loaded once.
-    const LoadedFile& file(std::string_view name);
-    sources::FileDiagnostics report(const LoadedFile& file) { return {diagnostics_, file.name}; }
+    const LoadedFile& File(std::string_view name);
+    sources::FileDiagnostics Report(const LoadedFile& file) { return {diagnostics_, file.name}; }
 
     // Facts, filled by the checks in order.
-    std::vector<shell::PanelRecord> menus;
-    std::vector<shell::HelpPage> helpPages;
-    std::vector<std::string> documentNames;
+    // Menu m, help page k and the name of document k, as the start-up files hold them.
+    console::OneBasedVector<shell::PanelRecord> menus;
+    console::OneBasedVector<shell::HelpPage> helpPages;
+    console::OneBasedVector<std::string> documentNames;
     std::set<ActionKind> actionsUsed;
     std::set<int> lookupsUsed;  // kinds 1..3
     std::vector<selection::SeriesHeader> headers;
     std::map<std::string, long> dataFileRecords;  // code -> whole records; absent when missing
-    std::optional<std::vector<std::string>> zipDataLines;
+    std::optional<console::OneBasedVector<std::string>> zipDataLines;  // line n of zipdata.dat
 
-    bool uses(ActionKind kind) const { return actionsUsed.contains(kind); }
+    bool Uses(ActionKind kind) const { return actionsUsed.contains(kind); }
 
   private:
     console::CatalogDir dir_;
@@ -57,28 +59,28 @@ class CheckContext {
 
 // The whole records of a file as bytes spans; a partial record at the end is reported as
 // an error or a warning depending on how the program reads the file.
-std::vector<std::string_view> wholeRecords(std::string_view bytes, std::size_t size);
+std::vector<std::string_view> WholeRecords(std::string_view bytes, std::size_t size);
 
 // The whole records of a file, each parsed by its record type.
 template <typename Record>
-std::vector<Record> parseRecords(std::string_view bytes) {
+std::vector<Record> ParseRecords(std::string_view bytes) {
     std::vector<Record> list;
-    for (auto raw : wholeRecords(bytes, Record::kSize)) {
+    for (auto raw : WholeRecords(bytes, Record::kSize)) {
         std::array<std::uint8_t, Record::kSize> record{};
         std::copy(raw.begin(), raw.end(), record.begin());
-        list.push_back(Record::parse(record));
+        list.push_back(Record::Parse(record));
     }
     return list;
 }
 
 // Warns about the bytes that the screen takes as control codes (bell, backspace, line
 // feed, carriage return) in a text that is written to the screen.
-void warnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
+void WarnControlBytes(sources::FileDiagnostics& d, const std::string& place, std::string_view what,
                       std::string_view text);
 
-void checkShellFiles(CheckContext& context);
-void checkSeriesFiles(CheckContext& context);
-void checkLookupFiles(CheckContext& context);
-void checkMailForm(CheckContext& context);
+void CheckShellFiles(CheckContext& context);
+void CheckSeriesFiles(CheckContext& context);
+void CheckLookupFiles(CheckContext& context);
+void CheckMailForm(CheckContext& context);
 
 }  // namespace kestravon::tools::check

@@ -28,41 +28,41 @@ using lookup::ZipIndexRecord;
 // Loads an index file: partial records, the record limit, an empty file. nullopt when
 // it is missing (an error when a menu or the form needs it).
 template <typename Record>
-std::optional<std::vector<Record>> loadIndex(CheckContext& c, std::string_view name, bool needed,
+std::optional<std::vector<Record>> LoadIndex(CheckContext& c, std::string_view name, bool needed,
                                              const char* neededBy, bool neededByTwo = false) {
-    const LoadedFile& file = c.file(name);
-    auto d = c.report(file);
+    const LoadedFile& file = c.File(name);
+    auto d = c.Report(file);
     if (!file.bytes) {
         if (needed) {
-            d.error("", std::string("missing: ") + neededBy + (neededByTwo ? " need" : " needs") +
+            d.Error("", std::string("missing: ") + neededBy + (neededByTwo ? " need" : " needs") +
                             " it");
         }
         return std::nullopt;
     }
     const std::size_t count = file.bytes->size() / Record::kSize;
     if (file.bytes->size() % Record::kSize != 0) {
-        d.error(recordPlace(static_cast<long>(count + 1)), "a partial record at the end");
+        d.Error(RecordPlace(static_cast<long>(count + 1)), "a partial record at the end");
     }
     if (count > static_cast<std::size_t>(lookup::kMaxLookupRecords)) {
-        d.error("", std::to_string(count) + " records; the browser counts at most " +
+        d.Error("", std::to_string(count) + " records; the browser counts at most " +
                         std::to_string(lookup::kMaxLookupRecords));
     }
     if (count == 0 && needed)
-        d.warning("", std::string(lookup::kNoRecordProblem) + ": " + neededBy +
+        d.Warning("", std::string(lookup::kNoRecordProblem) + ": " + neededBy +
                           (neededByTwo ? " find" : " finds") + " nothing");
-    return parseRecords<Record>(*file.bytes);
+    return ParseRecords<Record>(*file.bytes);
 }
 
 // The browser's search needs the keys in ascending order.
 template <typename Record>
-void checkSorted(FileDiagnostics& d, const std::vector<Record>& records, const char* what) {
+void CheckSorted(FileDiagnostics& d, const std::vector<Record>& records, const char* what) {
     for (std::size_t r = 1; r < records.size(); ++r) {
-        const std::string before = lookup::searchKeyText(records[r - 1]);
-        const std::string key = lookup::searchKeyText(records[r]);
-        if (lookup::compareKeyText(before, key) > 0) {
-            d.error(recordPlace(static_cast<long>(r + 1)),
-                    std::string(what) + " " + shownText(key) + " sorts before " +
-                        shownText(before) + " of " + recordPlace(static_cast<long>(r)) +
+        const std::string before = lookup::SearchKeyText(records[r - 1]);
+        const std::string key = lookup::SearchKeyText(records[r]);
+        if (lookup::CompareKeyText(before, key) > 0) {
+            d.Error(RecordPlace(static_cast<long>(r + 1)),
+                    std::string(what) + " " + ShownText(key) + " sorts before " +
+                        ShownText(before) + " of " + RecordPlace(static_cast<long>(r)) +
                         ": the look-up search needs the records in ascending order");
         }
     }
@@ -70,177 +70,177 @@ void checkSorted(FileDiagnostics& d, const std::vector<Record>& records, const c
 
 // Two keys that differ only past what a cell shows look the same in the browser.
 template <typename Record>
-void warnCutKeys(FileDiagnostics& d, const std::vector<Record>& records, lookup::LookupKind kind) {
-    const std::size_t shown = lookup::shownKeyLength(kind);
+void WarnCutKeys(FileDiagnostics& d, const std::vector<Record>& records, lookup::LookupKind kind) {
+    const std::size_t shown = lookup::ShownKeyLength(kind);
     for (std::size_t r = 0; r < records.size(); ++r) {
-        const std::string listed = lookup::listedKeyText(records[r]);
+        const std::string listed = lookup::ListedKeyText(records[r]);
         if (listed.size() > shown) {
-            d.warning(recordPlace(static_cast<long>(r + 1)),
-                      "the browser lists " + shownText(listed) + " as its first " +
+            d.Warning(RecordPlace(static_cast<long>(r + 1)),
+                      "the browser lists " + ShownText(listed) + " as its first " +
                           std::to_string(shown) + " characters");
         }
     }
 }
 
-void checkSelfRef(CheckContext& c) {
-    const auto records = loadIndex<PartRefRecord>(c, binary::kSelfRef, c.lookupsUsed.contains(1),
+void CheckSelfRef(CheckContext& c) {
+    const auto records = LoadIndex<PartRefRecord>(c, binary::kSelfRef, c.lookupsUsed.contains(1),
                                                   "the part-number look-up");
     if (!records) return;
-    auto d = c.report(c.file(binary::kSelfRef));
-    checkSorted(d, *records, "the part number");
-    warnCutKeys(d, *records, lookup::LookupKind::kPartNumber);
+    auto d = c.Report(c.File(binary::kSelfRef));
+    CheckSorted(d, *records, "the part number");
+    WarnCutKeys(d, *records, lookup::LookupKind::kPartNumber);
     const long series = static_cast<long>(c.headers.size());
     for (std::size_t r = 0; r < records->size(); ++r) {
         const auto& record = (*records)[r];
-        const std::string place = recordPlace(static_cast<long>(r + 1));
-        warnControlBytes(d, place, "the part number", record.PartNumber);
+        const std::string place = RecordPlace(static_cast<long>(r + 1));
+        WarnControlBytes(d, place, "the part number", record.PartNumber);
         if (record.SeriesRecNo < 1 || record.SeriesRecNo > series) {
-            d.error(place, "series record " + std::to_string(record.SeriesRecNo) +
+            d.Error(place, "series record " + std::to_string(record.SeriesRecNo) +
                                " does not exist (ts.hdr holds " + std::to_string(series) + ")");
             continue;
         }
         const std::string& code = c.headers[record.SeriesRecNo - 1u].MechanicalCode;
-        const std::string dataFile = selection::seriesDataFileName(code);
+        const std::string dataFile = selection::SeriesDataFileName(code);
         const auto count = c.dataFileRecords.find(code);
         if (count == c.dataFileRecords.end()) {
-            d.error(place, "its series' data file " + shownText(dataFile) + " is missing");
+            d.Error(place, "its series' data file " + ShownText(dataFile) + " is missing");
         } else if (record.PartRecNo < 1 || record.PartRecNo > count->second) {
-            d.error(place, "part family " + std::to_string(record.PartRecNo) +
-                               " is past the end of " + shownText(dataFile) + " (" +
-                               counted(count->second, "record") + ")");
+            d.Error(place, "part family " + std::to_string(record.PartRecNo) +
+                               " is past the end of " + ShownText(dataFile) + " (" +
+                               Counted(count->second, "record") + ")");
         }
     }
 }
 
-void checkCrossRef(CheckContext& c) {
-    const auto records = loadIndex<CrossRefRecord>(c, binary::kCrossRef, c.lookupsUsed.contains(2),
+void CheckCrossRef(CheckContext& c) {
+    const auto records = LoadIndex<CrossRefRecord>(c, binary::kCrossRef, c.lookupsUsed.contains(2),
                                                    "the cross-reference look-up");
     if (!records) return;
-    auto d = c.report(c.file(binary::kCrossRef));
-    checkSorted(d, *records, "the competitor part number");
-    warnCutKeys(d, *records, lookup::LookupKind::kCrossReference);
+    auto d = c.Report(c.File(binary::kCrossRef));
+    CheckSorted(d, *records, "the competitor part number");
+    WarnCutKeys(d, *records, lookup::LookupKind::kCrossReference);
     for (std::size_t r = 0; r < records->size(); ++r) {
         const auto& record = (*records)[r];
-        const std::string place = recordPlace(static_cast<long>(r + 1));
-        warnControlBytes(d, place, "the competitor part number", record.CompetitorPartNumber);
-        warnControlBytes(d, place, "the competitor", record.CompetitorName);
-        warnControlBytes(d, place, "the equivalent", record.EquivalentPartNumber);
+        const std::string place = RecordPlace(static_cast<long>(r + 1));
+        WarnControlBytes(d, place, "the competitor part number", record.CompetitorPartNumber);
+        WarnControlBytes(d, place, "the competitor", record.CompetitorName);
+        WarnControlBytes(d, place, "the equivalent", record.EquivalentPartNumber);
     }
 }
 
-void checkZipData(CheckContext& c, bool needed) {
-    const LoadedFile& file = c.file(binary::kZipData);
-    auto d = c.report(file);
+void CheckZipData(CheckContext& c, bool needed) {
+    const LoadedFile& file = c.File(binary::kZipData);
+    auto d = c.Report(file);
     if (!file.bytes) {
-        if (needed) d.error("", "missing: the sales-office look-up and the printed form need it");
+        if (needed) d.Error("", "missing: the sales-office look-up and the printed form need it");
         return;
     }
-    c.zipDataLines = splitTextFileLines(*file.bytes);
+    c.zipDataLines = SplitTextFileLines(*file.bytes);
     const auto& lines = *c.zipDataLines;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
+    for (int n = 1; n <= static_cast<int>(lines.size()); ++n) {
         const std::string& line = lines[n];
-        const std::string place = linePlace(static_cast<int>(n + 1));
+        const std::string place = LinePlace(n);
         const auto fields =
-            lookup::officeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
+            lookup::OfficeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
         if (fields.size() > lookup::kMaxOfficeFields) {
-            d.warning(place, std::to_string(fields.size() - 2) +
+            d.Warning(place, std::to_string(fields.size() - 2) +
                                  " contact lines; the office panel holds " +
                                  std::to_string(shell::kHelpLines) + " and shows the first " +
                                  std::to_string(lookup::kShownContactLinesOfLongOffice) +
                                  " with a note of how many more there are");
         }
         if (line.size() > lookup::kPanelLineLength) {
-            d.warning(place, "the line is " + std::to_string(line.size()) +
+            d.Warning(place, "the line is " + std::to_string(line.size()) +
                                  " characters long; the office panel reads only 255");
         } else if (line.size() > lookup::kPrintLineLength) {
-            d.warning(place, "the line is " + std::to_string(line.size()) +
+            d.Warning(place, "the line is " + std::to_string(line.size()) +
                                  " characters long; the printed contact reads only the first 120");
         }
         const std::string shown = std::to_string(lookup::kShownOfficeTextLength);
         if (fields.size() >= 2 && fields[1].size() > lookup::kShownOfficeTextLength) {
-            d.warning(place, "the heading is cut to " + shown + " characters on the screen");
+            d.Warning(place, "the heading is cut to " + shown + " characters on the screen");
         }
         for (std::size_t f = 2; f < fields.size(); ++f) {
             if (fields[f].size() > lookup::kShownOfficeTextLength) {
-                d.warning(place, "field " + std::to_string(f + 1) + " is cut to " + shown +
+                d.Warning(place, "field " + std::to_string(f + 1) + " is cut to " + shown +
                                      " characters on the screen");
             }
         }
-        warnControlBytes(d, place, "the line", line);
+        WarnControlBytes(d, place, "the line", line);
     }
     if (lines.size() > 255) {
-        d.warning("", "lines past 255 cannot be named by zipindex.dat");
+        d.Warning("", "lines past 255 cannot be named by zipindex.dat");
     }
 }
 
 // How the office panel shows a line that a prefix names: it always takes the heading and
 // one contact line before the last field, so a line of fewer fields shows gaps.
-void checkOfficeShown(CheckContext& c, int n) {
-    const std::string& line = (*c.zipDataLines)[static_cast<std::size_t>(n - 1)];
-    const auto page = lookup::salesOfficePage(line);
-    auto d = c.report(c.file(binary::kZipData));
+void CheckOfficeShown(CheckContext& c, int n) {
+    const std::string& line = (*c.zipDataLines)[n];
+    const auto page = lookup::SalesOfficePage(line);
+    auto d = c.Report(c.File(binary::kZipData));
     if (!page) {
-        d.warning(linePlace(n), "holds no \"|\": the office panel reports the line as damaged");
-    } else if (page->Title.empty() || page->line(1).empty()) {
-        d.warning(linePlace(n), std::string("the office panel shows an empty ") +
+        d.Warning(LinePlace(n), "holds no \"|\": the office panel reports the line as damaged");
+    } else if (page->Title.empty() || page->Line(1).empty()) {
+        d.Warning(LinePlace(n), std::string("the office panel shows an empty ") +
                                     (page->Title.empty() ? "heading" : "first contact line") +
                                     ": an office line needs a key, a heading and two contact "
                                     "lines");
     }
 }
 
-void checkZipIndex(CheckContext& c, bool needed) {
-    const auto records = loadIndex<ZipIndexRecord>(
+void CheckZipIndex(CheckContext& c, bool needed) {
+    const auto records = LoadIndex<ZipIndexRecord>(
         c, binary::kZipIndex, needed, "the sales-office look-up and the printed form", true);
     if (!records) return;
-    auto d = c.report(c.file(binary::kZipIndex));
+    auto d = c.Report(c.File(binary::kZipIndex));
     std::map<std::int32_t, std::size_t> seen;
     std::set<int> officesSeen;
     const long lines = c.zipDataLines ? static_cast<long>(c.zipDataLines->size()) : -1;
     for (std::size_t r = 0; r < records->size(); ++r) {
         const auto& record = (*records)[r];
-        const std::string place = recordPlace(static_cast<long>(r + 1));
+        const std::string place = RecordPlace(static_cast<long>(r + 1));
         const std::string prefix = lookup::ZipPrefixText(record.ZipPrefix);
         if (r > 0 && record.ZipPrefix < (*records)[r - 1].ZipPrefix) {
-            d.error(place, "prefix " + prefix + " sorts before " +
+            d.Error(place, "prefix " + prefix + " sorts before " +
                                lookup::ZipPrefixText((*records)[r - 1].ZipPrefix) + " of " +
-                               recordPlace(static_cast<long>(r)) +
+                               RecordPlace(static_cast<long>(r)) +
                                ": the look-up search needs the records in ascending order");
         }
         if (record.ZipPrefix < 0 || record.ZipPrefix > 999) {
-            d.warning(place,
+            d.Warning(place,
                       "prefix " + prefix + " is not a three-digit ZIP code prefix (0 to 999)");
         }
         if (const auto [it, added] = seen.emplace(record.ZipPrefix, r); !added) {
-            d.warning(place, "prefix " + prefix + " is also given by " +
-                                 recordPlace(static_cast<long>(it->second + 1)) +
+            d.Warning(place, "prefix " + prefix + " is also given by " +
+                                 RecordPlace(static_cast<long>(it->second + 1)) +
                                  ": the printed contact takes the later record");
         }
         if (record.DataLine == 0) {
-            d.warning(place, "prefix " + prefix +
+            d.Warning(place, "prefix " + prefix +
                                  " has no office (line 0): the printed form gets no "
                                  "sales contact for it");
         } else if (lines < 0) {
-            d.error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
+            d.Error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
                                " of zipdata.dat, which is missing");
         } else if (record.DataLine > lines) {
-            d.error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
-                               " of zipdata.dat, which has " + counted(lines, "line"));
+            d.Error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
+                               " of zipdata.dat, which has " + Counted(lines, "line"));
         } else if (officesSeen.insert(record.DataLine).second) {
-            checkOfficeShown(c, record.DataLine);
+            CheckOfficeShown(c, record.DataLine);
         }
     }
 }
 
 }  // namespace
 
-void checkLookupFiles(CheckContext& c) {
-    checkSelfRef(c);
-    checkCrossRef(c);
-    const bool zipNeeded = c.lookupsUsed.contains(3) || c.uses(ActionKind::kForm);
-    const bool zipIndexExists = c.file(binary::kZipIndex).bytes.has_value();
-    checkZipData(c, zipNeeded || zipIndexExists);
-    checkZipIndex(c, zipNeeded);
+void CheckLookupFiles(CheckContext& c) {
+    CheckSelfRef(c);
+    CheckCrossRef(c);
+    const bool zipNeeded = c.lookupsUsed.contains(3) || c.Uses(ActionKind::kForm);
+    const bool zipIndexExists = c.File(binary::kZipIndex).bytes.has_value();
+    CheckZipData(c, zipNeeded || zipIndexExists);
+    CheckZipIndex(c, zipNeeded);
 }
 
 }  // namespace kestravon::tools::check

@@ -9,37 +9,37 @@ namespace kestravon::tools::check {
 
 using namespace sources;
 
-void checkMailForm(CheckContext& c) {
-    const LoadedFile& file = c.file(binary::kMailForm);
-    auto d = c.report(file);
+void CheckMailForm(CheckContext& c) {
+    const LoadedFile& file = c.File(binary::kMailForm);
+    auto d = c.Report(file);
     if (!file.bytes) {
-        if (c.uses(ActionKind::kForm)) d.error("", "missing: the information form needs it");
+        if (c.Uses(ActionKind::kForm)) d.Error("", "missing: the information form needs it");
         return;
     }
-    const auto allLines = splitTextFileLines(*file.bytes);
+    const auto allLines = SplitTextFileLines(*file.bytes);
     // The lines as the form reads them: at most 50, each cut to 78 characters.
     std::vector<std::string> lines;
     for (std::size_t n = 0; n < allLines.size() && n < mailform::kMaxFormLines; ++n) {
-        const std::string place = linePlace(static_cast<int>(n + 1));
+        const std::string place = LinePlace(static_cast<int>(n + 1));
         if (allLines[n].size() > mailform::kFormLineLength) {
-            d.warning(place, "only the first " + std::to_string(mailform::kFormLineLength) +
+            d.Warning(place, "only the first " + std::to_string(mailform::kFormLineLength) +
                                  " characters of the line are read");
         }
         lines.push_back(
             allLines[n].substr(0, std::min(allLines[n].size(), mailform::kFormLineLength)));
-        if (!mailform::isPrintOnlyLine(lines.back())) {
-            warnControlBytes(d, place, "the line", lines.back());
+        if (!mailform::IsPrintOnlyLine(lines.back())) {
+            WarnControlBytes(d, place, "the line", lines.back());
         }
     }
     // The limits the form itself refuses a template for.
-    for (const auto& problem : mailform::templateProblems(lines, allLines.size())) {
-        d.error(problem.line == 0 ? "" : linePlace(static_cast<int>(problem.line)), problem.text);
+    for (const auto& problem : mailform::TemplateProblems(lines, allLines.size())) {
+        d.Error(problem.line == 0 ? "" : LinePlace(static_cast<int>(problem.line)), problem.text);
     }
     std::vector<std::string> scanned = lines;
     const std::size_t fields = mailform::ScanFormFields(scanned).size();
     if (fields < mailform::kZipCodeField) {
-        d.error("", (fields == 0 ? "no field"
-                                 : "only " + counted(static_cast<long long>(fields), "field")) +
+        d.Error("", (fields == 0 ? "no field"
+                                 : "only " + Counted(static_cast<long long>(fields), "field")) +
                         ": the tenth field, the ZIP code of the sales contact, is missing");
     }
 }

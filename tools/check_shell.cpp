@@ -12,7 +12,7 @@
 #include "shell/help.h"
 #include "shell/panels.h"
 #include "shell/picture_file.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
@@ -29,7 +29,7 @@ constexpr std::size_t kPictureDisplayedBytes = shell::PictureFile::kHeaderSize +
 
 // The three start-up files through the program's own rules; a missing file is reported
 // here, once, instead of the rules' complaints about its emptiness.
-void checkStartupFiles(CheckContext& c) {
+void CheckStartupFiles(CheckContext& c) {
     struct File {
         std::string_view name;
         const char* missing;
@@ -40,32 +40,32 @@ void checkStartupFiles(CheckContext& c) {
         {binary::kMenus, "missing: the program cannot start without its menus"},
     };
     for (const auto& file : files) {
-        const LoadedFile& loaded = c.file(file.name);
-        if (!loaded.bytes) c.report(loaded).error("", file.missing);
+        const LoadedFile& loaded = c.File(file.name);
+        if (!loaded.bytes) c.Report(loaded).Error("", file.missing);
     }
     shell::StartupTables tables;
-    if (const auto& bytes = c.file(binary::kHelp).bytes) {
-        tables.helpPages = parseRecords<shell::HelpPage>(*bytes);
+    if (const auto& bytes = c.File(binary::kHelp).bytes) {
+        tables.helpPages = ParseRecords<shell::HelpPage>(*bytes);
         tables.helpPartial = bytes->size() % shell::HelpPage::kSize != 0;
     }
-    if (const auto& bytes = c.file(binary::kDocumentNames).bytes) {
-        tables.documentNames = splitTextFileLines(*bytes);
+    if (const auto& bytes = c.File(binary::kDocumentNames).bytes) {
+        tables.documentNames = SplitTextFileLines(*bytes);
     }
-    if (const auto& bytes = c.file(binary::kMenus).bytes) {
-        tables.menus = parseRecords<shell::PanelRecord>(*bytes);
+    if (const auto& bytes = c.File(binary::kMenus).bytes) {
+        tables.menus = ParseRecords<shell::PanelRecord>(*bytes);
         tables.menusPartial = bytes->size() % shell::PanelRecord::kSize != 0;
     }
     // The same needs as the program's: those of every screen the menus can start.
     const shell::StartupNeeds needs =
         shell::CombinedNeeds({selection::SelectionStartupNeeds(), lookup::LookupStartupNeeds(),
                               mailform::MailFormStartupNeeds()});
-    shell::checkStartupTables(tables, needs, c.dir(), [&c](shell::StartupProblem problem) {
-        const LoadedFile& file = c.file(problem.file);
+    shell::CheckStartupTables(tables, needs, c.Dir(), [&c](shell::StartupProblem problem) {
+        const LoadedFile& file = c.File(problem.file);
         if (!file.bytes) return;
         if (problem.error) {
-            c.report(file).error(std::move(problem.place), std::move(problem.text));
+            c.Report(file).Error(std::move(problem.place), std::move(problem.text));
         } else {
-            c.report(file).warning(std::move(problem.place), std::move(problem.text));
+            c.Report(file).Warning(std::move(problem.place), std::move(problem.text));
         }
     });
     c.helpPages = std::move(tables.helpPages);
@@ -75,10 +75,10 @@ void checkStartupFiles(CheckContext& c) {
     }
     c.menus = std::move(tables.menus);
     for (const auto& menu : c.menus) {
-        for (int i = 1; i <= shell::itemCount(menu); ++i) {
-            const Action action = decodeAction(menu.action(i));
+        for (int i = 1; i <= shell::ItemCount(menu); ++i) {
+            const Action action = DecodeAction(menu.Action(i));
             c.actionsUsed.insert(action.kind);
-            if (action.kind == ActionKind::kLookup && lookup::lookupKindFromByte(action.target)) {
+            if (action.kind == ActionKind::kLookup && lookup::LookupKindFromByte(action.target)) {
                 c.lookupsUsed.insert(action.target);
             }
         }
@@ -86,16 +86,16 @@ void checkStartupFiles(CheckContext& c) {
 }
 
 // Where the look-up search and the result sort write over their help pages.
-void checkPagesWrittenOver(CheckContext& c) {
-    const LoadedFile& file = c.file(binary::kHelp);
+void CheckPagesWrittenOver(CheckContext& c) {
+    const LoadedFile& file = c.File(binary::kHelp);
     if (!file.bytes) return;
-    auto d = c.report(file);
+    auto d = c.Report(file);
     const int count = static_cast<int>(c.helpPages.size());
     if (count >= lookup::kSearchNoticePage) {
-        const auto& page = c.helpPages[lookup::kSearchNoticePage - 1];
+        const auto& page = c.helpPages[lookup::kSearchNoticePage];
         if (page.LineCount < lookup::kSearchNoticeLine ||
-            page.line(lookup::kSearchNoticeLine).size() < lookup::kSearchNoticeColumn) {
-            d.warning(recordPlace(lookup::kSearchNoticePage),
+            page.Line(lookup::kSearchNoticeLine).size() < lookup::kSearchNoticeColumn) {
+            d.Warning(RecordPlace(lookup::kSearchNoticePage),
                       "the look-up search writes the typed character as character " +
                           std::to_string(lookup::kSearchNoticeColumn) + " of line " +
                           std::to_string(lookup::kSearchNoticeLine) + " of page " +
@@ -106,8 +106,8 @@ void checkPagesWrittenOver(CheckContext& c) {
     constexpr int kSortPage = selection::kSortWaitNoticePage;
     if (count >= kSortPage) {
         // The sort writes its progress figure and its bar over the page, each on one row.
-        const auto& page = c.helpPages[kSortPage - 1];
-        const shell::HelpBox box = shell::helpBox(page);
+        const auto& page = c.helpPages[kSortPage];
+        const shell::HelpBox box = shell::HelpBoxOf(page);
         const int lines = box.lines;
         const int x = box.left;
         const int y = box.top;
@@ -123,18 +123,18 @@ void checkPagesWrittenOver(CheckContext& c) {
         for (const auto& [row, first, last] : written) {
             const int line = row - y;
             if (line < 1 || line > lines) {
-                d.warning(recordPlace(kSortPage), "row " + std::to_string(row) +
+                d.Warning(RecordPlace(kSortPage), "row " + std::to_string(row) +
                                                       ", where the sort writes its progress, is "
                                                       "not inside the box of " +
                                                       pageName);
                 continue;
             }
-            const std::string& text = page.line(line);
+            const std::string& text = page.Line(line);
             for (int column = first; column <= last; ++column) {
                 const int index = column - (x + 2);
                 if (index >= 0 && index < static_cast<int>(text.size()) &&
                     text[static_cast<std::size_t>(index)] != ' ') {
-                    d.warning(recordPlace(kSortPage),
+                    d.Warning(RecordPlace(kSortPage),
                               "line " + std::to_string(line) + " covers row " +
                                   std::to_string(row) + ", columns " + std::to_string(first) + "-" +
                                   std::to_string(last) + ", where the sort writes its progress");
@@ -145,19 +145,19 @@ void checkPagesWrittenOver(CheckContext& c) {
     }
 }
 
-void checkDocuments(CheckContext& c) {
-    const LoadedFile& notice = c.file(binary::kNotice);
+void CheckDocuments(CheckContext& c) {
+    const LoadedFile& notice = c.File(binary::kNotice);
     if (!notice.bytes) {
-        c.report(notice).error("", "missing: the notice shown at start-up with the terms prompt");
+        c.Report(notice).Error("", "missing: the notice shown at start-up with the terms prompt");
     }
 }
 
-void checkPictures(CheckContext& c) {
+void CheckPictures(CheckContext& c) {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(c.dir().root(), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(c.Dir().Root(), error)) {
         const std::string name = entry.path().filename().string();
         const std::size_t extension = binary::kPictureExtension.size();
-        if (name.size() <= extension || !sameNameIgnoringCase(name.substr(name.size() - extension),
+        if (name.size() <= extension || !SameNameIgnoringCase(name.substr(name.size() - extension),
                                                               binary::kPictureExtension)) {
             continue;
         }
@@ -165,32 +165,32 @@ void checkPictures(CheckContext& c) {
         const auto size = std::filesystem::file_size(entry.path(), sizeError);
         if (sizeError) continue;
         if (size < kPictureDisplayedBytes) {
-            Diagnostics& d = c.diagnostics();
-            d.error(name, "",
-                    "the picture file is " + counted(static_cast<long long>(size), "byte") +
+            Diagnostics& d = c.Diagnostics();
+            d.Error(name, "",
+                    "the picture file is " + Counted(static_cast<long long>(size), "byte") +
                         "; the picture needs " + std::to_string(kPictureDisplayedBytes) +
                         " (7 header bytes and the displayed screen image)");
         }
     }
     const std::string vorlan =
         std::string(binary::kManufacturerPicture) + std::string(binary::kPictureExtension);
-    if (!c.dir().find(vorlan)) {
-        c.diagnostics().warning(vorlan, "", "missing: the start-up shows no manufacturer picture");
+    if (!c.Dir().Find(vorlan)) {
+        c.Diagnostics().Warning(vorlan, "", "missing: the start-up shows no manufacturer picture");
     }
     const std::string logo =
         std::string(binary::kLogoPicture) + std::string(binary::kPictureExtension);
-    if (c.uses(ActionKind::kLogo) && !c.dir().find(logo)) {
-        c.diagnostics().warning(logo, "", "missing: the logo item of the menus shows no picture");
+    if (c.Uses(ActionKind::kLogo) && !c.Dir().Find(logo)) {
+        c.Diagnostics().Warning(logo, "", "missing: the logo item of the menus shows no picture");
     }
 }
 
 }  // namespace
 
-void checkShellFiles(CheckContext& c) {
-    checkStartupFiles(c);
-    checkPagesWrittenOver(c);
-    checkDocuments(c);
-    checkPictures(c);
+void CheckShellFiles(CheckContext& c) {
+    CheckStartupFiles(c);
+    CheckPagesWrittenOver(c);
+    CheckDocuments(c);
+    CheckPictures(c);
 }
 
 }  // namespace kestravon::tools::check

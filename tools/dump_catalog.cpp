@@ -11,7 +11,7 @@
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
 #include "sources/document_markup.h"
@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string utf8(std::string_view catalogBytes) { return fromCatalogText(catalogBytes); }
-std::string str(std::string_view catalogBytes) { return tomlString(fromCatalogText(catalogBytes)); }
+std::string Utf8(std::string_view catalogBytes) { return FromCatalogText(catalogBytes); }
+std::string Str(std::string_view catalogBytes) { return TomlString(FromCatalogText(catalogBytes)); }
 
-std::string colour(std::uint8_t value) {
+std::string Colour(std::uint8_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "\"0x%02X\"", value);
     return text;
@@ -39,7 +39,7 @@ std::string colour(std::uint8_t value) {
 
 // The whole records of a file, with a warning for a trailing partial record.
 template <typename Record>
-std::vector<Record> records(const std::string& bytes, const std::string& name, Diagnostics& d) {
+std::vector<Record> Records(const std::string& bytes, const std::string& name, Diagnostics& d) {
     std::vector<Record> list;
     const std::size_t count = bytes.size() / Record::kSize;
     for (std::size_t i = 0; i < count; ++i) {
@@ -47,10 +47,10 @@ std::vector<Record> records(const std::string& bytes, const std::string& name, D
         for (std::size_t b = 0; b < Record::kSize; ++b) {
             raw[b] = static_cast<std::uint8_t>(bytes[i * Record::kSize + b]);
         }
-        list.push_back(Record::parse(raw));
+        list.push_back(Record::Parse(raw));
     }
     if (bytes.size() % Record::kSize != 0) {
-        d.warning(name, recordPlace(static_cast<long>(count + 1)),
+        d.Warning(name, RecordPlace(static_cast<long>(count + 1)),
                   "a partial record at the end is not dumped");
     }
     return list;
@@ -61,183 +61,182 @@ class Decompiler {
     Decompiler(const fs::path& bin, Diagnostics& diagnostics)
         : dir_(bin), diagnostics_(diagnostics) {}
 
-    FileTree run() {
-        menus();
-        documentNames();
-        help();
-        documents();
-        pictures();
-        series();
-        selfRef();
-        crossRef();
-        zipIndex();
-        textLines(binary::kZipData, source::kOffices);
-        textLines(binary::kMailForm, source::kMailForm);
-        reportLeftOut();
+    FileTree Run() {
+        Menus();
+        DocumentNames();
+        Help();
+        Documents();
+        Pictures();
+        Series();
+        SelfRef();
+        CrossRef();
+        ZipIndex();
+        TextLines(binary::kZipData, source::kOffices);
+        TextLines(binary::kMailForm, source::kMailForm);
+        ReportLeftOut();
         return std::move(out_);
     }
 
   private:
     // The bytes of a catalog file found by name (letter case ignored).
-    std::optional<std::string> load(std::string_view name) {
-        const auto path = dir_.find(name);
+    std::optional<std::string> Load(std::string_view name) {
+        const auto path = dir_.Find(name);
         if (!path) return std::nullopt;
-        auto bytes = readWholeFile(*path);
+        auto bytes = ReadWholeFile(*path);
         if (!bytes) {
-            diagnostics_.error(path->filename().string(), "", "cannot be read");
+            diagnostics_.Error(path->filename().string(), "", "cannot be read");
             return std::nullopt;
         }
         dumped_.insert(path->filename().string());
         return bytes;
     }
-    std::string actualName(std::string_view name) const {
-        const auto path = dir_.find(name);
+    std::string ActualName(std::string_view name) const {
+        const auto path = dir_.Find(name);
         return path ? path->filename().string() : std::string(name);
     }
 
-    void menus() {
-        const auto bytes = load(binary::kMenus);
+    void Menus() {
+        const auto bytes = Load(binary::kMenus);
         if (!bytes) return;
         std::string text = "# Menus: menu k is the k-th [[menu]] of this file.\n";
         int number = 0;
         for (const auto& menu :
-             records<shell::PanelRecord>(*bytes, actualName(binary::kMenus), diagnostics_)) {
+             Records<shell::PanelRecord>(*bytes, ActualName(binary::kMenus), diagnostics_)) {
             ++number;
             text += "\n[[menu]]\nnumber = " + std::to_string(number) + "\n";
-            text += "title = " + str(menu.Title) + "\n";
+            text += "title = " + Str(menu.Title) + "\n";
             text += "left = " + std::to_string(menu.Left) + "\n";
             text += "top = " + std::to_string(menu.Top) + "\n";
-            text += "frame_color = " + colour(menu.FrameColor) + "\n";
-            text += "item_color = " + colour(menu.ItemColor) + "\n";
-            text += "highlight_color = " + colour(menu.HighlightColor) + "\n";
+            text += "frame_color = " + Colour(menu.FrameColor) + "\n";
+            text += "item_color = " + Colour(menu.ItemColor) + "\n";
+            text += "highlight_color = " + Colour(menu.HighlightColor) + "\n";
             text += "help_page = " + std::to_string(menu.HelpPageNo) + "\n";
-            const std::size_t infoCount = std::min<std::size_t>(menu.InfoCount, shell::kPanelLines);
+            const int infoCount = std::min<int>(menu.InfoCount, shell::kPanelLines);
             if (menu.InfoCount > shell::kPanelLines) {
                 text += "info_count = " + std::to_string(menu.InfoCount) + "\n";
             }
             text += "info = [";
-            for (std::size_t i = 0; i < infoCount; ++i)
-                text += "\n  " + str(menu.InfoLines[i]) + ",";
+            for (int i = 1; i <= infoCount; ++i) text += "\n  " + Str(menu.InfoLines[i]) + ",";
             text += infoCount ? "\n]\n" : "]\n";
-            const std::size_t itemCount = std::min<std::size_t>(menu.ItemCount, shell::kPanelLines);
+            const int itemCount = std::min<int>(menu.ItemCount, shell::kPanelLines);
             if (menu.ItemCount > shell::kPanelLines) {
                 text += "item_count = " + std::to_string(menu.ItemCount) + "\n";
             }
             text += "items = [";
-            for (std::size_t i = 0; i < itemCount; ++i) {
-                text += "\n  { text = " + str(menu.Items[i]) +
-                        ", action = " + tomlString(actionText(menu.Actions[i])) + " },";
+            for (int i = 1; i <= itemCount; ++i) {
+                text += "\n  { text = " + Str(menu.Items[i]) +
+                        ", action = " + TomlString(ActionText(menu.Actions[i])) + " },";
             }
             text += itemCount ? "\n]\n" : "]\n";
         }
         out_[std::string(source::kMenus)] = text;
     }
 
-    void documentNames() {
-        const auto bytes = load(binary::kDocumentNames);
+    void DocumentNames() {
+        const auto bytes = Load(binary::kDocumentNames);
         if (!bytes) return;
         std::string text = "# Line k of ts.scr names document k.\nnames = [";
         int line = 0;
-        for (const auto& name : splitTextFileLines(*bytes)) {
+        for (const auto& name : SplitTextFileLines(*bytes)) {
             ++line;
             constexpr std::size_t kKept = shell::kDocumentNameCapacity;
             if (name.size() > kKept) {
-                diagnostics_.warning(actualName(binary::kDocumentNames), linePlace(line),
+                diagnostics_.Warning(ActualName(binary::kDocumentNames), LinePlace(line),
                                      "only the first " + std::to_string(kKept) +
                                          " characters of the name are read; so they are dumped");
             }
             documentNames_.push_back(name.substr(0, kKept));
-            text += "\n  " + str(documentNames_.back()) + ",";
+            text += "\n  " + Str(documentNames_.back()) + ",";
         }
         text += documentNames_.empty() ? "]\n" : "\n]\n";
         out_[std::string(source::kDocumentNames)] = text;
     }
 
-    void help() {
-        const auto bytes = load(binary::kHelp);
+    void Help() {
+        const auto bytes = Load(binary::kHelp);
         if (!bytes) return;
         std::string text = "# Help pages: page k is the k-th [[page]] of this file.\n";
         int number = 0;
         for (const auto& page :
-             records<shell::HelpPage>(*bytes, actualName(binary::kHelp), diagnostics_)) {
+             Records<shell::HelpPage>(*bytes, ActualName(binary::kHelp), diagnostics_)) {
             ++number;
             text += "\n[[page]]\nnumber = " + std::to_string(number) + "\n";
-            text += "title = " + str(page.Title) + "\n";
-            const std::size_t count = std::min<std::size_t>(page.LineCount, shell::kHelpLines);
+            text += "title = " + Str(page.Title) + "\n";
+            const int count = std::min<int>(page.LineCount, shell::kHelpLines);
             if (page.LineCount > shell::kHelpLines) {
                 text += "line_count = " + std::to_string(page.LineCount) + "\n";
             }
             text += "lines = [";
-            for (std::size_t i = 0; i < count; ++i) text += "\n  " + str(page.Lines[i]) + ",";
+            for (int i = 1; i <= count; ++i) text += "\n  " + Str(page.Lines[i]) + ",";
             text += count ? "\n]\n" : "]\n";
         }
         out_[std::string(source::kHelp)] = text;
     }
 
-    void documents() {
+    void Documents() {
         std::vector<std::string> names{std::string(binary::kNotice)};
         for (const auto& name : documentNames_) names.push_back(name);
         std::set<std::string> done;
         for (const auto& name : names) {
-            const auto path = dir_.find(name);
+            const auto path = dir_.Find(name);
             if (!path) continue;
             const std::string file = path->filename().string();
             if (done.contains(file)) continue;
             done.insert(file);
-            if (isFixedCatalogName(file)) {
-                diagnostics_.warning(file, "",
+            if (IsFixedCatalogName(file)) {
+                diagnostics_.Warning(file, "",
                                      "named as a document in ts.scr but it is a catalog "
                                      "file of its own; not dumped as a document");
                 continue;
             }
-            if (const auto bytes = load(name)) {
+            if (const auto bytes = Load(name)) {
                 out_[std::string(source::kDocumentsFolder) + "/" + file + ".txt"] =
-                    decompileDocument(*bytes);
+                    DecompileDocument(*bytes);
             }
         }
     }
 
-    void pictures() {
+    void Pictures() {
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(dir_.root(), error)) {
+        for (const auto& entry : fs::directory_iterator(dir_.Root(), error)) {
             const std::string name = entry.path().filename().string();
             const std::size_t extension = binary::kPictureExtension.size();
             if (!entry.is_regular_file(error) || name.size() <= extension ||
-                !sameNameIgnoringCase(name.substr(name.size() - extension),
+                !SameNameIgnoringCase(name.substr(name.size() - extension),
                                       binary::kPictureExtension)) {
                 continue;
             }
-            const auto bytes = readWholeFile(entry.path());
+            const auto bytes = ReadWholeFile(entry.path());
             if (!bytes) continue;
             dumped_.insert(name);
             if (bytes->size() < shell::PictureFile::kReadSize) {
-                diagnostics_.warning(
+                diagnostics_.Warning(
                     name, "", "shorter than 16384 bytes: the missing part is dumped as black");
             }
-            const auto image = shell::PictureFile::imageFrom(
+            const auto image = shell::PictureFile::ImageFrom(
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
             out_[std::string(source::kPicturesFolder) + "/" +
-                 name.substr(0, name.size() - extension) + ".png"] = pngPictureBytes(image);
+                 name.substr(0, name.size() - extension) + ".png"] = PngPictureBytes(image);
         }
     }
 
-    void series() {
-        const auto bytes = load(binary::kSeriesIndex);
+    void Series() {
+        const auto bytes = Load(binary::kSeriesIndex);
         if (!bytes) return;
-        headers_ = records<selection::SeriesHeader>(*bytes, actualName(binary::kSeriesIndex),
+        headers_ = Records<selection::SeriesHeader>(*bytes, ActualName(binary::kSeriesIndex),
                                                     diagnostics_);
         std::string text = "# Series: record k of ts.hdr is the k-th [[series]] of this file.\n";
         std::set<std::string> codesDone;
         for (const auto& header : headers_) {
-            text += "\n[[series]]\ncode = " + str(header.MechanicalCode) + "\ncolumns = [\n";
+            text += "\n[[series]]\ncode = " + Str(header.MechanicalCode) + "\ncolumns = [\n";
             for (int c = 1; c <= selection::kTextColumns; ++c) {
-                text += "  { heading = " + str(header.heading1(c)) +
-                        ", unit = " + str(header.heading2(c));
+                text += "  { heading = " + Str(header.Heading1(c)) +
+                        ", unit = " + Str(header.Heading2(c));
                 if (c <= selection::kNumericColumns) {
                     const bool ohms = c == selection::PartRecord::kAvailabilityColumn;
-                    text += ", decimals = " + std::to_string(header.decimals(c)) +
-                            ", min = " + tomlString(formatQuantity(header.min(c), ohms)) +
-                            ", max = " + tomlString(formatQuantity(header.max(c), ohms));
+                    text += ", decimals = " + std::to_string(header.Decimals(c)) +
+                            ", min = " + TomlString(FormatQuantity(header.Min(c), ohms)) +
+                            ", max = " + TomlString(FormatQuantity(header.Max(c), ohms));
                 }
                 text += " },\n";
             }
@@ -245,40 +244,40 @@ class Decompiler {
             const std::string code = header.MechanicalCode;
             if (codesDone.contains(code)) continue;
             codesDone.insert(code);
-            seriesData(header);
+            SeriesData(header);
         }
         out_[std::string(source::kSeries)] = text;
     }
 
-    void seriesData(const selection::SeriesHeader& header) {
+    void SeriesData(const selection::SeriesHeader& header) {
         const std::string code = header.MechanicalCode;
         const std::string dataName = code + ".dat";
-        if (!dir_.find(dataName)) return;  // the checker reports the missing file
-        const std::string codeText = utf8(code);
+        if (!dir_.Find(dataName)) return;  // the checker reports the missing file
+        const std::string codeText = Utf8(code);
         if (codeText.find_first_of("/\\:") != std::string::npos ||
             codeText.find("..") != std::string::npos || codeText.empty()) {
             return;
         }
-        const auto bytes = load(dataName);
+        const auto bytes = Load(dataName);
         if (!bytes) return;
         std::string text = "model,col1,col2,col3,col4,col5,text1,text2\n";
         for (const auto& family :
-             records<selection::PartRecord>(*bytes, actualName(dataName), diagnostics_)) {
-            std::vector<std::string> fields{utf8(family.ModelNumber)};
+             Records<selection::PartRecord>(*bytes, ActualName(dataName), diagnostics_)) {
+            std::vector<std::string> fields{Utf8(family.ModelNumber)};
             for (int c = 1; c <= selection::kNumericColumns; ++c) {
                 fields.push_back(c == selection::PartRecord::kAvailabilityColumn
-                                     ? formatAvailability(family.value(c))
-                                     : formatQuantity(family.value(c)));
+                                     ? FormatAvailability(family.Value(c))
+                                     : FormatQuantity(family.Value(c)));
             }
-            fields.push_back(utf8(family.ColumnText[0]));
-            fields.push_back(utf8(family.ColumnText[1]));
-            text += csvLine(fields) + "\n";
+            fields.push_back(Utf8(family.ColumnText[1]));
+            fields.push_back(Utf8(family.ColumnText[2]));
+            text += CsvLine(fields) + "\n";
         }
         out_[std::string(source::kSeriesFolder) + "/" + codeText + ".csv"] = text;
     }
 
-    void selfRef() {
-        const auto bytes = load(binary::kSelfRef);
+    void SelfRef() {
+        const auto bytes = Load(binary::kSelfRef);
         if (!bytes) {
             // Without selfref.csv the build would make a self.ref of its own.
             if (!headers_.empty())
@@ -287,38 +286,38 @@ class Decompiler {
         }
         std::string text = "part_number,series,family\n";
         for (const auto& r :
-             records<lookup::PartRefRecord>(*bytes, actualName(binary::kSelfRef), diagnostics_)) {
+             Records<lookup::PartRefRecord>(*bytes, ActualName(binary::kSelfRef), diagnostics_)) {
             std::string series = "#" + std::to_string(r.SeriesRecNo);
             if (r.SeriesRecNo >= 1 && r.SeriesRecNo <= headers_.size()) {
                 const std::string& code = headers_[r.SeriesRecNo - 1u].MechanicalCode;
                 std::size_t first = 0;
                 while (headers_[first].MechanicalCode != code) ++first;
                 if (first + 1 == r.SeriesRecNo && !code.empty() && code.front() != '#')
-                    series = utf8(code);
+                    series = Utf8(code);
             }
-            text += csvLine({utf8(r.PartNumber), series, std::to_string(r.PartRecNo)}) + "\n";
+            text += CsvLine({Utf8(r.PartNumber), series, std::to_string(r.PartRecNo)}) + "\n";
         }
         out_[std::string(source::kSelfRef)] = text;
     }
 
-    void crossRef() {
-        const auto bytes = load(binary::kCrossRef);
+    void CrossRef() {
+        const auto bytes = Load(binary::kCrossRef);
         if (!bytes) return;
         std::string text = "competitor_part,competitor,equivalent\n";
         for (const auto& r :
-             records<lookup::CrossRefRecord>(*bytes, actualName(binary::kCrossRef), diagnostics_)) {
-            text += csvLine({utf8(r.CompetitorPartNumber), utf8(r.CompetitorName),
-                             utf8(r.EquivalentPartNumber)}) +
+             Records<lookup::CrossRefRecord>(*bytes, ActualName(binary::kCrossRef), diagnostics_)) {
+            text += CsvLine({Utf8(r.CompetitorPartNumber), Utf8(r.CompetitorName),
+                             Utf8(r.EquivalentPartNumber)}) +
                     "\n";
         }
         out_[std::string(source::kCrossRef)] = text;
     }
 
-    void zipIndex() {
-        const auto bytes = load(binary::kZipIndex);
+    void ZipIndex() {
+        const auto bytes = Load(binary::kZipIndex);
         if (!bytes) return;
         const auto list =
-            records<lookup::ZipIndexRecord>(*bytes, actualName(binary::kZipIndex), diagnostics_);
+            Records<lookup::ZipIndexRecord>(*bytes, ActualName(binary::kZipIndex), diagnostics_);
         auto prefixText = [](std::int32_t p) {
             return p < 0 ? std::to_string(p) : lookup::ZipPrefixText(p);
         };
@@ -333,26 +332,26 @@ class Decompiler {
             const std::string prefixes =
                 end == i ? prefixText(list[i].ZipPrefix)
                          : prefixText(list[i].ZipPrefix) + "-" + prefixText(list[end].ZipPrefix);
-            text += csvLine({prefixes, std::to_string(list[i].DataLine)}) + "\n";
+            text += CsvLine({prefixes, std::to_string(list[i].DataLine)}) + "\n";
             i = end + 1;
         }
         out_[std::string(source::kZipIndex)] = text;
     }
 
-    void textLines(std::string_view binaryName, std::string_view sourceName) {
-        const auto bytes = load(binaryName);
+    void TextLines(std::string_view binaryName, std::string_view sourceName) {
+        const auto bytes = Load(binaryName);
         if (!bytes) return;
         std::string text;
-        for (const auto& line : splitTextFileLines(*bytes)) text += utf8(line) + "\n";
+        for (const auto& line : SplitTextFileLines(*bytes)) text += Utf8(line) + "\n";
         out_[std::string(sourceName)] = text;
     }
 
-    void reportLeftOut() {
+    void ReportLeftOut() {
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(dir_.root(), error)) {
+        for (const auto& entry : fs::directory_iterator(dir_.Root(), error)) {
             const std::string name = entry.path().filename().string();
             if (!dumped_.contains(name)) {
-                diagnostics_.warning(name, "", "not part of the catalog: left out of the dump");
+                diagnostics_.Warning(name, "", "not part of the catalog: left out of the dump");
             }
         }
     }
@@ -367,19 +366,19 @@ class Decompiler {
 
 }  // namespace
 
-FileTree decompileCatalog(const fs::path& bin, Diagnostics& diagnostics) {
-    return Decompiler(bin, diagnostics).run();
+FileTree DecompileCatalog(const fs::path& bin, Diagnostics& diagnostics) {
+    return Decompiler(bin, diagnostics).Run();
 }
 
-bool dumpCatalog(const fs::path& bin, const fs::path& out, Diagnostics& diagnostics) {
+bool DumpCatalog(const fs::path& bin, const fs::path& out, Diagnostics& diagnostics) {
     std::error_code error;
     if (!fs::is_directory(bin, error)) {
-        diagnostics.error(bin.string(), "", "is not a catalog folder");
+        diagnostics.Error(bin.string(), "", "is not a catalog folder");
         return false;
     }
-    const FileTree files = decompileCatalog(bin, diagnostics);
-    if (diagnostics.hasErrors()) return false;
-    return writeTreeInPlaceOf(out, files, ReplacePolicy::kSourceFolder, diagnostics);
+    const FileTree files = DecompileCatalog(bin, diagnostics);
+    if (diagnostics.HasErrors()) return false;
+    return WriteTreeInPlaceOf(out, files, ReplacePolicy::kSourceFolder, diagnostics);
 }
 
 }  // namespace kestravon::tools

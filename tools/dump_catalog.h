@@ -10,8 +10,8 @@
 
 namespace kestravon::tools {
 
-FileTree decompileCatalog(const std::filesystem::path& bin, sources::Diagnostics& diagnostics);
-bool dumpCatalog(const std::filesystem::path& bin, const std::filesystem::path& out,
+FileTree DecompileCatalog(const std::filesystem::path& bin, sources::Diagnostics& diagnostics);
+bool DumpCatalog(const std::filesystem::path& bin, const std::filesystem::path& out,
                  sources::Diagnostics& diagnostics);
 
 }  // namespace kestravon::tools

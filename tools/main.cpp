@@ -37,20 +37,20 @@ constexpr Command kCommands[] = {
      "status is 1 when an error was found.\n"},
 };
 
-const Command* findCommand(std::string_view name) {
+const Command* FindCommand(std::string_view name) {
     const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
                                  [name](const Command& c) { return c.name == name; });
     return it == std::end(kCommands) ? nullptr : it;
 }
 
-std::string usageLine(const Command& command) {
+std::string UsageLine(const Command& command) {
     return "kestravon-data " + std::string(command.name) + " " + std::string(command.arguments);
 }
 
-std::string generalHelp() {
+std::string GeneralHelp() {
     std::string text;
     for (const Command& command : kCommands) {
-        std::string line = usageLine(command);
+        std::string line = UsageLine(command);
         line.resize(std::max<std::size_t>(line.size() + 2, 32), ' ');
         text += (text.empty() ? "usage: " : "       ") + line + std::string(command.summary) + "\n";
     }
@@ -61,36 +61,36 @@ std::string generalHelp() {
     return text;
 }
 
-std::string commandHelp(const Command& command) {
-    return "usage: " + usageLine(command) + "\n" + std::string(command.help);
+std::string CommandHelp(const Command& command) {
+    return "usage: " + UsageLine(command) + "\n" + std::string(command.help);
 }
 
 // A wrong command line: what is wrong, and the usage, on standard error.
-int wrongCommandLine(const std::string& problem) {
-    std::cerr << "kestravon-data: " << problem << "\n" << generalHelp();
+int WrongCommandLine(const std::string& problem) {
+    std::cerr << "kestravon-data: " << problem << "\n" << GeneralHelp();
     return 2;
 }
 
-int help(const std::string& text) {
+int Help(const std::string& text) {
     std::cout << text;
     return 0;
 }
 
-int runCommand(const Command& command, const std::vector<std::string_view>& arguments) {
+int RunCommand(const Command& command, const std::vector<std::string_view>& arguments) {
     using namespace kestravon::tools;
     const std::string first(arguments[0]);
     kestravon::sources::Diagnostics diagnostics;
     if (command.name == "check") {
-        checkCatalog(first, diagnostics);
-        diagnostics.print(std::cout);
-        std::cout << first << ": " << diagnostics.errorCount() << " error(s), "
-                  << diagnostics.warningCount() << " warning(s)\n";
-        return diagnostics.hasErrors() ? 1 : 0;
+        CheckCatalog(first, diagnostics);
+        diagnostics.Print(std::cout);
+        std::cout << first << ": " << diagnostics.ErrorCount() << " error(s), "
+                  << diagnostics.WarningCount() << " warning(s)\n";
+        return diagnostics.HasErrors() ? 1 : 0;
     }
     const std::string second(arguments[1]);
-    const bool ok = command.name == "build" ? buildCatalog(first, second, diagnostics)
-                                            : dumpCatalog(first, second, diagnostics);
-    diagnostics.print(std::cerr);
+    const bool ok = command.name == "build" ? BuildCatalog(first, second, diagnostics)
+                                            : DumpCatalog(first, second, diagnostics);
+    diagnostics.Print(std::cerr);
     return ok ? 0 : 1;
 }
 
@@ -109,24 +109,24 @@ int main(int argc, char** argv) {
         }
     }
     if (words.empty()) {
-        return helpAsked ? help(generalHelp()) : wrongCommandLine("no command given");
+        return helpAsked ? Help(GeneralHelp()) : WrongCommandLine("no command given");
     }
     if (words[0] == "help") {
-        if (words.size() == 1) return help(generalHelp());
-        const Command* command = findCommand(words[1]);
+        if (words.size() == 1) return Help(GeneralHelp());
+        const Command* command = FindCommand(words[1]);
         if (words.size() > 2 || !command) {
-            return wrongCommandLine("help takes one command: build, dump or check");
+            return WrongCommandLine("help takes one command: build, dump or check");
         }
-        return help(commandHelp(*command));
+        return Help(CommandHelp(*command));
     }
-    const Command* command = findCommand(words[0]);
-    if (!command) return wrongCommandLine("unknown command " + std::string(words[0]));
-    if (helpAsked) return help(commandHelp(*command));
+    const Command* command = FindCommand(words[0]);
+    if (!command) return WrongCommandLine("unknown command " + std::string(words[0]));
+    if (helpAsked) return Help(CommandHelp(*command));
     words.erase(words.begin());
     if (words.size() != command->argumentCount) {
-        return wrongCommandLine(std::string(command->name) + " takes " +
+        return WrongCommandLine(std::string(command->name) + " takes " +
                                 std::string(command->arguments) + ", " +
                                 std::to_string(words.size()) + " given");
     }
-    return runCommand(*command, words);
+    return RunCommand(*command, words);
 }

@@ -10,7 +10,7 @@ namespace kestravon::tools {
 
 namespace fs = std::filesystem;
 
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -21,16 +21,16 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isFixedCatalogName(std::string_view name) {
+bool IsFixedCatalogName(std::string_view name) {
     for (auto fixed : {binary::kMenus, binary::kDocumentNames, binary::kHelp, binary::kSeriesIndex,
                        binary::kSelfRef, binary::kCrossRef, binary::kZipIndex, binary::kZipData,
                        binary::kMailForm}) {
-        if (sameNameIgnoringCase(name, fixed)) return true;
+        if (SameNameIgnoringCase(name, fixed)) return true;
     }
     return false;
 }
 
-std::optional<std::string> readWholeFile(const fs::path& path) {
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
@@ -41,7 +41,7 @@ std::optional<std::string> readWholeFile(const fs::path& path) {
 
 namespace {
 
-bool replaceable(const fs::path& out, ReplacePolicy policy) {
+bool Replaceable(const fs::path& out, ReplacePolicy policy) {
     std::error_code error;
     if (!fs::is_directory(out, error)) return false;
     bool empty = true;
@@ -51,7 +51,7 @@ bool replaceable(const fs::path& out, ReplacePolicy policy) {
         const std::string name = entry.path().filename().string();
         if (policy == ReplacePolicy::kBinaryCatalog) {
             if (!entry.is_regular_file(error)) return false;
-            if (isFixedCatalogName(name)) looksRight = true;
+            if (IsFixedCatalogName(name)) looksRight = true;
         } else {
             const bool folder = name == source::kDocumentsFolder ||
                                 name == source::kPicturesFolder || name == source::kSeriesFolder;
@@ -66,7 +66,7 @@ bool replaceable(const fs::path& out, ReplacePolicy policy) {
     return !error && (empty || looksRight);
 }
 
-fs::path siblingName(const fs::path& out, std::string_view tag) {
+fs::path SiblingName(const fs::path& out, std::string_view tag) {
     const fs::path parent = out.parent_path().empty() ? fs::path(".") : out.parent_path();
     const std::string base =
         "." + out.filename().string() + "." + std::string(tag) + "-" + std::to_string(::getpid());
@@ -78,23 +78,23 @@ fs::path siblingName(const fs::path& out, std::string_view tag) {
 
 }  // namespace
 
-bool writeTreeInPlaceOf(const fs::path& outArgument, const FileTree& files, ReplacePolicy policy,
+bool WriteTreeInPlaceOf(const fs::path& outArgument, const FileTree& files, ReplacePolicy policy,
                         sources::Diagnostics& diagnostics) {
     const fs::path out = outArgument.has_filename() ? outArgument : outArgument.parent_path();
     const std::string shown = outArgument.string();
     std::error_code error;
     const bool exists = fs::exists(out, error);
-    if (exists && !replaceable(out, policy)) {
-        diagnostics.error(shown, "",
+    if (exists && !Replaceable(out, policy)) {
+        diagnostics.Error(shown, "",
                           policy == ReplacePolicy::kBinaryCatalog
                               ? "exists and is not a catalog folder; it is left as it is"
                               : "exists and is not a folder of catalog sources; it is left as it "
                                 "is (choose a new folder)");
         return false;
     }
-    const fs::path temporary = siblingName(out, "new");
+    const fs::path temporary = SiblingName(out, "new");
     auto fail = [&](const std::string& message) {
-        diagnostics.error(shown, "", message);
+        diagnostics.Error(shown, "", message);
         fs::remove_all(temporary, error);
         return false;
     };
@@ -111,7 +111,7 @@ bool writeTreeInPlaceOf(const fs::path& outArgument, const FileTree& files, Repl
     }
     fs::path old;
     if (exists) {
-        old = siblingName(out, "old");
+        old = SiblingName(out, "old");
         fs::rename(out, old, error);
         if (error) return fail("cannot move the old folder aside: " + error.message());
     }

@@ -52,10 +52,10 @@ inline constexpr std::string_view kMailForm = "mail.txt";
 }  // namespace source
 
 // True for the names of the fixed binary files (letter case ignored).
-bool isFixedCatalogName(std::string_view name);
-bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+bool IsFixedCatalogName(std::string_view name);
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 enum class ReplacePolicy {
     kBinaryCatalog,  // an existing folder may be replaced when it holds only files and a catalog
@@ -64,7 +64,7 @@ enum class ReplacePolicy {
 // Writes the tree into a new folder beside out and puts it in out's place only when every
 // file was written, so a failed run leaves no half-written folder behind. An existing out
 // is replaced only when it is empty or looks like what the policy allows.
-bool writeTreeInPlaceOf(const std::filesystem::path& out, const FileTree& files,
+bool WriteTreeInPlaceOf(const std::filesystem::path& out, const FileTree& files,
                         ReplacePolicy policy, sources::Diagnostics& diagnostics);
 
 }  // namespace kestravon::tools

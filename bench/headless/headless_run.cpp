@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string peakMemoryLine() {
+std::string PeakMemoryLine() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmHWM:")) return line;
@@ -34,13 +34,13 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> arguments(argv + 3, argv + argc);
     console::HeadlessBackend backend(argv[2]);
-    backend.keepLastFrames(1);
-    const console::ProgramExit exit = testing::runProgram(backend, argv[1], arguments).exit;
+    backend.KeepLastFrames(1);
+    const console::ProgramExit exit = testing::RunProgram(backend, argv[1], arguments).exit;
     if (!exit.outOfKeys && !exit.message.empty())
         std::fprintf(stderr, "%s\n", exit.message.c_str());
-    for (int row = 1; row <= console::kRows && !backend.frames().empty(); ++row) {
-        std::puts(backend.lastFrame().rowText(row).c_str());
+    for (int row = 1; row <= console::kRows && !backend.Frames().empty(); ++row) {
+        std::puts(backend.LastFrame().RowText(row).c_str());
     }
-    std::puts(peakMemoryLine().c_str());
+    std::puts(PeakMemoryLine().c_str());
     return exit.outOfKeys ? 0 : exit.code;
 }

@@ -7,7 +7,7 @@
 
 namespace kestravon::fuzz {
 
-inline void require(bool holds, const char* what) {
+inline void Require(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "fuzz property broken: %s\n", what);
     std::abort();

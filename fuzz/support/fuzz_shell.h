@@ -12,28 +12,28 @@
 
 #include "console/console.h"
 #include "console/headless_backend.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "tests/support/fixture_catalog.h"
 
 namespace kestravon::fuzz {
 
-inline std::span<const std::uint8_t> bytesOf(const std::uint8_t* data, std::size_t size) {
+inline std::span<const std::uint8_t> BytesOf(const std::uint8_t* data, std::size_t size) {
     return {data, size};
 }
-inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
+inline std::string_view TextOf(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
 // The directory every input of this process is written to. A target that writes the same
 // names for every input overwrites them; one whose names vary empties it first.
-inline testing::FixtureCatalog& scratchCatalog() {
+inline testing::FixtureCatalog& ScratchCatalog() {
     static testing::FixtureCatalog catalog;
     return catalog;
 }
-inline testing::FixtureCatalog& emptyScratchCatalog() {
-    auto& catalog = scratchCatalog();
+inline testing::FixtureCatalog& EmptyScratchCatalog() {
+    auto& catalog = ScratchCatalog();
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(catalog.dir(), ignored)) {
+    for (const auto& entry : std::filesystem::directory_iterator(catalog.Dir(), ignored)) {
         std::filesystem::remove_all(entry.path(), ignored);
     }
     return catalog;
@@ -42,7 +42,7 @@ inline testing::FixtureCatalog& emptyScratchCatalog() {
 // Runs f, in which the program may end: a refused file ends it with its message, and the
 // keys given to the back-end may run out. Only ProgramExit is an orderly end.
 template <typename F>
-void untilProgramEnds(F&& f) {
+void UntilProgramEnds(F&& f) {
     try {
         f();
     } catch (const console::ProgramExit&) {
@@ -51,9 +51,9 @@ void untilProgramEnds(F&& f) {
 
 // The subsystems above the shell are not part of these runs.
 struct NoActions : shell::ProgramActions {
-    void RunLookup(shell::Shell&, std::uint8_t) override {}
-    void RunMailForm(shell::Shell&) override {}
-    void runParametricInquiry(shell::Shell&) override {}
+    void RunLookup(shell::Program&, std::uint8_t) override {}
+    void RunMailForm(shell::Program&) override {}
+    void RunParametricInquiry(shell::Program&) override {}
 };
 
 struct FuzzShell {
@@ -61,14 +61,14 @@ struct FuzzShell {
                        bool monochrome = false)
         : backend(keys, monochrome),
           console(backend, console::CatalogDir(dir)),
-          shell(console, actions) {
-        shell.display.MonoDisplay = monochrome;
+          program(console, actions) {
+        program.display.MonoDisplay = monochrome;
     }
 
     console::HeadlessBackend backend;
     console::Console console;
     NoActions actions;
-    shell::Shell shell;
+    shell::Program program;
 };
 
 }  // namespace kestravon::fuzz

@@ -15,12 +15,12 @@
 namespace kestravon::fuzz {
 
 // The scratch directory holding the compiled sample catalog, copied in once.
-inline testing::FixtureCatalog& sampleScratchCatalog() {
+inline testing::FixtureCatalog& SampleScratchCatalog() {
     static bool copied = false;
-    auto& catalog = scratchCatalog();
+    auto& catalog = ScratchCatalog();
     if (!copied) {
         for (const auto& entry : std::filesystem::directory_iterator(KESTRAVON_CATALOG_DIR)) {
-            std::filesystem::copy_file(entry.path(), catalog.dir() / entry.path().filename(),
+            std::filesystem::copy_file(entry.path(), catalog.Dir() / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         }
         copied = true;
@@ -28,30 +28,30 @@ inline testing::FixtureCatalog& sampleScratchCatalog() {
     return catalog;
 }
 
-inline void readIndexRecords(const console::CatalogDir& dir, lookup::LookupKind kind) {
+inline void ReadIndexRecords(const console::CatalogDir& dir, lookup::LookupKind kind) {
     auto index = lookup::LookupIndex::OpenLookup(dir, kind);
     if (!index) return;
     std::string previous;
     for (int n = 0; n <= index->LookupCount() + 1; ++n) {
         index->ReadLookupRecord(n);
-        index->listedText();
-        std::string key = index->searchText();
-        lookup::compareKeyText(previous, key);
+        index->ListedText();
+        std::string key = index->SearchText();
+        lookup::CompareKeyText(previous, key);
         previous = std::move(key);
     }
 }
 
 // The input as the index file of that kind, read through and browsed.
-inline int fuzzIndexFile(lookup::LookupKind kind, const std::uint8_t* data, std::size_t size) {
-    auto& catalog = sampleScratchCatalog();
-    catalog.writeBytes(lookup::lookupFile(kind).name, bytesOf(data, size));
-    readIndexRecords(console::CatalogDir(catalog.dir()), kind);
-    FuzzShell rig(catalog.dir(),
+inline int FuzzIndexFile(lookup::LookupKind kind, const std::uint8_t* data, std::size_t size) {
+    auto& catalog = SampleScratchCatalog();
+    catalog.WriteBytes(lookup::LookupFileOf(kind).name, BytesOf(data, size));
+    ReadIndexRecords(console::CatalogDir(catalog.Dir()), kind);
+    FuzzShell rig(catalog.Dir(),
                   "<Enter><Space><PgDn><Down><Right><Enter><Space><End><Enter>"
                   "<Space>1<Enter><Space><PgUp><Left><Up><Enter><Space><Esc>");
-    untilProgramEnds([&] {
-        shell::LoadHelpPages(rig.shell);
-        lookup::RunLookup(rig.shell, static_cast<std::uint8_t>(kind));
+    UntilProgramEnds([&] {
+        shell::LoadHelpPages(rig.program);
+        lookup::RunLookup(rig.program, static_cast<std::uint8_t>(kind));
     });
     return 0;
 }

@@ -33,12 +33,12 @@ inline constexpr std::string_view kArgsTag = "ARGS ";
 inline constexpr std::string_view kFileTag = "FILE ";
 
 // Names the catalog directory can hold: no folders, nothing outside it.
-inline bool plainFileName(std::string_view name) {
+inline bool PlainFileName(std::string_view name) {
     return !name.empty() && name.size() <= 64 && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-inline std::vector<std::string> splitWords(std::string_view text) {
+inline std::vector<std::string> SplitWords(std::string_view text) {
     std::vector<std::string> words;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -49,7 +49,7 @@ inline std::vector<std::string> splitWords(std::string_view text) {
     return words;
 }
 
-inline ProgramInput unpackProgramInput(std::string_view bytes) {
+inline ProgramInput UnpackProgramInput(std::string_view bytes) {
     ProgramInput input;
     while (!bytes.empty()) {
         const std::size_t end = std::min(bytes.find('\n'), bytes.size());
@@ -58,7 +58,7 @@ inline ProgramInput unpackProgramInput(std::string_view bytes) {
         if (line.starts_with(kKeysTag)) {
             input.keys = std::string(line.substr(kKeysTag.size()));
         } else if (line.starts_with(kArgsTag)) {
-            input.arguments = splitWords(line.substr(kArgsTag.size()));
+            input.arguments = SplitWords(line.substr(kArgsTag.size()));
         } else if (line.starts_with(kFileTag)) {
             const std::string_view rest = line.substr(kFileTag.size());
             const std::size_t space = rest.rfind(' ');
@@ -75,7 +75,7 @@ inline ProgramInput unpackProgramInput(std::string_view bytes) {
     return input;
 }
 
-inline std::string packProgramInput(const ProgramInput& input) {
+inline std::string PackProgramInput(const ProgramInput& input) {
     std::string bytes = std::string(kKeysTag) + input.keys + "\n";
     if (!input.arguments.empty()) {
         bytes += kArgsTag;

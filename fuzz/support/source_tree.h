@@ -14,27 +14,27 @@
 namespace kestravon::fuzz {
 
 // A file of the sample catalog's sources, read once.
-inline const std::string& sampleSource(std::string_view relative) {
+inline const std::string& SampleSource(std::string_view relative) {
     static std::map<std::string, std::string, std::less<>> cache;
     auto it = cache.find(relative);
     if (it == cache.end()) {
         const auto path = std::filesystem::path(KESTRAVON_SOURCE_DIR) / "catalog" / relative;
-        it = cache.emplace(std::string(relative), tools::readWholeFile(path).value_or("")).first;
+        it = cache.emplace(std::string(relative), tools::ReadWholeFile(path).value_or("")).first;
     }
     return it->second;
 }
 
 // Writes the sources (relative path, bytes) into the scratch folder and compiles them.
 template <std::size_t N>
-void compileSources(const std::array<std::pair<std::string_view, std::string_view>, N>& files) {
-    auto& folder = emptyScratchCatalog();
+void CompileSources(const std::array<std::pair<std::string_view, std::string_view>, N>& files) {
+    auto& folder = EmptyScratchCatalog();
     for (const auto& [relative, bytes] : files) {
-        const auto path = folder.dir() / relative;
+        const auto path = folder.Dir() / relative;
         std::filesystem::create_directories(path.parent_path());
-        folder.writeText(relative, bytes);
+        folder.WriteText(relative, bytes);
     }
     sources::Diagnostics diagnostics;
-    tools::compileCatalog(folder.dir(), diagnostics);
+    tools::CompileCatalog(folder.Dir(), diagnostics);
 }
 
 }  // namespace kestravon::fuzz

@@ -10,14 +10,14 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fuzz::ProgramInput input = fuzz::unpackProgramInput(fuzz::textOf(data, size));
-    auto& catalog = fuzz::emptyScratchCatalog();
+    const fuzz::ProgramInput input = fuzz::UnpackProgramInput(fuzz::TextOf(data, size));
+    auto& catalog = fuzz::EmptyScratchCatalog();
     for (const auto& [name, bytes] : input.files) {
-        if (fuzz::plainFileName(name)) catalog.writeText(name, bytes);
+        if (fuzz::PlainFileName(name)) catalog.WriteText(name, bytes);
     }
     sources::Diagnostics checked;
-    tools::checkCatalog(catalog.dir(), checked);
+    tools::CheckCatalog(catalog.Dir(), checked);
     sources::Diagnostics dumped;
-    tools::decompileCatalog(catalog.dir(), dumped);
+    tools::DecompileCatalog(catalog.Dir(), dumped);
     return 0;
 }

@@ -5,5 +5,5 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzz::fuzzIndexFile(lookup::LookupKind::kCrossReference, data, size);
+    return fuzz::FuzzIndexFile(lookup::LookupKind::kCrossReference, data, size);
 }

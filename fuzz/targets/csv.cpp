@@ -12,22 +12,22 @@ using namespace kestravon;
 
 namespace {
 
-void checkRowsReadBack(std::string_view text) {
+void CheckRowsReadBack(std::string_view text) {
     sources::Diagnostics ignored;
     sources::FileDiagnostics d(ignored, "fuzz.csv");
-    for (const auto& row : sources::parseCsv(text, d)) {
+    for (const auto& row : sources::ParseCsv(text, d)) {
         sources::Diagnostics diagnostics;
         sources::FileDiagnostics back(diagnostics, "fuzz.csv");
-        const auto again = sources::parseCsv(sources::csvLine(row.fields), back);
-        fuzz::require(again.size() == 1 && again[0].fields == row.fields,
+        const auto again = sources::ParseCsv(sources::CsvLine(row.fields), back);
+        fuzz::Require(again.size() == 1 && again[0].fields == row.fields,
                       "a written CSV record reads back as the same fields");
     }
 }
 
 // The sample's first series, whose code the series CSV of the input is compiled against;
 // the other series would only make every run slower.
-std::string_view firstSeries() {
-    const std::string& all = fuzz::sampleSource(tools::source::kSeries);
+std::string_view FirstSeries() {
+    const std::string& all = fuzz::SampleSource(tools::source::kSeries);
     const std::size_t second = all.find("[[series]]", all.find("[[series]]") + 1);
     return std::string_view(all).substr(0, second);
 }
@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tools::source::kCrossRef, tools::source::kZipIndex, tools::source::kSelfRef,
         "series/CCLSSLBT.csv",    tools::source::kOffices,  tools::source::kMailForm};
     const std::string_view file = kFiles[data[0] % kFiles.size()];
-    const std::string_view text = fuzz::textOf(data + 1, size - 1);
-    fuzz::compileSources(
-        std::array{std::pair{file, text}, std::pair{tools::source::kSeries, firstSeries()}});
-    checkRowsReadBack(text);
+    const std::string_view text = fuzz::TextOf(data + 1, size - 1);
+    fuzz::CompileSources(
+        std::array{std::pair{file, text}, std::pair{tools::source::kSeries, FirstSeries()}});
+    CheckRowsReadBack(text);
     return 0;
 }

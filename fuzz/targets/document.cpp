@@ -8,14 +8,14 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("Notice.Doc", fuzz::bytesOf(data, size));
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.WriteBytes("Notice.Doc", fuzz::BytesOf(data, size));
     for (bool monochrome : {false, true}) {
         // Every page break waits for a key; when the keys run out the run ends.
-        fuzz::FuzzShell rig(catalog.dir(), "<Space><Enter><Esc><F7><Space><Space><Space><Space>",
+        fuzz::FuzzShell rig(catalog.Dir(), "<Space><Enter><Esc><F7><Space><Space><Space><Space>",
                             monochrome);
-        fuzz::untilProgramEnds([&] { shell::ShowDocument(rig.shell, "notice.doc"); });
+        fuzz::UntilProgramEnds([&] { shell::ShowDocument(rig.program, "notice.doc"); });
     }
-    sources::decompileDocument(fuzz::textOf(data, size));
+    sources::DecompileDocument(fuzz::TextOf(data, size));
     return 0;
 }

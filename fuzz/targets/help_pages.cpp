@@ -6,13 +6,13 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("ts.hlp", fuzz::bytesOf(data, size));
-    fuzz::FuzzShell rig(catalog.dir());
-    fuzz::untilProgramEnds([&] {
-        shell::LoadHelpPages(rig.shell);
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.WriteBytes("ts.hlp", fuzz::BytesOf(data, size));
+    fuzz::FuzzShell rig(catalog.Dir());
+    fuzz::UntilProgramEnds([&] {
+        shell::LoadHelpPages(rig.program);
         for (int page = 0; page <= shell::kHelpPageCount + 1; ++page) {
-            shell::ShowHelp(rig.shell, page);
+            shell::ShowHelp(rig.program, page);
         }
     });
     return 0;

@@ -19,15 +19,15 @@ class FuzzBytes : public console::ByteSource {
   public:
     FuzzBytes(std::string_view bytes, std::optional<char> pause) : bytes_(bytes), pause_(pause) {}
 
-    std::optional<std::uint8_t> next(int) override {
+    std::optional<std::uint8_t> Next(int) override {
         if (next_ >= bytes_.size()) return std::nullopt;
         const char byte = bytes_[next_++];
         if (pause_ && byte == *pause_) return std::nullopt;
         ++delivered_;
         return static_cast<std::uint8_t>(byte);
     }
-    bool done() const { return next_ >= bytes_.size(); }
-    std::size_t delivered() const { return delivered_; }
+    bool Done() const { return next_ >= bytes_.size(); }
+    std::size_t Delivered() const { return delivered_; }
 
   private:
     std::string_view bytes_;
@@ -37,34 +37,34 @@ class FuzzBytes : public console::ByteSource {
 };
 
 // Entries as a terminfo database names them, so the fallback through them is taken too.
-console::KeyStrings sampleKeyStrings() {
-    return {{"\x1bOP", console::extendedKey(console::scan::kF1)},
-            {"\x1b[11~", console::extendedKey(console::scan::kF1)},
-            {"\x1b[4~", console::extendedKey(console::scan::kEnd)},
-            {"\x1b[Z", console::extendedKey(15)}};
+console::KeyStrings SampleKeyStrings() {
+    return {{"\x1bOP", console::ExtendedKey(console::scan::kF1)},
+            {"\x1b[11~", console::ExtendedKey(console::scan::kF1)},
+            {"\x1b[4~", console::ExtendedKey(console::scan::kEnd)},
+            {"\x1b[Z", console::ExtendedKey(console::scan::kShiftTab)}};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text = fuzz::textOf(data, size);
+    const std::string_view text = fuzz::TextOf(data, size);
     std::optional<char> pause;
     std::string_view bytes = text;
     if (!bytes.empty()) {
         pause = bytes.front();
         bytes.remove_prefix(1);
     }
-    console::KeyParser parser(sampleKeyStrings());
+    console::KeyParser parser(SampleKeyStrings());
     FuzzBytes source(bytes, pause);
     std::size_t results = 0;
-    for (std::size_t calls = 0; !source.done() || parser.hasLookahead(); ++calls) {
-        fuzz::require(calls <= bytes.size() + 1, "every key read takes at least one byte");
-        const console::ParsedKey parsed = parser.next(source, 0);
+    for (std::size_t calls = 0; !source.Done() || parser.HasLookahead(); ++calls) {
+        fuzz::Require(calls <= bytes.size() + 1, "every key read takes at least one byte");
+        const console::ParsedKey parsed = parser.Next(source, 0);
         if (parsed.kind == console::ParsedKey::Kind::kNone) continue;
-        fuzz::require(!parsed.bytes.empty(), "a key or a reply is made of bytes");
+        fuzz::Require(!parsed.bytes.empty(), "a key or a reply is made of bytes");
         ++results;
     }
-    fuzz::require(results <= source.delivered(), "no key comes from nothing");
-    console::parseProbeReplies(text);
+    fuzz::Require(results <= source.Delivered(), "no key comes from nothing");
+    console::ParseProbeReplies(text);
     return 0;
 }

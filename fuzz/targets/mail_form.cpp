@@ -8,15 +8,15 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes(mailform::kFormTemplateName, fuzz::bytesOf(data, size));
-    auto loaded = mailform::loadFormTemplate(console::CatalogDir(catalog.dir()));
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.WriteBytes(mailform::kFormTemplateName, fuzz::BytesOf(data, size));
+    auto loaded = mailform::LoadFormTemplate(console::CatalogDir(catalog.Dir()));
     auto& lines = loaded.lines;
-    fuzz::require(lines == mailform::formLinesFromBytes(fuzz::textOf(data, size)),
+    fuzz::Require(lines == mailform::FormLinesFromBytes(fuzz::TextOf(data, size)),
                   "the template reads the same from the file and from its bytes");
-    mailform::screenLines(lines);
+    mailform::ScreenLines(lines);
     for (const auto& field : mailform::ScanFormFields(lines)) {
-        fuzz::require(field.FieldWidth > 0 && field.FieldText.size() <= field.FieldWidth,
+        fuzz::Require(field.FieldWidth > 0 && field.FieldText.size() <= field.FieldWidth,
                       "a field is a run of underscores");
     }
     return 0;

@@ -12,7 +12,7 @@ namespace {
 
 // What the viewer reads of document bytes, as the build writes it back: through the first
 // end marker, or up to the end of the text and then the end-of-text byte.
-std::string viewedBytes(std::string_view bytes) {
+std::string ViewedBytes(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (byte == shell::document::kEnd) return std::string(bytes.substr(0, i + 1));
@@ -25,16 +25,16 @@ std::string viewedBytes(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text = fuzz::textOf(data, size);
+    const std::string_view text = fuzz::TextOf(data, size);
     sources::Diagnostics ignored;
     sources::FileDiagnostics source(ignored, "documents/Fuzz.Doc.txt");
-    sources::compileDocument(text, source);
+    sources::CompileDocument(text, source);
 
     sources::Diagnostics diagnostics;
     sources::FileDiagnostics back(diagnostics, "documents/Fuzz.Doc.txt");
-    const std::string rebuilt = sources::compileDocument(sources::decompileDocument(text), back);
-    fuzz::require(!diagnostics.hasErrors(), "dumped markup builds without errors");
-    fuzz::require(rebuilt == viewedBytes(text),
+    const std::string rebuilt = sources::CompileDocument(sources::DecompileDocument(text), back);
+    fuzz::Require(!diagnostics.HasErrors(), "dumped markup builds without errors");
+    fuzz::Require(rebuilt == ViewedBytes(text),
                   "dumped markup builds to the bytes the viewer reads");
     return 0;
 }

@@ -9,19 +9,19 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("ts.mnu", fuzz::bytesOf(data, size));
-    catalog.writeText("ts.scr", "Missing.Doc\r\n");
-    fuzz::FuzzShell rig(catalog.dir(),
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.WriteBytes("ts.mnu", fuzz::BytesOf(data, size));
+    catalog.WriteText("ts.scr", "Missing.Doc\r\n");
+    fuzz::FuzzShell rig(catalog.Dir(),
                         "<Enter><Down><Enter><Esc><Right><Enter><End><Enter>"
                         "<F1><Space><Home><Enter><Esc><Esc>");
-    fuzz::untilProgramEnds([&] {
-        shell::LoadMenus(rig.shell);
+    fuzz::UntilProgramEnds([&] {
+        shell::LoadMenus(rig.program);
         for (int m = 2; m <= shell::kMenuCount; ++m) {
-            if (rig.shell.Menus.has(m)) shell::DrawPanel(rig.shell, m, 1);
+            if (rig.program.Menus.Has(m)) shell::DrawPanel(rig.program, m, 1);
         }
-        shell::DrawMenuBar(rig.shell, 1);
-        shell::RunMenu(rig.shell, 1);
+        shell::DrawMenuBar(rig.program, 1);
+        shell::RunMenu(rig.program, 1);
     });
     return 0;
 }

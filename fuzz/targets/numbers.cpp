@@ -17,14 +17,14 @@ using selection::Real6;
 namespace {
 
 // What every Real6 promises about its texts.
-void checkTexts(const Real6& value) {
-    const auto back = Real6::parseDecimal(value.toDecimalText());
-    fuzz::require(back && *back == value && (value.isZero() || back->sameBytes(value)),
+void CheckTexts(const Real6& value) {
+    const auto back = Real6::ParseDecimal(value.ToDecimalText());
+    fuzz::Require(back && *back == value && (value.IsZero() || back->SameBytes(value)),
                   "toDecimalText reads back as the same Real6");
-    fuzz::require(Real6::fromDouble(value.toDouble()) == value, "toDouble is exact");
+    fuzz::Require(Real6::FromDouble(value.ToDouble()) == value, "toDouble is exact");
     for (bool ohms : {false, true}) {
-        const auto quantity = sources::parseQuantity(sources::formatQuantity(value, ohms), "Ohms");
-        fuzz::require(quantity.value && *quantity.value == value,
+        const auto quantity = sources::ParseQuantity(sources::FormatQuantity(value, ohms), "Ohms");
+        fuzz::Require(quantity.value && *quantity.value == value,
                       "formatQuantity reads back as the same value");
     }
 }
@@ -32,29 +32,29 @@ void checkTexts(const Real6& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text = fuzz::textOf(data, size);
-    if (auto value = Real6::parseDecimal(text)) checkTexts(*value);
+    const std::string_view text = fuzz::TextOf(data, size);
+    if (auto value = Real6::ParseDecimal(text)) CheckTexts(*value);
     // What the form's cell holds is a number: it can never be taken for nothing.
-    if (selection::isLimitText(text) && text.size() <= selection::kLimitTextLength) {
-        fuzz::require(Real6::parseDecimal(text).has_value(), "a typed limit is a number");
+    if (selection::IsLimitText(text) && text.size() <= selection::kLimitTextLength) {
+        fuzz::Require(Real6::ParseDecimal(text).has_value(), "a typed limit is a number");
     }
-    if (auto quantity = sources::parseQuantity(text, "Ohms"); quantity.value) {
-        checkTexts(*quantity.value);
+    if (auto quantity = sources::ParseQuantity(text, "Ohms"); quantity.value) {
+        CheckTexts(*quantity.value);
     }
-    sources::parseQuantity(text, text.substr(0, text.size() / 2));
-    if (auto availability = sources::parseAvailability(text); availability.mask) {
+    sources::ParseQuantity(text, text.substr(0, text.size() / 2));
+    if (auto availability = sources::ParseAvailability(text); availability.mask) {
         const auto back =
-            sources::parseAvailability(sources::formatAvailability(*availability.mask));
-        fuzz::require(back.mask && *back.mask == *availability.mask,
+            sources::ParseAvailability(sources::FormatAvailability(*availability.mask));
+        fuzz::Require(back.mask && *back.mask == *availability.mask,
                       "formatAvailability reads back as the same mask");
     }
     if (size >= Real6::kSize) {
         std::array<std::uint8_t, Real6::kSize> bytes{};
         std::copy(data, data + Real6::kSize, bytes.begin());
         const Real6 stored(bytes);
-        checkTexts(stored);
-        const auto back = sources::parseAvailability(sources::formatAvailability(stored));
-        fuzz::require(back.mask && *back.mask == stored, "a stored mask survives its text");
+        CheckTexts(stored);
+        const auto back = sources::ParseAvailability(sources::FormatAvailability(stored));
+        fuzz::Require(back.mask && *back.mask == stored, "a stored mask survives its text");
     }
     return 0;
 }

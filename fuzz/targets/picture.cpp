@@ -6,9 +6,9 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("Vorlan.pic", fuzz::bytesOf(data, size));
-    fuzz::FuzzShell rig(catalog.dir(), "<Space>");
-    fuzz::untilProgramEnds([&] { shell::ShowPicture(rig.shell, "Vorlan"); });
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.WriteBytes("Vorlan.pic", fuzz::BytesOf(data, size));
+    fuzz::FuzzShell rig(catalog.Dir(), "<Space>");
+    fuzz::UntilProgramEnds([&] { shell::ShowPicture(rig.program, "Vorlan"); });
     return 0;
 }

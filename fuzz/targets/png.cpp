@@ -8,11 +8,11 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto read = sources::readPngPicture(fuzz::textOf(data, size));
-    fuzz::require(read.image.has_value() != !read.error.empty(), "an image or a reason");
+    const auto read = sources::ReadPngPicture(fuzz::TextOf(data, size));
+    fuzz::Require(read.image.has_value() != !read.error.empty(), "an image or a reason");
     if (read.image) {
-        const auto again = sources::readPngPicture(sources::pngPictureBytes(*read.image));
-        fuzz::require(again.image && again.image->memory == read.image->memory,
+        const auto again = sources::ReadPngPicture(sources::PngPictureBytes(*read.image));
+        fuzz::Require(again.image && again.image->memory == read.image->memory,
                       "a written picture reads back as the same image");
     }
     return 0;

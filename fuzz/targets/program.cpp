@@ -21,10 +21,10 @@ constexpr std::size_t kMaxKeys = 400;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fuzz::ProgramInput input = fuzz::unpackProgramInput(fuzz::textOf(data, size));
+    const fuzz::ProgramInput input = fuzz::UnpackProgramInput(fuzz::TextOf(data, size));
     std::vector<console::KeyGroup> groups;
     try {
-        groups = console::parseKeyScript(input.keys);
+        groups = console::ParseKeyScript(input.keys);
     } catch (const console::KeyScriptError&) {
         return -1;  // not a key script: not an input worth keeping
     }
@@ -32,18 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& group : groups) keys += group.size();
     if (keys > kMaxKeys) return -1;
 
-    auto& catalog = fuzz::emptyScratchCatalog();
+    auto& catalog = fuzz::EmptyScratchCatalog();
     for (const auto& [name, bytes] : input.files) {
-        if (fuzz::plainFileName(name)) catalog.writeText(name, bytes);
+        if (fuzz::PlainFileName(name)) catalog.WriteText(name, bytes);
     }
     // Printed forms go to a file of their own, emptied for each run: never to a spooler.
     static testing::TempDir printerFolder;
     console::PrinterSettings printer{
-        console::PrinterSettings::Kind::kFile, (printerFolder.path() / "printed.txt").string(), {}};
+        console::PrinterSettings::Kind::kFile, (printerFolder.Path() / "printed.txt").string(), {}};
     std::filesystem::remove(printer.target);
     console::HeadlessBackend backend(input.keys);
-    fuzz::untilProgramEnds([&] {
-        app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(catalog.dir()),
+    fuzz::UntilProgramEnds([&] {
+        app::RunCatalog(backend, app::ProgramSetup{console::CatalogDir(catalog.Dir()),
                                                    input.arguments, printer});
     });
     return 0;

@@ -12,13 +12,13 @@ namespace {
 constexpr std::string_view kCode = "CCLSSLBT";
 
 // One series whose data file is the input, so that `check` reads it against its header.
-selection::SeriesHeader sampleHeader() {
+selection::SeriesHeader SampleHeader() {
     selection::SeriesHeader header;
     header.MechanicalCode = std::string(kCode);
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        header.ColumnHeading1[static_cast<std::size_t>(c - 1)] = "Col";
-        header.ColumnDecimals[static_cast<std::size_t>(c - 1)] = 2;
-        header.ColumnMax[static_cast<std::size_t>(c - 1)] = *selection::Real6::parseDecimal("1e6");
+        header.ColumnHeading1[c] = "Col";
+        header.ColumnDecimals[c] = 2;
+        header.ColumnMax[c] = *selection::Real6::ParseDecimal("1e6");
     }
     return header;
 }
@@ -26,21 +26,21 @@ selection::SeriesHeader sampleHeader() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("ts.hdr", sampleHeader().serialise());
-    catalog.writeBytes(std::string(kCode) + ".dat", fuzz::bytesOf(data, size));
-    const console::CatalogDir dir(catalog.dir());
-    if (auto records = selection::readPartRecords(dir, kCode)) {
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.WriteBytes("ts.hdr", SampleHeader().Serialise());
+    catalog.WriteBytes(std::string(kCode) + ".dat", fuzz::BytesOf(data, size));
+    const console::CatalogDir dir(catalog.Dir());
+    if (auto records = selection::ReadPartRecords(dir, kCode)) {
         for (const auto& record : *records) {
-            const auto mask = selection::maskFromReal6(record.value(4));
+            const auto mask = selection::MaskFromReal6(record.Value(4));
             for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-                if (selection::maskHas(mask, j)) selection::standardOhms(j);
+                if (selection::MaskHas(mask, j)) selection::StandardOhms(j);
             }
         }
     }
-    if (auto file = selection::SeriesDataFile::open(dir, kCode)) {
-        file->read(0);
-        file->read(file->recordCount() + 1);
+    if (auto file = selection::SeriesDataFile::Open(dir, kCode)) {
+        file->Read(0);
+        file->Read(file->RecordCount() + 1);
     }
     return 0;
 }

@@ -10,19 +10,19 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& catalog = fuzz::scratchCatalog();
-    catalog.writeBytes("ts.hdr", fuzz::bytesOf(data, size));
-    const console::CatalogDir dir(catalog.dir());
-    auto headers = selection::readSeriesHeaders(dir);
+    auto& catalog = fuzz::ScratchCatalog();
+    catalog.WriteBytes("ts.hdr", fuzz::BytesOf(data, size));
+    const console::CatalogDir dir(catalog.Dir());
+    auto headers = selection::ReadSeriesHeaders(dir);
     for (const auto& header : headers) {
-        selection::hasUpperX(header.MechanicalCode);
-        selection::hasLowerX(header.MechanicalCode);
+        selection::HasUpperX(header.MechanicalCode);
+        selection::HasLowerX(header.MechanicalCode);
     }
     std::sort(headers.begin(), headers.end(), [](const auto& a, const auto& b) {
-        return selection::mechanicalCodeBefore(a.MechanicalCode, b.MechanicalCode);
+        return selection::MechanicalCodeBefore(a.MechanicalCode, b.MechanicalCode);
     });
-    selection::findSeriesHeader(dir, "CCLSSLBT");
+    selection::FindSeriesHeader(dir, "CCLSSLBT");
     const int count = static_cast<int>(headers.size());
-    for (int n : {0, 1, count, count + 1}) selection::readSeriesHeader(dir, n);
+    for (int n : {0, 1, count, count + 1}) selection::ReadSeriesHeader(dir, n);
     return 0;
 }

@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                      tools::source::kDocumentNames,
                                                      tools::source::kHelp, tools::source::kSeries};
     const std::string_view file = kFiles[data[0] % kFiles.size()];
-    const std::string_view text = fuzz::textOf(data + 1, size - 1);
+    const std::string_view text = fuzz::TextOf(data + 1, size - 1);
     constexpr std::string_view kSampleSeries = "series/CCLSSLBT.csv";
-    fuzz::compileSources(
+    fuzz::CompileSources(
         std::array{std::pair{file, text},
-                   std::pair{kSampleSeries, std::string_view(fuzz::sampleSource(kSampleSeries))}});
+                   std::pair{kSampleSeries, std::string_view(fuzz::SampleSource(kSampleSeries))}});
     return 0;
 }

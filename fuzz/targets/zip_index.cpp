@@ -7,9 +7,9 @@
 using namespace kestravon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::fuzzIndexFile(lookup::LookupKind::kZipCode, data, size);
-    const console::CatalogDir dir(fuzz::scratchCatalog().dir());
+    fuzz::FuzzIndexFile(lookup::LookupKind::kZipCode, data, size);
+    const console::CatalogDir dir(fuzz::ScratchCatalog().Dir());
     for (std::string_view zip : {"", "005", "12345", "9999999"})
-        mailform::salesOfficeLine(dir, zip);
+        mailform::SalesOfficeLine(dir, zip);
     return 0;
 }

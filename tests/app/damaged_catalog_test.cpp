@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 enum class Damage { kMissing, kEmpty, kTruncated, kRandomRecord, kPastTheEnd, kUnreadable };
 
-const char* damageName(Damage damage) {
+const char* DamageName(Damage damage) {
     switch (damage) {
         case Damage::kMissing:
             return "missing";
@@ -70,28 +70,28 @@ struct Target {
 class SampleCopy {
   public:
     SampleCopy() {
-        fs::copy(fs::path(KESTRAVON_BINARY_DIR) / "catalog", dir_.path(),
+        fs::copy(fs::path(KESTRAVON_BINARY_DIR) / "catalog", dir_.Path(),
                  fs::copy_options::recursive);
     }
-    const fs::path& dir() const { return dir_.path(); }
+    const fs::path& Dir() const { return dir_.Path(); }
 
-    Bytes bytes(const std::string& name) const {
-        std::ifstream in(dir() / name, std::ios::binary);
+    Bytes Read(const std::string& name) const {
+        std::ifstream in(Dir() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    void write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream(dir() / name, std::ios::binary | std::ios::trunc)
+    void Write(const std::string& name, const Bytes& bytes) const {
+        std::ofstream(Dir() / name, std::ios::binary | std::ios::trunc)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     // Damages `name`; false when the damage does not apply to the file.
-    bool damage(const std::string& name, Damage damage, const Target& target) const {
-        auto content = bytes(name);
+    bool Damage(const std::string& name, Damage damage, const Target& target) const {
+        auto content = Read(name);
         std::mt19937 random(static_cast<unsigned>(name.size() * 31 + static_cast<int>(damage)));
         const std::size_t start = target.record * target.recordSize;
         switch (damage) {
             case Damage::kMissing:
-                fs::remove(dir() / name);
+                fs::remove(Dir() / name);
                 return true;
             case Damage::kEmpty:
                 content.clear();
@@ -111,10 +111,10 @@ class SampleCopy {
                 target.pastTheEnd(content);
                 break;
             case Damage::kUnreadable:
-                ::chmod((dir() / name).c_str(), 0);
+                ::chmod((Dir() / name).c_str(), 0);
                 return true;
         }
-        write(name, content);
+        Write(name, content);
         return true;
     }
 
@@ -126,40 +126,40 @@ struct Outcome {
     console::ProgramExit exit;
     std::vector<console::Frame> frames;
 
-    static bool holds(const console::Frame& frame, std::string_view text) {
+    static bool Holds(const console::Frame& frame, std::string_view text) {
         for (int row = 1; row <= console::kRows; ++row) {
-            if (frame.rowText(row).find(text) != std::string::npos) return true;
+            if (frame.RowText(row).find(text) != std::string::npos) return true;
         }
         return false;
     }
-    bool showed(std::string_view text) const {
+    bool Showed(std::string_view text) const {
         return std::any_of(frames.begin(), frames.end(),
-                           [&](const auto& frame) { return holds(frame, text); });
+                           [&](const auto& frame) { return Holds(frame, text); });
     }
     // A message box about a file problem that names `file`.
-    bool reported(std::string_view file) const {
+    bool Reported(std::string_view file) const {
         return std::any_of(frames.begin(), frames.end(), [&](const auto& frame) {
-            return holds(frame, "File problem") && holds(frame, file);
+            return Holds(frame, "File problem") && Holds(frame, file);
         });
     }
-    bool showsAtTheEnd(std::string_view text) const { return holds(frames.back(), text); }
+    bool ShowsAtTheEnd(std::string_view text) const { return Holds(frames.back(), text); }
 };
 
 // Runs the program over the catalog; files without read permission stay unreadable even
 // when the tests run as root.
-Outcome run(const SampleCopy& catalog, std::string_view keys) {
+Outcome RunOverCatalog(const SampleCopy& catalog, std::string_view keys) {
     const testing::OrdinaryFileAccess asAUser;
     console::HeadlessBackend backend(keys);
     Outcome outcome;
-    outcome.exit = testing::runProgram(backend, catalog.dir()).exit;
-    outcome.frames = backend.frames();
+    outcome.exit = testing::RunProgram(backend, catalog.Dir()).exit;
+    outcome.frames = backend.Frames();
     return outcome;
 }
 
 constexpr Damage kAllDamage[] = {Damage::kMissing,      Damage::kEmpty,      Damage::kTruncated,
                                  Damage::kRandomRecord, Damage::kPastTheEnd, Damage::kUnreadable};
 
-void setByte(Bytes& bytes, std::size_t offset, std::uint8_t value) {
+void SetByte(Bytes& bytes, std::size_t offset, std::uint8_t value) {
     bytes.at(offset) = static_cast<char>(value);
 }
 
@@ -173,19 +173,19 @@ TEST(DamagedCatalog, AStartUpFileStopsTheProgramWithOneLineNamingIt) {
          {shell::PanelRecord::kSize, 1,
           [](Bytes& b) {
               // Menu 1's first item names menu 25, past the last one.
-              setByte(b, shell::PanelRecord::kActionsOffset, 25);
+              SetByte(b, shell::PanelRecord::kActionsOffset, 25);
           }}},
         {"ts.scr", {14, 1, nullptr}},
         {"ts.hlp",
          {shell::HelpPage::kSize, 1,
-          [](Bytes& b) { setByte(b, shell::HelpPage::kLineCountOffset, 200); }}},
+          [](Bytes& b) { SetByte(b, shell::HelpPage::kLineCountOffset, 200); }}},
     };
     for (const auto& file : files) {
         for (const Damage damage : kAllDamage) {
             SampleCopy catalog;
-            if (!catalog.damage(file.name, damage, file.target)) continue;
-            SCOPED_TRACE(std::string(file.name) + " " + damageName(damage));
-            const Outcome outcome = run(catalog, "x <F7><Esc><Esc>");
+            if (!catalog.Damage(file.name, damage, file.target)) continue;
+            SCOPED_TRACE(std::string(file.name) + " " + DamageName(damage));
+            const Outcome outcome = RunOverCatalog(catalog, "x <F7><Esc><Esc>");
             EXPECT_FALSE(outcome.exit.outOfKeys) << "the program started";
             EXPECT_EQ(outcome.exit.code, 1);
             // A file that cannot be read is named first; one that breaks a rule may be
@@ -202,13 +202,13 @@ TEST(DamagedCatalog, AStartUpFileStopsTheProgramWithOneLineNamingIt) {
 // items that name the menus cut off would do nothing: the start refuses it.
 TEST(DamagedCatalog, AMenuFileCutAfterFourWholeMenusIsRefused) {
     SampleCopy catalog;
-    auto menus = catalog.bytes("ts.mnu");
+    auto menus = catalog.Read("ts.mnu");
     menus.resize(4 * shell::PanelRecord::kSize);
-    catalog.write("ts.mnu", menus);
-    const Outcome outcome = run(catalog, "x <F7><Esc>");
+    catalog.Write("ts.mnu", menus);
+    const Outcome outcome = RunOverCatalog(catalog, "x <F7><Esc>");
     EXPECT_EQ(outcome.exit.code, 1);
     EXPECT_NE(outcome.exit.message.find(
-                  "ts.mnu in " + catalog.dir().string() +
+                  "ts.mnu in " + catalog.Dir().string() +
                   ": record 1: item 4: submenu 5 does not exist (4 menus); kestravon-data check"),
               std::string::npos)
         << outcome.exit.message;
@@ -229,41 +229,41 @@ struct Route {
     std::vector<Damage> reported;
 };
 
-std::uint8_t firstPart(const SampleCopy& catalog, std::size_t offset) {
-    return static_cast<std::uint8_t>(catalog.bytes("self.ref").at(offset));
+std::uint8_t FirstPart(const SampleCopy& catalog, std::size_t offset) {
+    return static_cast<std::uint8_t>(catalog.Read("self.ref").at(offset));
 }
 
 // The series file that holds the part of the first entry of the part-number look-up.
-std::string firstPartSeriesFile(const SampleCopy& catalog) {
-    const auto headers = catalog.bytes("ts.hdr");
+std::string FirstPartSeriesFile(const SampleCopy& catalog) {
+    const auto headers = catalog.Read("ts.hdr");
     std::array<std::uint8_t, selection::SeriesHeader::kSize> header{};
     const auto offset = static_cast<std::ptrdiff_t>(
-        (firstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u) *
+        (FirstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u) *
         selection::SeriesHeader::kSize);
     std::copy_n(headers.begin() + offset, header.size(), header.begin());
-    return selection::seriesDataFileName(selection::SeriesHeader::parse(header).MechanicalCode);
+    return selection::SeriesDataFileName(selection::SeriesHeader::Parse(header).MechanicalCode);
 }
 
-std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
+std::vector<Route> RoutesAfterTheStart(const SampleCopy& catalog) {
     const std::string lookups = "<Right><Enter>";
     const std::string logo = "<Right><Right><Right><Right><Enter><Down><Down><Enter><Enter>";
     const std::vector<Damage> unusable = {Damage::kMissing, Damage::kEmpty, Damage::kUnreadable};
     const std::vector<Damage> notHeld = {Damage::kMissing, Damage::kEmpty, Damage::kTruncated,
                                          Damage::kPastTheEnd, Damage::kUnreadable};
-    const std::size_t series = firstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u;
-    const std::size_t family = firstPart(catalog, lookup::PartRefRecord::kPartRecNoOffset) - 1u;
+    const std::size_t series = FirstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u;
+    const std::size_t family = FirstPart(catalog, lookup::PartRefRecord::kPartRecNoOffset) - 1u;
     return {
         // The first part's series past the end of ts.hdr, then its family past the end of
         // its series file.
         {"self.ref",
          {lookup::PartRefRecord::kSize, 0,
-          [](Bytes& b) { setByte(b, lookup::PartRefRecord::kSeriesRecNoOffset, 255); }},
+          [](Bytes& b) { SetByte(b, lookup::PartRefRecord::kSeriesRecNoOffset, 255); }},
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
          {Damage::kPastTheEnd}},
         {"self.ref",
          {lookup::PartRefRecord::kSize, 0,
-          [](Bytes& b) { setByte(b, lookup::PartRefRecord::kPartRecNoOffset, 255); }},
+          [](Bytes& b) { SetByte(b, lookup::PartRefRecord::kPartRecNoOffset, 255); }},
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
          {Damage::kPastTheEnd}},
@@ -279,7 +279,7 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
          unusable},
         {"zipindex.dat",
          {lookup::ZipIndexRecord::kSize, 0,
-          [](Bytes& b) { setByte(b, lookup::ZipIndexRecord::kDataLineOffset, 255); }},
+          [](Bytes& b) { SetByte(b, lookup::ZipIndexRecord::kDataLineOffset, 255); }},
          lookups + "<Down><Down><Enter><Enter>",
          "ZIP Code Locator",
          {Damage::kPastTheEnd}},
@@ -306,7 +306,7 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
          notHeld},
-        {firstPartSeriesFile(catalog),
+        {FirstPartSeriesFile(catalog),
          {selection::PartRecord::kSize, family},
          lookups + "<Enter><Enter>",
          "INQUIRY by Part Number",
@@ -326,26 +326,27 @@ std::vector<Route> routesAfterTheStart(const SampleCopy& catalog) {
 
 TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhereTheyWere) {
     const SampleCopy intact;
-    for (const auto& route : routesAfterTheStart(intact)) {
+    for (const auto& route : RoutesAfterTheStart(intact)) {
         for (const Damage damage : kAllDamage) {
             SampleCopy catalog;
-            if (!catalog.damage(route.file, damage, route.target)) continue;
-            SCOPED_TRACE(route.file + " " + damageName(damage) + " after " + route.keys);
-            const Outcome outcome = run(catalog, std::string(kToTheMenuBar) + route.keys + "x");
+            if (!catalog.Damage(route.file, damage, route.target)) continue;
+            SCOPED_TRACE(route.file + " " + DamageName(damage) + " after " + route.keys);
+            const Outcome outcome =
+                RunOverCatalog(catalog, std::string(kToTheMenuBar) + route.keys + "x");
             EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
             const bool mustReport = std::find(route.reported.begin(), route.reported.end(),
                                               damage) != route.reported.end();
             if (mustReport) {
-                EXPECT_TRUE(outcome.reported(route.file));
-                EXPECT_TRUE(outcome.showsAtTheEnd(route.back));
+                EXPECT_TRUE(outcome.Reported(route.file));
+                EXPECT_TRUE(outcome.ShowsAtTheEnd(route.back));
                 // Said of the file itself, not blamed on a file that points into it.
                 if (damage == Damage::kMissing || damage == Damage::kUnreadable) {
-                    EXPECT_TRUE(outcome.showed("not found or not readable") ||
-                                outcome.showed("cannot be opened"));
+                    EXPECT_TRUE(outcome.Showed("not found or not readable") ||
+                                outcome.Showed("cannot be opened"));
                 }
-            } else if (outcome.showed("File problem")) {
+            } else if (outcome.Showed("File problem")) {
                 // A damage that only sometimes shows: then the message names the file too.
-                EXPECT_TRUE(outcome.reported(route.file));
+                EXPECT_TRUE(outcome.Reported(route.file));
             }
         }
     }
@@ -354,18 +355,18 @@ TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhere
 TEST(DamagedCatalog, TheManufacturerPictureDamagedStillLeadsToTheMenuBar) {
     for (const Damage damage : kAllDamage) {
         SampleCopy catalog;
-        if (!catalog.damage("Vorlan.pic", damage, {128})) continue;
-        SCOPED_TRACE(damageName(damage));
+        if (!catalog.Damage("Vorlan.pic", damage, {128})) continue;
+        SCOPED_TRACE(DamageName(damage));
         // No picture to dismiss when there is none to show; a message instead when it
         // cannot be read.
         const bool shown = damage == Damage::kTruncated || damage == Damage::kRandomRecord;
-        const Outcome outcome =
-            run(catalog, std::string(shown || damage == Damage::kUnreadable ? "x" : "") + " <F7>");
+        const Outcome outcome = RunOverCatalog(
+            catalog, std::string(shown || damage == Damage::kUnreadable ? "x" : "") + " <F7>");
         EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
-        EXPECT_TRUE(outcome.showsAtTheEnd("Spring 1990"));
+        EXPECT_TRUE(outcome.ShowsAtTheEnd("Spring 1990"));
         EXPECT_EQ(outcome.frames.front().picture, shown);
         if (damage == Damage::kUnreadable) {
-            EXPECT_TRUE(outcome.reported("Vorlan.pic"));
+            EXPECT_TRUE(outcome.Reported("Vorlan.pic"));
         }
     }
 }
@@ -374,12 +375,12 @@ TEST(DamagedCatalog, TheManufacturerPictureDamagedStillLeadsToTheMenuBar) {
 // files: the entries are on the form when editing resumes, and in the print that follows.
 TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
     SampleCopy catalog;
-    catalog.damage("zipindex.dat", Damage::kMissing, {lookup::ZipIndexRecord::kSize});
-    catalog.damage("zipdata.dat", Damage::kMissing, {40});
+    catalog.Damage("zipindex.dat", Damage::kMissing, {lookup::ZipIndexRecord::kSize});
+    catalog.Damage("zipdata.dat", Damage::kMissing, {40});
     testing::TempDir spool;
-    const fs::path blocked = spool.path() / "not-a-folder";
+    const fs::path blocked = spool.Path() / "not-a-folder";
     std::ofstream(blocked) << "a file where the printout's folder should be";
-    const fs::path printout = spool.path() / "form.prn";
+    const fs::path printout = spool.Path() / "form.prn";
     // The date fills its field; the name; Enter to the tenth field, the ZIP code.
     const std::string form =
         "<Right><Right><Right><Enter><Enter>12/22/26Ann Example"
@@ -389,21 +390,21 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
         console::HeadlessBackend backend(std::string(kToTheMenuBar) + form +
                                          "<Esc><Enter><Down><Enter><Down><Enter>");
         const auto exit =
-            testing::runProgram(
-                backend, catalog.dir(), {},
+            testing::RunProgram(
+                backend, catalog.Dir(), {},
                 {console::PrinterSettings::Kind::kFile, (blocked / "form.prn").string(), {}})
                 .exit;
         EXPECT_TRUE(exit.outOfKeys) << exit.message;
-        Outcome outcome{exit, backend.frames()};
-        EXPECT_TRUE(outcome.showed("Printer Not Ready"));
-        EXPECT_TRUE(outcome.showsAtTheEnd("Ann Example"));
-        EXPECT_TRUE(outcome.showsAtTheEnd("01890"));
-        EXPECT_TRUE(outcome.showsAtTheEnd("Type entries"));  // editing again
+        Outcome outcome{exit, backend.Frames()};
+        EXPECT_TRUE(outcome.Showed("Printer Not Ready"));
+        EXPECT_TRUE(outcome.ShowsAtTheEnd("Ann Example"));
+        EXPECT_TRUE(outcome.ShowsAtTheEnd("01890"));
+        EXPECT_TRUE(outcome.ShowsAtTheEnd("Type entries"));  // editing again
     }
     {
         console::HeadlessBackend backend(std::string(kToTheMenuBar) + form + "<Esc><Enter>");
         const auto exit =
-            testing::runProgram(backend, catalog.dir(), {},
+            testing::RunProgram(backend, catalog.Dir(), {},
                                 {console::PrinterSettings::Kind::kFile, printout.string(), {}})
                 .exit;
         EXPECT_TRUE(exit.outOfKeys) << exit.message;
@@ -411,8 +412,8 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
         const std::string printed((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(printed.find("Ann Example"), std::string::npos) << printed;
         EXPECT_NE(printed.find("01890"), std::string::npos) << printed;
-        Outcome outcome{exit, backend.frames()};
-        EXPECT_TRUE(outcome.showsAtTheEnd("Ann Example"));  // still on the form
+        Outcome outcome{exit, backend.Frames()};
+        EXPECT_TRUE(outcome.ShowsAtTheEnd("Ann Example"));  // still on the form
     }
 }
 

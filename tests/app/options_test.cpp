@@ -10,7 +10,7 @@ namespace kestravon::app {
 namespace {
 
 TEST(Options, OwnOptionsAreSingleWordsAndEverythingElseIsLeftForTheMonochromeRule) {
-    const Options options = parseOptions({"x", "--catalog=/data/cat", "mono", "--unknown", "-m"});
+    const Options options = ParseOptions({"x", "--catalog=/data/cat", "mono", "--unknown", "-m"});
     EXPECT_EQ(options.catalogDir, "/data/cat");
     EXPECT_FALSE(options.error);
     EXPECT_EQ(options.programArguments, (std::vector<std::string>{"x", "mono", "--unknown", "-m"}));
@@ -27,38 +27,38 @@ TEST(Options, AValueOptionWithoutItsValueIsAnErrorSoTheNextWordIsNotTakenForIt) 
         {{"--catalog=."}, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parseOptions(c.arguments).error.has_value(), c.error) << c.arguments.front();
+        EXPECT_EQ(ParseOptions(c.arguments).error.has_value(), c.error) << c.arguments.front();
     }
-    const Options split = parseOptions({"--catalog", "Mycatalog"});
+    const Options split = ParseOptions({"--catalog", "Mycatalog"});
     EXPECT_EQ(split.catalogDir, ".");
     EXPECT_EQ(split.programArguments, std::vector<std::string>{"Mycatalog"});
 }
 
 TEST(Options, ThePrinterIsAFileAnInboxACommandOrTheSpoolerWithAnEncoding) {
     using Kind = console::PrinterSettings::Kind;
-    const Options spooler = parseOptions({});
+    const Options spooler = ParseOptions({});
     EXPECT_EQ(spooler.printer.kind, Kind::kSpooler);
-    EXPECT_EQ(spooler.printer.effectiveEncoding(), console::PrinterEncoding::kUtf8);
+    EXPECT_EQ(spooler.printer.EffectiveEncoding(), console::PrinterEncoding::kUtf8);
 
-    const Options file = parseOptions({"--printer-file=/tmp/out.prn"});
+    const Options file = ParseOptions({"--printer-file=/tmp/out.prn"});
     EXPECT_EQ(file.printer.kind, Kind::kFile);
     EXPECT_EQ(file.printer.target, "/tmp/out.prn");
-    EXPECT_EQ(file.printer.effectiveEncoding(), console::PrinterEncoding::kCp437);
+    EXPECT_EQ(file.printer.EffectiveEncoding(), console::PrinterEncoding::kCp437);
 
     // The command is one word of our command line, spaces and all.
     const Options command =
-        parseOptions({"--printer-command=lp -d office -o raw", "--printer-encoding=utf-8"});
+        ParseOptions({"--printer-command=lp -d office -o raw", "--printer-encoding=utf-8"});
     EXPECT_EQ(command.printer.kind, Kind::kCommand);
     EXPECT_EQ(command.printer.target, "lp -d office -o raw");
-    EXPECT_EQ(command.printer.effectiveEncoding(), console::PrinterEncoding::kUtf8);
+    EXPECT_EQ(command.printer.EffectiveEncoding(), console::PrinterEncoding::kUtf8);
     EXPECT_FALSE(command.error);
 
-    const Options inbox = parseOptions({"--printer-dir=/var/spool/forms"});
+    const Options inbox = ParseOptions({"--printer-dir=/var/spool/forms"});
     EXPECT_EQ(inbox.printer.kind, Kind::kInbox);
     EXPECT_EQ(inbox.printer.target, "/var/spool/forms");
-    EXPECT_EQ(inbox.printer.effectiveEncoding(), console::PrinterEncoding::kCp437);
+    EXPECT_EQ(inbox.printer.EffectiveEncoding(), console::PrinterEncoding::kCp437);
 
-    EXPECT_EQ(parseOptions({"--printer-encoding=cp437"}).printer.effectiveEncoding(),
+    EXPECT_EQ(ParseOptions({"--printer-encoding=cp437"}).printer.EffectiveEncoding(),
               console::PrinterEncoding::kCp437);
     for (const auto& wrong :
          std::vector<std::vector<std::string_view>>{{"--printer-encoding=latin1"},
@@ -67,22 +67,22 @@ TEST(Options, ThePrinterIsAFileAnInboxACommandOrTheSpoolerWithAnEncoding) {
                                                     {"--printer-file"},
                                                     {"--printer-command="},
                                                     {"--printer-dir"}}) {
-        EXPECT_TRUE(parseOptions(wrong).error) << wrong.front();
+        EXPECT_TRUE(ParseOptions(wrong).error) << wrong.front();
     }
     // Only one place for the printouts; the message names the two given, in their order.
-    EXPECT_EQ(parseOptions({"--printer-dir=d", "--printer-file=f"}).error,
+    EXPECT_EQ(ParseOptions({"--printer-dir=d", "--printer-file=f"}).error,
               "--printer-dir and --printer-file cannot be given together");
-    EXPECT_EQ(parseOptions({"--printer-command=c", "--printer-dir=d"}).error,
+    EXPECT_EQ(ParseOptions({"--printer-command=c", "--printer-dir=d"}).error,
               "--printer-command and --printer-dir cannot be given together");
 }
 
 TEST(Options, ThePrinterTimeOutIsAWholeNumberOfSecondsUpToADay) {
-    EXPECT_EQ(parseOptions({}).printer.timeoutSeconds, 60);
+    EXPECT_EQ(ParseOptions({}).printer.timeoutSeconds, 60);
     const std::pair<std::string_view, int> good[] = {{"--printer-timeout=1", 1},
                                                      {"--printer-timeout=300", 300},
                                                      {"--printer-timeout=86400", 86400}};
     for (const auto& [argument, seconds] : good) {
-        const Options options = parseOptions({argument, "--printer-dir=d"});
+        const Options options = ParseOptions({argument, "--printer-dir=d"});
         EXPECT_FALSE(options.error) << argument;
         EXPECT_EQ(options.printer.timeoutSeconds, seconds) << argument;
     }
@@ -90,35 +90,35 @@ TEST(Options, ThePrinterTimeOutIsAWholeNumberOfSecondsUpToADay) {
          {"--printer-timeout=0", "--printer-timeout=86401", "--printer-timeout=-5",
           "--printer-timeout=1.5", "--printer-timeout=10s",
           "--printer-timeout=", "--printer-timeout=99999999999999999999"}) {
-        EXPECT_TRUE(parseOptions({wrong}).error) << wrong;
+        EXPECT_TRUE(ParseOptions({wrong}).error) << wrong;
     }
-    EXPECT_EQ(parseOptions({"--printer-timeout=soon"}).error,
+    EXPECT_EQ(ParseOptions({"--printer-timeout=soon"}).error,
               "--printer-timeout is a number of seconds from 1 to 86400, not soon");
 }
 
 TEST(Options, KestravonCatalogNamesTheCatalogUnlessTheCommandLineDoes) {
-    EXPECT_EQ(parseOptions({}, "/opt/cat").catalogDir, "/opt/cat");
-    EXPECT_EQ(parseOptions({"--catalog=here"}, "/opt/cat").catalogDir, "here");
-    EXPECT_EQ(parseOptions({}, "").catalogDir, ".");  // set but empty: as if not set
-    EXPECT_EQ(parseOptions({}).catalogDir, ".");
-    EXPECT_TRUE(parseOptions({"--catalog"}, "/opt/cat").error);
+    EXPECT_EQ(ParseOptions({}, "/opt/cat").catalogDir, "/opt/cat");
+    EXPECT_EQ(ParseOptions({"--catalog=here"}, "/opt/cat").catalogDir, "here");
+    EXPECT_EQ(ParseOptions({}, "").catalogDir, ".");  // set but empty: as if not set
+    EXPECT_EQ(ParseOptions({}).catalogDir, ".");
+    EXPECT_TRUE(ParseOptions({"--catalog"}, "/opt/cat").error);
 }
 
 TEST(Options, HelpAndVersion) {
-    EXPECT_TRUE(parseOptions({"--help"}).showHelp);
-    EXPECT_TRUE(parseOptions({"m", "--version"}).showVersion);
-    EXPECT_FALSE(parseOptions({"help"}).showHelp);
+    EXPECT_TRUE(ParseOptions({"--help"}).showHelp);
+    EXPECT_TRUE(ParseOptions({"m", "--version"}).showVersion);
+    EXPECT_FALSE(ParseOptions({"help"}).showHelp);
 }
 
 TEST(Options, TheCatalogDirectoryMustBeADirectory) {
     testing::TempDir dir;
-    const std::string file = (dir.path() / "ts.mnu").string();
+    const std::string file = (dir.Path() / "ts.mnu").string();
     std::ofstream(file) << "x";
-    EXPECT_FALSE(catalogDirectoryProblem(dir.path().string()));
-    EXPECT_EQ(catalogDirectoryProblem(file),
+    EXPECT_FALSE(CatalogDirectoryProblem(dir.Path().string()));
+    EXPECT_EQ(CatalogDirectoryProblem(file),
               "the catalog directory " + file + " is not a directory");
-    const std::string missing = (dir.path() / "absent").string();
-    EXPECT_EQ(catalogDirectoryProblem(missing),
+    const std::string missing = (dir.Path() / "absent").string();
+    EXPECT_EQ(CatalogDirectoryProblem(missing),
               "the catalog directory " + missing + " does not exist");
 }
 

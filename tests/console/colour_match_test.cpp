@@ -31,15 +31,15 @@ TEST(ColourMatch, TheNearestColourIsTheOneThatLooksNearest) {
         {{0xCD, 0xCD, 0x00}, 8, 3},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(nearestColour(c.colour, c.colours), c.index)
+        EXPECT_EQ(NearestColour(c.colour, c.colours), c.index)
             << int{c.colour.r} << "," << int{c.colour.g} << "," << int{c.colour.b} << " in "
             << c.colours;
     }
     // Light adds up: half white, half black looks a light grey, not 0x80.
     ColourMean mean;
-    mean.add(Rgb{0xFF, 0xFF, 0xFF});
-    mean.add(Rgb{0, 0, 0});
-    EXPECT_EQ(mean.mean(), (Rgb{0xBC, 0xBC, 0xBC}));
+    mean.Add(Rgb{0xFF, 0xFF, 0xFF});
+    mean.Add(Rgb{0, 0, 0});
+    EXPECT_EQ(mean.Mean(), (Rgb{0xBC, 0xBC, 0xBC}));
 }
 
 }  // namespace

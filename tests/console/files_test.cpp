@@ -9,11 +9,11 @@ namespace {
 
 TEST(CatalogDir, NamesMatchWithoutLetterCaseAndStayInsideTheDirectory) {
     testing::FixtureCatalog fixture;
-    fixture.writeText("TS.HDR", "x");
-    fixture.writeText("Notice.Doc", "y");
-    std::filesystem::create_directories(fixture.dir() / "sub");
-    fixture.writeText("sub/inner.txt", "z");
-    const CatalogDir dir(fixture.dir());
+    fixture.WriteText("TS.HDR", "x");
+    fixture.WriteText("Notice.Doc", "y");
+    std::filesystem::create_directories(fixture.Dir() / "sub");
+    fixture.WriteText("sub/inner.txt", "z");
+    const CatalogDir dir(fixture.Dir());
 
     struct Case {
         const char* name;
@@ -25,50 +25,50 @@ TEST(CatalogDir, NamesMatchWithoutLetterCaseAndStayInsideTheDirectory) {
         {"sub", false},       {"sub/inner.txt", false},  {"../TS.HDR", false},
         {"..", false},        {"sub\\inner.txt", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(dir.find(c.name).has_value(), c.found) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(dir.Find(c.name).has_value(), c.found) << c.name;
 }
 
 TEST(RecordFile, CountsWholeRecordsAndReadsBySeek) {
     testing::FixtureCatalog fixture;
     const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7};
-    fixture.writeBytes("r.dat", bytes);
-    auto file = RecordFile::open(CatalogDir(fixture.dir()), "R.DAT", 3);
+    fixture.WriteBytes("r.dat", bytes);
+    auto file = RecordFile::Open(CatalogDir(fixture.Dir()), "R.DAT", 3);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->recordCount(), 2u);  // the trailing byte is a partial record
+    EXPECT_EQ(file->RecordCount(), 2u);  // the trailing byte is a partial record
     std::array<std::uint8_t, 3> record{};
-    ASSERT_TRUE(file->seek(1));
-    ASSERT_TRUE(file->read(record));
+    ASSERT_TRUE(file->Seek(1));
+    ASSERT_TRUE(file->Read(record));
     EXPECT_EQ(record, (std::array<std::uint8_t, 3>{4, 5, 6}));
-    EXPECT_FALSE(file->atEnd());
-    EXPECT_FALSE(file->read(record));  // only one byte left
-    EXPECT_TRUE(file->atEnd());
-    EXPECT_FALSE(RecordFile::open(CatalogDir(fixture.dir()), "none.dat", 3));
+    EXPECT_FALSE(file->AtEnd());
+    EXPECT_FALSE(file->Read(record));  // only one byte left
+    EXPECT_TRUE(file->AtEnd());
+    EXPECT_FALSE(RecordFile::Open(CatalogDir(fixture.Dir()), "none.dat", 3));
 }
 
 TEST(TextFile, LinesEndAtCrLfOrLfAndTheEndOfTextByte) {
     testing::FixtureCatalog fixture;
-    fixture.writeText("t.txt", std::string("first line\r\nsecond\rthird\nfourth\x1Aignored\r\n"));
-    auto file = TextFile::open(CatalogDir(fixture.dir()), "t.txt", 4);  // a tiny buffer
+    fixture.WriteText("t.txt", std::string("first line\r\nsecond\rthird\nfourth\x1Aignored\r\n"));
+    auto file = TextFile::Open(CatalogDir(fixture.Dir()), "t.txt", 4);  // a tiny buffer
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->readLine(5), "first");  // cut, the rest of the line skipped
-    EXPECT_EQ(file->readLine(80), "second");
-    EXPECT_EQ(file->readLine(80), "third");
-    EXPECT_FALSE(file->atEnd());
-    EXPECT_EQ(file->readLine(80), "fourth");
-    EXPECT_TRUE(file->atEnd());
-    EXPECT_EQ(file->readChar(), std::nullopt);
-    EXPECT_FALSE(file->failed());
+    EXPECT_EQ(file->ReadLine(5), "first");  // cut, the rest of the line skipped
+    EXPECT_EQ(file->ReadLine(80), "second");
+    EXPECT_EQ(file->ReadLine(80), "third");
+    EXPECT_FALSE(file->AtEnd());
+    EXPECT_EQ(file->ReadLine(80), "fourth");
+    EXPECT_TRUE(file->AtEnd());
+    EXPECT_EQ(file->ReadChar(), std::nullopt);
+    EXPECT_FALSE(file->Failed());
 }
 
 TEST(TextFile, ReadsCharacterByCharacterUpToTheEnd) {
     testing::FixtureCatalog fixture;
-    fixture.writeText("d.doc", std::string("a\xDF\x1B", 3));
-    auto file = TextFile::open(CatalogDir(fixture.dir()), "d.doc");
+    fixture.WriteText("d.doc", std::string("a\xDF\x1B", 3));
+    auto file = TextFile::Open(CatalogDir(fixture.Dir()), "d.doc");
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->readChar(), 'a');
-    EXPECT_EQ(file->readChar(), 0xDF);
-    EXPECT_EQ(file->readChar(), 0x1B);
-    EXPECT_EQ(file->readChar(), std::nullopt);
+    EXPECT_EQ(file->ReadChar(), 'a');
+    EXPECT_EQ(file->ReadChar(), 0xDF);
+    EXPECT_EQ(file->ReadChar(), 0x1B);
+    EXPECT_EQ(file->ReadChar(), std::nullopt);
 }
 
 }  // namespace

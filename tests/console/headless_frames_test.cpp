@@ -7,17 +7,17 @@ namespace {
 
 TEST(HeadlessFrames, ALongReplayKeepsOnlyTheLastFramesItAskedFor) {
     HeadlessBackend backend;
-    backend.keepLastFrames(2);
+    backend.KeepLastFrames(2);
     ScreenModel screen;
     for (char ch : std::string("abcde")) {
-        screen.gotoXY(1, 1);
-        screen.write(static_cast<std::uint8_t>(ch));
-        backend.present(screen, CursorState{});
+        screen.GotoXy(1, 1);
+        screen.Write(static_cast<std::uint8_t>(ch));
+        backend.Present(screen, CursorState{});
     }
-    backend.showPicture(CgaImage{});
-    ASSERT_EQ(backend.frames().size(), 2u);
-    EXPECT_EQ(backend.frames()[0].charAt(1, 1), 'e');  // the oldest ones went first
-    EXPECT_TRUE(backend.lastFrame().picture);
+    backend.ShowPicture(CgaImage{});
+    ASSERT_EQ(backend.Frames().size(), 2u);
+    EXPECT_EQ(backend.Frames()[0].CharAt(1, 1), 'e');  // the oldest ones went first
+    EXPECT_TRUE(backend.LastFrame().picture);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class ScriptedBytes : public ByteSource {
     };
     explicit ScriptedBytes(std::vector<Burst> bursts) : bursts_(std::move(bursts)) {}
 
-    std::optional<std::uint8_t> next(int timeoutMs) override {
+    std::optional<std::uint8_t> Next(int timeoutMs) override {
         if (burst_ < bursts_.size() && offset_ == 0 && waited_ < bursts_[burst_].gapMs) {
             const int missing = bursts_[burst_].gapMs - waited_;
             if (timeoutMs >= 0 && timeoutMs < missing) {
@@ -42,7 +42,7 @@ class ScriptedBytes : public ByteSource {
         return byte;
     }
 
-    int nowMs() const { return nowMs_; }
+    int NowMs() const { return nowMs_; }
 
   private:
     std::vector<Burst> bursts_;
@@ -52,24 +52,24 @@ class ScriptedBytes : public ByteSource {
     int nowMs_ = 0;
 };
 
-std::vector<KeyPress> keysOf(KeyParser& parser, ByteSource& source) {
+std::vector<KeyPress> KeysOf(KeyParser& parser, ByteSource& source) {
     std::vector<KeyPress> keys;
     for (int guard = 0; guard < 100; ++guard) {
-        const ParsedKey parsed = parser.next(source, -1);
+        const ParsedKey parsed = parser.Next(source, -1);
         if (parsed.kind == ParsedKey::Kind::kNone) break;
         if (parsed.kind == ParsedKey::Kind::kKey) keys.push_back(parsed.key);
     }
     return keys;
 }
 
-std::vector<KeyPress> keysOf(const std::string& bytes) {
+std::vector<KeyPress> KeysOf(const std::string& bytes) {
     KeyParser parser;
     ScriptedBytes source({{0, bytes}});
-    return keysOf(parser, source);
+    return KeysOf(parser, source);
 }
 
-KeyPress ext(int scan) { return extendedKey(static_cast<std::uint8_t>(scan)); }
-KeyPress key(int code) { return plainKey(static_cast<std::uint8_t>(code)); }
+KeyPress Ext(int scan) { return ExtendedKey(static_cast<std::uint8_t>(scan)); }
+KeyPress Key(int code) { return PlainKey(static_cast<std::uint8_t>(code)); }
 
 struct ByteCase {
     const char* terminal;
@@ -92,179 +92,179 @@ void PrintTo(const ByteCase& c, std::ostream* os) {
 
 class RawBytes : public ::testing::TestWithParam<ByteCase> {};
 
-TEST_P(RawBytes, BecomeTheDosKeys) { EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys); }
+TEST_P(RawBytes, BecomeTheDosKeys) { EXPECT_EQ(KeysOf(GetParam().bytes), GetParam().keys); }
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, RawBytes,
     ::testing::Values(
-        ByteCase{"xterm", "\x1bOP", {ext(59)}}, ByteCase{"xterm", "\x1bOQ", {ext(60)}},
-        ByteCase{"xterm", "\x1bOR", {ext(61)}}, ByteCase{"xterm", "\x1bOS", {ext(62)}},
-        ByteCase{"xterm", "\x1b[15~", {ext(63)}}, ByteCase{"xterm", "\x1b[17~", {ext(64)}},
-        ByteCase{"xterm", "\x1b[18~", {ext(65)}}, ByteCase{"xterm", "\x1b[19~", {ext(66)}},
-        ByteCase{"xterm", "\x1b[20~", {ext(67)}}, ByteCase{"xterm", "\x1b[21~", {ext(68)}},
-        ByteCase{"xterm", "\x1b[23~", {ext(133)}}, ByteCase{"xterm", "\x1b[24~", {ext(134)}},
-        ByteCase{"tmux/screen", "\x1b[11~", {ext(59)}},
-        ByteCase{"tmux/screen", "\x1b[12~", {ext(60)}},
-        ByteCase{"tmux/screen", "\x1b[13~", {ext(61)}},
-        ByteCase{"tmux/screen", "\x1b[14~", {ext(62)}}, ByteCase{"linux", "\x1b[[A", {ext(59)}},
-        ByteCase{"linux", "\x1b[[B", {ext(60)}}, ByteCase{"linux", "\x1b[[C", {ext(61)}},
-        ByteCase{"linux", "\x1b[[D", {ext(62)}}, ByteCase{"linux", "\x1b[[E", {ext(63)}}));
+        ByteCase{"xterm", "\x1bOP", {Ext(59)}}, ByteCase{"xterm", "\x1bOQ", {Ext(60)}},
+        ByteCase{"xterm", "\x1bOR", {Ext(61)}}, ByteCase{"xterm", "\x1bOS", {Ext(62)}},
+        ByteCase{"xterm", "\x1b[15~", {Ext(63)}}, ByteCase{"xterm", "\x1b[17~", {Ext(64)}},
+        ByteCase{"xterm", "\x1b[18~", {Ext(65)}}, ByteCase{"xterm", "\x1b[19~", {Ext(66)}},
+        ByteCase{"xterm", "\x1b[20~", {Ext(67)}}, ByteCase{"xterm", "\x1b[21~", {Ext(68)}},
+        ByteCase{"xterm", "\x1b[23~", {Ext(133)}}, ByteCase{"xterm", "\x1b[24~", {Ext(134)}},
+        ByteCase{"tmux/screen", "\x1b[11~", {Ext(59)}},
+        ByteCase{"tmux/screen", "\x1b[12~", {Ext(60)}},
+        ByteCase{"tmux/screen", "\x1b[13~", {Ext(61)}},
+        ByteCase{"tmux/screen", "\x1b[14~", {Ext(62)}}, ByteCase{"linux", "\x1b[[A", {Ext(59)}},
+        ByteCase{"linux", "\x1b[[B", {Ext(60)}}, ByteCase{"linux", "\x1b[[C", {Ext(61)}},
+        ByteCase{"linux", "\x1b[[D", {Ext(62)}}, ByteCase{"linux", "\x1b[[E", {Ext(63)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     ModifiedFunctionKeys, RawBytes,
-    ::testing::Values(ByteCase{"xterm Shift+F1", "\x1b[1;2P", {ext(84)}},
-                      ByteCase{"xterm Shift+F2", "\x1b[1;2Q", {ext(85)}},
-                      ByteCase{"xterm Shift+F3", "\x1b[1;2R", {ext(86)}},
-                      ByteCase{"xterm Shift+F4", "\x1b[1;2S", {ext(87)}},
-                      ByteCase{"xterm Shift+F5", "\x1b[15;2~", {ext(88)}},
-                      ByteCase{"xterm Shift+F7", "\x1b[18;2~", {ext(90)}},
-                      ByteCase{"xterm Shift+F10", "\x1b[21;2~", {ext(93)}},
-                      ByteCase{"xterm Ctrl+F1", "\x1b[1;5P", {ext(94)}},
-                      ByteCase{"xterm Ctrl+F5", "\x1b[15;5~", {ext(98)}},
-                      ByteCase{"xterm Ctrl+F10", "\x1b[21;5~", {ext(103)}},
-                      ByteCase{"xterm Alt+F1", "\x1b[1;3P", {ext(104)}},
-                      ByteCase{"xterm Alt+F7", "\x1b[18;3~", {ext(110)}},
-                      ByteCase{"xterm Alt+F10", "\x1b[21;3~", {ext(113)}},
-                      ByteCase{"xterm Meta+F2", "\x1b[1;9Q", {ext(105)}},
-                      ByteCase{"xterm Ctrl+Shift+F1 (Ctrl wins)", "\x1b[1;6P", {ext(94)}},
-                      ByteCase{"xterm Ctrl+Alt+F4 (Alt wins)", "\x1b[1;7S", {ext(107)}},
-                      ByteCase{"xterm Shift+F11", "\x1b[23;2~", {ext(135)}},
-                      ByteCase{"xterm Ctrl+F12", "\x1b[24;5~", {ext(138)}},
-                      ByteCase{"xterm Alt+F11", "\x1b[23;3~", {ext(139)}},
-                      ByteCase{"old xterm SS3 Shift+F1", "\x1bO2P", {ext(84)}},
-                      ByteCase{"old xterm SS3 Ctrl+F3", "\x1bO5R", {ext(96)}},
-                      ByteCase{"linux Shift+F3", "\x1b[25~", {ext(86)}},
-                      ByteCase{"linux Shift+F4", "\x1b[26~", {ext(87)}},
-                      ByteCase{"linux Shift+F5", "\x1b[28~", {ext(88)}},
-                      ByteCase{"linux Shift+F6", "\x1b[29~", {ext(89)}},
-                      ByteCase{"linux Shift+F7", "\x1b[31~", {ext(90)}},
-                      ByteCase{"linux Shift+F8", "\x1b[32~", {ext(91)}},
-                      ByteCase{"linux Shift+F9", "\x1b[33~", {ext(92)}},
-                      ByteCase{"linux Shift+F10", "\x1b[34~", {ext(93)}},
-                      ByteCase{"rxvt Ctrl+F1", "\x1b[11^", {ext(94)}},
-                      ByteCase{"rxvt Ctrl+Shift+F5", "\x1b[15@", {ext(98)}},
-                      ByteCase{"rxvt Shift+F11", "\x1b[23$", {ext(135)}},
-                      ByteCase{"rxvt Shift+F7", "\x1b[31~", {ext(90)}}));
+    ::testing::Values(ByteCase{"xterm Shift+F1", "\x1b[1;2P", {Ext(84)}},
+                      ByteCase{"xterm Shift+F2", "\x1b[1;2Q", {Ext(85)}},
+                      ByteCase{"xterm Shift+F3", "\x1b[1;2R", {Ext(86)}},
+                      ByteCase{"xterm Shift+F4", "\x1b[1;2S", {Ext(87)}},
+                      ByteCase{"xterm Shift+F5", "\x1b[15;2~", {Ext(88)}},
+                      ByteCase{"xterm Shift+F7", "\x1b[18;2~", {Ext(90)}},
+                      ByteCase{"xterm Shift+F10", "\x1b[21;2~", {Ext(93)}},
+                      ByteCase{"xterm Ctrl+F1", "\x1b[1;5P", {Ext(94)}},
+                      ByteCase{"xterm Ctrl+F5", "\x1b[15;5~", {Ext(98)}},
+                      ByteCase{"xterm Ctrl+F10", "\x1b[21;5~", {Ext(103)}},
+                      ByteCase{"xterm Alt+F1", "\x1b[1;3P", {Ext(104)}},
+                      ByteCase{"xterm Alt+F7", "\x1b[18;3~", {Ext(110)}},
+                      ByteCase{"xterm Alt+F10", "\x1b[21;3~", {Ext(113)}},
+                      ByteCase{"xterm Meta+F2", "\x1b[1;9Q", {Ext(105)}},
+                      ByteCase{"xterm Ctrl+Shift+F1 (Ctrl wins)", "\x1b[1;6P", {Ext(94)}},
+                      ByteCase{"xterm Ctrl+Alt+F4 (Alt wins)", "\x1b[1;7S", {Ext(107)}},
+                      ByteCase{"xterm Shift+F11", "\x1b[23;2~", {Ext(135)}},
+                      ByteCase{"xterm Ctrl+F12", "\x1b[24;5~", {Ext(138)}},
+                      ByteCase{"xterm Alt+F11", "\x1b[23;3~", {Ext(139)}},
+                      ByteCase{"old xterm SS3 Shift+F1", "\x1bO2P", {Ext(84)}},
+                      ByteCase{"old xterm SS3 Ctrl+F3", "\x1bO5R", {Ext(96)}},
+                      ByteCase{"linux Shift+F3", "\x1b[25~", {Ext(86)}},
+                      ByteCase{"linux Shift+F4", "\x1b[26~", {Ext(87)}},
+                      ByteCase{"linux Shift+F5", "\x1b[28~", {Ext(88)}},
+                      ByteCase{"linux Shift+F6", "\x1b[29~", {Ext(89)}},
+                      ByteCase{"linux Shift+F7", "\x1b[31~", {Ext(90)}},
+                      ByteCase{"linux Shift+F8", "\x1b[32~", {Ext(91)}},
+                      ByteCase{"linux Shift+F9", "\x1b[33~", {Ext(92)}},
+                      ByteCase{"linux Shift+F10", "\x1b[34~", {Ext(93)}},
+                      ByteCase{"rxvt Ctrl+F1", "\x1b[11^", {Ext(94)}},
+                      ByteCase{"rxvt Ctrl+Shift+F5", "\x1b[15@", {Ext(98)}},
+                      ByteCase{"rxvt Shift+F11", "\x1b[23$", {Ext(135)}},
+                      ByteCase{"rxvt Shift+F7", "\x1b[31~", {Ext(90)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     CursorAndEditingKeys, RawBytes,
     ::testing::Values(
-        ByteCase{"xterm", "\x1b[A", {ext(72)}}, ByteCase{"xterm", "\x1b[B", {ext(80)}},
-        ByteCase{"xterm", "\x1b[C", {ext(77)}}, ByteCase{"xterm", "\x1b[D", {ext(75)}},
-        ByteCase{"xterm application mode", "\x1bOA", {ext(72)}},
-        ByteCase{"xterm application mode", "\x1bOD", {ext(75)}},
-        ByteCase{"xterm", "\x1b[H", {ext(71)}}, ByteCase{"xterm", "\x1b[F", {ext(79)}},
-        ByteCase{"xterm application mode", "\x1bOH", {ext(71)}},
-        ByteCase{"xterm application mode", "\x1bOF", {ext(79)}},
-        ByteCase{"tmux/screen/linux", "\x1b[1~", {ext(71)}},
-        ByteCase{"tmux/screen/linux", "\x1b[4~", {ext(79)}}, ByteCase{"rxvt", "\x1b[7~", {ext(71)}},
-        ByteCase{"rxvt", "\x1b[8~", {ext(79)}}, ByteCase{"vt220", "\x1b[2~", {ext(82)}},
-        ByteCase{"vt220", "\x1b[3~", {ext(83)}}, ByteCase{"vt220", "\x1b[5~", {ext(73)}},
-        ByteCase{"vt220", "\x1b[6~", {ext(81)}},
-        ByteCase{"xterm Shift+Down is Down", "\x1b[1;2B", {ext(80)}},
-        ByteCase{"xterm Ctrl+Right", "\x1b[1;5C", {ext(116)}},
-        ByteCase{"xterm Ctrl+Left", "\x1b[1;5D", {ext(115)}},
-        ByteCase{"xterm Alt+Up", "\x1b[1;3A", {ext(152)}},
-        ByteCase{"xterm Ctrl+Home", "\x1b[1;5H", {ext(119)}},
-        ByteCase{"xterm Ctrl+PgUp", "\x1b[5;5~", {ext(132)}},
-        ByteCase{"xterm Alt+Del", "\x1b[3;3~", {ext(163)}},
-        ByteCase{"rxvt Shift+Ins", "\x1b[2$", {ext(82)}},
-        ByteCase{"Shift+Tab", "\x1b[Z", {ext(15)}}));
+        ByteCase{"xterm", "\x1b[A", {Ext(72)}}, ByteCase{"xterm", "\x1b[B", {Ext(80)}},
+        ByteCase{"xterm", "\x1b[C", {Ext(77)}}, ByteCase{"xterm", "\x1b[D", {Ext(75)}},
+        ByteCase{"xterm application mode", "\x1bOA", {Ext(72)}},
+        ByteCase{"xterm application mode", "\x1bOD", {Ext(75)}},
+        ByteCase{"xterm", "\x1b[H", {Ext(71)}}, ByteCase{"xterm", "\x1b[F", {Ext(79)}},
+        ByteCase{"xterm application mode", "\x1bOH", {Ext(71)}},
+        ByteCase{"xterm application mode", "\x1bOF", {Ext(79)}},
+        ByteCase{"tmux/screen/linux", "\x1b[1~", {Ext(71)}},
+        ByteCase{"tmux/screen/linux", "\x1b[4~", {Ext(79)}}, ByteCase{"rxvt", "\x1b[7~", {Ext(71)}},
+        ByteCase{"rxvt", "\x1b[8~", {Ext(79)}}, ByteCase{"vt220", "\x1b[2~", {Ext(82)}},
+        ByteCase{"vt220", "\x1b[3~", {Ext(83)}}, ByteCase{"vt220", "\x1b[5~", {Ext(73)}},
+        ByteCase{"vt220", "\x1b[6~", {Ext(81)}},
+        ByteCase{"xterm Shift+Down is Down", "\x1b[1;2B", {Ext(80)}},
+        ByteCase{"xterm Ctrl+Right", "\x1b[1;5C", {Ext(116)}},
+        ByteCase{"xterm Ctrl+Left", "\x1b[1;5D", {Ext(115)}},
+        ByteCase{"xterm Alt+Up", "\x1b[1;3A", {Ext(152)}},
+        ByteCase{"xterm Ctrl+Home", "\x1b[1;5H", {Ext(119)}},
+        ByteCase{"xterm Ctrl+PgUp", "\x1b[5;5~", {Ext(132)}},
+        ByteCase{"xterm Alt+Del", "\x1b[3;3~", {Ext(163)}},
+        ByteCase{"rxvt Shift+Ins", "\x1b[2$", {Ext(82)}},
+        ByteCase{"Shift+Tab", "\x1b[Z", {Ext(15)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     AltAndEscape, RawBytes,
     ::testing::Values(
-        ByteCase{"Esc alone", "\x1b", {key(27)}},
-        ByteCase{"two Escs typed ahead", "\x1b\x1b", {key(27), key(27)}},
-        ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {key(27), ext(72)}},
+        ByteCase{"Esc alone", "\x1b", {Key(27)}},
+        ByteCase{"two Escs typed ahead", "\x1b\x1b", {Key(27), Key(27)}},
+        ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {Key(27), Ext(72)}},
         ByteCase{"Alt+a",
                  "\x1b"
                  "a",
-                 {ext(30)}},
-        ByteCase{"Alt+Shift+Q", "\x1bQ", {ext(16)}}, ByteCase{"Alt+z", "\x1bz", {ext(44)}},
-        ByteCase{"Alt+m", "\x1bm", {ext(50)}},
+                 {Ext(30)}},
+        ByteCase{"Alt+Shift+Q", "\x1bQ", {Ext(16)}}, ByteCase{"Alt+z", "\x1bz", {Ext(44)}},
+        ByteCase{"Alt+m", "\x1bm", {Ext(50)}},
         ByteCase{"Alt+1 is F1",
                  "\x1b"
                  "1",
-                 {ext(59)}},
+                 {Ext(59)}},
         ByteCase{"Alt+7 is F7",
                  "\x1b"
                  "7",
-                 {ext(65)}},
+                 {Ext(65)}},
         ByteCase{"Alt+9 is F9",
                  "\x1b"
                  "9",
-                 {ext(67)}},
+                 {Ext(67)}},
         ByteCase{"Alt+0 is F10",
                  "\x1b"
                  "0",
-                 {ext(68)}},
-        ByteCase{"Alt+Enter", "\x1b\r", {ext(28)}},
-        ByteCase{"Alt+Backspace", "\x1b\x7f", {ext(14)}},
-        ByteCase{"Alt+minus", "\x1b-", {ext(130)}},
-        ByteCase{"Alt+] acts like Esc where a screen reads one code", "\x1b]", {ext(27)}},
-        ByteCase{"Alt+[ alone", "\x1b[", {ext(26)}}, ByteCase{"Alt+O alone", "\x1bO", {ext(24)}},
-        ByteCase{"Alt+P alone", "\x1bP", {ext(25)}},
-        ByteCase{"Alt with a character DOS has no code for", "\x1b\xc3\xa9x", {key('x')}},
-        ByteCase{"kitty Alt+a", "\x1b[97;3u", {ext(30)}},
-        ByteCase{"kitty Alt+1", "\x1b[49;3u", {ext(59)}},
-        ByteCase{"kitty Enter", "\x1b[13u", {key(13)}},
-        ByteCase{"kitty Esc", "\x1b[27u", {key(27)}},
-        ByteCase{"modifyOtherKeys Alt+0", "\x1b[27;3;48~", {ext(68)}},
-        ByteCase{"modifyOtherKeys Ctrl+a", "\x1b[27;5;97~", {key(1)}},
+                 {Ext(68)}},
+        ByteCase{"Alt+Enter", "\x1b\r", {Ext(28)}},
+        ByteCase{"Alt+Backspace", "\x1b\x7f", {Ext(14)}},
+        ByteCase{"Alt+minus", "\x1b-", {Ext(130)}},
+        ByteCase{"Alt+] acts like Esc where a screen reads one code", "\x1b]", {Ext(27)}},
+        ByteCase{"Alt+[ alone", "\x1b[", {Ext(26)}}, ByteCase{"Alt+O alone", "\x1bO", {Ext(24)}},
+        ByteCase{"Alt+P alone", "\x1bP", {Ext(25)}},
+        ByteCase{"Alt with a character DOS has no code for", "\x1b\xc3\xa9x", {Key('x')}},
+        ByteCase{"kitty Alt+a", "\x1b[97;3u", {Ext(30)}},
+        ByteCase{"kitty Alt+1", "\x1b[49;3u", {Ext(59)}},
+        ByteCase{"kitty Enter", "\x1b[13u", {Key(13)}},
+        ByteCase{"kitty Esc", "\x1b[27u", {Key(27)}},
+        ByteCase{"modifyOtherKeys Alt+0", "\x1b[27;3;48~", {Ext(68)}},
+        ByteCase{"modifyOtherKeys Ctrl+a", "\x1b[27;5;97~", {Key(1)}},
         // xterm and mlterm without meta-sends-escape: the digit with its eighth bit set, in
         // UTF-8 ("\u00b1" for Alt+1), or as the byte itself outside a UTF-8 locale.
-        ByteCase{"xterm eight-bit Alt+1", "\xc2\xb1", {ext(59)}},
-        ByteCase{"xterm eight-bit Alt+5", "\xc2\xb5", {ext(63)}},
-        ByteCase{"mlterm eight-bit Alt+7", "\xc2\xb7", {ext(65)}},
-        ByteCase{"xterm eight-bit Alt+9", "\xc2\xb9", {ext(67)}},
-        ByteCase{"xterm eight-bit Alt+0", "\xc2\xb0", {ext(68)}},
-        ByteCase{"Latin-1 eight-bit Alt+1", "\xb1", {ext(59)}},
-        ByteCase{"Latin-1 eight-bit Alt+0 then text", "\xb0q", {ext(68), key('q')}},
-        ByteCase{"a neighbour of the eight-bit digits is a character", "\xc2\xba", {key(0xA7)}}));
+        ByteCase{"xterm eight-bit Alt+1", "\xc2\xb1", {Ext(59)}},
+        ByteCase{"xterm eight-bit Alt+5", "\xc2\xb5", {Ext(63)}},
+        ByteCase{"mlterm eight-bit Alt+7", "\xc2\xb7", {Ext(65)}},
+        ByteCase{"xterm eight-bit Alt+9", "\xc2\xb9", {Ext(67)}},
+        ByteCase{"xterm eight-bit Alt+0", "\xc2\xb0", {Ext(68)}},
+        ByteCase{"Latin-1 eight-bit Alt+1", "\xb1", {Ext(59)}},
+        ByteCase{"Latin-1 eight-bit Alt+0 then text", "\xb0q", {Ext(68), Key('q')}},
+        ByteCase{"a neighbour of the eight-bit digits is a character", "\xc2\xba", {Key(0xA7)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     PlainBytes, RawBytes,
     ::testing::Values(
-        ByteCase{"CR", "\r", {key(13)}}, ByteCase{"LF", "\n", {key(13)}},
-        ByteCase{"DEL", "\x7f", {key(8)}}, ByteCase{"BS", "\x08", {key(8)}},
-        ByteCase{"Tab", "\t", {key(9)}}, ByteCase{"Ctrl-C is a key", "\x03", {key(3)}},
-        ByteCase{"Ctrl-Z is a key", "\x1a", {key(26)}},
-        ByteCase{"Ctrl-backslash is a key", "\x1c", {key(28)}},
+        ByteCase{"CR", "\r", {Key(13)}}, ByteCase{"LF", "\n", {Key(13)}},
+        ByteCase{"DEL", "\x7f", {Key(8)}}, ByteCase{"BS", "\x08", {Key(8)}},
+        ByteCase{"Tab", "\t", {Key(9)}}, ByteCase{"Ctrl-C is a key", "\x03", {Key(3)}},
+        ByteCase{"Ctrl-Z is a key", "\x1a", {Key(26)}},
+        ByteCase{"Ctrl-backslash is a key", "\x1c", {Key(28)}},
         ByteCase{"Ctrl-Space is none", std::string(1, '\0'), {}},
-        ByteCase{"letters and digits", "aZ7 ", {key('a'), key('Z'), key('7'), key(' ')}},
-        ByteCase{"keypad Enter", "\x1bOM", {key(13)}},
-        ByteCase{"keypad digits", "\x1bOp\x1bOy\x1bOk", {key('0'), key('9'), key('+')}},
-        ByteCase{"typed ahead", "ab\x1b[Ac\r", {key('a'), key('b'), ext(72), key('c'), key(13)}}));
+        ByteCase{"letters and digits", "aZ7 ", {Key('a'), Key('Z'), Key('7'), Key(' ')}},
+        ByteCase{"keypad Enter", "\x1bOM", {Key(13)}},
+        ByteCase{"keypad digits", "\x1bOp\x1bOy\x1bOk", {Key('0'), Key('9'), Key('+')}},
+        ByteCase{"typed ahead", "ab\x1b[Ac\r", {Key('a'), Key('b'), Ext(72), Key('c'), Key(13)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8Text, RawBytes,
-    ::testing::Values(ByteCase{"e acute", "\xc3\xa9", {key(0x82)}},
-                      ByteCase{"u umlaut", "\xc3\xbc", {key(0x81)}},
-                      ByteCase{"one half", "\xc2\xbd", {key(0xAB)}},
-                      ByteCase{"pound sign", "\xc2\xa3", {key(0x9C)}},
-                      ByteCase{"light shade", "\xe2\x96\x91", {key(0xB0)}},
+    ::testing::Values(ByteCase{"e acute", "\xc3\xa9", {Key(0x82)}},
+                      ByteCase{"u umlaut", "\xc3\xbc", {Key(0x81)}},
+                      ByteCase{"one half", "\xc2\xbd", {Key(0xAB)}},
+                      ByteCase{"pound sign", "\xc2\xa3", {Key(0x9C)}},
+                      ByteCase{"light shade", "\xe2\x96\x91", {Key(0xB0)}},
                       ByteCase{"euro sign is not in code page 437", "\xe2\x82\xac", {}},
-                      ByteCase{"euro sign then text", "\xe2\x82\xacx", {key('x')}},
+                      ByteCase{"euro sign then text", "\xe2\x82\xacx", {Key('x')}},
                       ByteCase{"emoji is not a key", "\xf0\x9f\x98\x80", {}},
-                      ByteCase{"stray continuation byte", "\xa9q", {key('q')}},
-                      ByteCase{"truncated character", "\xc3q", {key('q')}}));
+                      ByteCase{"stray continuation byte", "\xa9q", {Key('q')}},
+                      ByteCase{"truncated character", "\xc3q", {Key('q')}}));
 
 INSTANTIATE_TEST_SUITE_P(
     RepliesAndUnknownSequences, RawBytes,
     ::testing::Values(
         ByteCase{"device attributes reply", "\x1b[?62;4;22c", {}},
-        ByteCase{"reply before a key", "\x1b[?1;2c\x1b[A", {ext(72)}},
+        ByteCase{"reply before a key", "\x1b[?1;2c\x1b[A", {Ext(72)}},
         ByteCase{"kitty graphics reply", "\x1b_Gi=31;OK\x1b\\", {}},
-        ByteCase{"colour reply ending in BEL", "\x1b]11;rgb:0000/0000/0000\x07z", {key('z')}},
+        ByteCase{"colour reply ending in BEL", "\x1b]11;rgb:0000/0000/0000\x07z", {Key('z')}},
         ByteCase{"DECRQSS reply", "\x1bP1$r0m\x1b\\", {}},
         ByteCase{"DECRQM reply", "\x1b[?2026;2$y", {}},
         ByteCase{"cell size reply", "\x1b[6;16;8t", {}},
         ByteCase{"SGR mouse report", "\x1b[<0;10;5M", {}},
         ByteCase{"unknown tilde key", "\x1b[99~", {}}, ByteCase{"keypad 5", "\x1b[E", {}},
-        ByteCase{"sequence broken off by a control byte", "\x1b[1;\rx", {key(13), key('x')}}));
+        ByteCase{"sequence broken off by a control byte", "\x1b[1;\rx", {Key(13), Key('x')}}));
 
-std::string repeated(const std::string& text, int times) {
+std::string Repeated(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;
     return out;
@@ -277,27 +277,27 @@ INSTANTIATE_TEST_SUITE_P(
     LongSequences, RawBytes,
     ::testing::Values(
         ByteCase{"19 parameters and a cursor position",
-                 "\x1b[" + repeated("1;", 19) + "20Hk",
-                 {key('k')}},
-        ByteCase{"37-byte device attributes", kLongAttributes + "\x1b[B", {ext(80)}},
-        ByteCase{"5000 parameter bytes", "\x1b[" + repeated("9", 5000) + "~x", {key('x')}},
-        ByteCase{"long intermediates", "\x1b[1" + repeated(" ", 200) + "q\r", {key(13)}},
+                 "\x1b[" + Repeated("1;", 19) + "20Hk",
+                 {Key('k')}},
+        ByteCase{"37-byte device attributes", kLongAttributes + "\x1b[B", {Ext(80)}},
+        ByteCase{"5000 parameter bytes", "\x1b[" + Repeated("9", 5000) + "~x", {Key('x')}},
+        ByteCase{"long intermediates", "\x1b[1" + Repeated(" ", 200) + "q\r", {Key(13)}},
         ByteCase{"OSC of 10000 bytes ending in ST",
-                 "\x1b]52;c;" + repeated("QUFB", 2500) + "\x1b\\z",
-                 {key('z')}},
+                 "\x1b]52;c;" + Repeated("QUFB", 2500) + "\x1b\\z",
+                 {Key('z')}},
         ByteCase{
-            "DCS of 6000 bytes ending in BEL", "\x1bP" + repeated("a", 6000) + "\x07z", {key('z')}},
-        ByteCase{"APC longer than the bound", "\x1b_G" + repeated("i=1,", 2000) + "\x1b\\", {}},
-        ByteCase{"SS3 with a modifier", "\x1bO2P", {ext(84)}}));
+            "DCS of 6000 bytes ending in BEL", "\x1bP" + Repeated("a", 6000) + "\x07z", {Key('z')}},
+        ByteCase{"APC longer than the bound", "\x1b_G" + Repeated("i=1,", 2000) + "\x1b\\", {}},
+        ByteCase{"SS3 with a modifier", "\x1bO2P", {Ext(84)}}));
 
 TEST(KeyParserTiming, EscAloneActsAfterTheTimeOutAndNoLater) {
     KeyParser parser;
     ScriptedBytes source({{0, "\x1b"}, {500, "x"}});
-    const ParsedKey esc = parser.next(source, 0);
+    const ParsedKey esc = parser.Next(source, 0);
     ASSERT_EQ(esc.kind, ParsedKey::Kind::kKey);
-    EXPECT_EQ(esc.key, key(27));
-    EXPECT_EQ(source.nowMs(), kEscapeTimeoutMs);
-    EXPECT_EQ(parser.next(source, -1).key, key('x'));
+    EXPECT_EQ(esc.key, Key(27));
+    EXPECT_EQ(source.NowMs(), kEscapeTimeoutMs);
+    EXPECT_EQ(parser.Next(source, -1).key, Key('x'));
 }
 
 TEST(KeyParserTiming, BytesWithinTheTimeOutBelongToTheSequence) {
@@ -306,44 +306,44 @@ TEST(KeyParserTiming, BytesWithinTheTimeOutBelongToTheSequence) {
         std::vector<KeyPress> keys;
     };
     const std::vector<Case> cases{
-        {{{0, "\x1b"}, {10, "[A"}}, {ext(72)}},                      // slow link, one key
-        {{{0, "\x1b"}, {40, "[A"}}, {key(27), key('['), key('A')}},  // Esc, then text
-        {{{0, "\x1b"}, {5, "a"}}, {ext(30)}},
-        {{{0, "\x1b"}, {40, "a"}}, {key(27), key('a')}},
-        {{{0, "\x1b["}, {40, "A"}}, {ext(26), key('A')}},      // Alt+[ alone
-        {{{0, "\x1b[1;"}, {40, "2P"}}, {key('2'), key('P')}},  // broken off: dropped
-        {{{0, "\xc3"}, {5, "\xa9"}}, {key(0x82)}},
+        {{{0, "\x1b"}, {10, "[A"}}, {Ext(72)}},                      // slow link, one key
+        {{{0, "\x1b"}, {40, "[A"}}, {Key(27), Key('['), Key('A')}},  // Esc, then text
+        {{{0, "\x1b"}, {5, "a"}}, {Ext(30)}},
+        {{{0, "\x1b"}, {40, "a"}}, {Key(27), Key('a')}},
+        {{{0, "\x1b["}, {40, "A"}}, {Ext(26), Key('A')}},      // Alt+[ alone
+        {{{0, "\x1b[1;"}, {40, "2P"}}, {Key('2'), Key('P')}},  // broken off: dropped
+        {{{0, "\xc3"}, {5, "\xa9"}}, {Key(0x82)}},
     };
     for (const auto& c : cases) {
         KeyParser parser;
         ScriptedBytes source(c.bursts);
-        EXPECT_EQ(keysOf(parser, source), c.keys) << c.bursts.front().bytes;
+        EXPECT_EQ(KeysOf(parser, source), c.keys) << c.bursts.front().bytes;
     }
 }
 
 TEST(KeyParserTiming, TheEscapeTimeOutIsTheParsersToChoose) {
     KeyParser patient({}, 60);
     ScriptedBytes slow({{0, "\x1b"}, {40, "a"}});
-    EXPECT_EQ(keysOf(patient, slow), std::vector<KeyPress>{ext(30)});
+    EXPECT_EQ(KeysOf(patient, slow), std::vector<KeyPress>{Ext(30)});
 }
 
 TEST(KeyParserTiming, NothingThereIsNoKey) {
     KeyParser parser;
     ScriptedBytes later({{100, "a"}});
-    EXPECT_EQ(parser.next(later, 0).kind, ParsedKey::Kind::kNone);
-    EXPECT_EQ(parser.next(later, 50).kind, ParsedKey::Kind::kNone);
-    const ParsedKey a = parser.next(later, 50);
+    EXPECT_EQ(parser.Next(later, 0).kind, ParsedKey::Kind::kNone);
+    EXPECT_EQ(parser.Next(later, 50).kind, ParsedKey::Kind::kNone);
+    const ParsedKey a = parser.Next(later, 50);
     EXPECT_EQ(a.kind, ParsedKey::Kind::kKey);
-    EXPECT_EQ(a.key, key('a'));
+    EXPECT_EQ(a.key, Key('a'));
 }
 
 TEST(KeyParserKeyStrings, TerminfoStringsDecodeWhatTheShapesDoNot) {
-    KeyParser parser({{"\x1b[99~", ext(134)}, {"\x1bOw", ext(59)}});
+    KeyParser parser({{"\x1b[99~", Ext(134)}, {"\x1bOw", Ext(59)}});
     ScriptedBytes source({{0, "\x1b[99~\x1b[98~\x1b[A"}});
-    EXPECT_EQ(keysOf(parser, source), (std::vector<KeyPress>{ext(134), ext(72)}));
+    EXPECT_EQ(KeysOf(parser, source), (std::vector<KeyPress>{Ext(134), Ext(72)}));
     // A known shape keeps its meaning even if a terminfo string claims it.
     ScriptedBytes keypad({{0, "\x1bOw"}});
-    EXPECT_EQ(keysOf(parser, keypad), std::vector<KeyPress>{key('7')});
+    EXPECT_EQ(KeysOf(parser, keypad), std::vector<KeyPress>{Key('7')});
 }
 
 TEST(KeyParserReplies, ALongReplyArrivingInPiecesIsNoKeys) {
@@ -358,15 +358,15 @@ TEST(KeyParserReplies, ALongReplyArrivingInPiecesIsNoKeys) {
           {10, kLongAttributes.substr(5, 20)},
           {120, kLongAttributes.substr(25)},
           {0, "k"}},
-         {key('k')}},
-        {{{0, "\x1b[" + repeated("1;", 10)}, {10, repeated("1;", 9) + "20H"}, {0, "\x1b[A"}},
-         {ext(72)}},
-        {{{0, "\x1b]11;rgb:00"}, {10, "00/0000/0000\x1b"}, {10, "\\q"}}, {key('q')}},
+         {Key('k')}},
+        {{{0, "\x1b[" + Repeated("1;", 10)}, {10, Repeated("1;", 9) + "20H"}, {0, "\x1b[A"}},
+         {Ext(72)}},
+        {{{0, "\x1b]11;rgb:00"}, {10, "00/0000/0000\x1b"}, {10, "\\q"}}, {Key('q')}},
     };
     for (const auto& c : cases) {
         KeyParser parser;
         ScriptedBytes source(c.bursts);
-        EXPECT_EQ(keysOf(parser, source), c.keys) << c.bursts.front().bytes;
+        EXPECT_EQ(KeysOf(parser, source), c.keys) << c.bursts.front().bytes;
     }
 }
 
@@ -377,23 +377,23 @@ TEST(KeyParserPaste, PastedTextIsTypedAndNeverACommand) {
         std::vector<KeyPress> keys;
     };
     const std::vector<Case> cases{
-        {"text", "\x1b[200~Ab 1\x1b[201~", {key('A'), key('b'), key(' '), key('1')}},
+        {"text", "\x1b[200~Ab 1\x1b[201~", {Key('A'), Key('b'), Key(' '), Key('1')}},
         {"Esc, arrows and a function key in it do nothing",
          "\x1b[200~a\x1b\x1b[A\x1bOPb\x1b[21~\x1b[201~\x1b",
-         {key('a'), key('O'), key('P'), key('b'), key(27)}},
+         {Key('a'), Key('O'), Key('P'), Key('b'), Key(27)}},
         {"line ends as Enter, CRLF once",
          "\x1b[200~x\r\ny\nz\r\x1b[201~",
-         {key('x'), key(13), key('y'), key(13), key('z'), key(13)}},
+         {Key('x'), Key(13), Key('y'), Key(13), Key('z'), Key(13)}},
         {"controls dropped, tab kept",
          "\x1b[200~a\x03\x08\x7f\tb\x1b[201~",
-         {key('a'), key(9), key('b')}},
+         {Key('a'), Key(9), Key('b')}},
         {"code page 437 text, the signs that typed are Alt+digit included",
          "\x1b[200~\xc3\xa9\xe2\x82\xac\xc2\xb5\xc2\xb1\xc2\xb0\x1b[201~",
-         {key(0x82), key(0xE6), key(0xF1), key(0xF8)}},
-        {"keys again after the paste", "\x1b[200~q\x1b[201~\x1b[B", {key('q'), ext(80)}},
+         {Key(0x82), Key(0xE6), Key(0xF1), Key(0xF8)}},
+        {"keys again after the paste", "\x1b[200~q\x1b[201~\x1b[B", {Key('q'), Ext(80)}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
+        EXPECT_EQ(KeysOf(c.bytes), c.keys) << c.what;
     }
 }
 
@@ -407,34 +407,34 @@ TEST(KeyParserPaste, ALongPasteInPiecesAndALostEnd) {
                           {0, "\x1b[201~\x1b[A"}});
     std::vector<KeyPress> keys;
     for (int guard = 0; guard < 4000; ++guard) {
-        const ParsedKey parsed = parser.next(source, -1);
+        const ParsedKey parsed = parser.Next(source, -1);
         if (parsed.kind == ParsedKey::Kind::kNone) break;
         if (parsed.kind == ParsedKey::Kind::kKey) keys.push_back(parsed.key);
     }
     ASSERT_EQ(keys.size(), 3001u);
-    for (std::size_t i = 0; i < 3000; ++i) ASSERT_EQ(keys[i], key(text[i])) << i;
-    EXPECT_EQ(keys.back(), ext(72));
-    EXPECT_FALSE(parser.inPaste());
+    for (std::size_t i = 0; i < 3000; ++i) ASSERT_EQ(keys[i], Key(text[i])) << i;
+    EXPECT_EQ(keys.back(), Ext(72));
+    EXPECT_FALSE(parser.InPaste());
 
     // Without its end, a pause ends the paste and keys act again.
     KeyParser lost;
     ScriptedBytes cut({{0, "\x1b[200~ab"}, {kPasteGapMs + 100, "\x1b[A"}});
-    EXPECT_EQ(keysOf(lost, cut), (std::vector<KeyPress>{key('a'), key('b'), ext(72)}));
+    EXPECT_EQ(KeysOf(lost, cut), (std::vector<KeyPress>{Key('a'), Key('b'), Ext(72)}));
 }
 
 TEST(KeyParserTypeAhead, AThousandKeysInOneBurstArriveInOrder) {
     std::string burst;
     std::vector<KeyPress> expected;
-    const std::vector<std::pair<std::string, KeyPress>> keys{{"\x1b[B", ext(80)},
-                                                             {"x", key('x')},
-                                                             {"\x1bOP", ext(59)},
-                                                             {"\x1b[15;2~", ext(88)},
-                                                             {"\r", key(13)},
-                                                             {"\xc3\xa9", key(0x82)},
+    const std::vector<std::pair<std::string, KeyPress>> keys{{"\x1b[B", Ext(80)},
+                                                             {"x", Key('x')},
+                                                             {"\x1bOP", Ext(59)},
+                                                             {"\x1b[15;2~", Ext(88)},
+                                                             {"\r", Key(13)},
+                                                             {"\xc3\xa9", Key(0x82)},
                                                              {"\x1b"
                                                               "a",
-                                                              ext(30)},
-                                                             {"\x1b[1;5C", ext(116)}};
+                                                              Ext(30)},
+                                                             {"\x1b[1;5C", Ext(116)}};
     for (int i = 0; i < 1000; ++i) {
         const auto& [bytes, dosKey] = keys[static_cast<std::size_t>(i) % keys.size()];
         burst += bytes;
@@ -444,18 +444,18 @@ TEST(KeyParserTypeAhead, AThousandKeysInOneBurstArriveInOrder) {
     ScriptedBytes source({{0, burst}});
     std::vector<KeyPress> got;
     for (int guard = 0; guard < 2000; ++guard) {
-        const ParsedKey parsed = parser.next(source, 0);
+        const ParsedKey parsed = parser.Next(source, 0);
         if (parsed.kind == ParsedKey::Kind::kNone) break;
         if (parsed.kind == ParsedKey::Kind::kKey) got.push_back(parsed.key);
     }
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(source.nowMs(), 0);  // nothing waited for: every byte was there
+    EXPECT_EQ(source.NowMs(), 0);  // nothing waited for: every byte was there
 }
 
 TEST(KeyParserReplies, AnUnterminatedReplyStopsAtAPause) {
     KeyParser parser;
     ScriptedBytes source({{0, "\x1b_Gi=31;OK"}, {100, "k"}});
-    EXPECT_EQ(keysOf(parser, source), std::vector<KeyPress>{key('k')});
+    EXPECT_EQ(KeysOf(parser, source), std::vector<KeyPress>{Key('k')});
 }
 
 TEST(AltKey, LettersFollowTheKeyboardRows) {
@@ -463,9 +463,9 @@ TEST(AltKey, LettersFollowTheKeyboardRows) {
     const std::vector<int> scans{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
                                  33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        EXPECT_EQ(altKey(static_cast<std::uint8_t>(letters[i])), ext(scans[i])) << letters[i];
+        EXPECT_EQ(AltKey(static_cast<std::uint8_t>(letters[i])), Ext(scans[i])) << letters[i];
     }
-    EXPECT_EQ(altKey('!'), std::nullopt);
+    EXPECT_EQ(AltKey('!'), std::nullopt);
 }
 
 }  // namespace

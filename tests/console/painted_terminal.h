@@ -22,23 +22,23 @@ class PaintedTerminal {
         screen_ = vterm_obtain_screen(vterm_.get());
         vterm_screen_reset(screen_, 1);
         // What the terminal back-end sets up: no auto-wrap.
-        feed("\x1b[?7l");
+        Feed("\x1b[?7l");
     }
-    void feed(const std::string& bytes) {
+    void Feed(const std::string& bytes) {
         vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
     }
-    VTermScreenCell cell(int column, int row) const {
+    VTermScreenCell CellAt(int column, int row) const {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
         return cell;
     }
-    char32_t glyph(int column, int row) const {
-        const VTermScreenCell shown = cell(column, row);
+    char32_t Glyph(int column, int row) const {
+        const VTermScreenCell shown = CellAt(column, row);
         return shown.chars[0] == 0 ? U' ' : static_cast<char32_t>(shown.chars[0]);
     }
     // Background colour index as libvterm holds it (indexed colours in ANSI-16 mode).
-    int background(int column, int row) const {
-        const VTermScreenCell shown = cell(column, row);
+    int Background(int column, int row) const {
+        const VTermScreenCell shown = CellAt(column, row);
         return VTERM_COLOR_IS_INDEXED(&shown.bg) ? shown.bg.indexed.idx : -1;
     }
 
@@ -48,29 +48,29 @@ class PaintedTerminal {
 };
 
 // The colour index libvterm holds, -1 for the terminal's default.
-inline int colourIndex(const VTermColor& colour, bool foreground) {
+inline int ColourIndex(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
         return -1;
     return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
 }
 
 // Every cell as the model has it, in the looks of 16 colours, 8 colours or monochrome.
-inline ::testing::AssertionResult showsModel(const PaintedTerminal& terminal,
+inline ::testing::AssertionResult ShowsModel(const PaintedTerminal& terminal,
                                              const ScreenModel& model, ColourDepth depth) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const Cell& want = model.cell(column, row);
-            const VTermScreenCell got = terminal.cell(column, row);
+            const Cell& want = model.CellAt(column, row);
+            const VTermScreenCell got = terminal.CellAt(column, row);
             const char32_t gotChar = got.chars[0] == 0 ? U' ' : got.chars[0];
-            const CellLook look = lookOfAttribute(want.attr, depth);
+            const CellLook look = LookOfAttribute(want.attr, depth);
             const auto ansi = [&](int dos) {
                 return dos < 0                        ? -1
                        : depth == ColourDepth::kAnsi8 ? kDosToAnsi[dos & 7]
-                                                      : ansiIndexOfDos(dos & 15);
+                                                      : AnsiIndexOfDos(dos & 15);
             };
-            if (gotChar != cp437ToUnicode(want.ch) ||
-                colourIndex(got.fg, true) != ansi(look.foreground) ||
-                colourIndex(got.bg, false) != ansi(look.background) ||
+            if (gotChar != Cp437ToUnicode(want.ch) ||
+                ColourIndex(got.fg, true) != ansi(look.foreground) ||
+                ColourIndex(got.bg, false) != ansi(look.background) ||
                 static_cast<bool>(got.attrs.bold) != look.bold ||
                 static_cast<bool>(got.attrs.reverse) != look.reverse ||
                 static_cast<bool>(got.attrs.blink) != look.blink) {
@@ -78,7 +78,7 @@ inline ::testing::AssertionResult showsModel(const PaintedTerminal& terminal,
                        << "cell " << column << "," << row << " (attribute " << std::hex
                        << int{want.attr} << ", char " << int{want.ch} << ") shows U+"
                        << static_cast<unsigned>(gotChar) << std::dec << " fg "
-                       << colourIndex(got.fg, true) << " bg " << colourIndex(got.bg, false)
+                       << ColourIndex(got.fg, true) << " bg " << ColourIndex(got.bg, false)
                        << " bold " << got.attrs.bold << " reverse " << got.attrs.reverse;
             }
         }

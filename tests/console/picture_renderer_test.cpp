@@ -14,11 +14,11 @@ namespace kestravon::console {
 namespace {
 
 // Left half light cyan, right half light magenta, a white bar along the bottom.
-CgaImage testImage() {
+CgaImage TestImage() {
     CgaImage image;
     for (int y = 0; y < kCgaHeight; ++y) {
         for (int x = 0; x < kCgaWidth; ++x) {
-            image.setPixel(x, y, y >= 150 ? 3 : x < kCgaWidth / 2 ? 1 : 2);
+            image.SetPixel(x, y, y >= 150 ? 3 : x < kCgaWidth / 2 ? 1 : 2);
         }
     }
     return image;
@@ -47,13 +47,13 @@ TEST(PictureArea, KeepsTheScreensFourByThreeShapeCentred) {
         {tall, {1, 16, 80, 30}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pictureAreaOf(c.target), c.area) << c.target.columns << "x" << c.target.rows;
+        EXPECT_EQ(PictureAreaOf(c.target), c.area) << c.target.columns << "x" << c.target.rows;
     }
 }
 
 TEST(PictureScaling, EveryPixelTakesThePictureColourItFallsOn) {
-    const CgaImage image = testImage();
-    const auto pixels = scaledRgba(image, 640, 400);
+    const CgaImage image = TestImage();
+    const auto pixels = ScaledRgba(image, 640, 400);
     ASSERT_EQ(pixels.size(), 640u * 400u * 4u);
     const auto at = [&](int x, int y) {
         const std::size_t offset = (static_cast<std::size_t>(y) * 640 + x) * 4;
@@ -86,7 +86,7 @@ TEST(BlockPicture, DrawsThePictureColoursInTheTerminalsColours) {
         PictureTarget target;
         target.depth = c.depth;
         target.colourCount = c.colours;
-        const std::string out = renderPicture(testImage(), target);
+        const std::string out = RenderPicture(TestImage(), target);
         for (const auto& alternatives : c.cyanMagentaWhite) {
             bool found = false;
             for (const auto& sgr : alternatives)
@@ -102,7 +102,7 @@ TEST(BlockPicture, DrawsThePictureColoursInTheTerminalsColours) {
 TEST(BlockPicture, ABlackPictureIsStillDrawnOnBlack) {
     PictureTarget target;
     target.depth = ColourDepth::kTrueColour;
-    const std::string out = renderPicture(CgaImage{}, target);
+    const std::string out = RenderPicture(CgaImage{}, target);
     EXPECT_EQ(out.find("85;255;255"), std::string::npos);
     EXPECT_NE(out.find("48;2;0;0;0"), std::string::npos);
 }
@@ -110,13 +110,13 @@ TEST(BlockPicture, ABlackPictureIsStillDrawnOnBlack) {
 TEST(BlockPicture, TheLinuxConsoleGetsOnlyCodePage437Blocks) {
     CgaImage image;
     for (int y = 0; y < kCgaHeight; ++y) {
-        for (int x = 0; x < kCgaWidth; ++x) image.setPixel(x, y, ((x / 3) + (y / 5)) % 2 ? 3 : 0);
+        for (int x = 0; x < kCgaWidth; ++x) image.SetPixel(x, y, ((x / 3) + (y / 5)) % 2 ? 3 : 0);
     }
     PictureTarget target;
     target.depth = ColourDepth::kAnsi8;
     target.colourCount = 8;
     target.basicGlyphs = true;
-    const std::string out = renderPicture(image, target);
+    const std::string out = RenderPicture(image, target);
     bool halfBlocks = false;
     for (const char* glyph : {"\u2580", "\u2584", "\u258C", "\u2590"}) {
         halfBlocks = halfBlocks || out.find(glyph) != std::string::npos;
@@ -132,7 +132,7 @@ TEST(BlockPicture, AnAsciiTerminalGetsColouredSpacesInThePicturesColours) {
     PictureTarget target;
     target.depth = ColourDepth::kTrueColour;
     target.asciiOnly = true;
-    const std::string out = renderPicture(testImage(), target);
+    const std::string out = RenderPicture(TestImage(), target);
     EXPECT_EQ(std::count_if(out.begin(), out.end(),
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
               0);
@@ -150,16 +150,16 @@ class VorlanInSpaces : public ::testing::Test {
         ASSERT_TRUE(file) << path;
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
         ASSERT_EQ(bytes.size(), 7 + kCgaMemoryBytes);
-        std::copy(bytes.begin() + 7, bytes.end(), image.memory.begin());
+        std::copy(bytes.begin() + 7, bytes.end(), image_.memory.begin());
     }
-    std::string row(const PaintedTerminal& terminal, int rowNumber) const {
+    std::string Row(const PaintedTerminal& terminal, int rowNumber) const {
         std::string shown;
         for (int column = 1; column <= kColumns; ++column) {
-            shown += static_cast<char>('0' + terminal.background(column, rowNumber));
+            shown += static_cast<char>('0' + terminal.Background(column, rowNumber));
         }
         return shown;
     }
-    CgaImage image;
+    CgaImage image_;
 };
 
 TEST_F(VorlanInSpaces, GreysStayGreyWithEightColours) {
@@ -167,20 +167,20 @@ TEST_F(VorlanInSpaces, GreysStayGreyWithEightColours) {
     target.depth = ColourDepth::kAnsi8;
     target.colourCount = 8;
     target.asciiOnly = true;
-    const std::string out = renderPicture(image, target);
+    const std::string out = RenderPicture(image_, target);
     PaintedTerminal terminal;
-    terminal.feed(out);
+    terminal.Feed(out);
     std::string all;
-    for (int r = 1; r <= kRows; ++r) all += row(terminal, r) + "\n";
+    for (int r = 1; r <= kRows; ++r) all += Row(terminal, r) + "\n";
     // Black, cyan, magenta and white: nothing yellow (3) or blue (4), no bright background.
     EXPECT_EQ(all.find_first_not_of("0567\n"), std::string::npos) << all;
     // The bottom line "VORLAN, INCORPORATED ..." (row 24) and the trimmers' legs (rows 19
     // and 20, thin white lines) in grey.
     EXPECT_GE(std::count(all.begin() + 23 * 81, all.begin() + 24 * 81, '7'), 30)
-        << row(terminal, 24);
+        << Row(terminal, 24);
     for (const int legs : {19, 20}) {
         EXPECT_GE(std::count(all.begin() + (legs - 1) * 81, all.begin() + legs * 81, '7'), 6)
-            << row(terminal, legs);
+            << Row(terminal, legs);
     }
 }
 
@@ -188,7 +188,7 @@ TEST(PixelPicture, SixelAtTheTerminalsResolution) {
     PictureTarget target;
     target.protocol = PictureProtocol::kSixel;
     target.depth = ColourDepth::kTrueColour;
-    const std::string out = renderPicture(testImage(), target);
+    const std::string out = RenderPicture(TestImage(), target);
     const auto start = out.find("\x1b[1;9H\x1bP");
     ASSERT_NE(start, std::string::npos);
     // 64x24 cells of 8x16 pixels, and the palette in percent: 0x55 is 33 %.
@@ -201,7 +201,7 @@ TEST(PixelPicture, SixelAtTheTerminalsResolution) {
 TEST(PixelPicture, KittyGetsThePicturesOwnPixelsAndScalesThemToTheArea) {
     PictureTarget target;
     target.protocol = PictureProtocol::kKitty;
-    const std::string out = renderPicture(testImage(), target);
+    const std::string out = RenderPicture(TestImage(), target);
     EXPECT_NE(out.find("\x1b[1;7H\x1b_Ga=T,f=32,s=335,v=200,c=67,r=25"), std::string::npos);
     EXPECT_NE(out.find("\x1b_Gm=0"), std::string::npos);
 }

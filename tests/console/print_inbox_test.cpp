@@ -18,11 +18,11 @@
 namespace kestravon::console {
 namespace {
 
-using testing::readFile;
+using testing::ReadFile;
 
 constexpr std::time_t kChristmasEvening = 1798234865;  // 2026-12-25 21:41:05 UTC
 
-std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         names.push_back(entry.path().filename().string());
@@ -32,32 +32,32 @@ std::vector<std::string> namesIn(const std::filesystem::path& dir) {
 }
 
 TEST(PrinterInbox, NamesSortByTimeAndTheTemporaryNameIsHidden) {
-    EXPECT_EQ(inboxFileName(kChristmasEvening, "catalog1", 12345, 1),
+    EXPECT_EQ(InboxFileName(kChristmasEvening, "catalog1", 12345, 1),
               "20261225T214105Z-catalog1-12345-0001.prn");
-    EXPECT_EQ(inboxTemporaryName("20261225T214105Z-catalog1-12345-0001.prn"),
+    EXPECT_EQ(InboxTemporaryName("20261225T214105Z-catalog1-12345-0001.prn"),
               ".20261225T214105Z-catalog1-12345-0001.prn.tmp");
-    EXPECT_LT(inboxFileName(kChristmasEvening, "b", 9, 2),
-              inboxFileName(kChristmasEvening + 1, "a", 1, 1));
+    EXPECT_LT(InboxFileName(kChristmasEvening, "b", 9, 2),
+              InboxFileName(kChristmasEvening + 1, "a", 1, 1));
 }
 
 TEST(PrinterInbox, EachPrintoutIsAFileOfItsOwnAndATakenNameIsNeverWrittenOver) {
     testing::TempDir dir;
     std::uint32_t sequence = 0;
-    ASSERT_TRUE(printIntoInbox(dir.path().string(), "one", kChristmasEvening, sequence));
-    ASSERT_TRUE(printIntoInbox(dir.path().string(), "two", kChristmasEvening, sequence));
+    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "one", kChristmasEvening, sequence));
+    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "two", kChristmasEvening, sequence));
     // Another run of a program with our process id, in the same second, starts again at 1.
     std::uint32_t again = 0;
-    ASSERT_TRUE(printIntoInbox(dir.path().string(), "three", kChristmasEvening, again));
+    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "three", kChristmasEvening, again));
     EXPECT_EQ(again, 3u);
 
-    const auto names = namesIn(dir.path());
+    const auto names = NamesIn(dir.Path());
     ASSERT_EQ(names.size(), 3u);
     const std::string pid = std::to_string(::getpid());
     std::vector<std::string> texts;
     for (const auto& name : names) {
         EXPECT_TRUE(name.starts_with("20261225T214105Z-")) << name;
         EXPECT_NE(name.find("-" + pid + "-000"), std::string::npos) << name;
-        texts.push_back(readFile(dir.path() / name));
+        texts.push_back(ReadFile(dir.Path() / name));
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
 }
@@ -87,8 +87,8 @@ TEST(PrinterInbox, AFullDiskOrADirectoryThatCannotBeWrittenIsNotReadyAndLeavesNo
     };
     for (const auto& c : cases) {
         testing::TempDir dir;
-        const auto inbox = c.prepare(dir.path());
-        const auto before = namesIn(dir.path());
+        const auto inbox = c.prepare(dir.Path());
+        const auto before = NamesIn(dir.Path());
         Printer printer(PrinterSettings{PrinterSettings::Kind::kInbox, inbox.string()});
         bool printed = false;
         {
@@ -96,11 +96,11 @@ TEST(PrinterInbox, AFullDiskOrADirectoryThatCannotBeWrittenIsNotReadyAndLeavesNo
             if (c.fullDisk) fullDisk.emplace(1000);
             std::optional<testing::OrdinaryFileAccess> user;
             if (c.asAUser) user.emplace();
-            printed = printer.print(job);
+            printed = printer.Print(job);
         }
         EXPECT_FALSE(printed) << c.name;
-        EXPECT_EQ(namesIn(dir.path()), before) << c.name;
-        ::chmod(dir.path().c_str(), 0755);
+        EXPECT_EQ(NamesIn(dir.Path()), before) << c.name;
+        ::chmod(dir.Path().c_str(), 0755);
     }
 }
 
@@ -115,18 +115,18 @@ TEST(PrinterInbox, AProgramKilledWhilePrintingLeavesWholePrintoutsAndNoTemporary
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::uint32_t sequence = 0;
-            for (;;) printIntoInbox(dir.path().string(), job, kChristmasEvening, sequence);
+            for (;;) PrintIntoInbox(dir.Path().string(), job, kChristmasEvening, sequence);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         ::kill(child, signal);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
-        const auto names = namesIn(dir.path());
+        const auto names = NamesIn(dir.Path());
         EXPECT_FALSE(names.empty());
         for (const auto& name : names) {
             EXPECT_FALSE(name.starts_with(".")) << name;
-            EXPECT_EQ(readFile(dir.path() / name), job) << name;
+            EXPECT_EQ(ReadFile(dir.Path() / name), job) << name;
         }
     }
 }

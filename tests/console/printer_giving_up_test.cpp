@@ -20,26 +20,26 @@ namespace {
 
 using Kind = PrinterSettings::Kind;
 using testing::GiveUpWhen;
-using testing::readFile;
+using testing::ReadFile;
 
 const std::string kJob = "\r\nThe form\r\n\x0C\r\n";
 
 TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
     for (const bool ignoresTerm : {false, true}) {
         testing::TempDir dir;
-        const auto pids = dir.path() / "pids";
-        Printer printer(PrinterSettings{Kind::kCommand, testing::stuckCommand(pids, ignoresTerm)});
+        const auto pids = dir.Path() / "pids";
+        Printer printer(PrinterSettings{Kind::kCommand, testing::StuckCommand(pids, ignoresTerm)});
         // Given up once the command and its child are both there.
-        GiveUpWhen wait([&] { return testing::pidsIn(pids).size() == 2; });
-        EXPECT_FALSE(printer.print(kJob, wait)) << ignoresTerm;
-        const long long endingMs = monotonicMs() - wait.givenUpAtMs;
-        const auto started = testing::pidsIn(pids);
+        GiveUpWhen wait([&] { return testing::PidsIn(pids).size() == 2; });
+        EXPECT_FALSE(printer.Print(kJob, wait)) << ignoresTerm;
+        const long long endingMs = MonotonicMs() - wait.givenUpAtMs;
+        const auto started = testing::PidsIn(pids);
         ASSERT_EQ(started.size(), 2u) << ignoresTerm;
         EXPECT_GT(wait.asks, 0);
         // The command was reaped by the printer; its child, killed, is init's to reap.
-        EXPECT_FALSE(testing::processState(started[0])) << ignoresTerm;
-        EXPECT_TRUE(testing::endsWithin(started[1], 2000)) << ignoresTerm;
-        EXPECT_TRUE(testing::runningInGroup(started[0]).empty()) << ignoresTerm;
+        EXPECT_FALSE(testing::ProcessStateOf(started[0])) << ignoresTerm;
+        EXPECT_TRUE(testing::EndsWithin(started[1], 2000)) << ignoresTerm;
+        EXPECT_TRUE(testing::RunningInGroup(started[0]).empty()) << ignoresTerm;
         // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
         if (ignoresTerm) {
             EXPECT_GE(endingMs, kCommandGraceMs);
@@ -51,32 +51,32 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
 
 TEST(PrinterGivingUp, TheTimeOutEndsAJobOnTheSteadyClockWithoutAKeyboard) {
     testing::TempDir dir;
-    PrinterSettings settings{Kind::kCommand, testing::stuckCommand(dir.path() / "pids", false)};
+    PrinterSettings settings{Kind::kCommand, testing::StuckCommand(dir.Path() / "pids", false)};
     settings.timeoutSeconds = 1;
     Printer printer(settings);
-    const long long start = monotonicMs();
-    EXPECT_FALSE(printer.print(kJob));
-    const long long tookMs = monotonicMs() - start;
+    const long long start = MonotonicMs();
+    EXPECT_FALSE(printer.Print(kJob));
+    const long long tookMs = MonotonicMs() - start;
     EXPECT_GE(tookMs, 1000);
     EXPECT_LT(tookMs, 3000);  // the time-out and the end of the command, with room for load
 }
 
 TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGetsTheJob) {
     testing::TempDir dir;
-    const auto fifo = dir.path() / "printer.fifo";
+    const auto fifo = dir.Path() / "printer.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     Printer printer(PrinterSettings{Kind::kFile, fifo.string()});
     {
         // Nobody opens it for reading.
         GiveUpWhen wait([&] { return true; });
-        EXPECT_FALSE(printer.print(kJob, wait));
+        EXPECT_FALSE(printer.Print(kJob, wait));
     }
     {
         // A reader that never reads: a job larger than the pipe holds cannot go.
         const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0);
         GiveUpWhen wait([&] { return true; });
-        EXPECT_FALSE(printer.print(std::string(1 << 20, 'x'), wait));
+        EXPECT_FALSE(printer.Print(std::string(1 << 20, 'x'), wait));
         ::close(reader);
     }
     {
@@ -84,10 +84,10 @@ TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGets
         std::string received;
         std::thread reader([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            received = readFile(fifo);
+            received = ReadFile(fifo);
         });
         GiveUpWhen wait([] { return false; });
-        EXPECT_TRUE(printer.print(kJob, wait));
+        EXPECT_TRUE(printer.Print(kJob, wait));
         reader.join();
         EXPECT_EQ(received, kJob);
         EXPECT_GT(wait.asks, 0);  // it had to wait for the reader
@@ -96,7 +96,7 @@ TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGets
 
 TEST(PrinterGivingUp, AFileLockedByAnotherIsWaitedForOnlyAsLongAsTheWaitSays) {
     testing::TempDir dir;
-    const auto path = dir.path() / "out.prn";
+    const auto path = dir.Path() / "out.prn";
     std::ofstream(path) << "before";
     Printer printer(PrinterSettings{Kind::kFile, path.string()});
     // Another program holds the file: an open file's lock shuts out every other open.
@@ -107,11 +107,11 @@ TEST(PrinterGivingUp, AFileLockedByAnotherIsWaitedForOnlyAsLongAsTheWaitSays) {
     whole.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0);
     GiveUpWhen wait([&] { return wait.asks >= 5; });
-    EXPECT_FALSE(printer.print(kJob, wait));
-    EXPECT_EQ(readFile(path), "before");
+    EXPECT_FALSE(printer.Print(kJob, wait));
+    EXPECT_EQ(ReadFile(path), "before");
     ::close(holder);  // the lock goes with it
-    EXPECT_TRUE(printer.print(kJob));
-    EXPECT_EQ(readFile(path), "before" + kJob);
+    EXPECT_TRUE(printer.Print(kJob));
+    EXPECT_EQ(ReadFile(path), "before" + kJob);
 }
 
 }  // namespace

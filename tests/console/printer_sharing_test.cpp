@@ -17,11 +17,11 @@ namespace kestravon::console {
 namespace {
 
 using Kind = PrinterSettings::Kind;
-using testing::readFile;
+using testing::ReadFile;
 
 // Job i: a first line that names it, then size bytes of its own pattern, so a piece of
 // one job inside another shows.
-std::string distinctJob(int i, std::size_t size) {
+std::string DistinctJob(int i, std::size_t size) {
     std::string job = "JOB " + std::to_string(i) + "\r\n";
     for (std::size_t k = 0; job.size() < size; ++k) {
         job += static_cast<char>('A' + (i + static_cast<int>(k % 7)) % 26);
@@ -32,14 +32,14 @@ std::string distinctJob(int i, std::size_t size) {
 
 TEST(PrinterSharing, TwentyProgramsAppendingToOneFileGiveTwentyWholeJobs) {
     testing::TempDir dir;
-    const auto path = dir.path() / "shared.prn";
+    const auto path = dir.Path() / "shared.prn";
     constexpr int kPrograms = 20;
     // Each several writes long: without the lock, other jobs land between them.
-    const auto job = [](int i) { return distinctJob(i, 300 * 1024 + 97 * i); };
-    ASSERT_EQ(testing::printAtOnce(PrinterSettings{Kind::kFile, path.string()}, kPrograms, job),
+    const auto job = [](int i) { return DistinctJob(i, 300 * 1024 + 97 * i); };
+    ASSERT_EQ(testing::PrintAtOnce(PrinterSettings{Kind::kFile, path.string()}, kPrograms, job),
               kPrograms);
 
-    const std::string file = readFile(path);
+    const std::string file = ReadFile(path);
     std::set<int> found;
     std::size_t at = 0;
     while (at < file.size()) {
@@ -59,14 +59,14 @@ TEST(PrinterSharing, TwentyProgramsAppendingToOneFileGiveTwentyWholeJobs) {
 TEST(PrinterSharing, TwoHundredProgramsPrintingIntoOneInboxGiveTwoHundredWholeFiles) {
     testing::TempDir dir;
     constexpr int kPrograms = 200;
-    const auto job = [](int i) { return distinctJob(i, 100 * 1024 + 31 * i); };
+    const auto job = [](int i) { return DistinctJob(i, 100 * 1024 + 31 * i); };
     // A reader of the inbox, while they print, finds whole printouts under their names only.
     std::set<std::string> seenWhole;
     const auto readInbox = [&] {
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with(".") || seenWhole.contains(name)) continue;
-            const std::string text = readFile(entry.path());
+            const std::string text = ReadFile(entry.path());
             const auto lineEnd = text.find("\r\n");
             const bool whole = text.starts_with("JOB ") && lineEnd != std::string::npos &&
                                text == job(std::stoi(text.substr(4, lineEnd - 4)));
@@ -75,7 +75,7 @@ TEST(PrinterSharing, TwoHundredProgramsPrintingIntoOneInboxGiveTwoHundredWholeFi
         }
     };
     const mode_t mask = ::umask(022);
-    ASSERT_EQ(testing::printAtOnce(PrinterSettings{Kind::kInbox, dir.path().string()}, kPrograms,
+    ASSERT_EQ(testing::PrintAtOnce(PrinterSettings{Kind::kInbox, dir.Path().string()}, kPrograms,
                                    job, readInbox),
               kPrograms);
     ::umask(mask);
@@ -83,11 +83,11 @@ TEST(PrinterSharing, TwoHundredProgramsPrintingIntoOneInboxGiveTwoHundredWholeFi
 
     std::map<std::string, int> nameOf;  // the file of each job
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         ++files;
         const std::string name = entry.path().filename().string();
         ASSERT_TRUE(name.ends_with(".prn") && name.front() != '.') << name << " left behind";
-        const std::string text = readFile(entry.path());
+        const std::string text = ReadFile(entry.path());
         const auto lineEnd = text.find("\r\n");
         ASSERT_TRUE(text.starts_with("JOB ") && lineEnd != std::string::npos) << name;
         const int i = std::stoi(text.substr(4, lineEnd - 4));

@@ -7,8 +7,8 @@
 namespace kestravon::console {
 namespace {
 
-std::string trimmedRow(const ScreenModel& screen, int row) {
-    std::string text = screen.rowText(row);
+std::string TrimmedRow(const ScreenModel& screen, int row) {
+    std::string text = screen.RowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
@@ -25,32 +25,32 @@ TEST(ScreenModelWindow, SetWindowIgnoresRectanglesThatDoNotFit) {
     };
     for (const auto& c : cases) {
         ScreenModel screen;
-        screen.setWindow(2, 2, 40, 12);
-        screen.gotoXY(3, 3);
-        screen.setWindow(c.left, c.top, c.right, c.bottom);
+        screen.SetWindow(2, 2, 40, 12);
+        screen.GotoXy(3, 3);
+        screen.SetWindow(c.left, c.top, c.right, c.bottom);
         if (c.accepted) {
-            EXPECT_EQ(screen.window(), (Window{c.left, c.top, c.right, c.bottom}));
-            EXPECT_EQ(screen.cursorColumn(), c.left);
-            EXPECT_EQ(screen.cursorRow(), c.top);
+            EXPECT_EQ(screen.TextWindow(), (Window{c.left, c.top, c.right, c.bottom}));
+            EXPECT_EQ(screen.CursorColumn(), c.left);
+            EXPECT_EQ(screen.CursorRow(), c.top);
         } else {
-            EXPECT_EQ(screen.window(), (Window{2, 2, 40, 12})) << c.left << "," << c.top;
-            EXPECT_EQ(screen.whereX(), 3);  // cursor untouched
-            EXPECT_EQ(screen.whereY(), 3);
+            EXPECT_EQ(screen.TextWindow(), (Window{2, 2, 40, 12})) << c.left << "," << c.top;
+            EXPECT_EQ(screen.WhereX(), 3);  // cursor untouched
+            EXPECT_EQ(screen.WhereY(), 3);
         }
     }
 }
 
 TEST(ScreenModelWindow, CursorPositionsAreInsideTheWindow) {
     ScreenModel screen;
-    screen.setWindow(11, 6, 30, 10);
-    screen.gotoXY(2, 3);
-    EXPECT_EQ(screen.cursorColumn(), 12);
-    EXPECT_EQ(screen.cursorRow(), 8);
-    screen.gotoXY(21, 1);  // past the right edge: ignored
-    screen.gotoXY(1, 6);   // past the bottom: ignored
-    screen.gotoXY(0, 1);
-    EXPECT_EQ(screen.whereX(), 2);
-    EXPECT_EQ(screen.whereY(), 3);
+    screen.SetWindow(11, 6, 30, 10);
+    screen.GotoXy(2, 3);
+    EXPECT_EQ(screen.CursorColumn(), 12);
+    EXPECT_EQ(screen.CursorRow(), 8);
+    screen.GotoXy(21, 1);  // past the right edge: ignored
+    screen.GotoXy(1, 6);   // past the bottom: ignored
+    screen.GotoXy(0, 1);
+    EXPECT_EQ(screen.WhereX(), 2);
+    EXPECT_EQ(screen.WhereY(), 3);
 }
 
 TEST(ScreenModelAttribute, ForegroundKeepsBackgroundAndClearsBlink) {
@@ -60,9 +60,9 @@ TEST(ScreenModelAttribute, ForegroundKeepsBackgroundAndClearsBlink) {
     const Case cases[] = {{0x1B, 0x0F, 0x1F}, {0x9E, 0x03, 0x13}, {0x4E, 0x1A, 0x4A}};
     for (const auto& c : cases) {
         ScreenModel screen;
-        screen.setAttribute(c.before);
-        screen.setForeground(c.colour);
-        EXPECT_EQ(screen.attribute(), c.after);
+        screen.SetAttribute(c.before);
+        screen.SetForeground(c.colour);
+        EXPECT_EQ(screen.Attribute(), c.after);
     }
 }
 
@@ -84,12 +84,12 @@ TEST(ScreenModelWriting, TeletypeControlsAndWrap) {
     };
     for (const auto& c : cases) {
         ScreenModel screen;
-        screen.setWindow(1, 1, 10, 3);
-        screen.write(c.text);
-        EXPECT_EQ(screen.whereX(), c.column) << c.name;
-        EXPECT_EQ(screen.whereY(), c.row) << c.name;
-        EXPECT_EQ(trimmedRow(screen, 1).substr(0, 10), c.row1) << c.name;
-        std::string second = screen.rowText(2).substr(0, 10);
+        screen.SetWindow(1, 1, 10, 3);
+        screen.Write(c.text);
+        EXPECT_EQ(screen.WhereX(), c.column) << c.name;
+        EXPECT_EQ(screen.WhereY(), c.row) << c.name;
+        EXPECT_EQ(TrimmedRow(screen, 1).substr(0, 10), c.row1) << c.name;
+        std::string second = screen.RowText(2).substr(0, 10);
         second.erase(second.find_last_not_of(' ') + 1);
         EXPECT_EQ(second, c.row2) << c.name;
     }
@@ -99,106 +99,106 @@ TEST(ScreenModelWriting, TheControlBytesNamedAreExactlyThoseWritingObeys) {
     // A byte is a control when writing it in a new attribute leaves every cell as it was.
     for (int byte = 0; byte < 256; ++byte) {
         ScreenModel screen;
-        screen.write("ab");
-        screen.setAttribute(0x1E);
-        const ScreenBlock before = screen.readBlock();
-        screen.write(static_cast<std::uint8_t>(byte));
-        EXPECT_EQ(screen.readBlock() == before, isTeletypeControl(static_cast<std::uint8_t>(byte)))
+        screen.Write("ab");
+        screen.SetAttribute(0x1E);
+        const ScreenBlock before = screen.ReadBlock();
+        screen.Write(static_cast<std::uint8_t>(byte));
+        EXPECT_EQ(screen.ReadBlock() == before, IsTeletypeControl(static_cast<std::uint8_t>(byte)))
             << "byte " << byte;
     }
 }
 
 TEST(ScreenModelWriting, BellIsCountedForTheBackEnd) {
     ScreenModel screen;
-    screen.write("\a\a");
-    EXPECT_EQ(screen.takeBeeps(), 2);
-    EXPECT_EQ(screen.takeBeeps(), 0);
+    screen.Write("\a\a");
+    EXPECT_EQ(screen.TakeBeeps(), 2);
+    EXPECT_EQ(screen.TakeBeeps(), 0);
 }
 
 TEST(ScreenModelWriting, LineFeedAndWrapAtTheBottomScrollInTheCurrentAttribute) {
     ScreenModel screen;
-    screen.setWindow(3, 2, 6, 3);  // 4 x 2 window
-    screen.setAttribute(0x1E);
-    screen.write("abcdefgh");  // fills both rows; the wrap after h scrolls
-    EXPECT_EQ(screen.rowText(2).substr(2, 4), "efgh");
-    EXPECT_EQ(screen.rowText(3).substr(2, 4), "    ");
-    EXPECT_EQ(screen.cell(3, 3).attr, 0x1E);
-    EXPECT_EQ(screen.whereX(), 1);
-    EXPECT_EQ(screen.whereY(), 2);
-    screen.setAttribute(0x4F);
-    screen.write("ij\n");
-    EXPECT_EQ(screen.rowText(2).substr(2, 4), "ij  ");
-    EXPECT_EQ(screen.cell(5, 3).attr, 0x4F);
+    screen.SetWindow(3, 2, 6, 3);  // 4 x 2 window
+    screen.SetAttribute(0x1E);
+    screen.Write("abcdefgh");  // fills both rows; the wrap after h scrolls
+    EXPECT_EQ(screen.RowText(2).substr(2, 4), "efgh");
+    EXPECT_EQ(screen.RowText(3).substr(2, 4), "    ");
+    EXPECT_EQ(screen.CellAt(3, 3).attr, 0x1E);
+    EXPECT_EQ(screen.WhereX(), 1);
+    EXPECT_EQ(screen.WhereY(), 2);
+    screen.SetAttribute(0x4F);
+    screen.Write("ij\n");
+    EXPECT_EQ(screen.RowText(2).substr(2, 4), "ij  ");
+    EXPECT_EQ(screen.CellAt(5, 3).attr, 0x4F);
     // Cells outside the window never move.
-    EXPECT_EQ(screen.cell(1, 2).ch, ' ');
-    EXPECT_EQ(screen.cell(7, 2).attr, 0x07);
+    EXPECT_EQ(screen.CellAt(1, 2).ch, ' ');
+    EXPECT_EQ(screen.CellAt(7, 2).attr, 0x07);
 }
 
 TEST(ScreenModelLines, InsertAndDeleteMoveOnlyTheWindowBelowTheCursor) {
     ScreenModel screen;
     for (int row = 1; row <= 5; ++row) {
-        screen.gotoXY(1, row);
-        screen.write(std::string(1, static_cast<char>('0' + row)) + "xxxxxxxxxxx");
+        screen.GotoXy(1, row);
+        screen.Write(std::string(1, static_cast<char>('0' + row)) + "xxxxxxxxxxx");
     }
-    screen.setWindow(1, 2, 10, 4);  // rows 2-4, columns 1-10
-    screen.setAttribute(0x4F);
-    screen.gotoXY(1, 1);
-    screen.deleteLine();
-    EXPECT_EQ(screen.rowText(1).substr(0, 1), "1");
-    EXPECT_EQ(screen.rowText(2).substr(0, 1), "3");
-    EXPECT_EQ(screen.rowText(3).substr(0, 1), "4");
-    EXPECT_EQ(screen.rowText(4).substr(0, 10), std::string(10, ' '));
-    EXPECT_EQ(screen.cell(1, 4).attr, 0x4F);
-    EXPECT_EQ(screen.cell(11, 4).ch, 'x');  // right of the window: kept
-    EXPECT_EQ(screen.rowText(5).substr(0, 1), "5");
+    screen.SetWindow(1, 2, 10, 4);  // rows 2-4, columns 1-10
+    screen.SetAttribute(0x4F);
+    screen.GotoXy(1, 1);
+    screen.DeleteLine();
+    EXPECT_EQ(screen.RowText(1).substr(0, 1), "1");
+    EXPECT_EQ(screen.RowText(2).substr(0, 1), "3");
+    EXPECT_EQ(screen.RowText(3).substr(0, 1), "4");
+    EXPECT_EQ(screen.RowText(4).substr(0, 10), std::string(10, ' '));
+    EXPECT_EQ(screen.CellAt(1, 4).attr, 0x4F);
+    EXPECT_EQ(screen.CellAt(11, 4).ch, 'x');  // right of the window: kept
+    EXPECT_EQ(screen.RowText(5).substr(0, 1), "5");
 
-    screen.gotoXY(1, 2);
-    screen.insertLine();
-    EXPECT_EQ(screen.rowText(2).substr(0, 1), "3");
-    EXPECT_EQ(screen.rowText(3).substr(0, 10), std::string(10, ' '));
-    EXPECT_EQ(screen.rowText(4).substr(0, 1), "4");
+    screen.GotoXy(1, 2);
+    screen.InsertLine();
+    EXPECT_EQ(screen.RowText(2).substr(0, 1), "3");
+    EXPECT_EQ(screen.RowText(3).substr(0, 10), std::string(10, ' '));
+    EXPECT_EQ(screen.RowText(4).substr(0, 1), "4");
 }
 
 TEST(ScreenModelClearing, ClearWindowAndClearToEndOfLine) {
     ScreenModel screen;
     for (int row = 1; row <= 25; ++row) {
-        screen.gotoXY(1, row);
-        screen.write(std::string(79, '#'));
+        screen.GotoXy(1, row);
+        screen.Write(std::string(79, '#'));
     }
-    screen.setWindow(5, 5, 10, 6);
-    screen.setAttribute(0x1F);
-    screen.clearWindow();
-    EXPECT_EQ(screen.rowText(5).substr(3, 8), "#      #");
-    EXPECT_EQ(screen.cell(5, 6).attr, 0x1F);
-    EXPECT_EQ(screen.whereX(), 1);
-    EXPECT_EQ(screen.whereY(), 1);
+    screen.SetWindow(5, 5, 10, 6);
+    screen.SetAttribute(0x1F);
+    screen.ClearWindow();
+    EXPECT_EQ(screen.RowText(5).substr(3, 8), "#      #");
+    EXPECT_EQ(screen.CellAt(5, 6).attr, 0x1F);
+    EXPECT_EQ(screen.WhereX(), 1);
+    EXPECT_EQ(screen.WhereY(), 1);
 
-    screen.setWindow(1, 1, 80, 25);
-    screen.gotoXY(70, 7);
-    screen.setAttribute(0x0F);
-    screen.clearToEndOfLine();
-    EXPECT_EQ(screen.rowText(7).substr(68), "#" + std::string(11, ' '));
-    EXPECT_EQ(screen.cell(80, 7).attr, 0x0F);
-    EXPECT_EQ(screen.whereX(), 70);
+    screen.SetWindow(1, 1, 80, 25);
+    screen.GotoXy(70, 7);
+    screen.SetAttribute(0x0F);
+    screen.ClearToEndOfLine();
+    EXPECT_EQ(screen.RowText(7).substr(68), "#" + std::string(11, ' '));
+    EXPECT_EQ(screen.CellAt(80, 7).attr, 0x0F);
+    EXPECT_EQ(screen.WhereX(), 70);
 }
 
 TEST(ScreenModelBlock, ReadAndWriteTheWholeScreenAsFourThousandBytes) {
     ScreenModel screen;
-    screen.setAttribute(0x1E);
-    screen.gotoXY(80, 25);
-    screen.setCell(80, 25, Cell{'Z', 0x4F});
-    screen.gotoXY(1, 1);
-    screen.write("A");
-    const ScreenBlock block = screen.readBlock();
+    screen.SetAttribute(0x1E);
+    screen.GotoXy(80, 25);
+    screen.SetCell(80, 25, Cell{'Z', 0x4F});
+    screen.GotoXy(1, 1);
+    screen.Write("A");
+    const ScreenBlock block = screen.ReadBlock();
     EXPECT_EQ(block[0], 'A');
     EXPECT_EQ(block[1], 0x1E);
     EXPECT_EQ(block[3998], 'Z');
     EXPECT_EQ(block[3999], 0x4F);
 
     ScreenModel other;
-    other.writeBlock(block);
-    EXPECT_EQ(other.readBlock(), block);
-    EXPECT_EQ(other.cell(80, 25), (Cell{'Z', 0x4F}));
+    other.WriteBlock(block);
+    EXPECT_EQ(other.ReadBlock(), block);
+    EXPECT_EQ(other.CellAt(80, 25), (Cell{'Z', 0x4F}));
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ namespace {
 
 // A double-lined box with the program's shadow: two columns right and one row below
 // turn dark grey over what lies beneath.
-void boxWithShadow(ScreenModel& model, int left, int top, int right, int bottom, std::uint8_t frame,
+void BoxWithShadow(ScreenModel& model, int left, int top, int right, int bottom, std::uint8_t frame,
                    std::uint8_t inside) {
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
             const bool across = row == top || row == bottom;
             const bool side = column == left || column == right;
-            model.setCell(column, row,
+            model.SetCell(column, row,
                           Cell{across ? std::uint8_t{0xCD}
                                : side ? std::uint8_t{0xBA}
                                       : std::uint8_t{' '},
@@ -33,7 +33,7 @@ void boxWithShadow(ScreenModel& model, int left, int top, int right, int bottom,
     }
     const auto darken = [&](int column, int row) {
         if (column <= kColumns && row <= kRows) {
-            model.setCell(column, row, Cell{model.cell(column, row).ch, 0x08});
+            model.SetCell(column, row, Cell{model.CellAt(column, row).ch, 0x08});
         }
     };
     for (int row = top + 1; row <= bottom + 1; ++row) {
@@ -43,32 +43,32 @@ void boxWithShadow(ScreenModel& model, int left, int top, int right, int bottom,
     for (int column = left + 2; column <= right; ++column) darken(column, bottom + 1);
 }
 
-void randomText(ScreenModel& model, std::mt19937& random) {
+void RandomText(ScreenModel& model, std::mt19937& random) {
     std::uniform_int_distribution<int> letter('a', 'z');
     std::uniform_int_distribution<int> attr(0, 255);
     for (int row = 2; row <= kRows; ++row) {
-        model.setAttribute(static_cast<std::uint8_t>(attr(random) & 0x7F));
+        model.SetAttribute(static_cast<std::uint8_t>(attr(random) & 0x7F));
         for (int column = 1; column <= kColumns; ++column) {
-            model.setCell(column, row,
-                          Cell{static_cast<std::uint8_t>(letter(random)), model.attribute()});
+            model.SetCell(column, row,
+                          Cell{static_cast<std::uint8_t>(letter(random)), model.Attribute()});
         }
     }
 }
 
 // Frames of the kinds the program shows: a text page, a box opened and closed over it,
 // blanks to the ends of lines, long runs of one character, single cells, a typed field.
-std::vector<std::pair<ScreenModel, CursorState>> frames() {
+std::vector<std::pair<ScreenModel, CursorState>> Frames() {
     std::vector<std::pair<ScreenModel, CursorState>> out;
     const CursorState hidden{false, 1, 1};
     std::mt19937 random(5);
     ScreenModel model;
-    randomText(model, random);
+    RandomText(model, random);
     out.emplace_back(model, hidden);
     const ScreenModel page = model;
-    boxWithShadow(model, 3, 5, 40, 15, 0x1F, 0x1E);
+    BoxWithShadow(model, 3, 5, 40, 15, 0x1F, 0x1E);
     for (int row = 6; row <= 14; row += 2) {
-        model.setCell(5, row, Cell{'H', 0x4F});
-        model.setCell(6, row, Cell{'e', 0x1E});
+        model.SetCell(5, row, Cell{'H', 0x4F});
+        model.SetCell(6, row, Cell{'e', 0x1E});
     }
     out.emplace_back(model, hidden);
     out.emplace_back(page, hidden);
@@ -79,19 +79,19 @@ std::vector<std::pair<ScreenModel, CursorState>> frames() {
         for (int row = 3; row <= 20; ++row) {
             const int from = 1 + (row * 7 + attr) % 60;
             for (int column = from; column <= kColumns; ++column)
-                model.setCell(column, row, Cell{' ', attr});
-            model.setCell(from + 3, row, Cell{'x', attr});  // sometimes inside, sometimes not
+                model.SetCell(column, row, Cell{' ', attr});
+            model.SetCell(from + 3, row, Cell{'x', attr});  // sometimes inside, sometimes not
         }
         for (int column = 1; column <= kColumns; ++column) {
-            model.setCell(column, 22, Cell{' ', attr});
-            if (column >= 10 && column <= 40) model.setCell(column, 23, Cell{' ', attr});
+            model.SetCell(column, 22, Cell{' ', attr});
+            if (column >= 10 && column <= 40) model.SetCell(column, 23, Cell{' ', attr});
         }
         out.emplace_back(model, hidden);
     }
     // Long runs of one glyph (box lines, shades), some ending at the last column.
     for (int row = 2; row <= kRows; row += 3) {
         for (int column = 1 + row; column <= kColumns; ++column) {
-            model.setCell(column, row,
+            model.SetCell(column, row,
                           Cell{row % 2 ? std::uint8_t{0xC4} : std::uint8_t{0xB1}, 0x1B});
         }
     }
@@ -100,7 +100,7 @@ std::vector<std::pair<ScreenModel, CursorState>> frames() {
     std::uniform_int_distribution<int> column(1, kColumns), row(1, kRows), attr(0, 127);
     for (int step = 0; step < 6; ++step) {
         for (int i = 0; i < 25; ++i) {
-            model.setCell(column(random), row(random),
+            model.SetCell(column(random), row(random),
                           Cell{static_cast<std::uint8_t>('0' + i % 10),
                                static_cast<std::uint8_t>(attr(random))});
         }
@@ -108,7 +108,7 @@ std::vector<std::pair<ScreenModel, CursorState>> frames() {
     }
     // Typing into a field with the cursor shown, spaces over spaces included.
     for (int x = 0; x < 12; ++x) {
-        model.setCell(20 + x, 9, Cell{static_cast<std::uint8_t>(x % 4 == 3 ? ' ' : 'k'), 0x1E});
+        model.SetCell(20 + x, 9, Cell{static_cast<std::uint8_t>(x % 4 == 3 ? ' ' : 'k'), 0x1E});
         out.emplace_back(model, CursorState{true, 21 + x, 9});
     }
     return out;
@@ -127,7 +127,7 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
         {"everything but back-colour erase", {true, true, true, true, false}},
         {"erasing without relative moves", {false, true, true, false, true}},
     };
-    const auto all = frames();
+    const auto all = Frames();
     for (const ColourDepth depth :
          {ColourDepth::kAnsi16, ColourDepth::kAnsi8, ColourDepth::kMonochrome}) {
         std::size_t plainBytes = 0;
@@ -138,10 +138,10 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
             PaintedTerminal terminal;
             std::string sent;
             for (std::size_t i = 0; i < all.size(); ++i) {
-                const std::string bytes = painter.paint(all[i].first, all[i].second);
-                terminal.feed(bytes);
+                const std::string bytes = painter.Paint(all[i].first, all[i].second);
+                terminal.Feed(bytes);
                 sent += bytes;
-                ASSERT_TRUE(showsModel(terminal, all[i].first, depth)) << "frame " << i;
+                ASSERT_TRUE(ShowsModel(terminal, all[i].first, depth)) << "frame " << i;
             }
             // Each way was taken where it applies: without back-colour erase only the
             // plain look of monochrome can be erased.
@@ -180,8 +180,8 @@ TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
             ScreenPainter painter(depth, CursorStrings{}, true, GlyphSet::kUnicode, able);
             PaintedTerminal terminal;
             ScreenModel model;
-            randomText(model, random);
-            terminal.feed(painter.paint(model, CursorState{false, 1, 1}));
+            RandomText(model, random);
+            terminal.Feed(painter.Paint(model, CursorState{false, 1, 1}));
             std::uniform_int_distribution<int> runs(1, 10), row(1, kRows), column(1, kColumns),
                 length(1, 12), look(0, static_cast<int>(looks.size()) - 1), kind(0, 3);
             for (int step = 0; step < 60; ++step) {
@@ -194,12 +194,12 @@ TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
                     const auto attr = looks[static_cast<std::size_t>(look(random))];
                     for (int c = from; c <= to; ++c) {
                         const int ch = k == 0 ? ' ' : k == 1 ? 0xCD : 'a' + c % 26;
-                        model.setCell(c, r, Cell{static_cast<std::uint8_t>(ch), attr});
+                        model.SetCell(c, r, Cell{static_cast<std::uint8_t>(ch), attr});
                     }
                 }
                 const CursorState cursor{step % 3 == 0, column(random), row(random)};
-                terminal.feed(painter.paint(model, cursor));
-                ASSERT_TRUE(showsModel(terminal, model, depth))
+                terminal.Feed(painter.Paint(model, cursor));
+                ASSERT_TRUE(ShowsModel(terminal, model, depth))
                     << "step " << step << ", depth " << static_cast<int>(depth);
             }
         }
@@ -208,15 +208,15 @@ TEST(ScreenPainterMoves, SmallChangesInAnyOrderLeaveTheScreenExact) {
 
 // What a monochrome painter sends to go from `before` (drawn whole, the cursor as given)
 // to `after` with the cursor hidden; the terminal must show `after` then.
-std::string monochromeChange(const TerminalAbilities& abilities, const ScreenModel& before,
+std::string MonochromeChange(const TerminalAbilities& abilities, const ScreenModel& before,
                              const CursorState& cursorBefore, const ScreenModel& after) {
     ScreenPainter painter(ColourDepth::kMonochrome, CursorStrings{}, true, GlyphSet::kUnicode,
                           abilities);
     PaintedTerminal terminal;
-    terminal.feed(painter.paint(before, cursorBefore));
-    const std::string bytes = painter.paint(after, CursorState{false, 1, 1});
-    terminal.feed(bytes);
-    EXPECT_TRUE(showsModel(terminal, after, ColourDepth::kMonochrome));
+    terminal.Feed(painter.Paint(before, cursorBefore));
+    const std::string bytes = painter.Paint(after, CursorState{false, 1, 1});
+    terminal.Feed(bytes);
+    EXPECT_TRUE(ShowsModel(terminal, after, ColourDepth::kMonochrome));
     return bytes;
 }
 
@@ -230,11 +230,11 @@ TEST(ScreenPainterMoves, SmallChangesTakeTheCheapestOrder) {
     const ScreenModel blank;
     ScreenModel model;
     for (int column : {3, 4}) {
-        model.setCell(column, 1, Cell{'b', 0x0F});
-        model.setCell(column, 2, Cell{'B', 0x0F});
+        model.SetCell(column, 1, Cell{'b', 0x0F});
+        model.SetCell(column, 2, Cell{'B', 0x0F});
     }
-    for (int column : {10, 11}) model.setCell(column, 1, Cell{'r', 0x70});
-    EXPECT_EQ(monochromeChange(relative, blank, CursorState{true, 1, 1}, model),
+    for (int column : {10, 11}) model.SetCell(column, 1, Cell{'r', 0x70});
+    EXPECT_EQ(MonochromeChange(relative, blank, CursorState{true, 1, 1}, model),
               "\x1b[9C\x1b[7mrr\x1b[3G\x1b[0;1mbb\n\b\bBB\x1b[?25l");
 }
 
@@ -245,16 +245,16 @@ TEST(ScreenPainterMoves, BoldBlanksAreErasedReversedOnesWritten) {
     const TerminalAbilities noBackColourErase{true, true, true, false, false};
     ScreenModel lines;
     for (int column = 1; column <= kColumns; ++column) {
-        lines.setCell(column, 3, Cell{'b', 0x0F});
-        lines.setCell(column, 5, Cell{'r', 0x70});
+        lines.SetCell(column, 3, Cell{'b', 0x0F});
+        lines.SetCell(column, 5, Cell{'r', 0x70});
     }
     ScreenModel blanked = lines;
     for (int column = 11; column <= kColumns; ++column) {
-        blanked.setCell(column, 3, Cell{' ', 0x0F});
-        blanked.setCell(column, 5, Cell{' ', 0x70});
+        blanked.SetCell(column, 3, Cell{' ', 0x0F});
+        blanked.SetCell(column, 5, Cell{' ', 0x70});
     }
     const std::string bytes =
-        monochromeChange(noBackColourErase, lines, CursorState{false, 1, 1}, blanked);
+        MonochromeChange(noBackColourErase, lines, CursorState{false, 1, 1}, blanked);
     EXPECT_NE(bytes.find("\x1b[0;1m\x1b[K"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find(std::string(70, ' ')), std::string::npos) << bytes;
 }
@@ -275,13 +275,13 @@ TEST(ScreenPainterMoves, MovesAreTheShortestTheTerminalOffers) {
 
     };
     for (const MoveCase& c : cases) {
-        EXPECT_EQ(cursorMove(c.from, c.to, relative), c.bytes)
+        EXPECT_EQ(CursorMove(c.from, c.to, relative), c.bytes)
             << c.from.first << "," << c.from.second << " to " << c.to.first << "," << c.to.second;
-        EXPECT_EQ(cursorMove(c.from, c.to, TerminalAbilities{}),
+        EXPECT_EQ(CursorMove(c.from, c.to, TerminalAbilities{}),
                   "\x1b[" + std::to_string(c.to.second) + ";" + std::to_string(c.to.first) + "H");
     }
-    EXPECT_EQ(cursorMove(std::nullopt, CellPosition{2, 3}, relative), "\x1b[3;2H");
-    EXPECT_EQ(cursorMove(CellPosition{2, 3}, CellPosition{2, 3}, relative), "");
+    EXPECT_EQ(CursorMove(std::nullopt, CellPosition{2, 3}, relative), "\x1b[3;2H");
+    EXPECT_EQ(CursorMove(CellPosition{2, 3}, CellPosition{2, 3}, relative), "");
 }
 
 TEST(TerminalAbilities, TerminfoOffersOnlyTheFormsThePainterSends) {
@@ -296,7 +296,7 @@ TEST(TerminalAbilities, TerminfoOffersOnlyTheFormsThePainterSends) {
         {"vt100", {false, true, false, false, false}},  // no hpa; el once padding is dropped
     };
     for (const EntryCase& c : cases) {
-        const auto entry = loadTerminfo(c.name);
+        const auto entry = LoadTerminfo(c.name);
         ASSERT_TRUE(entry) << c.name;
         const TerminalAbilities& got = entry->abilities;
         EXPECT_EQ(got.relativeMoves, c.abilities.relativeMoves) << c.name;

@@ -15,28 +15,28 @@
 namespace kestravon::console {
 namespace {
 
-void expectSame(const PaintedTerminal& terminal, const ScreenModel& model, const char* when) {
+void ExpectSame(const PaintedTerminal& terminal, const ScreenModel& model, const char* when) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const Cell& cell = model.cell(column, row);
-            ASSERT_EQ(terminal.glyph(column, row), cp437ToUnicode(cell.ch))
+            const Cell& cell = model.CellAt(column, row);
+            ASSERT_EQ(terminal.Glyph(column, row), Cp437ToUnicode(cell.ch))
                 << when << " at " << column << "," << row;
             const int dosBackground = (cell.attr >> 4) & 7;
             static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-            ASSERT_EQ(terminal.background(column, row), kAnsi[dosBackground])
+            ASSERT_EQ(terminal.Background(column, row), kAnsi[dosBackground])
                 << when << " at " << column << "," << row;
         }
     }
 }
 
-void fillRows(ScreenModel& model, std::mt19937& random) {
+void FillRows(ScreenModel& model, std::mt19937& random) {
     std::uniform_int_distribution<int> letter('A', 'Z');
     std::uniform_int_distribution<int> colour(0, 7);
     for (int row = 1; row <= kRows; ++row) {
-        model.setAttribute(static_cast<std::uint8_t>(colour(random) << 4 | 0x0F));
-        model.gotoXY(1, row);
+        model.SetAttribute(static_cast<std::uint8_t>(colour(random) << 4 | 0x0F));
+        model.GotoXy(1, row);
         for (int column = 1; column < kColumns; ++column) {
-            model.write(static_cast<std::uint8_t>(letter(random)));
+            model.Write(static_cast<std::uint8_t>(letter(random)));
         }
     }
 }
@@ -44,38 +44,38 @@ void fillRows(ScreenModel& model, std::mt19937& random) {
 TEST(ScreenPainterScroll, DeletedAndInsertedLinesMoveOnTheTerminalAndTheScreenStaysExact) {
     std::mt19937 random(7);
     ScreenModel model;
-    model.setWindow(1, 1, 80, 25);
-    fillRows(model, random);
+    model.SetWindow(1, 1, 80, 25);
+    FillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{});
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
-    terminal.feed(painter.paint(model, hidden));
-    expectSame(terminal, model, "first frame");
+    terminal.Feed(painter.Paint(model, hidden));
+    ExpectSame(terminal, model, "first frame");
 
     // The quit path: the working area scrolls up a line at a time under rows 1-4.
-    model.setWindow(1, 1, 80, 24);
+    model.SetWindow(1, 1, 80, 24);
     for (int step = 0; step < 3; ++step) {
-        model.gotoXY(1, 5);
-        model.setAttribute(0x1F);
-        model.deleteLine();
-        const std::string bytes = painter.paint(model, hidden);
+        model.GotoXy(1, 5);
+        model.SetAttribute(0x1F);
+        model.DeleteLine();
+        const std::string bytes = painter.Paint(model, hidden);
         EXPECT_NE(bytes.find("\x1b[5;24r"), std::string::npos);
         EXPECT_LT(bytes.size(), 500u) << "a scroll of one line redrew the area";
-        terminal.feed(bytes);
-        expectSame(terminal, model, "after deleting a line");
+        terminal.Feed(bytes);
+        ExpectSame(terminal, model, "after deleting a line");
     }
 
     // Lines inserted in the middle, and a text that scrolls several lines at once.
-    model.gotoXY(1, 10);
-    model.insertLine();
-    model.insertLine();
-    terminal.feed(painter.paint(model, hidden));
-    expectSame(terminal, model, "after inserting two lines");
-    model.gotoXY(1, 24);
-    model.setAttribute(0x4E);
-    model.write("one\r\ntwo\r\nthree\r\n");
-    terminal.feed(painter.paint(model, hidden));
-    expectSame(terminal, model, "after a text scrolled three lines");
+    model.GotoXy(1, 10);
+    model.InsertLine();
+    model.InsertLine();
+    terminal.Feed(painter.Paint(model, hidden));
+    ExpectSame(terminal, model, "after inserting two lines");
+    model.GotoXy(1, 24);
+    model.SetAttribute(0x4E);
+    model.Write("one\r\ntwo\r\nthree\r\n");
+    terminal.Feed(painter.Paint(model, hidden));
+    ExpectSame(terminal, model, "after a text scrolled three lines");
 }
 
 TEST(ScreenPainterScroll, ABoxScrollingItsOwnColumnsStillMovesByLines) {
@@ -84,40 +84,40 @@ TEST(ScreenPainterScroll, ABoxScrollingItsOwnColumnsStillMovesByLines) {
     // the box are put right afterwards.
     std::mt19937 random(5);
     ScreenModel model;
-    fillRows(model, random);
+    FillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{});
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
-    terminal.feed(painter.paint(model, hidden));
-    model.setWindow(2, 6, 73, 20);
+    terminal.Feed(painter.Paint(model, hidden));
+    model.SetWindow(2, 6, 73, 20);
     for (const bool down : {true, false, true}) {
-        model.gotoXY(1, 1);
+        model.GotoXy(1, 1);
         if (down) {
-            model.deleteLine();
+            model.DeleteLine();
         } else {
-            model.insertLine();
+            model.InsertLine();
         }
-        const std::string bytes = painter.paint(model, hidden);
+        const std::string bytes = painter.Paint(model, hidden);
         EXPECT_NE(bytes.find("\x1b[6;20r"), std::string::npos);
-        terminal.feed(bytes);
-        expectSame(terminal, model, down ? "after deleting a line" : "after inserting a line");
+        terminal.Feed(bytes);
+        ExpectSame(terminal, model, down ? "after deleting a line" : "after inserting a line");
     }
 }
 
 TEST(ScreenPainterScroll, WithoutScrollRegionsEveryChangedCellIsDrawn) {
     std::mt19937 random(11);
     ScreenModel model;
-    fillRows(model, random);
+    FillRows(model, random);
     ScreenPainter painter(ColourDepth::kAnsi16, CursorStrings{}, false);
     PaintedTerminal terminal;
     const CursorState hidden{false, 1, 1};
-    terminal.feed(painter.paint(model, hidden));
-    model.gotoXY(1, 5);
-    model.deleteLine();
-    const std::string bytes = painter.paint(model, hidden);
+    terminal.Feed(painter.Paint(model, hidden));
+    model.GotoXy(1, 5);
+    model.DeleteLine();
+    const std::string bytes = painter.Paint(model, hidden);
     EXPECT_EQ(bytes.find("r\x1b["), std::string::npos);
-    terminal.feed(bytes);
-    expectSame(terminal, model, "after deleting a line");
+    terminal.Feed(bytes);
+    ExpectSame(terminal, model, "after deleting a line");
 }
 
 }  // namespace

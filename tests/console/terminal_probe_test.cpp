@@ -31,7 +31,7 @@ TEST(ProbeReplies, AnswersAreReadAndEverythingElseKept) {
         {"\x1b[?62;4", false, false, false, 0, 0, "\x1b[?62;4"},
     };
     for (const auto& c : cases) {
-        const ProbeReplies replies = parseProbeReplies(c.bytes);
+        const ProbeReplies replies = ParseProbeReplies(c.bytes);
         EXPECT_EQ(replies.complete, c.complete) << c.bytes;
         EXPECT_EQ(replies.sixel, c.sixel) << c.bytes;
         EXPECT_EQ(replies.kitty, c.kitty) << c.bytes;
@@ -62,10 +62,10 @@ TEST(ProbeReplies, TheMetaModesAnswerSaysWhetherToSwitchItOn) {
         {"\x1b[?2004;1$y\x1b[?62;c", ModeReport::kNoAnswer, true},
     };
     for (const auto& c : cases) {
-        const ProbeReplies replies = parseProbeReplies(c.bytes);
+        const ProbeReplies replies = ParseProbeReplies(c.bytes);
         EXPECT_TRUE(replies.complete) << c.bytes;
         EXPECT_EQ(replies.metaSendsEscape, c.report) << c.bytes;
-        EXPECT_EQ(asksMetaSendsEscape(replies), c.asks) << c.bytes;
+        EXPECT_EQ(AsksMetaSendsEscape(replies), c.asks) << c.bytes;
         EXPECT_EQ(replies.rest, "") << c.bytes;
     }
 }
@@ -86,7 +86,7 @@ TEST(TerminalEnvironment, ColourDepthFromColoursNoColorAndColorterm) {
         {{"xterm-mono", "truecolor", false, false}, 2, ColourDepth::kMonochrome},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(colourDepthOf(c.environment, c.colours), c.depth) << c.environment.term;
+        EXPECT_EQ(ColourDepthOf(c.environment, c.colours), c.depth) << c.environment.term;
     }
 }
 
@@ -94,20 +94,20 @@ TEST(TerminalEnvironment, PicturesAreAskedForOutsideMultiplexersOnly) {
     const TerminalEnvironment xterm{"xterm-256color", "", false, false};
     const TerminalEnvironment tmux{"tmux-256color", "", false, true};
     const TerminalEnvironment linuxConsole{"linux", "", false, false};
-    EXPECT_TRUE(shouldProbe(xterm));
-    EXPECT_FALSE(shouldProbe(tmux));
-    EXPECT_FALSE(shouldProbe(linuxConsole));
+    EXPECT_TRUE(ShouldProbe(xterm));
+    EXPECT_FALSE(ShouldProbe(tmux));
+    EXPECT_FALSE(ShouldProbe(linuxConsole));
     ProbeReplies both;
     both.sixel = true;
     both.kitty = true;
-    EXPECT_EQ(pictureProtocolOf(xterm, both), PictureProtocol::kKitty);
+    EXPECT_EQ(PictureProtocolOf(xterm, both), PictureProtocol::kKitty);
     both.kitty = false;
-    EXPECT_EQ(pictureProtocolOf(xterm, both), PictureProtocol::kSixel);
-    EXPECT_EQ(pictureProtocolOf(tmux, both), PictureProtocol::kBlocks);
-    EXPECT_EQ(pictureProtocolOf(xterm, ProbeReplies{}), PictureProtocol::kBlocks);
+    EXPECT_EQ(PictureProtocolOf(xterm, both), PictureProtocol::kSixel);
+    EXPECT_EQ(PictureProtocolOf(tmux, both), PictureProtocol::kBlocks);
+    EXPECT_EQ(PictureProtocolOf(xterm, ProbeReplies{}), PictureProtocol::kBlocks);
 }
 
-bool hasKey(const TerminalDescription& description, const std::string& bytes, KeyPress key) {
+bool HasKey(const TerminalDescription& description, const std::string& bytes, KeyPress key) {
     return std::find(description.keys.begin(), description.keys.end(), std::pair{bytes, key}) !=
            description.keys.end();
 }
@@ -132,42 +132,42 @@ TEST(TerminalEnvironment, TheLocaleSaysWhetherTheTerminalShowsUtf8) {
         {"en_GB.UTF-8", "C", "C", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(localeIsUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8)
+        EXPECT_EQ(LocaleIsUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8)
             << c.lcAll << "|" << c.lcCtype << "|" << c.lang;
     }
 }
 
 TEST(Terminfo, EntriesOfTheTerminalsWeMeet) {
-    const auto linuxConsole = loadTerminfo("linux");
+    const auto linuxConsole = LoadTerminfo("linux");
     ASSERT_TRUE(linuxConsole);
     EXPECT_EQ(linuxConsole->colours, 8);
     EXPECT_TRUE(linuxConsole->enterAlternateScreen.empty());
     EXPECT_EQ(linuxConsole->hideCursor, "\x1b[?25l\x1b[?1c");
-    EXPECT_TRUE(hasKey(*linuxConsole, "\x1b[[A", extendedKey(59)));
+    EXPECT_TRUE(HasKey(*linuxConsole, "\x1b[[A", ExtendedKey(59)));
 
-    const auto xterm = loadTerminfo("xterm-256color");
+    const auto xterm = LoadTerminfo("xterm-256color");
     ASSERT_TRUE(xterm);
     EXPECT_EQ(xterm->colours, 256);
     EXPECT_NE(xterm->enterAlternateScreen.find("\x1b[?1049h"), std::string::npos);
-    EXPECT_TRUE(hasKey(*xterm, "\x1bOP", extendedKey(59)));
+    EXPECT_TRUE(HasKey(*xterm, "\x1bOP", ExtendedKey(59)));
     EXPECT_EQ(xterm->pasteOn, "\x1b[?2004h");
     EXPECT_EQ(xterm->pasteOff, "\x1b[?2004l");
 
-    const auto screen = loadTerminfo("screen");
+    const auto screen = LoadTerminfo("screen");
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(hasKey(*screen, "\x1b[18~", extendedKey(65)));
+    EXPECT_TRUE(HasKey(*screen, "\x1b[18~", ExtendedKey(65)));
 
-    const auto vt100 = loadTerminfo("vt100");
+    const auto vt100 = LoadTerminfo("vt100");
     ASSERT_TRUE(vt100);
     EXPECT_TRUE(vt100->addressable);
     EXPECT_LT(vt100->colours, 8);
 
-    const auto dumb = loadTerminfo("dumb");
+    const auto dumb = LoadTerminfo("dumb");
     ASSERT_TRUE(dumb);
     EXPECT_FALSE(dumb->addressable);
 
-    EXPECT_FALSE(loadTerminfo("no-such-terminal-here"));
-    EXPECT_FALSE(loadTerminfo(""));
+    EXPECT_FALSE(LoadTerminfo("no-such-terminal-here"));
+    EXPECT_FALSE(LoadTerminfo(""));
 }
 
 TEST(Terminfo, BracketedPasteIsAskedOfEveryTerminalThatMayHaveIt) {
@@ -190,22 +190,22 @@ TEST(Terminfo, BracketedPasteIsAskedOfEveryTerminalThatMayHaveIt) {
         {"vt220", false},
     };
     for (const auto& c : cases) {
-        const auto entry = loadTerminfo(c.term);
+        const auto entry = LoadTerminfo(c.term);
         ASSERT_TRUE(entry) << c.term << ": not in terminfo";
         EXPECT_EQ(entry->pasteOn, c.paste ? "\x1b[?2004h" : "") << c.term;
         EXPECT_EQ(entry->pasteOff, c.paste ? "\x1b[?2004l" : "") << c.term;
     }
     // A terminal terminfo does not know is taken for one like xterm.
-    EXPECT_EQ(assumedAnsiTerminal("kestravon-ansi").pasteOn, "\x1b[?2004h");
+    EXPECT_EQ(AssumedAnsiTerminal("kestravon-ansi").pasteOn, "\x1b[?2004h");
 }
 
 TEST(Terminfo, DimmedTextWhereTheEntryHasIt) {
     for (const char* term : {"xterm", "screen", "linux", "xterm-kitty"}) {
-        const auto entry = loadTerminfo(term);
+        const auto entry = LoadTerminfo(term);
         ASSERT_TRUE(entry) << term;
         EXPECT_TRUE(entry->abilities.faint) << term;
     }
-    const auto mlterm = loadTerminfo("mlterm");
+    const auto mlterm = LoadTerminfo("mlterm");
     ASSERT_TRUE(mlterm);
     EXPECT_FALSE(mlterm->abilities.faint);
 }

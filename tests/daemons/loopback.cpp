@@ -15,7 +15,7 @@ namespace kestravon::daemons {
 
 namespace {
 
-sockaddr_in loopback(int port) {
+sockaddr_in Loopback(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -25,10 +25,10 @@ sockaddr_in loopback(int port) {
 
 }  // namespace
 
-int freeLoopbackPort() {
+int FreeLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) throw std::runtime_error("no socket");
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = Loopback(0);
     socklen_t length = sizeof address;
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -39,10 +39,10 @@ int freeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-bool acceptsConnections(int port) {
+bool AcceptsConnections(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = Loopback(port);
     const bool connected =
         connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(fd);
@@ -55,7 +55,7 @@ namespace kestravon::daemons {
 
 TrapListener::TrapListener() {
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = Loopback(0);
     socklen_t length = sizeof address;
     if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(fd_, 8) != 0 ||
@@ -82,15 +82,15 @@ TrapListener::~TrapListener() {
     if (!path_.empty()) unlink(path_.c_str());
 }
 
-bool TrapListener::reachedWithin(int timeoutMs) const {
+bool TrapListener::ReachedWithin(int timeoutMs) const {
     pollfd fds{fd_, POLLIN, 0};
     return poll(&fds, 1, timeoutMs) > 0;
 }
 
-std::optional<std::string> exchange(int port, const std::string& bytes, int timeoutMs) {
+std::optional<std::string> Exchange(int port, const std::string& bytes, int timeoutMs) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::nullopt;
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = Loopback(port);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
         return std::nullopt;

@@ -6,9 +6,9 @@
 namespace kestravon::daemons {
 
 // A TCP port on 127.0.0.1 that nothing listened on a moment ago.
-int freeLoopbackPort();
+int FreeLoopbackPort();
 // Whether something accepts connections on 127.0.0.1:port.
-bool acceptsConnections(int port);
+bool AcceptsConnections(int port);
 
 }  // namespace kestravon::daemons
 
@@ -26,9 +26,9 @@ class TrapListener {
     TrapListener(const TrapListener&) = delete;
     TrapListener& operator=(const TrapListener&) = delete;
 
-    int port() const { return port_; }
+    int Port() const { return port_; }
     // Whether a connection arrived within timeoutMs.
-    bool reachedWithin(int timeoutMs) const;
+    bool ReachedWithin(int timeoutMs) const;
 
   private:
     int fd_ = -1;
@@ -38,6 +38,6 @@ class TrapListener {
 
 // Connects to 127.0.0.1:port, sends bytes, and returns what comes back before the other end
 // closes or timeoutMs pass; nothing when the connection is refused.
-std::optional<std::string> exchange(int port, const std::string& bytes, int timeoutMs);
+std::optional<std::string> Exchange(int port, const std::string& bytes, int timeoutMs);
 
 }  // namespace kestravon::daemons

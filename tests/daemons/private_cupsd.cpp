@@ -23,20 +23,20 @@ constexpr const char* kFileBackend =
     "out=${DEVICE_URI#kestravon-file:}\n"
     "if [ -n \"$6\" ]; then cat -- \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
 
-void writeText(const std::filesystem::path& path, const std::string& text) {
+void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::string readText(const std::filesystem::path& path) {
+std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::filesystem::path makeTempDir() {
+std::filesystem::path MakeTempDir() {
     char name[] = "/tmp/kestravon-cups-XXXXXX";
     if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
     // Run as root, cupsd hands the spool to the lp group and runs filters as lp: they must
@@ -47,7 +47,7 @@ std::filesystem::path makeTempDir() {
 
 }  // namespace
 
-PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
+PrivateCupsd::PrivateCupsd() : dir_(MakeTempDir()) {
     try {
         for (const char* sub : {"conf/ppd", "conf/ssl", "spool/tmp", "cache", "state", "logs",
                                 "serverbin/backend", "home"}) {
@@ -60,31 +60,47 @@ PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
                                                       dir_ / "serverbin" / sub);
         }
         const auto backend = dir_ / "serverbin/backend/kestravon-file";
-        writeText(backend, kFileBackend);
+        WriteText(backend, kFileBackend);
         chmod(backend.c_str(), 0700);
         const std::string d = dir_.string();
-        writeText(dir_ / "conf/cupsd.conf",
-                  "Listen " + d + "/cups.sock\n"
-                  "LogLevel debug\n"
-                  "Browsing No\n"
-                  "BrowseLocalProtocols none\n"
-                  "WebInterface No\n"
-                  "DefaultAuthType None\n"
-                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
-                  "  </Limit>\n</Policy>\n");
-        writeText(dir_ / "conf/cups-files.conf",
-                  "ServerRoot " + d + "/conf\n"
-                  "RequestRoot " + d + "/spool\n"
-                  "TempDir " + d + "/spool/tmp\n"
-                  "CacheDir " + d + "/cache\n"
-                  "StateDir " + d + "/state\n"
-                  "ServerBin " + d + "/serverbin\n"
-                  "DataDir /usr/share/cups\n"
-                  "ErrorLog " + d + "/logs/error_log\n"
-                  "AccessLog " + d + "/logs/access_log\n"
-                  "PageLog " + d + "/logs/page_log\n");
+        WriteText(dir_ / "conf/cupsd.conf",
+                  "Listen " + d +
+                      "/cups.sock\n"
+                      "LogLevel debug\n"
+                      "Browsing No\n"
+                      "BrowseLocalProtocols none\n"
+                      "WebInterface No\n"
+                      "DefaultAuthType None\n"
+                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                      "  </Limit>\n</Policy>\n");
+        WriteText(dir_ / "conf/cups-files.conf", "ServerRoot " + d +
+                                                     "/conf\n"
+                                                     "RequestRoot " +
+                                                     d +
+                                                     "/spool\n"
+                                                     "TempDir " +
+                                                     d +
+                                                     "/spool/tmp\n"
+                                                     "CacheDir " +
+                                                     d +
+                                                     "/cache\n"
+                                                     "StateDir " +
+                                                     d +
+                                                     "/state\n"
+                                                     "ServerBin " +
+                                                     d +
+                                                     "/serverbin\n"
+                                                     "DataDir /usr/share/cups\n"
+                                                     "ErrorLog " +
+                                                     d +
+                                                     "/logs/error_log\n"
+                                                     "AccessLog " +
+                                                     d +
+                                                     "/logs/access_log\n"
+                                                     "PageLog " +
+                                                     d + "/logs/page_log\n");
         daemon_ = std::make_unique<SpawnedProcess>(
             std::vector<std::string>{kCupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s",
                                      d + "/conf/cups-files.conf"},
@@ -94,16 +110,16 @@ PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
         for (;;) {
             std::string answer;
             if (std::filesystem::exists(dir_ / "cups.sock") &&
-                runToEnd({"lpstat", "-r"}, clientEnvironment(), &answer, 5000) == 0 &&
+                RunToEnd({"lpstat", "-r"}, ClientEnvironment(), &answer, 5000) == 0 &&
                 answer.find("is running") != std::string::npos) {
                 break;
             }
-            if (!daemon_->running()) {
-                throw std::runtime_error("cupsd ended at its start: " +
-                                         readText(dir_ / "cupsd.out") + log());
+            if (!daemon_->Running()) {
+                throw std::runtime_error(
+                    "cupsd ended at its start: " + ReadText(dir_ / "cupsd.out") + Log());
             }
             if (std::chrono::steady_clock::now() > end) {
-                throw std::runtime_error("cupsd does not answer after 15 s: " + log());
+                throw std::runtime_error("cupsd does not answer after 15 s: " + Log());
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -116,12 +132,12 @@ PrivateCupsd::PrivateCupsd() : dir_(makeTempDir()) {
 }
 
 PrivateCupsd::~PrivateCupsd() {
-    stop();
+    Stop();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::map<std::string, std::string> PrivateCupsd::clientEnvironment() const {
+std::map<std::string, std::string> PrivateCupsd::ClientEnvironment() const {
     return {{"CUPS_SERVER", (dir_ / "cups.sock").string()},
             {"CUPS_SERVERROOT", (dir_ / "conf").string()},
             {"HOME", (dir_ / "home").string()},
@@ -129,24 +145,24 @@ std::map<std::string, std::string> PrivateCupsd::clientEnvironment() const {
             {"PRINTER", ""}};
 }
 
-void PrivateCupsd::administer(const std::vector<std::string>& argv) {
+void PrivateCupsd::Administer(const std::vector<std::string>& argv) {
     std::string output;
-    if (runToEnd(argv, clientEnvironment(), &output) != 0) {
+    if (RunToEnd(argv, ClientEnvironment(), &output) != 0) {
         throw std::runtime_error(argv.front() + " failed: " + output);
     }
 }
 
-void PrivateCupsd::addFileQueue(const std::string& name, const std::filesystem::path& device) {
-    administer({"lpadmin", "-p", name, "-v", "kestravon-file:" + device.string(), "-E"});
+void PrivateCupsd::AddFileQueue(const std::string& name, const std::filesystem::path& device) {
+    Administer({"lpadmin", "-p", name, "-v", "kestravon-file:" + device.string(), "-E"});
 }
 
-void PrivateCupsd::makeDefault(const std::string& name) { administer({"lpadmin", "-d", name}); }
+void PrivateCupsd::MakeDefault(const std::string& name) { Administer({"lpadmin", "-d", name}); }
 
-void PrivateCupsd::stop() {
-    if (daemon_) daemon_->stop();
+void PrivateCupsd::Stop() {
+    if (daemon_) daemon_->Stop();
     daemon_.reset();
 }
 
-std::string PrivateCupsd::log() const { return readText(dir_ / "logs/error_log"); }
+std::string PrivateCupsd::Log() const { return ReadText(dir_ / "logs/error_log"); }
 
 }  // namespace kestravon::daemons

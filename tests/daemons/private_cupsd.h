@@ -25,18 +25,18 @@ class PrivateCupsd {
     // What lp needs to print here and nowhere else: the socket, a client configuration of
     // its own (no client.conf, no lpoptions of the system's or the user's), and no
     // destination chosen by the environment.
-    std::map<std::string, std::string> clientEnvironment() const;
+    std::map<std::string, std::string> ClientEnvironment() const;
 
     // A raw queue whose device appends each job to `device`.
-    void addFileQueue(const std::string& name, const std::filesystem::path& device);
-    void makeDefault(const std::string& name);
+    void AddFileQueue(const std::string& name, const std::filesystem::path& device);
+    void MakeDefault(const std::string& name);
     // An administration command (cupsreject, cupsenable, ...) run against this daemon;
     // throws when it fails.
-    void administer(const std::vector<std::string>& argv);
+    void Administer(const std::vector<std::string>& argv);
 
     // The daemon gone.
-    void stop();
-    std::string log() const;
+    void Stop();
+    std::string Log() const;
 
   private:
     std::filesystem::path dir_;

@@ -26,28 +26,28 @@ namespace {
 
 constexpr const char* kSshd = "/usr/sbin/sshd";
 
-std::string readText(const std::filesystem::path& path) {
+std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void writeText(const std::filesystem::path& path, const std::string& text) {
+void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::filesystem::path makeTempDir() {
+std::filesystem::path MakeTempDir() {
     char name[] = "/tmp/kestravon-sshd-XXXXXX";
     if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
     return name;
 }
 
-void makeKey(const std::filesystem::path& path) {
+void MakeKey(const std::filesystem::path& path) {
     std::string output;
-    if (runToEnd({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "kestravon-test", "-f",
+    if (RunToEnd({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "kestravon-test", "-f",
                   path.string()},
                  {}, &output) != 0) {
         throw std::runtime_error("ssh-keygen failed: " + output);
@@ -56,10 +56,10 @@ void makeKey(const std::filesystem::path& path) {
 
 // Whether this process may make a mount namespace of its own (root outside a restricted
 // container).
-bool namespacesAllowed() {
-    static const bool allowed =
-        runToEnd({"unshare", "--mount", "--propagation", "private", "true"}, {}) == 0;
-    return allowed;
+bool NamespacesAllowed() {
+    static const bool kAllowed =
+        RunToEnd({"unshare", "--mount", "--propagation", "private", "true"}, {}) == 0;
+    return kAllowed;
 }
 
 // Run as root in its own mount namespace: a fresh /run with the privilege separation
@@ -76,7 +76,7 @@ constexpr const char* kNamespaceScript =
     "done\n"
     "exec \"$@\"\n";
 
-void replace(std::string& text, const std::string& from, const std::string& to) {
+void Replace(std::string& text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
@@ -84,22 +84,22 @@ void replace(std::string& text, const std::string& from, const std::string& to) 
 
 }  // namespace
 
-std::string currentUser() {
+std::string CurrentUser() {
     const passwd* entry = getpwuid(getuid());
     if (entry == nullptr) throw std::runtime_error("the user running the test has no name");
     return entry->pw_name;
 }
 
-std::filesystem::path shippedSnippet() {
+std::filesystem::path ShippedSnippet() {
     return std::filesystem::path(KESTRAVON_SOURCE_DIR) / "packaging" / "kestravon-sshd.conf.in";
 }
 
-std::string fillInSnippet(std::string text, const SnippetPlaces& places) {
-    replace(text, "@KESTRAVON_VISITOR@", places.visitor);
-    replace(text, "@KESTRAVON_PROGRAM@", places.program.string());
-    replace(text, "@KESTRAVON_CATALOG@", places.catalog.string());
-    replace(text, "@KESTRAVON_INBOX@", places.inbox.string());
-    replace(text, "@KESTRAVON_AUTHORIZED_KEYS@", places.authorizedKeys.string());
+std::string FillInSnippet(std::string text, const SnippetPlaces& places) {
+    Replace(text, "@KESTRAVON_VISITOR@", places.visitor);
+    Replace(text, "@KESTRAVON_PROGRAM@", places.program.string());
+    Replace(text, "@KESTRAVON_CATALOG@", places.catalog.string());
+    Replace(text, "@KESTRAVON_INBOX@", places.inbox.string());
+    Replace(text, "@KESTRAVON_AUTHORIZED_KEYS@", places.authorizedKeys.string());
     if (const auto left = text.find("@KESTRAVON_"); left != std::string::npos) {
         throw std::runtime_error("the snippet has a place the test does not fill: " +
                                  text.substr(left, text.find('@', left + 1) - left + 1));
@@ -107,48 +107,53 @@ std::string fillInSnippet(std::string text, const SnippetPlaces& places) {
     return text;
 }
 
-PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(makeTempDir()), user_(currentUser()) {
+PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(MakeTempDir()), user_(CurrentUser()) {
     try {
-        makeKey(dir_ / "host_key");
-        makeKey(dir_ / "visitor_key");
-        writeText(dir_ / "authorized_keys",
+        MakeKey(dir_ / "host_key");
+        MakeKey(dir_ / "visitor_key");
+        WriteText(dir_ / "authorized_keys",
                   (setup.keyOptions.empty() ? "" : setup.keyOptions + " ") +
-                      readText(dir_ / "visitor_key.pub"));
+                      ReadText(dir_ / "visitor_key.pub"));
         std::filesystem::create_directories(dir_ / "sshd_config.d");
-        writeText(dir_ / "sshd_config.d" / "kestravon.conf",
-                  fillInSnippet(readText(shippedSnippet()),
+        WriteText(dir_ / "sshd_config.d" / "kestravon.conf",
+                  FillInSnippet(ReadText(ShippedSnippet()),
                                 SnippetPlaces{user_, setup.program, setup.catalog, setup.inbox,
                                               dir_ / "authorized_keys"}));
-        writeText(dir_ / "sshd_config.d" / "00-before.conf",
+        WriteText(dir_ / "sshd_config.d" / "00-before.conf",
                   "Match User " + user_ + "\n    SetEnv SHLVL=1\n" + setup.beforeSnippet);
-        port_ = freeLoopbackPort();
+        port_ = FreeLoopbackPort();
         // Debian's main file: the drop-in folder first, then its own lines. StrictModes is
         // off because the key file lies under /tmp, which everyone may write to; a real
         // installation keeps it on (its key file is under /etc/ssh).
-        writeText(dir_ / "sshd_config",
-                  "Include " + (dir_ / "sshd_config.d").string() +
-                      "/*.conf\n"
-                      "KbdInteractiveAuthentication no\n"
-                      "X11Forwarding yes\n"
-                      "PrintMotd no\n"
-                      "AcceptEnv LANG LC_*\n"
-                      "Subsystem sftp /usr/lib/openssh/sftp-server\n"
-                      "Port " + std::to_string(port_) + "\n"
-                      "ListenAddress 127.0.0.1\n"
-                      "HostKey " + (dir_ / "host_key").string() + "\n"
-                      "PidFile " + (dir_ / "sshd.pid").string() + "\n"
-                      "UsePAM no\n"
-                      "StrictModes no\n"
-                      "LogLevel VERBOSE\n" +
-                      setup.mainLines + "\n");
-        writeText(dir_ / "known_hosts", "[127.0.0.1]:" + std::to_string(port_) + " " +
-                                            readText(dir_ / "host_key.pub"));
-        if (getuid() == 0 && !namespacesAllowed()) {
+        WriteText(dir_ / "sshd_config", "Include " + (dir_ / "sshd_config.d").string() +
+                                            "/*.conf\n"
+                                            "KbdInteractiveAuthentication no\n"
+                                            "X11Forwarding yes\n"
+                                            "PrintMotd no\n"
+                                            "AcceptEnv LANG LC_*\n"
+                                            "Subsystem sftp /usr/lib/openssh/sftp-server\n"
+                                            "Port " +
+                                            std::to_string(port_) +
+                                            "\n"
+                                            "ListenAddress 127.0.0.1\n"
+                                            "HostKey " +
+                                            (dir_ / "host_key").string() +
+                                            "\n"
+                                            "PidFile " +
+                                            (dir_ / "sshd.pid").string() +
+                                            "\n"
+                                            "UsePAM no\n"
+                                            "StrictModes no\n"
+                                            "LogLevel VERBOSE\n" +
+                                            setup.mainLines + "\n");
+        WriteText(dir_ / "known_hosts",
+                  "[127.0.0.1]:" + std::to_string(port_) + " " + ReadText(dir_ / "host_key.pub"));
+        if (getuid() == 0 && !NamespacesAllowed()) {
             // As Debian's start script does for the system sshd.
             std::filesystem::create_directories("/run/sshd");
             chmod("/run/sshd", 0755);
         }
-        startListener();
+        StartListener();
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -157,49 +162,49 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(makeTempDir()), user_(currentUs
 }
 
 PrivateSshd::~PrivateSshd() {
-    endConnections();
-    if (listener_) listener_->stop();
+    EndConnections();
+    if (listener_) listener_->Stop();
     listener_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::vector<std::string> PrivateSshd::sshdCommand(const std::vector<std::string>& arguments) const {
+std::vector<std::string> PrivateSshd::SshdCommand(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv;
-    if (getuid() == 0 && namespacesAllowed()) {
-        argv = {"unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
-                kNamespaceScript, "sh"};
+    if (getuid() == 0 && NamespacesAllowed()) {
+        argv = {"unshare", "--mount", "--propagation",  "private", "--",
+                "/bin/sh", "-c",      kNamespaceScript, "sh"};
     }
     argv.push_back(kSshd);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;
 }
 
-void PrivateSshd::startListener() {
+void PrivateSshd::StartListener() {
     const auto config = (dir_ / "sshd_config").string();
     std::string check;
-    if (runToEnd(sshdCommand({"-t", "-f", config}), {{"KESTRAVON_SSHD_DIR", dir_.string()}},
+    if (RunToEnd(SshdCommand({"-t", "-f", config}), {{"KESTRAVON_SSHD_DIR", dir_.string()}},
                  &check) != 0) {
         throw std::runtime_error("sshd refuses the configuration: " + check);
     }
     listener_ = std::make_unique<SpawnedProcess>(
-        sshdCommand({"-D", "-f", config, "-E", (dir_ / "sshd.log").string()}),
+        SshdCommand({"-D", "-f", config, "-E", (dir_ / "sshd.log").string()}),
         std::map<std::string, std::string>{{"KESTRAVON_SSHD_DIR", dir_.string()}},
         dir_ / "sshd.out");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!acceptsConnections(port_)) {
-        if (!listener_->running()) {
-            throw std::runtime_error("sshd ended at its start: " + readText(dir_ / "sshd.out") +
-                                     log());
+    while (!AcceptsConnections(port_)) {
+        if (!listener_->Running()) {
+            throw std::runtime_error("sshd ended at its start: " + ReadText(dir_ / "sshd.out") +
+                                     Log());
         }
         if (std::chrono::steady_clock::now() > end) {
-            throw std::runtime_error("sshd does not listen after 10 s: " + log());
+            throw std::runtime_error("sshd does not listen after 10 s: " + Log());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-std::vector<std::string> PrivateSshd::clientOptions() const {
+std::vector<std::string> PrivateSshd::ClientOptions() const {
     return {"-F", "/dev/null",
             "-o", "UserKnownHostsFile=" + (dir_ / "known_hosts").string(),
             "-o", "GlobalKnownHostsFile=/dev/null",
@@ -213,90 +218,94 @@ std::vector<std::string> PrivateSshd::clientOptions() const {
             "-o", "LogLevel=ERROR"};
 }
 
-std::vector<std::string> PrivateSshd::sshCommand(const std::vector<std::string>& options,
+std::vector<std::string> PrivateSshd::SshCommand(const std::vector<std::string>& options,
                                                  const std::vector<std::string>& command) const {
     std::vector<std::string> argv{"ssh"};
-    const auto client = clientOptions();
+    const auto client = ClientOptions();
     argv.insert(argv.end(), client.begin(), client.end());
     argv.push_back("-p");
     argv.push_back(std::to_string(port_));
     argv.insert(argv.end(), options.begin(), options.end());
-    argv.push_back(destination());
+    argv.push_back(Destination());
     argv.insert(argv.end(), command.begin(), command.end());
     return argv;
 }
 
-void PrivateSshd::checkTerminalsCanBeHandedOver() {
+void PrivateSshd::CheckTerminalsCanBeHandedOver() {
     if (getuid() == 0) return;
     const group* tty = getgrnam("tty");
     if (tty == nullptr) return;  // sshd then keeps the user's own group
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0) throw std::runtime_error("no pseudo-terminal can be opened");
     struct stat slave {};
-    const bool known = grantpt(master) == 0 && unlockpt(master) == 0 &&
-                       stat(ptsname(master), &slave) == 0;
+    const bool known =
+        grantpt(master) == 0 && unlockpt(master) == 0 && stat(ptsname(master), &slave) == 0;
     close(master);
     if (!known || slave.st_gid == tty->gr_gid) return;
     std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
     getgroups(static_cast<int>(groups.size()), groups.data());
     if (std::find(groups.begin(), groups.end(), tty->gr_gid) != groups.end()) return;
-    throw std::runtime_error(
-        "sshd run by " + currentUser() + " cannot hand a terminal to a session here: new "
-        "pseudo-terminals get group " + std::to_string(slave.st_gid) + ", not tty (" +
-        std::to_string(tty->gr_gid) + "), and the user is not in the tty group. Mount "
-        "/dev/pts with gid=5 as Debian does, or run the tests as root.");
+    throw std::runtime_error("sshd run by " + CurrentUser() +
+                             " cannot hand a terminal to a session here: new "
+                             "pseudo-terminals get group " +
+                             std::to_string(slave.st_gid) + ", not tty (" +
+                             std::to_string(tty->gr_gid) +
+                             "), and the user is not in the tty group. Mount "
+                             "/dev/pts with gid=5 as Debian does, or run the tests as root.");
 }
 
-std::vector<std::string> PrivateSshd::terminalCommand(
+std::vector<std::string> PrivateSshd::TerminalCommand(
     const std::map<std::string, std::string>& sent, const std::vector<std::string>& options,
     const std::vector<std::string>& command) const {
-    checkTerminalsCanBeHandedOver();
+    CheckTerminalsCanBeHandedOver();
     std::vector<std::string> all{"-tt"};
     if (!sent.empty()) {
         std::string list;
-        for (const auto& [name, value] : sent) list += (list.empty() ? "" : " ") + name + "=" + value;
+        for (const auto& [name, value] : sent)
+            list += (list.empty() ? "" : " ") + name + "=" + value;
         all.insert(all.end(), {"-o", "SetEnv=" + list});
     }
     all.insert(all.end(), options.begin(), options.end());
-    auto argv = sshCommand(all, command);
+    auto argv = SshCommand(all, command);
     const char* path = std::getenv("PATH");
-    const auto ssh = console::findOnPath("ssh", path ? path : "");
+    const auto ssh = console::FindOnPath("ssh", path ? path : "");
     if (!ssh) throw std::runtime_error("ssh is not on the PATH (openssh-client)");
     argv[0] = ssh->string();
     return argv;
 }
 
-std::string PrivateSshd::effectiveConfiguration(const std::string& user) const {
+std::string PrivateSshd::EffectiveConfiguration(const std::string& user) const {
     std::string output;
-    runToEnd(sshdCommand({"-T", "-f", (dir_ / "sshd_config").string(), "-C",
-                          "user=" + (user.empty() ? user_ : user) + ",host=localhost,addr=127.0.0.1"}),
-             {{"KESTRAVON_SSHD_DIR", dir_.string()}}, &output);
+    RunToEnd(
+        SshdCommand({"-T", "-f", (dir_ / "sshd_config").string(), "-C",
+                     "user=" + (user.empty() ? user_ : user) + ",host=localhost,addr=127.0.0.1"}),
+        {{"KESTRAVON_SSHD_DIR", dir_.string()}}, &output);
     return output;
 }
 
-std::string PrivateSshd::log() const { return readText(dir_ / "sshd.log"); }
+std::string PrivateSshd::Log() const { return ReadText(dir_ / "sshd.log"); }
 
-void PrivateSshd::rememberConnections() {
-    for (pid_t child : childrenOf(listener_->pid())) {
-        connections_.emplace_back(child, startTimeOf(child));
+void PrivateSshd::RememberConnections() {
+    for (pid_t child : ChildrenOf(listener_->Pid())) {
+        connections_.emplace_back(child, StartTimeOf(child));
     }
 }
 
-void PrivateSshd::restartListener() {
-    rememberConnections();
-    listener_->stop();
-    startListener();
+void PrivateSshd::RestartListener() {
+    RememberConnections();
+    listener_->Stop();
+    StartListener();
 }
 
-void PrivateSshd::endConnections() {
-    if (listener_) rememberConnections();
+void PrivateSshd::EndConnections() {
+    if (listener_) RememberConnections();
     for (const auto& [pid, started] : connections_) {
-        if (started != 0 && startTimeOf(pid) == started) kill(pid, SIGTERM);
+        if (started != 0 && StartTimeOf(pid) == started) kill(pid, SIGTERM);
     }
     // While the listener still runs it reaps them; give them the moment they need.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     for (const auto& [pid, started] : connections_) {
-        while (startTimeOf(pid) == started && !hasEnded(pid) &&
+        while (StartTimeOf(pid) == started && !HasEnded(pid) &&
                std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -304,38 +313,38 @@ void PrivateSshd::endConnections() {
     connections_.clear();
 }
 
-std::vector<pid_t> PrivateSshd::connectionsRunning() {
+std::vector<pid_t> PrivateSshd::ConnectionsRunning() {
     std::vector<pid_t> out;
-    for (pid_t child : childrenOf(listener_->pid())) {
-        if (!hasEnded(child)) out.push_back(child);
+    for (pid_t child : ChildrenOf(listener_->Pid())) {
+        if (!HasEnded(child)) out.push_back(child);
     }
     for (const auto& [pid, started] : connections_) {
-        if (started != 0 && startTimeOf(pid) == started && !hasEnded(pid)) out.push_back(pid);
+        if (started != 0 && StartTimeOf(pid) == started && !HasEnded(pid)) out.push_back(pid);
     }
     return out;
 }
 
-void PrivateSshd::reapFormerConnections() {
+void PrivateSshd::ReapFormerConnections() {
     for (const auto& [pid, started] : connections_) {
-        const auto stat = readProcStat(pid);
+        const auto stat = ReadProcStat(pid);
         if (stat && stat->startTime == started && stat->parent == getpid() && stat->state == 'Z') {
             waitpid(pid, nullptr, WNOHANG);
         }
     }
 }
 
-std::vector<pid_t> childrenOf(pid_t pid) {
+std::vector<pid_t> ChildrenOf(pid_t pid) {
     std::vector<pid_t> out;
-    for (pid_t candidate : allProcesses()) {
-        if (const auto stat = readProcStat(candidate); stat && stat->parent == pid) {
+    for (pid_t candidate : AllProcesses()) {
+        if (const auto stat = ReadProcStat(candidate); stat && stat->parent == pid) {
             out.push_back(candidate);
         }
     }
     return out;
 }
 
-unsigned long long startTimeOf(pid_t pid) {
-    const auto stat = readProcStat(pid);
+unsigned long long StartTimeOf(pid_t pid) {
+    const auto stat = ReadProcStat(pid);
     return stat ? stat->startTime : 0;
 }
 

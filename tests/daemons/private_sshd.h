@@ -38,9 +38,9 @@ struct SnippetPlaces {
 };
 
 // The snippet as it is installed, from the source tree.
-std::filesystem::path shippedSnippet();
+std::filesystem::path ShippedSnippet();
 // The snippet's text with its places filled in; throws when one is left.
-std::string fillInSnippet(std::string text, const SnippetPlaces& places);
+std::string FillInSnippet(std::string text, const SnippetPlaces& places);
 
 struct SshdSetup {
     std::filesystem::path program;  // the catalog program the snippet runs
@@ -62,50 +62,50 @@ class PrivateSshd {
     PrivateSshd(const PrivateSshd&) = delete;
     PrivateSshd& operator=(const PrivateSshd&) = delete;
 
-    int port() const { return port_; }
-    const std::filesystem::path& dir() const { return dir_; }
-    const std::string& user() const { return user_; }
-    pid_t listenerPid() const { return listener_->pid(); }
+    int Port() const { return port_; }
+    const std::filesystem::path& Dir() const { return dir_; }
+    const std::string& User() const { return user_; }
+    pid_t ListenerPid() const { return listener_->Pid(); }
 
     // ssh's options that make it talk to this daemon alone, with the run's key: no user
     // configuration, no agent, the host key known ahead. Without the port option.
-    std::vector<std::string> clientOptions() const;
-    // ssh [clientOptions] -p PORT [options] USER@127.0.0.1 [command...]
-    std::vector<std::string> sshCommand(const std::vector<std::string>& options = {},
+    std::vector<std::string> ClientOptions() const;
+    // ssh [ClientOptions] -p PORT [options] USER@127.0.0.1 [command...]
+    std::vector<std::string> SshCommand(const std::vector<std::string>& options = {},
                                         const std::vector<std::string>& command = {}) const;
-    std::string destination() const { return user_ + "@127.0.0.1"; }
+    std::string Destination() const { return user_ + "@127.0.0.1"; }
     // Throws with the reason when this sshd cannot give a session a terminal here: run by
     // an ordinary user, sshd hands the new pseudo-terminal to the tty group, which only
     // works where /dev/pts gives new terminals that group already (Debian mounts it with
     // gid=5) or the user belongs to it.
-    static void checkTerminalsCanBeHandedOver();
+    static void CheckTerminalsCanBeHandedOver();
 
     // ssh -tt for a terminal of the test's, the variables given sent along (SetEnv; only
     // those the server accepts arrive). argv[0] is ssh's full path.
-    std::vector<std::string> terminalCommand(const std::map<std::string, std::string>& sent = {},
+    std::vector<std::string> TerminalCommand(const std::map<std::string, std::string>& sent = {},
                                              const std::vector<std::string>& options = {},
                                              const std::vector<std::string>& command = {}) const;
 
     // The configuration sshd would apply to a connection of that user (sshd -T); the
     // visitor's by default.
-    std::string effectiveConfiguration(const std::string& user = {}) const;
-    std::string log() const;
+    std::string EffectiveConfiguration(const std::string& user = {}) const;
+    std::string Log() const;
 
     // Ends the listener and starts a new one on the same port: sessions already open keep
     // their own processes.
-    void restartListener();
+    void RestartListener();
     // Ends every connection's processes that this daemon started and that still run.
-    void endConnections();
+    void EndConnections();
     // Those processes: of the listener now, and of the listeners before it.
-    std::vector<pid_t> connectionsRunning();
+    std::vector<pid_t> ConnectionsRunning();
     // Reaps the connections of listeners before this one that have ended, where they came
     // to this process (a child subreaper); no other process is waited for.
-    void reapFormerConnections();
+    void ReapFormerConnections();
 
   private:
-    std::vector<std::string> sshdCommand(const std::vector<std::string>& arguments) const;
-    void startListener();
-    void rememberConnections();
+    std::vector<std::string> SshdCommand(const std::vector<std::string>& arguments) const;
+    void StartListener();
+    void RememberConnections();
 
     std::filesystem::path dir_;
     std::string user_;
@@ -116,10 +116,10 @@ class PrivateSshd {
 };
 
 // The name of the user running this process.
-std::string currentUser();
+std::string CurrentUser();
 // The processes whose parent is pid, as read from /proc.
-std::vector<pid_t> childrenOf(pid_t pid);
+std::vector<pid_t> ChildrenOf(pid_t pid);
 // A process's start time in clock ticks since boot (0 when it is gone).
-unsigned long long startTimeOf(pid_t pid);
+unsigned long long StartTimeOf(pid_t pid);
 
 }  // namespace kestravon::daemons

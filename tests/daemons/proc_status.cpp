@@ -11,33 +11,35 @@ namespace kestravon::daemons {
 
 namespace {
 
-std::string procPath(pid_t pid, const char* entry) {
+std::string ProcPath(pid_t pid, const char* entry) {
     return "/proc/" + std::to_string(pid) + "/" + entry;
 }
 
-std::string readWhole(const std::string& path) {
+std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-long fieldKib(const std::string& path, const std::string& field) {
+long FieldKib(const std::string& path, const std::string& field) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-        if (line.starts_with(field + ":")) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+        if (line.starts_with(field + ":"))
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     }
     return 0;
 }
 
 }  // namespace
 
-std::optional<ProcStat> readProcStat(pid_t pid) {
-    const std::string text = readWhole(procPath(pid, "stat"));
+std::optional<ProcStat> ReadProcStat(pid_t pid) {
+    const std::string text = ReadWhole(ProcPath(pid, "stat"));
     // pid (name) state ppid ...: the name may hold spaces and parentheses.
     const auto open = text.find('(');
     const auto close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return std::nullopt;
     ProcStat stat;
     stat.name = text.substr(open + 1, close - open - 1);
     std::istringstream rest(text.substr(close + 2));
@@ -55,14 +57,14 @@ std::optional<ProcStat> readProcStat(pid_t pid) {
     return stat;
 }
 
-long statusKib(pid_t pid, const std::string& field) {
-    return fieldKib(procPath(pid, "status"), field);
+long StatusKib(pid_t pid, const std::string& field) {
+    return FieldKib(ProcPath(pid, "status"), field);
 }
 
-long proportionalKib(pid_t pid) { return fieldKib(procPath(pid, "smaps_rollup"), "Pss"); }
+long ProportionalKib(pid_t pid) { return FieldKib(ProcPath(pid, "smaps_rollup"), "Pss"); }
 
-std::vector<std::string> environmentOf(pid_t pid) {
-    const std::string text = readWhole(procPath(pid, "environ"));
+std::vector<std::string> EnvironmentOf(pid_t pid) {
+    const std::string text = ReadWhole(ProcPath(pid, "environ"));
     std::vector<std::string> out;
     for (std::size_t at = 0; at < text.size();) {
         const auto end = text.find('\0', at);
@@ -73,13 +75,13 @@ std::vector<std::string> environmentOf(pid_t pid) {
     return out;
 }
 
-std::string executableOf(pid_t pid) {
+std::string ExecutableOf(pid_t pid) {
     std::error_code error;
-    const auto target = std::filesystem::read_symlink(procPath(pid, "exe"), error);
+    const auto target = std::filesystem::read_symlink(ProcPath(pid, "exe"), error);
     return error ? "" : target.string();
 }
 
-std::vector<pid_t> allProcesses() {
+std::vector<pid_t> AllProcesses() {
     std::vector<pid_t> out;
     std::error_code error;
     for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end;
@@ -92,29 +94,29 @@ std::vector<pid_t> allProcesses() {
     return out;
 }
 
-std::optional<pid_t> findProcess(const std::string& executable, const std::string& entry) {
-    for (pid_t pid : allProcesses()) {
-        if (executableOf(pid) != executable || hasEnded(pid)) continue;
-        for (const auto& variable : environmentOf(pid)) {
+std::optional<pid_t> FindProcess(const std::string& executable, const std::string& entry) {
+    for (pid_t pid : AllProcesses()) {
+        if (ExecutableOf(pid) != executable || HasEnded(pid)) continue;
+        for (const auto& variable : EnvironmentOf(pid)) {
             if (variable == entry) return pid;
         }
     }
     return std::nullopt;
 }
 
-std::vector<pid_t> ancestorsNamed(pid_t pid, const std::string& name, pid_t stop) {
+std::vector<pid_t> AncestorsNamed(pid_t pid, const std::string& name, pid_t stop) {
     std::vector<pid_t> out;
-    for (auto stat = readProcStat(pid); stat && stat->parent > 1 && stat->parent != stop;) {
+    for (auto stat = ReadProcStat(pid); stat && stat->parent > 1 && stat->parent != stop;) {
         const pid_t parent = stat->parent;
-        stat = readProcStat(parent);
+        stat = ReadProcStat(parent);
         if (!stat || stat->name != name) break;
         out.push_back(parent);
     }
     return out;
 }
 
-bool hasEnded(pid_t pid) {
-    const auto stat = readProcStat(pid);
+bool HasEnded(pid_t pid) {
+    const auto stat = ReadProcStat(pid);
     return !stat || stat->state == 'Z' || stat->state == 'X';
 }
 

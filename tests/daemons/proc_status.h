@@ -10,32 +10,32 @@
 namespace kestravon::daemons {
 
 struct ProcStat {
-    char state = '?';            // R, S, Z, ...
+    char state = '?';  // R, S, Z, ...
     pid_t parent = 0;
-    double cpuSeconds = 0;       // user and system time
-    double childrenCpuSeconds = 0;  // of the children it has waited for, theirs included
+    double cpuSeconds = 0;             // user and system time
+    double childrenCpuSeconds = 0;     // of the children it has waited for, theirs included
     unsigned long long startTime = 0;  // clock ticks since boot
-    std::string name;            // the command name
+    std::string name;                  // the command name
 };
 
 // Nothing when the process is gone.
-std::optional<ProcStat> readProcStat(pid_t pid);
+std::optional<ProcStat> ReadProcStat(pid_t pid);
 // A field of /proc/PID/status such as VmHWM, in kB; 0 when there is none.
-long statusKib(pid_t pid, const std::string& field);
+long StatusKib(pid_t pid, const std::string& field);
 // The proportional set size (the process's share of the pages it has), in kB.
-long proportionalKib(pid_t pid);
+long ProportionalKib(pid_t pid);
 // The process's environment, one NAME=VALUE a string.
-std::vector<std::string> environmentOf(pid_t pid);
+std::vector<std::string> EnvironmentOf(pid_t pid);
 // The executable the process runs; empty when it cannot be read.
-std::string executableOf(pid_t pid);
+std::string ExecutableOf(pid_t pid);
 // Every process id now in /proc.
-std::vector<pid_t> allProcesses();
+std::vector<pid_t> AllProcesses();
 // The running process of that executable whose environment holds entry (NAME=VALUE).
-std::optional<pid_t> findProcess(const std::string& executable, const std::string& entry);
+std::optional<pid_t> FindProcess(const std::string& executable, const std::string& entry);
 // The processes above pid that run `name`, nearest first, up to the first that does not or
 // that is `stop` (neither of them counted): a session's sshd processes below the listener.
-std::vector<pid_t> ancestorsNamed(pid_t pid, const std::string& name, pid_t stop);
+std::vector<pid_t> AncestorsNamed(pid_t pid, const std::string& name, pid_t stop);
 // Whether the process has ended (gone, or a zombie that waits to be reaped).
-bool hasEnded(pid_t pid);
+bool HasEnded(pid_t pid);
 
 }  // namespace kestravon::daemons

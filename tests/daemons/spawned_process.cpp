@@ -20,14 +20,14 @@ namespace kestravon::daemons {
 
 namespace {
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
     for (auto& s : strings) out.push_back(s.data());
     out.push_back(nullptr);
     return out;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
             const std::filesystem::path& outputFile) {
     if (argv.empty()) throw std::invalid_argument("nothing to start");
     posix_spawn_file_actions_t actions;
@@ -45,12 +45,12 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
     std::vector<std::string> args(argv);
-    std::vector<std::string> envStrings = environmentWith(env);
-    auto argp = pointers(args);
-    auto envp = pointers(envStrings);
+    std::vector<std::string> envStrings = EnvironmentWith(env);
+    auto argp = Pointers(args);
+    auto envp = Pointers(envStrings);
     pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argp.data(),
-                                    envp.data());
+    const int failed =
+        posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
@@ -61,7 +61,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
 
 }  // namespace
 
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes) {
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
     std::vector<std::string> out;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -77,15 +77,15 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv,
                                const std::map<std::string, std::string>& env,
                                const std::filesystem::path& outputFile)
-    : pid_(spawn(argv, env, outputFile)) {}
+    : pid_(Spawn(argv, env, outputFile)) {}
 
 SpawnedProcess::~SpawnedProcess() {
-    if (!status_) stop(500);
+    if (!status_) Stop(500);
 }
 
-bool SpawnedProcess::running() { return !waitForExit(0); }
+bool SpawnedProcess::Running() { return !WaitForExit(0); }
 
-std::optional<int> SpawnedProcess::waitForExit(int timeoutMs) {
+std::optional<int> SpawnedProcess::WaitForExit(int timeoutMs) {
     if (status_) return status_;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -100,15 +100,15 @@ std::optional<int> SpawnedProcess::waitForExit(int timeoutMs) {
     }
 }
 
-int SpawnedProcess::stop(int graceMs) {
+int SpawnedProcess::Stop(int graceMs) {
     if (status_) return *status_;
     kill(pid_, SIGTERM);
-    if (const auto status = waitForExit(graceMs)) return *status;
+    if (const auto status = WaitForExit(graceMs)) return *status;
     kill(pid_, SIGKILL);
-    return waitForExit(5000).value_or(-1);
+    return WaitForExit(5000).value_or(-1);
 }
 
-int runToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
              std::string* output, int timeoutMs) {
     char name[] = "/tmp/kestravon-run-XXXXXX";
     const int fd = mkstemp(name);
@@ -117,8 +117,8 @@ int runToEnd(const std::vector<std::string>& argv, const std::map<std::string, s
     int status = -1;
     {
         SpawnedProcess process(argv, env, name);
-        const auto ended = process.waitForExit(timeoutMs);
-        status = ended ? *ended : process.stop(100);
+        const auto ended = process.WaitForExit(timeoutMs);
+        status = ended ? *ended : process.Stop(100);
     }
     if (output) {
         std::ifstream in(name, std::ios::binary);

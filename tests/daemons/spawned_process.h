@@ -24,13 +24,13 @@ class SpawnedProcess {
     SpawnedProcess(const SpawnedProcess&) = delete;
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t Pid() const { return pid_; }
     // Whether it still runs (it is reaped here once it has ended).
-    bool running();
+    bool Running();
     // The wait status once it has ended within timeoutMs; nothing when it still runs.
-    std::optional<int> waitForExit(int timeoutMs);
+    std::optional<int> WaitForExit(int timeoutMs);
     // SIGTERM, then SIGKILL when it has not ended after graceMs; the wait status.
-    int stop(int graceMs = 2000);
+    int Stop(int graceMs = 2000);
 
   private:
     pid_t pid_ = -1;
@@ -39,10 +39,10 @@ class SpawnedProcess {
 
 // Runs argv to its end (at most timeoutMs, then it is killed) and returns its exit status,
 // or -1 when it did not exit by itself; its output goes to *output when given.
-int runToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
              std::string* output = nullptr, int timeoutMs = 20000);
 
 // The environment of this process with the changes applied, as posix_spawn wants it.
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& changes);
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes);
 
 }  // namespace kestravon::daemons

@@ -19,18 +19,18 @@
 namespace kestravon::e2e {
 namespace {
 
-bool showing(const VtermPty& terminal, const std::string& text) {
+bool Showing(const VtermPty& terminal, const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
-        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
 
-void typeText(VtermPty& terminal, std::string_view text) {
-    for (char ch : text) terminal.character(static_cast<unsigned char>(ch));
+void TypeText(VtermPty& terminal, std::string_view text) {
+    for (char ch : text) terminal.Character(static_cast<unsigned char>(ch));
 }
 
-std::string readFile(const std::filesystem::path& path) {
+std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -38,48 +38,48 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 // The real program with the sample catalog and these printer options, in libvterm.
-VtermPty startCatalog(const std::vector<std::string>& printerOptions) {
+VtermPty StartCatalog(const std::vector<std::string>& printerOptions) {
     const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
     std::vector<std::string> argv{(binary / "kestravon").string(),
                                   "--catalog=" + (binary / "catalog").string()};
     argv.insert(argv.end(), printerOptions.begin(), printerOptions.end());
-    return VtermPty(argv, terminalEnvironment("xterm-256color"));
+    return VtermPty(argv, TerminalEnvironment("xterm-256color"));
 }
 
 // Waits until the text is on the screen; otherwise the screen goes into the failure.
-bool waitShowing(VtermPty& terminal, const std::string& text, int timeoutMs = 5000) {
-    if (terminal.waitFor([&] { return showing(terminal, text); }, timeoutMs)) return true;
-    for (int row = 1; row <= 25; ++row) ADD_FAILURE() << terminal.rowText(row);
+bool WaitShowing(VtermPty& terminal, const std::string& text, int timeoutMs = 5000) {
+    if (terminal.WaitFor([&] { return Showing(terminal, text); }, timeoutMs)) return true;
+    for (int row = 1; row <= 25; ++row) ADD_FAILURE() << terminal.RowText(row);
     return false;
 }
 
 // From the start through the picture, the notice and the terms to the empty form.
-bool openTheForm(VtermPty& terminal) {
-    if (!waitShowing(terminal, "\xe2\x96")) return false;  // the manufacturer picture
-    terminal.character('x');
-    if (!waitShowing(terminal, "NOTICE")) return false;
-    terminal.character(' ');
-    if (!waitShowing(terminal, "Press [F7]")) return false;
-    terminal.functionKey(7);
-    if (!waitShowing(terminal, "Spring 1990")) return false;
+bool OpenTheForm(VtermPty& terminal) {
+    if (!WaitShowing(terminal, "\xe2\x96")) return false;  // the manufacturer picture
+    terminal.Character('x');
+    if (!WaitShowing(terminal, "NOTICE")) return false;
+    terminal.Character(' ');
+    if (!WaitShowing(terminal, "Press [F7]")) return false;
+    terminal.FunctionKey(7);
+    if (!WaitShowing(terminal, "Spring 1990")) return false;
     // M selects Mail/Fax on the bar; its first item fills in the form.
-    terminal.character('m');
-    terminal.key(VTERM_KEY_ENTER);
-    if (!waitShowing(terminal, "Fill in the Form")) return false;
-    terminal.key(VTERM_KEY_ENTER);
-    return waitShowing(terminal, "Mail/Fax Information Form");
+    terminal.Character('m');
+    terminal.Key(VTERM_KEY_ENTER);
+    if (!WaitShowing(terminal, "Fill in the Form")) return false;
+    terminal.Key(VTERM_KEY_ENTER);
+    return WaitShowing(terminal, "Mail/Fax Information Form");
 }
 
 // From the Mail/Fax menu: Esc to the bar, Quit, a key on the farewell page; exit status 0.
-void quitFromTheMailMenu(VtermPty& terminal) {
-    ASSERT_TRUE(waitShowing(terminal, "Fill in the Form"));
-    terminal.key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(terminal.waitFor([&] { return !showing(terminal, "Fill in the Form"); }));
-    terminal.character('q');
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(waitShowing(terminal, "Thank you"));
-    terminal.character('x');
-    const auto status = terminal.waitForExit();
+void QuitFromTheMailMenu(VtermPty& terminal) {
+    ASSERT_TRUE(WaitShowing(terminal, "Fill in the Form"));
+    terminal.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(terminal.WaitFor([&] { return !Showing(terminal, "Fill in the Form"); }));
+    terminal.Character('q');
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(WaitShowing(terminal, "Thank you"));
+    terminal.Character('x');
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
@@ -88,29 +88,29 @@ TEST(MailFormSession, FromTheMailFaxItemToAPrintoutInAFile) {
     const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
     ASSERT_TRUE(std::filesystem::exists(binary / "catalog" / "mail.Doc"));
     testing::TempDir spool;
-    const auto printout = spool.path() / "form.prn";
-    VtermPty terminal = startCatalog({"--printer-file=" + printout.string()});
-    ASSERT_TRUE(openTheForm(terminal));
-    EXPECT_TRUE(showing(terminal, "Type entries, ENTER, ARROW keys, END, HOME, ESC for Menu"));
+    const auto printout = spool.Path() / "form.prn";
+    VtermPty terminal = StartCatalog({"--printer-file=" + printout.string()});
+    ASSERT_TRUE(OpenTheForm(terminal));
+    EXPECT_TRUE(Showing(terminal, "Type entries, ENTER, ARROW keys, END, HOME, ESC for Menu"));
 
-    typeText(terminal, "12/22/26");  // the date fills its field: on to the name
-    typeText(terminal, "Ann Example");
-    for (int field = 2; field < 10; ++field) terminal.key(VTERM_KEY_ENTER);
-    typeText(terminal, "01890");  // the tenth field: the ZIP code
-    ASSERT_TRUE(waitShowing(terminal, "ZIP Code: 01890"));
-    EXPECT_TRUE(showing(terminal, "Name: Ann Example"));
-    terminal.key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(waitShowing(terminal, "Print the Form"));
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal.waitFor([&] { return std::filesystem::exists(printout); }));
+    TypeText(terminal, "12/22/26");  // the date fills its field: on to the name
+    TypeText(terminal, "Ann Example");
+    for (int field = 2; field < 10; ++field) terminal.Key(VTERM_KEY_ENTER);
+    TypeText(terminal, "01890");  // the tenth field: the ZIP code
+    ASSERT_TRUE(WaitShowing(terminal, "ZIP Code: 01890"));
+    EXPECT_TRUE(Showing(terminal, "Name: Ann Example"));
+    terminal.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(WaitShowing(terminal, "Print the Form"));
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.WaitFor([&] { return std::filesystem::exists(printout); }));
     // The form menu comes back after printing; its last item leaves the form.
-    ASSERT_TRUE(terminal.waitFor(
-        [&] { return showing(terminal, "Print the Form") && !showing(terminal, "Please wait"); }));
-    terminal.key(VTERM_KEY_END);
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal.waitFor([&] { return !showing(terminal, "Mail/Fax Information Form"); }));
+    ASSERT_TRUE(terminal.WaitFor(
+        [&] { return Showing(terminal, "Print the Form") && !Showing(terminal, "Please wait"); }));
+    terminal.Key(VTERM_KEY_END);
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.WaitFor([&] { return !Showing(terminal, "Mail/Fax Information Form"); }));
 
-    const std::string printed = readFile(printout);
+    const std::string printed = ReadFile(printout);
     const std::string name = "Ann Example";
     EXPECT_TRUE(
         printed.starts_with("\r\n      VORLAN, INCORPORATED  -  REQUEST FOR PRODUCT INFORMATION\r\n"
@@ -127,7 +127,7 @@ TEST(MailFormSession, FromTheMailFaxItemToAPrintoutInAFile) {
               std::string::npos);
     EXPECT_TRUE(printed.ends_with("Fax 555-0143\r\n\x0C\r\n"));
 
-    quitFromTheMailMenu(terminal);
+    QuitFromTheMailMenu(terminal);
 }
 
 // A print command that never ends and heeds no SIGTERM, with a printer time-out of 1 s:
@@ -135,36 +135,36 @@ TEST(MailFormSession, FromTheMailFaxItemToAPrintoutInAFile) {
 // retry menu comes, and nothing the command started is left.
 TEST(MailFormSession, APrintThatNeverEndsIsGivenUpByEscAndByTheTimeOut) {
     testing::TempDir dir;
-    const auto pids = dir.path() / "pids";
-    VtermPty terminal = startCatalog(
-        {"--printer-command=" + testing::stuckCommand(pids, true), "--printer-timeout=1"});
-    ASSERT_TRUE(openTheForm(terminal));
-    terminal.key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(waitShowing(terminal, "Print the Form"));
+    const auto pids = dir.Path() / "pids";
+    VtermPty terminal = StartCatalog(
+        {"--printer-command=" + testing::StuckCommand(pids, true), "--printer-timeout=1"});
+    ASSERT_TRUE(OpenTheForm(terminal));
+    terminal.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(WaitShowing(terminal, "Print the Form"));
     // Each print: the command and its child are ended, and their group is empty.
     const auto expectGone = [&](std::size_t print) {
-        const auto started = testing::pidsIn(pids);
+        const auto started = testing::PidsIn(pids);
         ASSERT_EQ(started.size(), 2 * print);
         const pid_t group = started[2 * print - 2];
-        EXPECT_TRUE(terminal.waitFor([&] { return testing::runningInGroup(group).empty(); }, 2000))
+        EXPECT_TRUE(terminal.WaitFor([&] { return testing::RunningInGroup(group).empty(); }, 2000))
             << "print " << print;
-        EXPECT_TRUE(testing::endsWithin(started[2 * print - 1], 2000)) << "print " << print;
+        EXPECT_TRUE(testing::EndsWithin(started[2 * print - 1], 2000)) << "print " << print;
     };
 
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(waitShowing(terminal, "Please wait"));
-    ASSERT_TRUE(terminal.waitFor([&] { return testing::pidsIn(pids).size() == 2; }));
-    terminal.key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(waitShowing(terminal, "Printer Not Ready"));
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(WaitShowing(terminal, "Please wait"));
+    ASSERT_TRUE(terminal.WaitFor([&] { return testing::PidsIn(pids).size() == 2; }));
+    terminal.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(WaitShowing(terminal, "Printer Not Ready"));
     expectGone(1);
 
     // Try Again: the time-out gives it up, after a second.
-    ASSERT_TRUE(waitShowing(terminal, "Try Again"));
+    ASSERT_TRUE(WaitShowing(terminal, "Try Again"));
     const auto retried = std::chrono::steady_clock::now();
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal.waitFor([&] { return !showing(terminal, "Printer Not Ready"); }));
-    ASSERT_TRUE(waitShowing(terminal, "Please wait"));
-    ASSERT_TRUE(waitShowing(terminal, "Printer Not Ready"));
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.WaitFor([&] { return !Showing(terminal, "Printer Not Ready"); }));
+    ASSERT_TRUE(WaitShowing(terminal, "Please wait"));
+    ASSERT_TRUE(WaitShowing(terminal, "Printer Not Ready"));
     const auto waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - retried)
                               .count();
@@ -173,15 +173,15 @@ TEST(MailFormSession, APrintThatNeverEndsIsGivenUpByEscAndByTheTimeOut) {
     expectGone(2);
 
     // Cancel Printing, the last item: the form menu again; its last item leaves the form.
-    terminal.key(VTERM_KEY_END);
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal.waitFor([&] {
-        return showing(terminal, "Print the Form") && !showing(terminal, "Printer Not Ready");
+    terminal.Key(VTERM_KEY_END);
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.WaitFor([&] {
+        return Showing(terminal, "Print the Form") && !Showing(terminal, "Printer Not Ready");
     }));
-    terminal.key(VTERM_KEY_END);
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal.waitFor([&] { return !showing(terminal, "Mail/Fax Information Form"); }));
-    quitFromTheMailMenu(terminal);
+    terminal.Key(VTERM_KEY_END);
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.WaitFor([&] { return !Showing(terminal, "Mail/Fax Information Form"); }));
+    QuitFromTheMailMenu(terminal);
 }
 
 }  // namespace

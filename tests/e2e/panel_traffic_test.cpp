@@ -20,28 +20,28 @@ struct CellLook {
 };
 using Snapshot = std::array<CellLook, 80 * 25>;
 
-Snapshot snapshot(const VtermPty& terminal) {
+Snapshot SnapshotOf(const VtermPty& terminal) {
     Snapshot shot{};
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            const VTermScreenCell cell = terminal.cell(column, row);
+            const VTermScreenCell cell = terminal.CellAt(column, row);
             // An erased cell holds no character; it shows a space all the same.
             const std::uint32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
             shot[static_cast<std::size_t>((row - 1) * 80 + column - 1)] =
-                CellLook{ch, terminal.rgbOf(cell.fg), terminal.rgbOf(cell.bg)};
+                CellLook{ch, terminal.RgbOf(cell.fg), terminal.RgbOf(cell.bg)};
         }
     }
     return shot;
 }
 
-bool showing(const VtermPty& terminal, const std::string& text) {
+bool Showing(const VtermPty& terminal, const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
-        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
 
-int changedCells(const Snapshot& a, const Snapshot& b) {
+int ChangedCells(const Snapshot& a, const Snapshot& b) {
     int changed = 0;
     for (std::size_t i = 0; i < a.size(); ++i) changed += a[i] == b[i] ? 0 : 1;
     return changed;
@@ -59,39 +59,39 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
         std::vector<std::string> argv{(binary / "kestravon").string(),
                                       "--catalog=" + (binary / "catalog").string()};
         if (c.mono) argv.push_back("m");
-        VtermPty terminal(argv, terminalEnvironment("xterm-256color", colorTerm));
+        VtermPty terminal(argv, TerminalEnvironment("xterm-256color", colorTerm));
         // The picture (none in monochrome), the notice, then the terms prompt.
         if (!c.mono) {
-            ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "\xe2\x96"); }));
-            terminal.character('x');
+            ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "\xe2\x96"); }));
+            terminal.Character('x');
         }
-        ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "NOTICE"); }));
-        terminal.character(' ');
-        ASSERT_TRUE(terminal.waitFor(
-            [&] { return terminal.rowText(24).find("Press [F7]") != std::string::npos; }));
-        terminal.functionKey(7);
-        ASSERT_TRUE(terminal.waitFor(
-            [&] { return terminal.rowText(1).find("Spring 1990") != std::string::npos; }));
-        terminal.pump(100);
+        ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }));
+        terminal.Character(' ');
+        ASSERT_TRUE(terminal.WaitFor(
+            [&] { return terminal.RowText(24).find("Press [F7]") != std::string::npos; }));
+        terminal.FunctionKey(7);
+        ASSERT_TRUE(terminal.WaitFor(
+            [&] { return terminal.RowText(1).find("Spring 1990") != std::string::npos; }));
+        terminal.Pump(100);
 
-        const Snapshot welcome = snapshot(terminal);
-        std::size_t before = terminal.written().size();
-        terminal.key(VTERM_KEY_ENTER);
-        ASSERT_TRUE(terminal.waitFor(
-            [&] { return terminal.rowText(5).find("Parts Selection") != std::string::npos; }));
-        terminal.pump(100);
-        const Snapshot opened = snapshot(terminal);
-        const std::size_t openBytes = terminal.written().size() - before;
-        const int openCells = changedCells(welcome, opened);
+        const Snapshot welcome = SnapshotOf(terminal);
+        std::size_t before = terminal.Written().size();
+        terminal.Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(terminal.WaitFor(
+            [&] { return terminal.RowText(5).find("Parts Selection") != std::string::npos; }));
+        terminal.Pump(100);
+        const Snapshot opened = SnapshotOf(terminal);
+        const std::size_t openBytes = terminal.Written().size() - before;
+        const int openCells = ChangedCells(welcome, opened);
 
-        before = terminal.written().size();
-        terminal.key(VTERM_KEY_ESCAPE);
-        ASSERT_TRUE(terminal.waitFor(
-            [&] { return terminal.rowText(5).find("Parts Selection") == std::string::npos; }));
-        terminal.pump(100);
-        const std::size_t closeBytes = terminal.written().size() - before;
-        const int closeCells = changedCells(opened, snapshot(terminal));
-        EXPECT_EQ(snapshot(terminal), welcome);  // the screen beneath, exactly
+        before = terminal.Written().size();
+        terminal.Key(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(terminal.WaitFor(
+            [&] { return terminal.RowText(5).find("Parts Selection") == std::string::npos; }));
+        terminal.Pump(100);
+        const std::size_t closeBytes = terminal.Written().size() - before;
+        const int closeCells = ChangedCells(opened, SnapshotOf(terminal));
+        EXPECT_EQ(SnapshotOf(terminal), welcome);  // the screen beneath, exactly
 
         std::printf(
             "%s COLORTERM=%s: open %zu bytes for %d changed cells, close %zu bytes for %d\n",

@@ -22,37 +22,37 @@ namespace {
 
 const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
 
-std::unique_ptr<VtermPty> startProgram(const std::filesystem::path& catalog,
+std::unique_ptr<VtermPty> StartProgram(const std::filesystem::path& catalog,
                                        const std::string& term = "xterm-256color",
                                        EmulatedTerminal emulated = {}) {
     return std::make_unique<VtermPty>(
         std::vector<std::string>{(kBinary / "kestravon").string(), "--catalog=" + catalog.string()},
-        terminalEnvironment(term), 80, 25, emulated);
+        TerminalEnvironment(term), 80, 25, emulated);
 }
 
-bool showing(const VtermPty& terminal, const std::string& text) {
+bool Showing(const VtermPty& terminal, const std::string& text) {
     for (int row = 1; row <= 25; ++row) {
-        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
 
 // Through the picture, the notice and the terms to the top menu, then into the Mail/Fax
 // submenu.
-void openMailFaxMenu(VtermPty& terminal) {
-    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "Press [F7]"); }));
-    terminal.functionKey(7);
-    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "Spring 1990"); }));
-    terminal.character('m');
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "Fill in the Form"); }));
+void OpenMailFaxMenu(VtermPty& terminal) {
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }));
+    terminal.FunctionKey(7);
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Spring 1990"); }));
+    terminal.Character('m');
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Fill in the Form"); }));
 }
 
-void passPictureAndNotice(VtermPty& terminal) {
-    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "\xe2\x96"); }));
-    terminal.character('x');
-    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "NOTICE"); }));
-    terminal.character(' ');
+void PassPictureAndNotice(VtermPty& terminal) {
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "\xe2\x96"); }));
+    terminal.Character('x');
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }));
+    terminal.Character(' ');
 }
 
 // With its input or its output not a terminal the program says what it needs and draws
@@ -79,15 +79,15 @@ TEST(ProgramTerminal, WithoutATerminalItSaysSoAndEndsWithStatus1) {
 }
 
 TEST(ProgramTerminal, RefusedTermsEndWithTheTerminalAsFound) {
-    auto terminal = startProgram(kBinary / "catalog");
-    passPictureAndNotice(*terminal);
-    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Press [F7]"); }));
-    terminal->character('n');
-    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Program Terminated"); }));
-    const auto status = terminal->waitForExit(5000);
+    auto terminal = StartProgram(kBinary / "catalog");
+    PassPictureAndNotice(*terminal);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Press [F7]"); }));
+    terminal->Character('n');
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Program Terminated"); }));
+    const auto status = terminal->WaitForExit(5000);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_TRUE(terminalLeftAsFound(*terminal));
+    EXPECT_TRUE(TerminalLeftAsFound(*terminal));
 }
 
 TEST(ProgramTerminal, AFailedStartUpIsReportedOnTheRestoredTerminal) {
@@ -96,59 +96,59 @@ TEST(ProgramTerminal, AFailedStartUpIsReportedOnTheRestoredTerminal) {
     std::filesystem::remove_all(catalog);
     std::filesystem::copy(kBinary / "catalog", catalog);
     std::filesystem::remove(catalog / "ts.hlp");
-    auto terminal = startProgram(catalog);
-    const auto status = terminal->waitForExit(5000);
+    auto terminal = StartProgram(catalog);
+    const auto status = terminal->WaitForExit(5000);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-    EXPECT_TRUE(terminalLeftAsFound(*terminal));
-    EXPECT_TRUE(showing(*terminal, "kestravon: ts.hlp")) << terminal->rowText(1);
+    EXPECT_TRUE(TerminalLeftAsFound(*terminal));
+    EXPECT_TRUE(Showing(*terminal, "kestravon: ts.hlp")) << terminal->RowText(1);
     std::filesystem::remove_all(catalog);
 }
 
 TEST(ProgramTerminal, ALateLongAnswerToTheStartUpQueryLeavesThePictureStanding) {
-    auto terminal = startProgram(kBinary / "catalog");
+    auto terminal = StartProgram(kBinary / "catalog");
     // A slow link: the device-attributes answer comes after the query's wait.
-    terminal->intercept([](std::string& bytes) -> std::string {
+    terminal->Intercept([](std::string& bytes) -> std::string {
         if (const auto at = bytes.find("\x1b[c"); at != std::string::npos) bytes.erase(at, 3);
         return "";
     });
-    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "\xe2\x96"); }));
-    terminal->pump(300);
-    terminal->type("\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28c");  // 37 bytes
-    terminal->type("\x1b[" + std::string(38, ';') + "20H");      // and a long report
-    terminal->pump(500);
-    EXPECT_TRUE(showing(*terminal, "\xe2\x96"));
-    EXPECT_FALSE(showing(*terminal, "NOTICE"));
-    terminal->character('x');
-    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "NOTICE"); }));
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "\xe2\x96"); }));
+    terminal->Pump(300);
+    terminal->Type("\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28c");  // 37 bytes
+    terminal->Type("\x1b[" + std::string(38, ';') + "20H");      // and a long report
+    terminal->Pump(500);
+    EXPECT_TRUE(Showing(*terminal, "\xe2\x96"));
+    EXPECT_FALSE(Showing(*terminal, "NOTICE"));
+    terminal->Character('x');
+    EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "NOTICE"); }));
 }
 
 TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {
-    auto terminal = startProgram(kBinary / "catalog");
-    passPictureAndNotice(*terminal);
-    openMailFaxMenu(*terminal);
+    auto terminal = StartProgram(kBinary / "catalog");
+    PassPictureAndNotice(*terminal);
+    OpenMailFaxMenu(*terminal);
     // Esc bytes and arrows inside a long paste: the submenu stays open.
-    terminal->type("\x1b[200~" + std::string(3000, 'z') + "\x1b\x1b\x1b[A\x1b\x1b[201~");
-    terminal->pump(500);
-    EXPECT_TRUE(showing(*terminal, "Fill in the Form"));
+    terminal->Type("\x1b[200~" + std::string(3000, 'z') + "\x1b\x1b\x1b[A\x1b\x1b[201~");
+    terminal->Pump(500);
+    EXPECT_TRUE(Showing(*terminal, "Fill in the Form"));
     // A thousand arrows typed ahead in one burst, then a real Esc: all taken, in order.
     std::string burst;
     for (int i = 0; i < 1000; ++i) burst += "\x1b[B";
-    terminal->type(burst);
-    terminal->key(VTERM_KEY_ESCAPE);
-    EXPECT_TRUE(terminal->waitFor([&] { return !showing(*terminal, "Fill in the Form"); }));
-    EXPECT_TRUE(showing(*terminal, "Spring 1990"));
+    terminal->Type(burst);
+    terminal->Key(VTERM_KEY_ESCAPE);
+    EXPECT_TRUE(terminal->WaitFor([&] { return !Showing(*terminal, "Fill in the Form"); }));
+    EXPECT_TRUE(Showing(*terminal, "Spring 1990"));
 }
 
 // Alt+7 for F7 where the terminal keeps its F-keys: here tmux inside an xterm as it comes,
 // which passes the eight-bit form on.
 TEST(ProgramTerminal, AltSevenAcceptsTheTermsInsideTmuxInsideXterm) {
-    auto terminal = startProgram(kBinary / "catalog", "tmux-256color");
-    passPictureAndNotice(*terminal);
-    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Press [F7]"); }));
-    terminal->character('7', VTERM_MOD_ALT);
-    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Spring 1990"); }));
-    EXPECT_NE(terminal->written().find("\xe2\x94"), std::string::npos);
+    auto terminal = StartProgram(kBinary / "catalog", "tmux-256color");
+    PassPictureAndNotice(*terminal);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Press [F7]"); }));
+    terminal->Character('7', VTERM_MOD_ALT);
+    EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Spring 1990"); }));
+    EXPECT_NE(terminal->Written().find("\xe2\x94"), std::string::npos);
 }
 
 // What a user pastes into a field arrives as text in every terminal that brackets a paste
@@ -156,25 +156,25 @@ TEST(ProgramTerminal, AltSevenAcceptsTheTermsInsideTmuxInsideXterm) {
 class PasteIntoAField : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PasteIntoAField, NothingInItActsAsAKey) {
-    auto terminal = startProgram(kBinary / "catalog", GetParam(), {.eightBitAlt = false});
-    passPictureAndNotice(*terminal);
-    openMailFaxMenu(*terminal);
-    terminal->key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Mail/Fax Information Form"); }));
+    auto terminal = StartProgram(kBinary / "catalog", GetParam(), {.eightBitAlt = false});
+    PassPictureAndNotice(*terminal);
+    OpenMailFaxMenu(*terminal);
+    terminal->Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Mail/Fax Information Form"); }));
     // The date fills its field, which moves on to the name.
-    for (char ch : std::string("12/22/26")) terminal->character(static_cast<unsigned char>(ch));
-    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Name: _"); })) << [&] {
+    for (char ch : std::string("12/22/26")) terminal->Character(static_cast<unsigned char>(ch));
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Name: _"); })) << [&] {
         std::string t;
-        for (int r = 1; r <= 25; ++r) t += terminal->rowText(r) + "\n";
+        for (int r = 1; r <= 25; ++r) t += terminal->RowText(r) + "\n";
         return t;
     }();
-    terminal->paste(
+    terminal->Paste(
         "AB\x1b"
         "CD\x7f"
         "E");
     // The text, and the field's drawn cursor after it.
-    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Name: ABCDE\u2584_"); }));
-    EXPECT_FALSE(showing(*terminal, "Print the Form"));
+    EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Name: ABCDE\u2584_"); }));
+    EXPECT_FALSE(Showing(*terminal, "Print the Form"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PasteIntoAField,
@@ -192,18 +192,18 @@ INSTANTIATE_TEST_SUITE_P(Terminals, PasteIntoAField,
                          });
 
 TEST(ProgramTerminal, APasteIntoTheFormIsTypedIntoItsFields) {
-    auto terminal = startProgram(kBinary / "catalog");
-    passPictureAndNotice(*terminal);
-    openMailFaxMenu(*terminal);
-    terminal->key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Mail/Fax Information Form"); }));
-    for (char ch : std::string("12/22/26")) terminal->character(static_cast<unsigned char>(ch));
+    auto terminal = StartProgram(kBinary / "catalog");
+    PassPictureAndNotice(*terminal);
+    OpenMailFaxMenu(*terminal);
+    terminal->Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Mail/Fax Information Form"); }));
+    for (char ch : std::string("12/22/26")) terminal->Character(static_cast<unsigned char>(ch));
     // Esc (the form's menu), an arrow and a Backspace inside the paste do nothing; its line
     // end moves on to the next field as Enter does.
-    terminal->type("\x1b[200~Ann\x1b\x1b[A\x7f Example\nEngineer\x1b[201~");
-    EXPECT_TRUE(terminal->waitFor([&] { return showing(*terminal, "Title: Engineer"); }));
-    EXPECT_TRUE(showing(*terminal, "Name: Ann Example_"));
-    EXPECT_FALSE(showing(*terminal, "Print the Form"));
+    terminal->Type("\x1b[200~Ann\x1b\x1b[A\x7f Example\nEngineer\x1b[201~");
+    EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Title: Engineer"); }));
+    EXPECT_TRUE(Showing(*terminal, "Name: Ann Example_"));
+    EXPECT_FALSE(Showing(*terminal, "Print the Form"));
 }
 
 }  // namespace

@@ -42,22 +42,22 @@ struct EnvironmentCase {
 
 void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 
-bool showing(const VtermPty& terminal, const std::string& text) {
+bool Showing(const VtermPty& terminal, const std::string& text) {
     for (int row = 1; row <= console::kRows; ++row) {
-        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
 
-bool hasColour(const VTermScreenCell& cell) {
+bool HasColour(const VTermScreenCell& cell) {
     return !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
 }
 
-int colouredCells(const VtermPty& terminal) {
+int ColouredCells(const VtermPty& terminal) {
     int count = 0;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            count += hasColour(terminal.cell(column, row)) ? 1 : 0;
+            count += HasColour(terminal.CellAt(column, row)) ? 1 : 0;
         }
     }
     return count;
@@ -65,11 +65,11 @@ int colouredCells(const VtermPty& terminal) {
 
 // Cells that hold what no screen of the program draws: a replacement character, or a
 // control character shown instead of acted on.
-std::string garbageCells(const VtermPty& terminal) {
+std::string GarbageCells(const VtermPty& terminal) {
     std::string found;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            const char32_t ch = terminal.cell(column, row).chars[0];
+            const char32_t ch = terminal.CellAt(column, row).chars[0];
             if (ch == U'\uFFFD' || (ch != 0 && ch < 0x20) || (ch >= 0x7F && ch < 0xA0)) {
                 found += " " + std::to_string(column) + "," + std::to_string(row);
             }
@@ -81,7 +81,7 @@ std::string garbageCells(const VtermPty& terminal) {
 // Control bytes in what the program wrote other than those that move the cursor (BS, LF,
 // CR), start a sequence (ESC) or break one off on the way out (CAN): a code page 437 glyph
 // of the control range sent as itself would be one.
-std::string strayControls(const std::string& written) {
+std::string StrayControls(const std::string& written) {
     std::string found;
     for (const char ch : written) {
         const auto byte = static_cast<unsigned char>(ch);
@@ -94,10 +94,10 @@ std::string strayControls(const std::string& written) {
 }
 
 // The screens the same program draws headless after the keys: the last one.
-console::ScreenModel headlessScreen(const std::string& keys, bool monochrome) {
+console::ScreenModel HeadlessScreen(const std::string& keys, bool monochrome) {
     console::HeadlessBackend backend(keys, monochrome);
-    testing::runProgram(backend, kBinary / "catalog");
-    return backend.lastFrame().model();
+    testing::RunProgram(backend, kBinary / "catalog");
+    return backend.LastFrame().Model();
 }
 
 class ProgramOnTerminal : public ::testing::TestWithParam<EnvironmentCase> {};
@@ -109,122 +109,122 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
         {(kBinary / "kestravon").string(), "--catalog=" + (kBinary / "catalog").string()}, c.env,
         80, 25, c.emulated);
     if (c.refusal) {
-        const auto status = terminal.waitForExit(kWaitMs);
+        const auto status = terminal.WaitForExit(kWaitMs);
         ASSERT_TRUE(status);
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-        EXPECT_NE(terminal.written().find(c.refusal), std::string::npos) << terminal.written();
+        EXPECT_NE(terminal.Written().find(c.refusal), std::string::npos) << terminal.Written();
         // Not a byte of set-up: no mode switched, so nothing to put back.
-        EXPECT_EQ(terminal.written().find('\x1b'), std::string::npos) << terminal.written();
-        EXPECT_TRUE(terminalLeftAsFound(terminal));
+        EXPECT_EQ(terminal.Written().find('\x1b'), std::string::npos) << terminal.Written();
+        EXPECT_TRUE(TerminalLeftAsFound(terminal));
         return;
     }
     const bool mono = c.depth == ColourDepth::kMonochrome;
     // The picture first, in colour (none on a monochrome display).
     if (!mono) {
-        ASSERT_TRUE(terminal.waitFor([&] { return colouredCells(terminal) > 1000; }, kWaitMs))
+        ASSERT_TRUE(terminal.WaitFor([&] { return ColouredCells(terminal) > 1000; }, kWaitMs))
             << "no picture";
-        EXPECT_FALSE(showing(terminal, "NOTICE"));
-        terminal.character('x');
+        EXPECT_FALSE(Showing(terminal, "NOTICE"));
+        terminal.Character('x');
     }
-    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "NOTICE"); }, kWaitMs));
-    terminal.character(' ');
-    ASSERT_TRUE(terminal.waitFor([&] { return showing(terminal, "Press [F7]"); }, kWaitMs));
-    terminal.functionKey(7);
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }, kWaitMs));
+    terminal.Character(' ');
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }, kWaitMs));
+    terminal.FunctionKey(7);
 
     const std::string toMenu = mono ? "<Space><F7>" : "x<Space><F7>";
-    const console::ScreenModel menu = headlessScreen(toMenu, mono);
+    const console::ScreenModel menu = HeadlessScreen(toMenu, mono);
     EXPECT_TRUE(
-        terminal.waitFor([&] { return screenMatches(terminal, menu, c.depth, c.ascii); }, kWaitMs));
-    EXPECT_TRUE(screenMatches(terminal, menu, c.depth, c.ascii));
+        terminal.WaitFor([&] { return ScreenMatches(terminal, menu, c.depth, c.ascii); }, kWaitMs));
+    EXPECT_TRUE(ScreenMatches(terminal, menu, c.depth, c.ascii));
     // What a user reads there, said plainly besides the cell by cell comparison.
-    EXPECT_EQ(terminal.rowText(1).substr(0, std::string(kTitle).size()), kTitle);
+    EXPECT_EQ(terminal.RowText(1).substr(0, std::string(kTitle).size()), kTitle);
     // The bar, its first item boxed by the highlight: a frame line, not a '?', in ASCII.
-    const std::string bar = terminal.rowText(3);
+    const std::string bar = terminal.RowText(3);
     const std::string line = c.ascii ? "|" : "\u2502";
     EXPECT_EQ(
         bar.substr(0, bar.find_last_not_of(' ') + 1),
         line + "Selection" + line + "   Look-ups     Documents    Mail/Fax     Help         Quit")
         << bar;
-    EXPECT_EQ(garbageCells(terminal), "");
+    EXPECT_EQ(GarbageCells(terminal), "");
     if (c.ascii) {
-        const std::string& written = terminal.written();
+        const std::string& written = terminal.Written();
         EXPECT_EQ(std::count_if(written.begin(), written.end(),
                                 [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }),
                   0);
     }
     if (mono) {
-        EXPECT_EQ(colouredCells(terminal), 0);
+        EXPECT_EQ(ColouredCells(terminal), 0);
     } else {
-        EXPECT_GT(colouredCells(terminal), 0);
+        EXPECT_GT(ColouredCells(terminal), 0);
     }
-    EXPECT_EQ(terminal.altScreen(), c.alternateScreen);
+    EXPECT_EQ(terminal.AltScreen(), c.alternateScreen);
     // Hidden everywhere: where terminfo names no way (vt100), by the usual DEC private mode.
-    EXPECT_FALSE(terminal.cursorVisible());
+    EXPECT_FALSE(terminal.CursorVisible());
 
     // Q picks Quit on the bar, Enter takes it; the farewell waits for a key.
-    terminal.character('q');
-    terminal.key(VTERM_KEY_ENTER);
-    const console::ScreenModel farewell = headlessScreen(toMenu + "q<Enter>", mono);
-    EXPECT_TRUE(terminal.waitFor(
-        [&] { return screenMatches(terminal, farewell, c.depth, c.ascii); }, kWaitMs));
-    EXPECT_TRUE(showing(terminal, "Thank you")) << terminal.rowText(12);
-    terminal.character('x');
-    const auto status = terminal.waitForExit(kWaitMs);
+    terminal.Character('q');
+    terminal.Key(VTERM_KEY_ENTER);
+    const console::ScreenModel farewell = HeadlessScreen(toMenu + "q<Enter>", mono);
+    EXPECT_TRUE(terminal.WaitFor(
+        [&] { return ScreenMatches(terminal, farewell, c.depth, c.ascii); }, kWaitMs));
+    EXPECT_TRUE(Showing(terminal, "Thank you")) << terminal.RowText(12);
+    terminal.Character('x');
+    const auto status = terminal.WaitForExit(kWaitMs);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    EXPECT_TRUE(terminalLeftAsFound(terminal));
-    EXPECT_EQ(strayControls(terminal.written()), "");
+    EXPECT_TRUE(TerminalLeftAsFound(terminal));
+    EXPECT_EQ(StrayControls(terminal.Written()), "");
     // The shell's screen again (or, without an alternate screen, a cleared one), in the
     // terminal's own colours.
-    EXPECT_FALSE(showing(terminal, "KESTRAVON Catalog"));
-    EXPECT_FALSE(showing(terminal, "Thank you"));
-    EXPECT_EQ(colouredCells(terminal), 0);
+    EXPECT_FALSE(Showing(terminal, "KESTRAVON Catalog"));
+    EXPECT_FALSE(Showing(terminal, "Thank you"));
+    EXPECT_EQ(ColouredCells(terminal), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, ProgramOnTerminal,
     ::testing::Values(
-        EnvironmentCase{"xterm256", terminalEnvironment("xterm-256color")},
-        EnvironmentCase{"truecolour", terminalEnvironment("xterm-256color", "truecolor"),
+        EnvironmentCase{"xterm256", TerminalEnvironment("xterm-256color")},
+        EnvironmentCase{"truecolour", TerminalEnvironment("xterm-256color", "truecolor"),
                         ColourDepth::kTrueColour},
-        EnvironmentCase{"xterm8", terminalEnvironment("xterm"), ColourDepth::kAnsi8},
-        EnvironmentCase{"screen", terminalEnvironment("screen"), ColourDepth::kAnsi8},
+        EnvironmentCase{"xterm8", TerminalEnvironment("xterm"), ColourDepth::kAnsi8},
+        EnvironmentCase{"screen", TerminalEnvironment("screen"), ColourDepth::kAnsi8},
         // GNU screen as it comes ("altscreen off"): the switches to the alternate screen
         // and back do nothing, and the program's last screen must not stay.
         EnvironmentCase{"screenAltScreenOff",
-                        terminalEnvironment("screen"),
+                        TerminalEnvironment("screen"),
                         ColourDepth::kAnsi8,
                         false,
                         false,
                         nullptr,
                         {.alternateScreen = false}},
         // 8 colours, bold not brightened.
-        EnvironmentCase{"mlterm", terminalEnvironment("mlterm"), ColourDepth::kAnsi8},
+        EnvironmentCase{"mlterm", TerminalEnvironment("mlterm"), ColourDepth::kAnsi8},
         EnvironmentCase{"kitty",
-                        terminalEnvironment("xterm-kitty"),
+                        TerminalEnvironment("xterm-kitty"),
                         ColourDepth::kAnsi16,
                         false,
                         true,
                         nullptr,
                         {.eightBitAlt = false}},
-        EnvironmentCase{"tmux", terminalEnvironment("tmux-256color")},
-        EnvironmentCase{"linux", terminalEnvironment("linux"), ColourDepth::kAnsi8, false, false},
-        EnvironmentCase{"vt100", terminalEnvironment("vt100"), ColourDepth::kMonochrome, false,
+        EnvironmentCase{"tmux", TerminalEnvironment("tmux-256color")},
+        EnvironmentCase{"linux", TerminalEnvironment("linux"), ColourDepth::kAnsi8, false, false},
+        EnvironmentCase{"vt100", TerminalEnvironment("vt100"), ColourDepth::kMonochrome, false,
                         false},
-        EnvironmentCase{"noColor", terminalEnvironment("xterm-256color", "", "1"),
+        EnvironmentCase{"noColor", TerminalEnvironment("xterm-256color", "", "1"),
                         ColourDepth::kMonochrome},
         // Not in terminfo: taken for an ANSI terminal with 8 colours and an alternate screen.
-        EnvironmentCase{"unknownTerm", terminalEnvironment("kestravon-ansi"), ColourDepth::kAnsi8},
-        EnvironmentCase{"langC", terminalEnvironment("xterm-256color", "", "", "C"),
+        EnvironmentCase{"unknownTerm", TerminalEnvironment("kestravon-ansi"), ColourDepth::kAnsi8},
+        EnvironmentCase{"langC", TerminalEnvironment("xterm-256color", "", "", "C"),
                         ColourDepth::kAnsi16, true},
-        EnvironmentCase{"langUnset", terminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
+        EnvironmentCase{"langUnset", TerminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
                         true},
         // The locale need not be installed: its name says what the terminal shows.
-        EnvironmentCase{"latin1Linux", terminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
+        EnvironmentCase{"latin1Linux", TerminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
                         ColourDepth::kAnsi8, true, false},
-        EnvironmentCase{"termUnset", terminalEnvironment(""), ColourDepth::kAnsi16, false, true,
+        EnvironmentCase{"termUnset", TerminalEnvironment(""), ColourDepth::kAnsi16, false, true,
                         "kestravon: TERM is not set"},
-        EnvironmentCase{"dumb", terminalEnvironment("dumb"), ColourDepth::kAnsi16, false, true,
+        EnvironmentCase{"dumb", TerminalEnvironment("dumb"), ColourDepth::kAnsi16, false, true,
                         "kestravon: the terminal \"dumb\" cannot place the cursor"}),
     [](const auto& param) { return std::string(param.param.name); });
 

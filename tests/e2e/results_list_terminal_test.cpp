@@ -17,10 +17,10 @@ namespace {
 constexpr const char* kSeries = "CCLSSLBT";
 
 // The cells as text; a character outside ASCII shows as '?'.
-std::string cells(const VtermPty& terminal, int row, int column, int count) {
+std::string Cells(const VtermPty& terminal, int row, int column, int count) {
     std::string text;
     for (int c = column; c < column + count; ++c) {
-        const std::uint32_t ch = terminal.cell(c, row).chars[0];
+        const std::uint32_t ch = terminal.CellAt(c, row).chars[0];
         text += ch == 0 ? ' ' : ch < 0x80 ? static_cast<char>(ch) : '?';
     }
     return text;
@@ -36,63 +36,63 @@ TEST(ResultsListTerminal, ScrollPageSortAndLeaveOnARealTerminal) {
                        {"TMUX", ""},
                        {"STY", ""}});
     auto rangeIs = [&](const std::string& range) {
-        return terminal.waitFor([&] { return cells(terminal, 4, 2, 7) == range; });
+        return terminal.WaitFor([&] { return Cells(terminal, 4, 2, 7) == range; });
     };
-    ASSERT_TRUE(terminal.waitFor(
-        [&] { return terminal.rowText(2).find("Results of INQUIRY - ") != std::string::npos; }));
+    ASSERT_TRUE(terminal.WaitFor(
+        [&] { return terminal.RowText(2).find("Results of INQUIRY - ") != std::string::npos; }));
     ASSERT_TRUE(rangeIs("  1- 14"));
-    const std::string title = terminal.rowText(2);
+    const std::string title = terminal.RowText(2);
     const int count = std::stoi(title.substr(title.find(" - ") + 3));
     ASSERT_GT(count, 30) << "the series makes enough parts to scroll";
-    const std::string firstLine = cells(terminal, 5, 2, 20);
-    const std::string secondLine = cells(terminal, 6, 2, 20);
+    const std::string firstLine = Cells(terminal, 5, 2, 20);
+    const std::string secondLine = Cells(terminal, 6, 2, 20);
 
     // One line down: the part lines move in a scroll region, the new line drawn alone.
-    std::size_t before = terminal.written().size();
-    terminal.key(VTERM_KEY_DOWN);
+    std::size_t before = terminal.Written().size();
+    terminal.Key(VTERM_KEY_DOWN);
     ASSERT_TRUE(rangeIs("  2- 15"));
-    terminal.pump(50);
-    std::string step = terminal.written().substr(before);
+    terminal.Pump(50);
+    std::string step = terminal.Written().substr(before);
     EXPECT_NE(step.find("\x1b[5;18r"), std::string::npos);
     EXPECT_LT(step.size(), 600u);
-    EXPECT_EQ(cells(terminal, 5, 2, 20), secondLine);
-    terminal.key(VTERM_KEY_UP);
+    EXPECT_EQ(Cells(terminal, 5, 2, 20), secondLine);
+    terminal.Key(VTERM_KEY_UP);
     ASSERT_TRUE(rangeIs("  1- 14"));
-    EXPECT_EQ(cells(terminal, 5, 2, 20), firstLine);
+    EXPECT_EQ(Cells(terminal, 5, 2, 20), firstLine);
 
     // End runs to the last part, Home back to the first.
-    terminal.key(VTERM_KEY_END);
+    terminal.Key(VTERM_KEY_END);
     const auto threeWide = [](int n) {
         const std::string digits = std::to_string(n);
         return std::string(3 - std::min<std::size_t>(3, digits.size()), ' ') + digits;
     };
     ASSERT_TRUE(rangeIs(threeWide(count - 13) + "-" + threeWide(count)));
-    terminal.key(VTERM_KEY_HOME);
+    terminal.Key(VTERM_KEY_HOME);
     ASSERT_TRUE(rangeIs("  1- 14"));
 
     // Column paging: RIGHT drops the first value column, LEFT brings it back.
-    const std::string headings = terminal.rowText(3);
-    terminal.key(VTERM_KEY_RIGHT);
-    ASSERT_TRUE(terminal.waitFor([&] { return terminal.rowText(3) != headings; }));
-    terminal.key(VTERM_KEY_LEFT);
-    ASSERT_TRUE(terminal.waitFor([&] { return terminal.rowText(3) == headings; }));
+    const std::string headings = terminal.RowText(3);
+    terminal.Key(VTERM_KEY_RIGHT);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.RowText(3) != headings; }));
+    terminal.Key(VTERM_KEY_LEFT);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.RowText(3) == headings; }));
 
     // F5: the two menus, the first parameter and NONE; the notice and its last figures
     // reach the terminal before the list comes back from its top.
-    terminal.key(VTERM_KEY_DOWN);
+    terminal.Key(VTERM_KEY_DOWN);
     ASSERT_TRUE(rangeIs("  2- 15"));
-    terminal.functionKey(5);
-    ASSERT_TRUE(terminal.waitFor(
-        [&] { return terminal.rowText(5).find("First SORT Parameter") != std::string::npos; }));
-    terminal.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(terminal.waitFor(
-        [&] { return terminal.rowText(7).find("Second SORT Parameter") != std::string::npos; }));
-    before = terminal.written().size();
-    terminal.key(VTERM_KEY_END);
-    terminal.key(VTERM_KEY_ENTER);
+    terminal.FunctionKey(5);
+    ASSERT_TRUE(terminal.WaitFor(
+        [&] { return terminal.RowText(5).find("First SORT Parameter") != std::string::npos; }));
+    terminal.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(terminal.WaitFor(
+        [&] { return terminal.RowText(7).find("Second SORT Parameter") != std::string::npos; }));
+    before = terminal.Written().size();
+    terminal.Key(VTERM_KEY_END);
+    terminal.Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(rangeIs("  1- 14"));
-    terminal.pump(100);
-    const std::string sort = terminal.written().substr(before);
+    terminal.Pump(100);
+    const std::string sort = terminal.Written().substr(before);
     const auto figure = sort.find("100.0%");
     EXPECT_NE(figure, std::string::npos) << "the progress figure was sent";
     EXPECT_NE(sort.find("Complete:"), std::string::npos) << "the wait notice was sent";
@@ -100,16 +100,16 @@ TEST(ResultsListTerminal, ScrollPageSortAndLeaveOnARealTerminal) {
     // The list comes back after the figures: the notice's cells and the reordered lines.
     ASSERT_NE(figure, std::string::npos);
     EXPECT_GT(sort.size() - figure, 500u) << "the list was drawn again after the figures";
-    EXPECT_EQ(terminal.rowText(14).find("100.0%"), std::string::npos);
+    EXPECT_EQ(terminal.RowText(14).find("100.0%"), std::string::npos);
 
     // Esc: the screen beneath returns; the driver ends on q with code 0.
-    terminal.key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(terminal.waitFor(
-        [&] { return terminal.rowText(24).find("list closed") != std::string::npos; }));
-    EXPECT_EQ(terminal.rowText(2).find("Results of INQUIRY"), std::string::npos);
-    EXPECT_NE(terminal.rowText(5).find("row5"), std::string::npos);
-    terminal.character('q');
-    const auto status = terminal.waitForExit();
+    terminal.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(terminal.WaitFor(
+        [&] { return terminal.RowText(24).find("list closed") != std::string::npos; }));
+    EXPECT_EQ(terminal.RowText(2).find("Results of INQUIRY"), std::string::npos);
+    EXPECT_NE(terminal.RowText(5).find("row5"), std::string::npos);
+    terminal.Character('q');
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }

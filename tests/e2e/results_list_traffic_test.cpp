@@ -15,12 +15,12 @@
 namespace kestravon::testing {
 namespace {
 
-int changedCells(const console::Frame& a, const console::Frame& b) {
+int ChangedCells(const console::Frame& a, const console::Frame& b) {
     int changed = 0;
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            changed += a.charAt(column, row) != b.charAt(column, row) ||
-                       a.attrAt(column, row) != b.attrAt(column, row);
+            changed += a.CharAt(column, row) != b.CharAt(column, row) ||
+                       a.AttrAt(column, row) != b.AttrAt(column, row);
         }
     }
     return changed;
@@ -31,16 +31,16 @@ TEST(ResultsListTraffic, OneLineOfScrollingGoesAsAScrollRegion) {
     for (const bool busyBeneath : {false, true}) {
         ResultsHarness h;
         if (busyBeneath) {
-            auto& screen = h.console.screen();
+            auto& screen = h.console.Screen();
             for (int row = 1; row <= 24; ++row) {
-                screen.gotoXY(1, row);
-                screen.setAttribute(static_cast<std::uint8_t>(0x10 * (row % 7) + 0x0F));
-                screen.write(std::string(80, static_cast<char>('a' + row)));
+                screen.GotoXy(1, row);
+                screen.SetAttribute(static_cast<std::uint8_t>(0x10 * (row % 7) + 0x0F));
+                screen.Write(std::string(80, static_cast<char>('a' + row)));
             }
         }
-        h.setParts(numberedParts(40));
-        h.browseUntilOut("<Down><Up>");
-        const auto& frames = h.backend.frames();
+        h.SetParts(NumberedParts(40));
+        h.BrowseUntilOut("<Down><Up>");
+        const auto& frames = h.backend.Frames();
         ASSERT_EQ(frames.size(), 3u);
 
         const console::CursorState hidden{false, 1, 1};
@@ -48,16 +48,16 @@ TEST(ResultsListTraffic, OneLineOfScrollingGoesAsAScrollRegion) {
         console::ScreenPainter cellsOnly(console::ColourDepth::kAnsi16, console::CursorStrings{},
                                          false);
         console::PaintedTerminal terminal;
-        const std::string whole = scrolling.paint(frames[0].model(), hidden);
-        terminal.feed(whole);
-        cellsOnly.paint(frames[0].model(), hidden);
+        const std::string whole = scrolling.Paint(frames[0].Model(), hidden);
+        terminal.Feed(whole);
+        cellsOnly.Paint(frames[0].Model(), hidden);
         const char* steps[] = {"Down", "Up"};
         for (std::size_t i = 1; i <= 2; ++i) {
-            const auto model = frames[i].model();
-            const std::string bytes = scrolling.paint(model, hidden);
-            const std::string cellBytes = cellsOnly.paint(model, hidden);
-            terminal.feed(bytes);
-            EXPECT_TRUE(console::showsModel(terminal, model, console::ColourDepth::kAnsi16))
+            const auto model = frames[i].Model();
+            const std::string bytes = scrolling.Paint(model, hidden);
+            const std::string cellBytes = cellsOnly.Paint(model, hidden);
+            terminal.Feed(bytes);
+            EXPECT_TRUE(console::ShowsModel(terminal, model, console::ColourDepth::kAnsi16))
                 << steps[i - 1];
             // The part lines (rows 5-18) move: a region, one line out, one line in.
             EXPECT_NE(bytes.find("\x1b[5;18r"), std::string::npos) << steps[i - 1];
@@ -69,7 +69,7 @@ TEST(ResultsListTraffic, OneLineOfScrollingGoesAsAScrollRegion) {
                 "%s beneath, %s of one line: %zu bytes with a scroll region, %zu "
                 "drawing the %d changed cells, %zu the whole screen\n",
                 busyBeneath ? "text" : "blank", steps[i - 1], bytes.size(), cellBytes.size(),
-                changedCells(frames[i - 1], frames[i]), whole.size());
+                ChangedCells(frames[i - 1], frames[i]), whole.size());
         }
     }
 }

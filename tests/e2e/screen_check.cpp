@@ -12,11 +12,11 @@ namespace kestravon::e2e {
 
 using console::ColourDepth;
 
-::testing::AssertionResult cellMatches(const VtermPty& terminal, int column, int row,
+::testing::AssertionResult CellMatches(const VtermPty& terminal, int column, int row,
                                        console::Cell expected, ColourDepth depth, bool ascii) {
-    const VTermScreenCell cell = terminal.cell(column, row);
-    const char32_t wantChar = ascii ? static_cast<char32_t>(console::asciiGlyph(expected.ch))
-                                    : console::cp437ToUnicode(expected.ch);
+    const VTermScreenCell cell = terminal.CellAt(column, row);
+    const char32_t wantChar = ascii ? static_cast<char32_t>(console::AsciiGlyph(expected.ch))
+                                    : console::Cp437ToUnicode(expected.ch);
     const char32_t gotChar = cell.chars[0] == 0 ? U' ' : cell.chars[0];
     std::ostringstream why;
     why << "cell " << column << "," << row << ": ";
@@ -38,7 +38,7 @@ using console::ColourDepth;
     bool ok = true;
     switch (depth) {
         case ColourDepth::kAnsi16:
-            ok = indexed(cell.fg, console::ansiIndexOfDos(static_cast<std::uint8_t>(fg))) &&
+            ok = indexed(cell.fg, console::AnsiIndexOfDos(static_cast<std::uint8_t>(fg))) &&
                  indexed(cell.bg, console::kDosToAnsi[static_cast<std::size_t>(bg)]) &&
                  !cell.attrs.bold;
             break;
@@ -58,9 +58,9 @@ using console::ColourDepth;
                        static_cast<std::uint32_t>(c.g) << 8 | c.b;
             };
             ok = VTERM_COLOR_IS_RGB(&cell.fg) && VTERM_COLOR_IS_RGB(&cell.bg) &&
-                 terminal.rgbOf(cell.fg) ==
+                 terminal.RgbOf(cell.fg) ==
                      rgb(console::kVgaPalette[static_cast<std::size_t>(fg)]) &&
-                 terminal.rgbOf(cell.bg) == rgb(console::kVgaPalette[static_cast<std::size_t>(bg)]);
+                 terminal.RgbOf(cell.bg) == rgb(console::kVgaPalette[static_cast<std::size_t>(bg)]);
             break;
         }
         case ColourDepth::kMonochrome:
@@ -71,7 +71,7 @@ using console::ColourDepth;
     }
     if (!ok) {
         why << "attribute 0x" << std::hex << int{expected.attr} << " shows fg #"
-            << terminal.rgbOf(cell.fg) << " bg #" << terminal.rgbOf(cell.bg) << std::dec << " bold "
+            << terminal.RgbOf(cell.fg) << " bg #" << terminal.RgbOf(cell.bg) << std::dec << " bold "
             << cell.attrs.bold << " reverse " << cell.attrs.reverse;
         return ::testing::AssertionFailure() << why.str();
     }
@@ -79,36 +79,37 @@ using console::ColourDepth;
 }
 
 // The first mismatch between the emulator and the screen model, or success.
-::testing::AssertionResult screenMatches(const VtermPty& terminal,
+::testing::AssertionResult ScreenMatches(const VtermPty& terminal,
                                          const console::ScreenModel& model, ColourDepth depth,
                                          bool ascii) {
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            auto result = cellMatches(terminal, column, row, model.cell(column, row), depth, ascii);
+            auto result =
+                CellMatches(terminal, column, row, model.CellAt(column, row), depth, ascii);
             if (!result) return result;
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-bool terminalSettingsRestored(int masterFd) {
+bool TerminalSettingsRestored(int masterFd) {
     termios settings{};
     if (tcgetattr(masterFd, &settings) != 0) return false;
     return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_lflag & ISIG);
 }
 
-::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal) {
-    if (terminal.altScreen()) {
+::testing::AssertionResult TerminalLeftAsFound(VtermPty& terminal) {
+    if (terminal.AltScreen()) {
         return ::testing::AssertionFailure() << "still on the alternate screen";
     }
-    if (!terminal.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
-    if (!terminalSettingsRestored(terminal.masterFd())) {
+    if (!terminal.CursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
+    if (!TerminalSettingsRestored(terminal.MasterFd())) {
         return ::testing::AssertionFailure() << "terminal still in raw mode";
     }
-    if (terminal.metaSendsEscape() != terminal.emulated().metaSendsEscape) {
+    if (terminal.MetaSendsEscape() != terminal.Emulated().metaSendsEscape) {
         return ::testing::AssertionFailure() << "meta-sends-escape not put back";
     }
-    const std::string& written = terminal.written();
+    const std::string& written = terminal.Written();
     if (written.rfind("\x1b[?2004h") != std::string::npos &&
         written.rfind("\x1b[?2004l") < written.rfind("\x1b[?2004h")) {
         return ::testing::AssertionFailure() << "bracketed paste left on";

@@ -11,20 +11,20 @@
 namespace kestravon::e2e {
 
 // How one cell must look for a code page 437 character and DOS attribute.
-::testing::AssertionResult cellMatches(const VtermPty& terminal, int column, int row,
+::testing::AssertionResult CellMatches(const VtermPty& terminal, int column, int row,
                                        console::Cell expected, console::ColourDepth depth,
                                        bool ascii = false);
 
 // The first mismatch between the emulator and the screen model, or success.
-::testing::AssertionResult screenMatches(const VtermPty& terminal,
+::testing::AssertionResult ScreenMatches(const VtermPty& terminal,
                                          const console::ScreenModel& model,
                                          console::ColourDepth depth, bool ascii = false);
 
 // Whether the terminal's settings are back to line editing, echo and signals.
-bool terminalSettingsRestored(int masterFd);
+bool TerminalSettingsRestored(int masterFd);
 
 // The terminal as the program found it: main screen, cursor shown, line editing and echo
 // on, bracketed paste off again, meta-sends-escape as it was.
-::testing::AssertionResult terminalLeftAsFound(VtermPty& terminal);
+::testing::AssertionResult TerminalLeftAsFound(VtermPty& terminal);
 
 }  // namespace kestravon::e2e

@@ -40,47 +40,47 @@ class ProbeRun {
   public:
     explicit ProbeRun(const std::map<std::string, std::string>& env, int columns = 80,
                       int rows = 25, EmulatedTerminal emulated = {})
-        : logPath_(makeLogPath()),
+        : logPath_(MakeLogPath()),
           terminal_({KESTRAVON_TERMINAL_PROBE, logPath_}, env, columns, rows, emulated) {}
     // The probe run by a shell command; {probe} and {log} stand for the probe and its log.
     ProbeRun(const std::map<std::string, std::string>& env, const std::string& shellCommand)
-        : logPath_(makeLogPath()),
-          terminal_({"/bin/sh", "-c", expand(shellCommand, logPath_)}, env) {}
+        : logPath_(MakeLogPath()),
+          terminal_({"/bin/sh", "-c", Expand(shellCommand, logPath_)}, env) {}
     ~ProbeRun() { std::remove(logPath_.c_str()); }
 
-    VtermPty& terminal() { return terminal_; }
+    VtermPty& Terminal() { return terminal_; }
 
-    std::string log() const {
+    std::string Log() const {
         std::ifstream file(logPath_);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
     }
-    bool logged(const std::string& line) const {
-        return ("\n" + log()).find("\n" + line + "\n") != std::string::npos;
+    bool Logged(const std::string& line) const {
+        return ("\n" + Log()).find("\n" + line + "\n") != std::string::npos;
     }
-    bool waitForLog(const std::string& line, int timeoutMs = 5000) {
-        return terminal_.waitFor([&] { return logged(line); }, timeoutMs);
+    bool WaitForLog(const std::string& line, int timeoutMs = 5000) {
+        return terminal_.WaitFor([&] { return Logged(line); }, timeoutMs);
     }
     // The number logged after "prefix=" on the line starting with prefix.
-    long logNumber(const std::string& prefix) const {
-        const std::string text = log();
+    long LogNumber(const std::string& prefix) const {
+        const std::string text = Log();
         const auto at = text.find(prefix + "=");
         return at == std::string::npos ? -1 : std::stol(text.substr(at + prefix.size() + 1));
     }
-    std::vector<std::string> keys() const {
+    std::vector<std::string> Keys() const {
         std::vector<std::string> lines;
-        std::istringstream text(log());
+        std::istringstream text(Log());
         for (std::string line; std::getline(text, line);) {
             if (line.rfind("key ", 0) == 0) lines.push_back(line);
         }
         return lines;
     }
 
-    const std::string& logPath() const { return logPath_; }
+    const std::string& LogPath() const { return logPath_; }
 
   private:
-    static std::string expand(std::string command, const std::string& log) {
+    static std::string Expand(std::string command, const std::string& log) {
         for (const auto& [name, value] :
              {std::pair<std::string, std::string>{"{probe}", KESTRAVON_TERMINAL_PROBE},
               {"{log}", log}}) {
@@ -90,7 +90,7 @@ class ProbeRun {
         }
         return command;
     }
-    static std::string makeLogPath() {
+    static std::string MakeLogPath() {
         std::string path = ::testing::TempDir() + "terminal_probe_XXXXXX";
         const int fd = mkstemp(path.data());
         if (fd >= 0) close(fd);
@@ -101,9 +101,9 @@ class ProbeRun {
     VtermPty terminal_;
 };
 
-console::ScreenModel probeScreen() {
+console::ScreenModel ProbeScreen() {
     console::ScreenModel model;
-    probe::drawProbeScreen(model);
+    probe::DrawProbeScreen(model);
     return model;
 }
 
@@ -111,25 +111,25 @@ class ScreenOnTerminal : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
     ProbeRun run(GetParam().env);
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    EXPECT_EQ(run.logNumber("setup depth"), static_cast<int>(GetParam().depth));
-    EXPECT_EQ(run.logNumber("mono"), GetParam().depth == ColourDepth::kMonochrome ? 1 : 0);
-    EXPECT_TRUE(run.logged(GetParam().ascii ? "glyphs=ascii" : "glyphs=unicode")) << run.log();
-    const console::ScreenModel model = probeScreen();
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    EXPECT_EQ(run.LogNumber("setup depth"), static_cast<int>(GetParam().depth));
+    EXPECT_EQ(run.LogNumber("mono"), GetParam().depth == ColourDepth::kMonochrome ? 1 : 0);
+    EXPECT_TRUE(run.Logged(GetParam().ascii ? "glyphs=ascii" : "glyphs=unicode")) << run.Log();
+    const console::ScreenModel model = ProbeScreen();
     const bool ascii = GetParam().ascii;
-    EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), model, GetParam().depth, ascii); }));
-    EXPECT_TRUE(screenMatches(run.terminal(), model, GetParam().depth, ascii));
+    EXPECT_TRUE(run.Terminal().WaitFor(
+        [&] { return ScreenMatches(run.Terminal(), model, GetParam().depth, ascii); }));
+    EXPECT_TRUE(ScreenMatches(run.Terminal(), model, GetParam().depth, ascii));
     if (ascii) {
         // Nothing but printable ASCII reached the terminal once it was set up.
-        const std::string& written = run.terminal().written();
+        const std::string& written = run.Terminal().Written();
         EXPECT_EQ(std::count_if(written.begin(), written.end(),
                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
                   0);
     }
-    EXPECT_FALSE(run.terminal().cursorVisible());
-    run.terminal().type("q");
-    const auto status = run.terminal().waitForExit();
+    EXPECT_FALSE(run.Terminal().CursorVisible());
+    run.Terminal().Type("q");
+    const auto status = run.Terminal().WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
@@ -137,71 +137,71 @@ TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
 INSTANTIATE_TEST_SUITE_P(
     Terminals, ScreenOnTerminal,
     ::testing::Values(
-        TerminalCase{"xterm256", terminalEnvironment("xterm-256color"), ColourDepth::kAnsi16},
-        TerminalCase{"truecolour", terminalEnvironment("xterm-256color", "truecolor"),
+        TerminalCase{"xterm256", TerminalEnvironment("xterm-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"truecolour", TerminalEnvironment("xterm-256color", "truecolor"),
                      ColourDepth::kTrueColour},
-        TerminalCase{"xterm8", terminalEnvironment("xterm"), ColourDepth::kAnsi8},
+        TerminalCase{"xterm8", TerminalEnvironment("xterm"), ColourDepth::kAnsi8},
         // 8 colours, and bold not brightened: the shadows must stay grey.
-        TerminalCase{"mlterm", terminalEnvironment("mlterm"), ColourDepth::kAnsi8},
-        TerminalCase{"screen", terminalEnvironment("screen"), ColourDepth::kAnsi8},
-        TerminalCase{"tmux", terminalEnvironment("tmux-256color"), ColourDepth::kAnsi16},
-        TerminalCase{"linux", terminalEnvironment("linux"), ColourDepth::kAnsi8},
-        TerminalCase{"nocolor", terminalEnvironment("xterm-256color", "", "1"),
+        TerminalCase{"mlterm", TerminalEnvironment("mlterm"), ColourDepth::kAnsi8},
+        TerminalCase{"screen", TerminalEnvironment("screen"), ColourDepth::kAnsi8},
+        TerminalCase{"tmux", TerminalEnvironment("tmux-256color"), ColourDepth::kAnsi16},
+        TerminalCase{"linux", TerminalEnvironment("linux"), ColourDepth::kAnsi8},
+        TerminalCase{"nocolor", TerminalEnvironment("xterm-256color", "", "1"),
                      ColourDepth::kMonochrome},
-        TerminalCase{"vt100", terminalEnvironment("vt100"), ColourDepth::kMonochrome},
-        TerminalCase{"langC", terminalEnvironment("xterm-256color", "", "", "C"),
+        TerminalCase{"vt100", TerminalEnvironment("vt100"), ColourDepth::kMonochrome},
+        TerminalCase{"langC", TerminalEnvironment("xterm-256color", "", "", "C"),
                      ColourDepth::kAnsi16, true},
-        TerminalCase{"langUnset", terminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
+        TerminalCase{"langUnset", TerminalEnvironment("xterm", "", "", ""), ColourDepth::kAnsi8,
                      true},
-        TerminalCase{"latin1Linux", terminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
+        TerminalCase{"latin1Linux", TerminalEnvironment("linux", "", "", "de_DE.ISO-8859-1"),
                      ColourDepth::kAnsi8, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TerminalKeys, ArriveAsDosCodes) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    VtermPty& terminal = run.terminal();
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    VtermPty& terminal = run.Terminal();
     struct Typed {
         std::function<void()> send;
         std::string logged;
     };
     const std::vector<Typed> typed{
-        {[&] { terminal.functionKey(7, VTERM_MOD_SHIFT); }, "key 0 90"},
-        {[&] { terminal.key(VTERM_KEY_UP); }, "key 0 72"},
-        {[&] { terminal.key(VTERM_KEY_ESCAPE); }, "key 27"},
-        {[&] { terminal.character('k'); }, "key 107"},
-        {[&] { terminal.functionKey(10, VTERM_MOD_CTRL); }, "key 0 103"},
-        {[&] { terminal.key(VTERM_KEY_ENTER); }, "key 13"},
-        {[&] { terminal.key(VTERM_KEY_BACKSPACE); }, "key 8"},
-        {[&] { terminal.character(U'é'); }, "key 130"},
+        {[&] { terminal.FunctionKey(7, VTERM_MOD_SHIFT); }, "key 0 90"},
+        {[&] { terminal.Key(VTERM_KEY_UP); }, "key 0 72"},
+        {[&] { terminal.Key(VTERM_KEY_ESCAPE); }, "key 27"},
+        {[&] { terminal.Character('k'); }, "key 107"},
+        {[&] { terminal.FunctionKey(10, VTERM_MOD_CTRL); }, "key 0 103"},
+        {[&] { terminal.Key(VTERM_KEY_ENTER); }, "key 13"},
+        {[&] { terminal.Key(VTERM_KEY_BACKSPACE); }, "key 8"},
+        {[&] { terminal.Character(U'é'); }, "key 130"},
         // As other terminals send them.
-        {[&] { terminal.type("\x1b[[A"); }, "key 0 59"},   // Linux console F1
-        {[&] { terminal.type("\x1b[11~"); }, "key 0 59"},  // tmux/screen F1
-        {[&] { terminal.type("\x1b[31~"); }, "key 0 90"},  // Linux console Shift+F7
+        {[&] { terminal.Type("\x1b[[A"); }, "key 0 59"},   // Linux console F1
+        {[&] { terminal.Type("\x1b[11~"); }, "key 0 59"},  // tmux/screen F1
+        {[&] { terminal.Type("\x1b[31~"); }, "key 0 90"},  // Linux console Shift+F7
         {[&] {
-             terminal.type(
+             terminal.Type(
                  "\x1b"
                  "7");
          },
          "key 0 65"},                                // Alt+7 for F7
-        {[&] { terminal.type("\x03"); }, "key 3"},   // Ctrl-C is a key, not a signal
-        {[&] { terminal.type("\x1a"); }, "key 26"},  // Ctrl-Z too
+        {[&] { terminal.Type("\x03"); }, "key 3"},   // Ctrl-C is a key, not a signal
+        {[&] { terminal.Type("\x1a"); }, "key 26"},  // Ctrl-Z too
     };
     std::size_t count = 0;
     for (const auto& key : typed) {
         const auto sent = std::chrono::steady_clock::now();
         key.send();
         ++count;
-        ASSERT_TRUE(terminal.waitFor([&] { return run.keys().size() >= count; }))
+        ASSERT_TRUE(terminal.WaitFor([&] { return run.Keys().size() >= count; }))
             << "waiting for " << key.logged << "\n"
-            << run.log();
-        EXPECT_EQ(run.keys().back(), key.logged);
+            << run.Log();
+        EXPECT_EQ(run.Keys().back(), key.logged);
         if (key.logged == "key 27") {
             // Esc alone acts after the short time-out, not after a long wait.
             EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1000));
         }
     }
-    EXPECT_EQ(kill(terminal.pid(), 0), 0);  // still running after Ctrl-C and Ctrl-Z
+    EXPECT_EQ(kill(terminal.Pid(), 0), 0);  // still running after Ctrl-C and Ctrl-Z
 }
 
 // Alt+digit for F1..F10 as each terminal sends it. xterm and mlterm as they come send the
@@ -216,152 +216,152 @@ TEST(TerminalKeys, AltDigitsAreFunctionKeysAsEachTerminalSendsThem) {
         bool asked;  // meta-sends-escape switched on by the program
     };
     const std::vector<Case> cases{
-        {"xterm as it comes", terminalEnvironment("xterm-256color"), {}, true},
+        {"xterm as it comes", TerminalEnvironment("xterm-256color"), {}, true},
         {"xterm with meta-sends-escape set already",
-         terminalEnvironment("xterm-256color"),
+         TerminalEnvironment("xterm-256color"),
          {.metaSendsEscape = true},
          false},
-        {"kitty", terminalEnvironment("xterm-kitty"), {.eightBitAlt = false}, false},
-        {"tmux inside xterm", terminalEnvironment("tmux-256color"), {}, false},
-        {"screen inside xterm", terminalEnvironment("screen"), {}, false},
+        {"kitty", TerminalEnvironment("xterm-kitty"), {.eightBitAlt = false}, false},
+        {"tmux inside xterm", TerminalEnvironment("tmux-256color"), {}, false},
+        {"screen inside xterm", TerminalEnvironment("screen"), {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProbeRun run(c.env, 80, 25, c.emulated);
-        ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-        VtermPty& terminal = run.terminal();
-        EXPECT_EQ(terminal.written().find("\x1b[?1036h") != std::string::npos, c.asked);
-        terminal.character('1', VTERM_MOD_ALT);
-        terminal.character('0', VTERM_MOD_ALT);
-        ASSERT_TRUE(terminal.waitFor([&] { return run.keys().size() >= 2; })) << run.log();
-        EXPECT_EQ(run.keys(), (std::vector<std::string>{"key 0 59", "key 0 68"}));
-        terminal.type("q");
-        ASSERT_TRUE(terminal.waitForExit());
-        EXPECT_TRUE(terminalLeftAsFound(terminal));
-        EXPECT_EQ(terminal.written().find("\x1b[?1036l") != std::string::npos, c.asked);
+        ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+        VtermPty& terminal = run.Terminal();
+        EXPECT_EQ(terminal.Written().find("\x1b[?1036h") != std::string::npos, c.asked);
+        terminal.Character('1', VTERM_MOD_ALT);
+        terminal.Character('0', VTERM_MOD_ALT);
+        ASSERT_TRUE(terminal.WaitFor([&] { return run.Keys().size() >= 2; })) << run.Log();
+        EXPECT_EQ(run.Keys(), (std::vector<std::string>{"key 0 59", "key 0 68"}));
+        terminal.Type("q");
+        ASSERT_TRUE(terminal.WaitForExit());
+        EXPECT_TRUE(TerminalLeftAsFound(terminal));
+        EXPECT_EQ(terminal.Written().find("\x1b[?1036l") != std::string::npos, c.asked);
     }
     // The bytes themselves: mlterm's and xterm's eight-bit Alt+7 in UTF-8, xterm's Alt+9 in
     // a Latin-1 locale, kitty's Alt+5. The same signs pasted are text.
-    ProbeRun run(terminalEnvironment("mlterm"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    run.terminal().type(
+    ProbeRun run(TerminalEnvironment("mlterm"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    run.Terminal().Type(
         "\xc2\xb7\xb9\x1b"
         "5\x1b[200~\xc2\xb1\xc2\xb0\x1b[201~");
-    ASSERT_TRUE(run.terminal().waitFor([&] { return run.keys().size() >= 5; })) << run.log();
-    EXPECT_EQ(run.keys(),
+    ASSERT_TRUE(run.Terminal().WaitFor([&] { return run.Keys().size() >= 5; })) << run.Log();
+    EXPECT_EQ(run.Keys(),
               (std::vector<std::string>{"key 0 65", "key 0 67", "key 0 63", "key 241", "key 248"}));
 }
 
 TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    const long frame = run.logNumber("frame bytes");
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    const long frame = run.LogNumber("frame bytes");
     // Every cell of the first frame (runs of one character and blank ends of lines are
     // sent shorter where the terminal can repeat and erase).
-    EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kAnsi16); }));
+    EXPECT_TRUE(run.Terminal().WaitFor(
+        [&] { return ScreenMatches(run.Terminal(), ProbeScreen(), ColourDepth::kAnsi16); }));
     EXPECT_GT(frame, 1000);
     EXPECT_LT(frame, 8000);
-    run.terminal().type("c");
-    ASSERT_TRUE(run.waitForLog("key 99"));
-    ASSERT_TRUE(run.terminal().waitFor([&] { return run.logNumber("change bytes") >= 0; }));
-    EXPECT_LE(run.logNumber("change bytes"), 20);  // one cell: a move, a colour, a byte
-    EXPECT_TRUE(run.terminal().waitFor([&] {
-        return cellMatches(run.terminal(), 30, 20, {'!', 0x4E}, ColourDepth::kAnsi16);
+    run.Terminal().Type("c");
+    ASSERT_TRUE(run.WaitForLog("key 99"));
+    ASSERT_TRUE(run.Terminal().WaitFor([&] { return run.LogNumber("change bytes") >= 0; }));
+    EXPECT_LE(run.LogNumber("change bytes"), 20);  // one cell: a move, a colour, a byte
+    EXPECT_TRUE(run.Terminal().WaitFor([&] {
+        return CellMatches(run.Terminal(), 30, 20, {'!', 0x4E}, ColourDepth::kAnsi16);
     }));
-    run.terminal().type("v");
-    ASSERT_TRUE(run.waitForLog("cursor shown"));
-    EXPECT_TRUE(run.terminal().waitFor([&] { return run.terminal().cursorVisible(); }));
-    EXPECT_EQ(run.terminal().cursor().row, 19);
-    EXPECT_EQ(run.terminal().cursor().col, 9);
+    run.Terminal().Type("v");
+    ASSERT_TRUE(run.WaitForLog("cursor shown"));
+    EXPECT_TRUE(run.Terminal().WaitFor([&] { return run.Terminal().CursorVisible(); }));
+    EXPECT_EQ(run.Terminal().Cursor().row, 19);
+    EXPECT_EQ(run.Terminal().Cursor().col, 9);
 }
 
 TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
-    ProbeRun run(terminalEnvironment("xterm-256color", "truecolor"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    EXPECT_TRUE(run.logged("setup depth=3 mono=0 pictures=blocks")) << run.log();
-    run.terminal().type("p");
-    ASSERT_TRUE(run.waitForLog("picture shown"));
-    VtermPty& terminal = run.terminal();
+    ProbeRun run(TerminalEnvironment("xterm-256color", "truecolor"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    EXPECT_TRUE(run.Logged("setup depth=3 mono=0 pictures=blocks")) << run.Log();
+    run.Terminal().Type("p");
+    ASSERT_TRUE(run.WaitForLog("picture shown"));
+    VtermPty& terminal = run.Terminal();
     // What a cell shows: its background for a space, its foreground for a full block.
     const auto colourAt = [&](int column, int row) {
-        const VTermScreenCell cell = terminal.cell(column, row);
-        return cell.chars[0] == 0x2588 ? terminal.rgbOf(cell.fg) : terminal.rgbOf(cell.bg);
+        const VTermScreenCell cell = terminal.CellAt(column, row);
+        return cell.chars[0] == 0x2588 ? terminal.RgbOf(cell.fg) : terminal.RgbOf(cell.bg);
     };
-    EXPECT_TRUE(terminal.waitFor([&] { return colourAt(20, 8) == 0x55FFFF; }))
+    EXPECT_TRUE(terminal.WaitFor([&] { return colourAt(20, 8) == 0x55FFFF; }))
         << std::hex << colourAt(20, 8);
     EXPECT_EQ(colourAt(60, 8), 0xFF55FFu);
     EXPECT_EQ(colourAt(40, 24), 0xFFFFFFu);
     EXPECT_EQ(colourAt(2, 8), 0x000000u);  // black beside the 4:3 picture
-    terminal.type("z");
-    ASSERT_TRUE(run.waitForLog("picture closed"));
-    const console::ScreenModel model = probeScreen();
+    terminal.Type("z");
+    ASSERT_TRUE(run.WaitForLog("picture closed"));
+    const console::ScreenModel model = ProbeScreen();
     EXPECT_TRUE(
-        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kTrueColour); }));
+        terminal.WaitFor([&] { return ScreenMatches(terminal, model, ColourDepth::kTrueColour); }));
     // The key that ended the picture belongs to the picture.
-    EXPECT_FALSE(run.logged("key 122"));
+    EXPECT_FALSE(run.Logged("key 122"));
 }
 
 TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    VtermPty& terminal = run.terminal();
-    const console::ScreenModel model = probeScreen();
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    VtermPty& terminal = run.Terminal();
+    const console::ScreenModel model = ProbeScreen();
     ASSERT_TRUE(
-        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
-    terminal.resize(60, 20);
-    ASSERT_TRUE(terminal.waitFor([&] {
-        return terminal.rowText(1).find("KESTRAVON needs a terminal") != std::string::npos;
-    })) << terminal.rowText(1);
-    EXPECT_NE(terminal.rowText(2).find("60 x 20"), std::string::npos) << terminal.rowText(2);
-    terminal.type("a");  // typed at the notice: not for the program
-    terminal.pump(200);
-    terminal.resize(100, 30);
+        terminal.WaitFor([&] { return ScreenMatches(terminal, model, ColourDepth::kAnsi16); }));
+    terminal.Resize(60, 20);
+    ASSERT_TRUE(terminal.WaitFor([&] {
+        return terminal.RowText(1).find("KESTRAVON needs a terminal") != std::string::npos;
+    })) << terminal.RowText(1);
+    EXPECT_NE(terminal.RowText(2).find("60 x 20"), std::string::npos) << terminal.RowText(2);
+    terminal.Type("a");  // typed at the notice: not for the program
+    terminal.Pump(200);
+    terminal.Resize(100, 30);
     EXPECT_TRUE(
-        terminal.waitFor([&] { return screenMatches(terminal, model, ColourDepth::kAnsi16); }));
-    terminal.type("b");
-    ASSERT_TRUE(run.waitForLog("key 98"));
-    EXPECT_FALSE(run.logged("key 97"));
+        terminal.WaitFor([&] { return ScreenMatches(terminal, model, ColourDepth::kAnsi16); }));
+    terminal.Type("b");
+    ASSERT_TRUE(run.WaitForLog("key 98"));
+    EXPECT_FALSE(run.Logged("key 97"));
 }
 
 TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    EXPECT_TRUE(run.terminal().altScreen());
-    EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));
-    run.terminal().type("q");
-    const auto status = run.terminal().waitForExit();
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    EXPECT_TRUE(run.Terminal().AltScreen());
+    EXPECT_FALSE(TerminalSettingsRestored(run.Terminal().MasterFd()));
+    run.Terminal().Type("q");
+    const auto status = run.Terminal().WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_FALSE(run.terminal().altScreen());
-    EXPECT_TRUE(run.terminal().cursorVisible());
-    EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
+    EXPECT_FALSE(run.Terminal().AltScreen());
+    EXPECT_TRUE(run.Terminal().CursorVisible());
+    EXPECT_TRUE(TerminalSettingsRestored(run.Terminal().MasterFd()));
     bool message = false;
     for (int row = 1; row <= 25; ++row) {
         message =
-            message || run.terminal().rowText(row).find("probe finished") != std::string::npos;
+            message || run.Terminal().RowText(row).find("probe finished") != std::string::npos;
     }
     EXPECT_TRUE(message);
 }
 
 TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
-    ProbeRun run(terminalEnvironment("linux"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    run.terminal().type("x");
-    const auto status = run.terminal().waitForExit();
+    ProbeRun run(TerminalEnvironment("linux"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    run.Terminal().Type("x");
+    const auto status = run.Terminal().WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 3);
-    EXPECT_TRUE(run.terminal().cursorVisible());
-    EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd()));
+    EXPECT_TRUE(run.Terminal().CursorVisible());
+    EXPECT_TRUE(TerminalSettingsRestored(run.Terminal().MasterFd()));
     // No alternate screen on the Linux console: the screen is cleared instead.
-    EXPECT_EQ(run.terminal().rowText(3).find("Parametric"), std::string::npos);
+    EXPECT_EQ(run.Terminal().RowText(3).find("Parametric"), std::string::npos);
 }
 
 // A crash signal ends the program by that signal, or, in a sanitizer build whose handler
 // reports the crash first, by a failing exit.
-::testing::AssertionResult endedByCrash(int status, int signal) {
+::testing::AssertionResult EndedByCrash(int status, int signal) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return ::testing::AssertionSuccess();
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "wait status " << status;
@@ -370,19 +370,19 @@ TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
 class SignalFromOutside : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalFromOutside, RestoresTheTerminalAndDiesOfTheSignal) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    ASSERT_TRUE(run.terminal().waitFor([&] { return run.terminal().altScreen(); }));
-    ASSERT_EQ(kill(run.terminal().pid(), GetParam()), 0);
-    const auto status = run.terminal().waitForExit();
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.Terminal().WaitFor([&] { return run.Terminal().AltScreen(); }));
+    ASSERT_EQ(kill(run.Terminal().Pid(), GetParam()), 0);
+    const auto status = run.Terminal().WaitForExit();
     ASSERT_TRUE(status);
     if (GetParam() == SIGSEGV) {
-        EXPECT_TRUE(endedByCrash(*status, SIGSEGV));
+        EXPECT_TRUE(EndedByCrash(*status, SIGSEGV));
     } else {
         EXPECT_TRUE(WIFSIGNALED(*status));
         EXPECT_EQ(WTERMSIG(*status), GetParam());
     }
-    EXPECT_TRUE(terminalLeftAsFound(run.terminal()));
+    EXPECT_TRUE(TerminalLeftAsFound(run.Terminal()));
 }
 
 INSTANTIATE_TEST_SUITE_P(TermHupIntQuitSegv, SignalFromOutside,
@@ -391,39 +391,39 @@ INSTANTIATE_TEST_SUITE_P(TermHupIntQuitSegv, SignalFromOutside,
 
 TEST(TerminalRestore, ACrashOrAnAbortRestoresTheTerminal) {
     for (const auto& [key, signal] : {std::pair{"F", SIGSEGV}, std::pair{"A", SIGABRT}}) {
-        ProbeRun run(terminalEnvironment("xterm-256color"));
-        ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-        run.terminal().type(key);
-        const auto status = run.terminal().waitForExit();
+        ProbeRun run(TerminalEnvironment("xterm-256color"));
+        ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+        run.Terminal().Type(key);
+        const auto status = run.Terminal().WaitForExit();
         ASSERT_TRUE(status) << key;
-        EXPECT_TRUE(endedByCrash(*status, signal)) << key;
-        EXPECT_TRUE(terminalLeftAsFound(run.terminal())) << key;
+        EXPECT_TRUE(EndedByCrash(*status, signal)) << key;
+        EXPECT_TRUE(TerminalLeftAsFound(run.Terminal())) << key;
     }
 }
 
 TEST(TerminalRestore, AnErrorThatEscapesIsPrintedOnTheRestoredTerminal) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    run.terminal().type("E");
-    const auto status = run.terminal().waitForExit();
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    run.Terminal().Type("E");
+    const auto status = run.Terminal().WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 1);
-    EXPECT_TRUE(terminalLeftAsFound(run.terminal()));
+    EXPECT_TRUE(TerminalLeftAsFound(run.Terminal()));
     // On the main screen, where the user sees it after the program.
     bool shown = false;
     for (int row = 1; row <= 25; ++row) {
         shown = shown ||
-                run.terminal().rowText(row).find("kestravon: probe failure") != std::string::npos;
+                run.Terminal().RowText(row).find("kestravon: probe failure") != std::string::npos;
     }
     EXPECT_TRUE(shown);
 }
 
 TEST(TerminalRestore, ATerminalClosedUnderTheProgramEndsIt) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    run.terminal().hangUp();
-    const auto status = run.terminal().waitForExit(3000);
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    run.Terminal().HangUp();
+    const auto status = run.Terminal().WaitForExit(3000);
     ASSERT_TRUE(status) << "still running with its terminal gone";
     EXPECT_TRUE((WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) ||
                 (WIFEXITED(*status) && WEXITSTATUS(*status) == 1))
@@ -437,36 +437,36 @@ TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
         std::string message;
     };
     const std::vector<Case> cases{
-        {"TERM unset", terminalEnvironment(""), "TERM is not set"},
-        {"dumb", terminalEnvironment("dumb"), "the terminal \"dumb\" cannot place the cursor"},
+        {"TERM unset", TerminalEnvironment(""), "TERM is not set"},
+        {"dumb", TerminalEnvironment("dumb"), "the terminal \"dumb\" cannot place the cursor"},
     };
     for (const auto& c : cases) {
         ProbeRun run(c.env);
-        const auto status = run.terminal().waitForExit();
+        const auto status = run.Terminal().WaitForExit();
         ASSERT_TRUE(status) << c.what;
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.what;
-        EXPECT_NE(run.terminal().written().find(c.message), std::string::npos)
-            << c.what << ": " << run.terminal().written();
+        EXPECT_NE(run.Terminal().Written().find(c.message), std::string::npos)
+            << c.what << ": " << run.Terminal().Written();
         // Not a byte of set-up: no mode switched, so nothing to put back.
-        EXPECT_EQ(run.terminal().written().find("\x1b"), std::string::npos) << c.what;
-        EXPECT_TRUE(terminalSettingsRestored(run.terminal().masterFd())) << c.what;
+        EXPECT_EQ(run.Terminal().Written().find("\x1b"), std::string::npos) << c.what;
+        EXPECT_TRUE(TerminalSettingsRestored(run.Terminal().MasterFd())) << c.what;
     }
 }
 
 TEST(TerminalKeys, APasteIsTypedTextAndABurstArrivesWhole) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    VtermPty& terminal = run.terminal();
-    EXPECT_NE(terminal.written().find("\x1b[?2004h"), std::string::npos);  // xterm offers it
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    VtermPty& terminal = run.Terminal();
+    EXPECT_NE(terminal.Written().find("\x1b[?2004h"), std::string::npos);  // xterm offers it
     // Pasted text with an Esc, an arrow and a function key in it: only the text arrives.
-    terminal.type("\x1b[200~ab\x1b\x1b[A\x1b[21~\rz\x1b[201~");
-    terminal.type("\x1b[A");  // after the paste, a key again
-    ASSERT_TRUE(terminal.waitFor([&] { return run.keys().size() >= 5; })) << run.log();
-    EXPECT_EQ(run.keys(),
+    terminal.Type("\x1b[200~ab\x1b\x1b[A\x1b[21~\rz\x1b[201~");
+    terminal.Type("\x1b[A");  // after the paste, a key again
+    ASSERT_TRUE(terminal.WaitFor([&] { return run.Keys().size() >= 5; })) << run.Log();
+    EXPECT_EQ(run.Keys(),
               (std::vector<std::string>{"key 97", "key 98", "key 13", "key 122", "key 0 72"}));
     // A thousand keys typed ahead in one write, sequences among them.
     std::string burst;
-    std::vector<std::string> expected = run.keys();
+    std::vector<std::string> expected = run.Keys();
     for (int i = 0; i < 1000; ++i) {
         if (i % 2 == 0) {
             burst += "\x1b[B";
@@ -476,23 +476,23 @@ TEST(TerminalKeys, APasteIsTypedTextAndABurstArrivesWhole) {
             expected.push_back("key 107");
         }
     }
-    terminal.type(burst);
-    EXPECT_TRUE(terminal.waitFor([&] { return run.keys().size() >= expected.size(); }))
-        << run.keys().size();
-    EXPECT_EQ(run.keys(), expected);
+    terminal.Type(burst);
+    EXPECT_TRUE(terminal.WaitFor([&] { return run.Keys().size() >= expected.size(); }))
+        << run.Keys().size();
+    EXPECT_EQ(run.Keys(), expected);
     // A device-attributes answer of 37 bytes arriving late and in pieces is no key.
-    terminal.type("\x1b[?64;1;2;4;6;9;15;");
-    terminal.pump(60);
-    terminal.type("16;17;18;21;22;28c");
-    terminal.type("\x1b[" + std::string(38, ';') + "20Hq");
-    const auto status = terminal.waitForExit();
+    terminal.Type("\x1b[?64;1;2;4;6;9;15;");
+    terminal.Pump(60);
+    terminal.Type("16;17;18;21;22;28c");
+    terminal.Type("\x1b[" + std::string(38, ';') + "20Hq");
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
-    EXPECT_EQ(run.keys().size(), expected.size() + 1) << run.log();
-    EXPECT_TRUE(terminalLeftAsFound(terminal));
+    EXPECT_EQ(run.Keys().size(), expected.size() + 1) << run.Log();
+    EXPECT_TRUE(TerminalLeftAsFound(terminal));
 }
 
 // Takes a query out of what the program wrote; true if it was there.
-bool takeQuery(std::string& bytes, const std::string& query) {
+bool TakeQuery(std::string& bytes, const std::string& query) {
     const auto at = bytes.find(query);
     if (at == std::string::npos) return false;
     bytes.erase(at, query.size());
@@ -503,49 +503,49 @@ const std::string kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const std::string kDeviceAttributes = "\x1b[c";
 
 TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
-    ProbeRun run(terminalEnvironment("xterm-256color", "truecolor"));
+    ProbeRun run(TerminalEnvironment("xterm-256color", "truecolor"));
     // libvterm speaks no graphics protocol: answer the query as kitty would.
-    run.terminal().intercept([](std::string& bytes) -> std::string {
-        if (!takeQuery(bytes, kKittyQuery)) return "";
+    run.Terminal().Intercept([](std::string& bytes) -> std::string {
+        if (!TakeQuery(bytes, kKittyQuery)) return "";
         return "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t";
     });
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    EXPECT_TRUE(run.logged("setup depth=3 mono=0 pictures=kitty")) << run.log();
-    run.terminal().type("p");
-    ASSERT_TRUE(run.waitForLog("picture shown"));
-    ASSERT_TRUE(run.terminal().waitFor(
-        [&] { return run.terminal().written().find("\x1b_Gm=0") != std::string::npos; }));
-    const std::size_t image = run.terminal().written().find("\x1b_Ga=T,f=32,s=335,v=200,c=67,r=25");
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    EXPECT_TRUE(run.Logged("setup depth=3 mono=0 pictures=kitty")) << run.Log();
+    run.Terminal().Type("p");
+    ASSERT_TRUE(run.WaitForLog("picture shown"));
+    ASSERT_TRUE(run.Terminal().WaitFor(
+        [&] { return run.Terminal().Written().find("\x1b_Gm=0") != std::string::npos; }));
+    const std::size_t image = run.Terminal().Written().find("\x1b_Ga=T,f=32,s=335,v=200,c=67,r=25");
     EXPECT_NE(image, std::string::npos);
-    run.terminal().type("z");
-    ASSERT_TRUE(run.waitForLog("picture closed"));
-    EXPECT_TRUE(run.terminal().waitFor([&] {
-        return run.terminal().written().find("\x1b_Ga=d\x1b\\", image) != std::string::npos;
+    run.Terminal().Type("z");
+    ASSERT_TRUE(run.WaitForLog("picture closed"));
+    EXPECT_TRUE(run.Terminal().WaitFor([&] {
+        return run.Terminal().Written().find("\x1b_Ga=d\x1b\\", image) != std::string::npos;
     }));
-    EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kTrueColour); }));
+    EXPECT_TRUE(run.Terminal().WaitFor(
+        [&] { return ScreenMatches(run.Terminal(), ProbeScreen(), ColourDepth::kTrueColour); }));
 }
 
 TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    run.terminal().intercept([](std::string& bytes) -> std::string {
-        takeQuery(bytes, kKittyQuery);
-        if (!takeQuery(bytes, kDeviceAttributes)) return "";
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    run.Terminal().Intercept([](std::string& bytes) -> std::string {
+        TakeQuery(bytes, kKittyQuery);
+        if (!TakeQuery(bytes, kDeviceAttributes)) return "";
         return "\x1b[6;20;10t\x1b[?62;4;22c";  // 10x20 pixel cells; 4: sixel
     });
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    EXPECT_TRUE(run.logged("setup depth=2 mono=0 pictures=sixel")) << run.log();
-    run.terminal().type("p");
-    ASSERT_TRUE(run.waitForLog("picture shown"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    EXPECT_TRUE(run.Logged("setup depth=2 mono=0 pictures=sixel")) << run.Log();
+    run.Terminal().Type("p");
+    ASSERT_TRUE(run.WaitForLog("picture shown"));
     // 64 x 24 cells of 10 x 20 pixels, a row left free at the bottom.
-    EXPECT_TRUE(run.terminal().waitFor([&] {
-        return run.terminal().written().find("\x1b[1;9H\x1bP0;1;0q\"1;1;640;480") !=
+    EXPECT_TRUE(run.Terminal().WaitFor([&] {
+        return run.Terminal().Written().find("\x1b[1;9H\x1bP0;1;0q\"1;1;640;480") !=
                std::string::npos;
     }));
-    run.terminal().type("z");
-    ASSERT_TRUE(run.waitForLog("picture closed"));
-    EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), probeScreen(), ColourDepth::kAnsi16); }));
+    run.Terminal().Type("z");
+    ASSERT_TRUE(run.WaitForLog("picture closed"));
+    EXPECT_TRUE(run.Terminal().WaitFor(
+        [&] { return ScreenMatches(run.Terminal(), ProbeScreen(), ColourDepth::kAnsi16); }));
 }
 
 // The probe in a terminal that answers none of its queries in time, followed by a shell
@@ -554,19 +554,19 @@ class SilentTerminalThenShell {
   public:
     explicit SilentTerminalThenShell(const std::string& name)
         : shellOutput_(::testing::TempDir() + name + "_" + std::to_string(getpid())),
-          run_(terminalEnvironment("xterm-256color"),
+          run_(TerminalEnvironment("xterm-256color"),
                "{probe} {log}; stty -icanon -echo min 0 time 5; cat -v > " + shellOutput_) {
-        run_.terminal().intercept([](std::string& bytes) -> std::string {
-            takeQuery(bytes, kKittyQuery);
-            takeQuery(bytes, kDeviceAttributes);  // and no answer in time
+        run_.Terminal().Intercept([](std::string& bytes) -> std::string {
+            TakeQuery(bytes, kKittyQuery);
+            TakeQuery(bytes, kDeviceAttributes);  // and no answer in time
             return "";
         });
     }
     ~SilentTerminalThenShell() { std::remove(shellOutput_.c_str()); }
 
-    ProbeRun& run() { return run_; }
+    ProbeRun& Run() { return run_; }
     // What the shell found in its input once the probe had ended.
-    std::string leftOver() const {
+    std::string LeftOver() const {
         std::ifstream file(shellOutput_);
         std::stringstream text;
         text << file.rdbuf();
@@ -580,30 +580,30 @@ class SilentTerminalThenShell {
 
 TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgramNorShell) {
     SilentTerminalThenShell session("after_probe");
-    ProbeRun& run = session.run();
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    EXPECT_TRUE(run.logged("setup depth=2 mono=0 pictures=blocks")) << run.log();
-    run.terminal().type("\x1b[?62;4c");  // the answer, late: no key
-    run.terminal().type("k");
-    ASSERT_TRUE(run.waitForLog("key 107"));
-    EXPECT_EQ(run.keys(), std::vector<std::string>{"key 107"});
+    ProbeRun& run = session.Run();
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    EXPECT_TRUE(run.Logged("setup depth=2 mono=0 pictures=blocks")) << run.Log();
+    run.Terminal().Type("\x1b[?62;4c");  // the answer, late: no key
+    run.Terminal().Type("k");
+    ASSERT_TRUE(run.WaitForLog("key 107"));
+    EXPECT_EQ(run.Keys(), std::vector<std::string>{"key 107"});
     // Another late answer while the program restores the terminal on its way out.
-    run.terminal().type("q");
-    ASSERT_TRUE(run.terminal().waitFor(
-        [&] { return run.terminal().written().find("\x1b[?1049l") != std::string::npos; }));
-    run.terminal().type("\x1b[?62;4c");
-    ASSERT_TRUE(run.terminal().waitForExit());
-    EXPECT_EQ(session.leftOver(), "");
+    run.Terminal().Type("q");
+    ASSERT_TRUE(run.Terminal().WaitFor(
+        [&] { return run.Terminal().Written().find("\x1b[?1049l") != std::string::npos; }));
+    run.Terminal().Type("\x1b[?62;4c");
+    ASSERT_TRUE(run.Terminal().WaitForExit());
+    EXPECT_EQ(session.LeftOver(), "");
 }
 
 TEST(TerminalProbe, LateAnswersReachNoShellAfterASignalEither) {
     SilentTerminalThenShell session("after_signal");
-    ProbeRun& run = session.run();
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
+    ProbeRun& run = session.Run();
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
     // The shell is the probe's parent: signal the probe itself.
     pid_t probe = -1;
-    ASSERT_TRUE(run.terminal().waitFor([&] {
-        if (FILE* pipe = popen(("pgrep -P " + std::to_string(run.terminal().pid())).c_str(), "r")) {
+    ASSERT_TRUE(run.Terminal().WaitFor([&] {
+        if (FILE* pipe = popen(("pgrep -P " + std::to_string(run.Terminal().Pid())).c_str(), "r")) {
             char buffer[64];
             if (std::fgets(buffer, sizeof buffer, pipe)) probe = std::atoi(buffer);
             pclose(pipe);
@@ -611,37 +611,37 @@ TEST(TerminalProbe, LateAnswersReachNoShellAfterASignalEither) {
         return probe > 0;
     }));
     ASSERT_EQ(kill(probe, SIGTERM), 0);
-    run.terminal().pump(20);  // the answer comes while the terminal is being handed back
-    run.terminal().type("\x1b[?62;4c");
-    ASSERT_TRUE(run.terminal().waitForExit());
-    EXPECT_EQ(session.leftOver(), "");
+    run.Terminal().Pump(20);  // the answer comes while the terminal is being handed back
+    run.Terminal().Type("\x1b[?62;4c");
+    ASSERT_TRUE(run.Terminal().WaitForExit());
+    EXPECT_EQ(session.LeftOver(), "");
 }
 
 TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
-    ProbeRun run(terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.waitForLog("ready")) << run.log();
-    const console::ScreenModel model = probeScreen();
-    ASSERT_TRUE(run.terminal().waitFor(
-        [&] { return screenMatches(run.terminal(), model, ColourDepth::kAnsi16); }));
-    const std::size_t before = run.terminal().written().size();
+    ProbeRun run(TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    const console::ScreenModel model = ProbeScreen();
+    ASSERT_TRUE(run.Terminal().WaitFor(
+        [&] { return ScreenMatches(run.Terminal(), model, ColourDepth::kAnsi16); }));
+    const std::size_t before = run.Terminal().Written().size();
     // The probe leads its own session, an orphaned process group: the stop itself is not
     // carried out, but the terminal is handed back and taken again all the same.
-    ASSERT_EQ(kill(run.terminal().pid(), SIGTSTP), 0);
-    EXPECT_TRUE(run.terminal().waitFor(
-        [&] { return run.terminal().written().find("\x1b[?1049l", before) != std::string::npos; }));
-    EXPECT_TRUE(run.terminal().waitFor([&] {
-        return run.terminal().altScreen() &&
-               screenMatches(run.terminal(), model, ColourDepth::kAnsi16);
+    ASSERT_EQ(kill(run.Terminal().Pid(), SIGTSTP), 0);
+    EXPECT_TRUE(run.Terminal().WaitFor(
+        [&] { return run.Terminal().Written().find("\x1b[?1049l", before) != std::string::npos; }));
+    EXPECT_TRUE(run.Terminal().WaitFor([&] {
+        return run.Terminal().AltScreen() &&
+               ScreenMatches(run.Terminal(), model, ColourDepth::kAnsi16);
     }));
-    EXPECT_FALSE(terminalSettingsRestored(run.terminal().masterFd()));  // raw again
+    EXPECT_FALSE(TerminalSettingsRestored(run.Terminal().MasterFd()));  // raw again
     // Meta-sends-escape put back for whoever has the terminal meanwhile, and asked again.
-    const std::string& written = run.terminal().written();
+    const std::string& written = run.Terminal().Written();
     const std::size_t metaOff = written.find("\x1b[?1036l", before);
     ASSERT_NE(metaOff, std::string::npos);
     EXPECT_NE(written.find("\x1b[?1036h", metaOff), std::string::npos);
-    EXPECT_TRUE(run.terminal().metaSendsEscape());
-    run.terminal().type("k");
-    EXPECT_TRUE(run.waitForLog("key 107"));
+    EXPECT_TRUE(run.Terminal().MetaSendsEscape());
+    run.Terminal().Type("k");
+    EXPECT_TRUE(run.WaitForLog("key 107"));
 }
 
 TEST(TerminalRequired, WithoutATerminalTheProgramSaysSoAndExits) {
@@ -659,12 +659,12 @@ TEST(TerminalRequired, WithoutATerminalTheProgramSaysSoAndExits) {
 
     // Output into a file from a terminal: the file gets nothing, the terminal the reason.
     const std::string file = ::testing::TempDir() + "probe_output_" + std::to_string(getpid());
-    ProbeRun redirected(terminalEnvironment("xterm-256color"), "{probe} {log} > " + file);
-    const auto exit = redirected.terminal().waitForExit();
+    ProbeRun redirected(TerminalEnvironment("xterm-256color"), "{probe} {log} > " + file);
+    const auto exit = redirected.Terminal().WaitForExit();
     ASSERT_TRUE(exit);
     EXPECT_TRUE(WIFEXITED(*exit) && WEXITSTATUS(*exit) == 1);
-    EXPECT_NE(redirected.terminal().written().find("needs a terminal"), std::string::npos);
-    EXPECT_TRUE(terminalSettingsRestored(redirected.terminal().masterFd()));
+    EXPECT_NE(redirected.Terminal().Written().find("needs a terminal"), std::string::npos);
+    EXPECT_TRUE(TerminalSettingsRestored(redirected.Terminal().MasterFd()));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
     std::remove(file.c_str());
 }

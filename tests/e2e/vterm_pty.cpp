@@ -19,14 +19,14 @@ namespace kestravon::e2e {
 
 namespace {
 
-long long nowMs() {
+long long NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 // The length of the bytes without an unfinished UTF-8 character at their end.
-std::size_t completeUtf8Length(const std::string& bytes) {
+std::size_t CompleteUtf8Length(const std::string& bytes) {
     const std::size_t size = bytes.size();
     for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
         const auto byte = static_cast<unsigned char>(bytes[size - back]);
@@ -42,7 +42,7 @@ std::size_t completeUtf8Length(const std::string& bytes) {
 
 }  // namespace
 
-std::map<std::string, std::string> terminalEnvironment(const std::string& term,
+std::map<std::string, std::string> TerminalEnvironment(const std::string& term,
                                                        const std::string& colorTerm,
                                                        const std::string& noColor,
                                                        const std::string& lang) {
@@ -79,9 +79,9 @@ VtermPty::VtermPty(const std::vector<std::string>& argv,
     }
     vterm_ = vterm_new(rows, columns);
     vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, &VtermPty::answer, this);
+    vterm_output_set_callback(vterm_, &VtermPty::Answer, this);
     screen_ = vterm_obtain_screen(vterm_);
-    callbacks_.settermprop = &VtermPty::setTermProp;
+    callbacks_.settermprop = &VtermPty::SetTermProp;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_enable_altscreen(screen_, emulated_.alternateScreen ? 1 : 0);
     vterm_screen_reset(screen_, 1);
@@ -96,7 +96,7 @@ VtermPty::~VtermPty() {
     if (vterm_) vterm_free(vterm_);
 }
 
-void VtermPty::output(const char* bytes, size_t length, void* user) {
+void VtermPty::Output(const char* bytes, size_t length, void* user) {
     auto* self = static_cast<VtermPty*>(user);
     while (length > 0) {
         const ssize_t written = write(self->master_, bytes, length);
@@ -108,20 +108,20 @@ void VtermPty::output(const char* bytes, size_t length, void* user) {
 }
 
 // What libvterm sends: its answers to queries and the keys typed into it.
-void VtermPty::answer(const char* bytes, size_t length, void* user) {
+void VtermPty::Answer(const char* bytes, size_t length, void* user) {
     auto* self = static_cast<VtermPty*>(user);
     if (self->emulated_.eightBitAlt && std::string_view(bytes, length) == kMetaUnknown) {
         const std::string state =
             std::string("\x1b[?1036;") + (self->metaSendsEscape_ ? "1" : "2") + "$y";
-        output(state.data(), state.size(), user);
+        Output(state.data(), state.size(), user);
         return;
     }
-    output(bytes, length, user);
+    Output(bytes, length, user);
 }
 
 // The program's switches of mode 1036 in what it has written, read in order; a switch
 // still cut off at the end is read once the rest of it has come.
-void VtermPty::followMetaMode() {
+void VtermPty::FollowMetaMode() {
     if (!emulated_.eightBitAlt) return;
     for (;;) {
         const std::size_t on = written_.find(kMetaOn, metaScanned_);
@@ -135,17 +135,17 @@ void VtermPty::followMetaMode() {
     }
 }
 
-int VtermPty::setTermProp(VTermProp prop, VTermValue* value, void* user) {
+int VtermPty::SetTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* self = static_cast<VtermPty*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean;
     if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
     return 1;
 }
 
-void VtermPty::pump(int ms) {
-    const long long deadline = nowMs() + ms;
+void VtermPty::Pump(int ms) {
+    const long long deadline = NowMs() + ms;
     for (;;) {
-        const long long remaining = deadline - nowMs();
+        const long long remaining = deadline - NowMs();
         pollfd fds{master_, POLLIN, 0};
         const int ready = poll(&fds, 1, static_cast<int>(remaining > 0 ? remaining : 0));
         if (ready <= 0) return;
@@ -154,53 +154,53 @@ void VtermPty::pump(int ms) {
         if (got <= 0) return;  // EIO: the slave side is closed
         std::string chunk(bytes, static_cast<std::size_t>(got));
         written_ += chunk;
-        followMetaMode();
-        if (interceptor_) type(interceptor_(chunk));
+        FollowMetaMode();
+        if (interceptor_) Type(interceptor_(chunk));
         // libvterm 0.1.4 turns a character split between two writes into U+FFFD (a real
         // terminal does not): hold an unfinished character back for the next read.
         chunk.insert(0, unfinished_);
-        const std::size_t complete = completeUtf8Length(chunk);
+        const std::size_t complete = CompleteUtf8Length(chunk);
         unfinished_ = chunk.substr(complete);
         vterm_input_write(vterm_, chunk.data(), complete);
     }
 }
 
-bool VtermPty::waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    const long long deadline = nowMs() + timeoutMs;
+bool VtermPty::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    const long long deadline = NowMs() + timeoutMs;
     while (!condition()) {
-        if (nowMs() >= deadline) return false;
-        pump(20);
+        if (NowMs() >= deadline) return false;
+        Pump(20);
     }
     return true;
 }
 
-void VtermPty::key(VTermKey key, VTermModifier modifier) {
+void VtermPty::Key(VTermKey key, VTermModifier modifier) {
     vterm_keyboard_key(vterm_, key, modifier);
 }
 
-void VtermPty::functionKey(int number, VTermModifier modifier) {
+void VtermPty::FunctionKey(int number, VTermModifier modifier) {
     vterm_keyboard_key(vterm_, static_cast<VTermKey>(VTERM_KEY_FUNCTION(number)), modifier);
 }
 
-void VtermPty::character(char32_t ch, VTermModifier modifier) {
+void VtermPty::Character(char32_t ch, VTermModifier modifier) {
     if ((modifier & VTERM_MOD_ALT) && emulated_.eightBitAlt && !metaSendsEscape_ && ch < 0x80) {
         std::string eightBit;
-        console::appendUtf8(eightBit, ch | 0x80);
-        type(eightBit);
+        console::AppendUtf8(eightBit, ch | 0x80);
+        Type(eightBit);
         return;
     }
     vterm_keyboard_unichar(vterm_, static_cast<uint32_t>(ch), modifier);
 }
 
-void VtermPty::type(const std::string& bytes) { output(bytes.data(), bytes.size(), this); }
+void VtermPty::Type(const std::string& bytes) { Output(bytes.data(), bytes.size(), this); }
 
-void VtermPty::paste(const std::string& text) {
+void VtermPty::Paste(const std::string& text) {
     vterm_keyboard_start_paste(vterm_);
-    type(text);
+    Type(text);
     vterm_keyboard_end_paste(vterm_);
 }
 
-void VtermPty::resize(int columns, int rows) {
+void VtermPty::Resize(int columns, int rows) {
     vterm_set_size(vterm_, rows, columns);
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
@@ -208,53 +208,53 @@ void VtermPty::resize(int columns, int rows) {
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
 }
 
-void VtermPty::hangUp() {
+void VtermPty::HangUp() {
     if (master_ >= 0) close(master_);
     master_ = -1;
 }
 
-VTermScreenCell VtermPty::cell(int column, int row) const {
+VTermScreenCell VtermPty::CellAt(int column, int row) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     return cell;
 }
 
-std::string VtermPty::rowText(int row) const {
+std::string VtermPty::RowText(int row) const {
     int rows = 0;
     int columns = 0;
     vterm_get_size(vterm_, &rows, &columns);
     std::string text;
     for (int column = 1; column <= columns; ++column) {
-        const char32_t ch = cell(column, row).chars[0];
-        console::appendUtf8(text, ch == 0 ? U' ' : ch);
+        const char32_t ch = CellAt(column, row).chars[0];
+        console::AppendUtf8(text, ch == 0 ? U' ' : ch);
     }
     return text;
 }
 
-VTermPos VtermPty::cursor() const {
+VTermPos VtermPty::Cursor() const {
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
     return position;
 }
 
-std::uint32_t VtermPty::rgbOf(VTermColor colour) const {
+std::uint32_t VtermPty::RgbOf(VTermColor colour) const {
     vterm_screen_convert_color_to_rgb(screen_, &colour);
     return static_cast<std::uint32_t>(colour.rgb.red) << 16 |
            static_cast<std::uint32_t>(colour.rgb.green) << 8 | colour.rgb.blue;
 }
 
-std::optional<int> VtermPty::waitForExit(int timeoutMs) {
-    const long long deadline = nowMs() + timeoutMs;
+std::optional<int> VtermPty::WaitForExit(int timeoutMs) {
+    const long long deadline = NowMs() + timeoutMs;
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
             exited_ = true;
-            pump(50);  // what it wrote last
+            Pump(50);  // what it wrote last
             return status;
         }
-        if (nowMs() >= deadline) return std::nullopt;
-        pump(20);
+        if (NowMs() >= deadline) return std::nullopt;
+        Pump(20);
     }
 }
 

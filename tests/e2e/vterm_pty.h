@@ -17,7 +17,7 @@ namespace kestravon::e2e {
 
 // The environment a test gives the program: the terminal named, outside any multiplexer, a
 // UTF-8 locale unless lang says otherwise. An empty value unsets the variable.
-std::map<std::string, std::string> terminalEnvironment(const std::string& term,
+std::map<std::string, std::string> TerminalEnvironment(const std::string& term,
                                                        const std::string& colorTerm = "",
                                                        const std::string& noColor = "",
                                                        const std::string& lang = "C.UTF-8");
@@ -45,49 +45,49 @@ class VtermPty {
     VtermPty& operator=(const VtermPty&) = delete;
 
     // Feeds the emulator what the program wrote, for up to ms milliseconds.
-    void pump(int ms);
+    void Pump(int ms);
     // Pumps until the condition holds; false if it did not within timeoutMs.
-    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
     // Sees the program's bytes before the emulator does: it may take queries out of them
     // and returns what to answer in the emulator's place (pretending to be another
     // terminal).
     using Interceptor = std::function<std::string(std::string& bytes)>;
-    void intercept(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
+    void Intercept(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
     // Everything the program has written so far.
-    const std::string& written() const { return written_; }
+    const std::string& Written() const { return written_; }
 
-    void key(VTermKey key, VTermModifier modifier = VTERM_MOD_NONE);
-    void functionKey(int number, VTermModifier modifier = VTERM_MOD_NONE);
-    void character(char32_t ch, VTermModifier modifier = VTERM_MOD_NONE);
+    void Key(VTermKey key, VTermModifier modifier = VTERM_MOD_NONE);
+    void FunctionKey(int number, VTermModifier modifier = VTERM_MOD_NONE);
+    void Character(char32_t ch, VTermModifier modifier = VTERM_MOD_NONE);
     // Raw bytes, as another terminal would send them.
-    void type(const std::string& bytes);
+    void Type(const std::string& bytes);
     // Text pasted: in the bracketed-paste markers where the program asked for them.
-    void paste(const std::string& text);
-    void resize(int columns, int rows);
+    void Paste(const std::string& text);
+    void Resize(int columns, int rows);
     // Closes the terminal under the program, as closing its window does: the kernel hangs
     // the line up. Nothing can be read or typed afterwards.
-    void hangUp();
+    void HangUp();
 
-    VTermScreenCell cell(int column, int row) const;  // from 1
-    std::string rowText(int row) const;               // UTF-8, trailing blanks kept
-    bool altScreen() const { return altScreen_; }
-    bool metaSendsEscape() const { return metaSendsEscape_; }
-    const EmulatedTerminal& emulated() const { return emulated_; }
-    bool cursorVisible() const { return cursorVisible_; }
-    VTermPos cursor() const;
-    std::uint32_t rgbOf(VTermColor colour) const;
+    VTermScreenCell CellAt(int column, int row) const;  // from 1
+    std::string RowText(int row) const;                 // UTF-8, trailing blanks kept
+    bool AltScreen() const { return altScreen_; }
+    bool MetaSendsEscape() const { return metaSendsEscape_; }
+    const EmulatedTerminal& Emulated() const { return emulated_; }
+    bool CursorVisible() const { return cursorVisible_; }
+    VTermPos Cursor() const;
+    std::uint32_t RgbOf(VTermColor colour) const;
 
-    pid_t pid() const { return pid_; }
-    int masterFd() const { return master_; }
+    pid_t Pid() const { return pid_; }
+    int MasterFd() const { return master_; }
     // Waits for the program to end; the wait status.
-    std::optional<int> waitForExit(int timeoutMs = 5000);
+    std::optional<int> WaitForExit(int timeoutMs = 5000);
 
   private:
-    static void output(const char* bytes, size_t length, void* user);
-    static void answer(const char* bytes, size_t length, void* user);
-    static int setTermProp(VTermProp prop, VTermValue* value, void* user);
-    void followMetaMode();
+    static void Output(const char* bytes, size_t length, void* user);
+    static void Answer(const char* bytes, size_t length, void* user);
+    static int SetTermProp(VTermProp prop, VTermValue* value, void* user);
+    void FollowMetaMode();
 
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;

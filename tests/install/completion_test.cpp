@@ -28,49 +28,49 @@ class InstalledQuery : public ::testing::Test {
   protected:
     void SetUp() override {
         const CommandRun install =
-            runCommand("DESTDIR=" + quoted(stage_.path()) + " " + quoted(KESTRAVON_CMAKE_COMMAND) +
-                       " --install " + quoted(KESTRAVON_BINARY_DIR) + " --prefix /usr");
+            RunCommand("DESTDIR=" + Quoted(stage_.Path()) + " " + Quoted(KESTRAVON_CMAKE_COMMAND) +
+                       " --install " + Quoted(KESTRAVON_BINARY_DIR) + " --prefix /usr");
         ASSERT_EQ(install.status, 0) << install.out << install.err;
     }
-    std::filesystem::path usr() const { return stage_.path() / "usr"; }
-    std::filesystem::path catalog() const { return usr() / "share/kestravon/catalog"; }
+    std::filesystem::path Usr() const { return stage_.Path() / "usr"; }
+    std::filesystem::path Catalog() const { return Usr() / "share/kestravon/catalog"; }
 
     TempDir stage_;
 };
 
 TEST_F(InstalledQuery, WithoutACatalogItSaysWhereTheInstalledOneIsAndHowToReadIt) {
     const TempDir elsewhere;
-    const std::string program = quoted(usr() / "bin/kestravon-query");
-    const std::string hint = "; the sample catalog is in " + catalog().string() +
-                             ": read it with kestravon-query --catalog=" + catalog().string();
-    const CommandRun here = runCommand("cd " + quoted(elsewhere.path()) +
+    const std::string program = Quoted(Usr() / "bin/kestravon-query");
+    const std::string hint = "; the sample catalog is in " + Catalog().string() +
+                             ": read it with kestravon-query --catalog=" + Catalog().string();
+    const CommandRun here = RunCommand("cd " + Quoted(elsewhere.Path()) +
                                        " && env -u KESTRAVON_CATALOG " + program + " series");
     EXPECT_EQ(here.status, 1);
     EXPECT_EQ(here.err, "kestravon-query: ts.hdr in .: not found or not readable" + hint + "\n");
     EXPECT_EQ(here.out, "");
     const CommandRun missing =
-        runCommand("KESTRAVON_CATALOG=/nonexistent " + program + " part K10P");
+        RunCommand("KESTRAVON_CATALOG=/nonexistent " + program + " part K10P");
     EXPECT_EQ(missing.err,
               "kestravon-query: the catalog directory /nonexistent does not exist" + hint + "\n");
     // A damaged file is no missing catalog: no hint.
     const TempDir damaged;
-    std::ofstream(damaged.path() / "ts.hdr") << "short";
+    std::ofstream(damaged.Path() / "ts.hdr") << "short";
     const CommandRun broken =
-        runCommand(program + " --catalog=" + quoted(damaged.path()) + " series");
+        RunCommand(program + " --catalog=" + Quoted(damaged.Path()) + " series");
     EXPECT_EQ(broken.err,
-              "kestravon-query: ts.hdr in " + damaged.path().string() + ": holds no series\n");
+              "kestravon-query: ts.hdr in " + damaged.Path().string() + ": holds no series\n");
     // What the documents are checked against is installed beside the catalog.
     EXPECT_TRUE(
-        std::filesystem::is_regular_file(usr() / "share/kestravon/kestravon-query.schema.json"));
+        std::filesystem::is_regular_file(Usr() / "share/kestravon/kestravon-query.schema.json"));
 }
 
 // The words the completion of a program offers for a command line, from its file in the
 // sources, through bash.
-std::set<std::string> offered(const std::string& program, const std::string& line) {
-    const CommandRun run = runCommand(
+std::set<std::string> Offered(const std::string& program, const std::string& line) {
+    const CommandRun run = RunCommand(
         "bash -c 'source \"$0\"; COMP_LINE=\"$1\"; COMP_POINT=${#COMP_LINE}; $2; "
         "printf \"%s\\n\" \"${COMPREPLY[@]}\"' " +
-        testing::quoted(std::filesystem::path(KESTRAVON_SOURCE_DIR) / "completion" / program) +
+        testing::Quoted(std::filesystem::path(KESTRAVON_SOURCE_DIR) / "completion" / program) +
         " '" + line + "' _" +
         (program == "kestravon" ? std::string("kestravon") : "kestravon_data"));
     std::set<std::string> words;
@@ -83,7 +83,7 @@ std::set<std::string> offered(const std::string& program, const std::string& lin
 
 // What the programs' help names: each word behind the text lead, of lowercase letters and
 // hyphens, with the "=" after it when there is one ("--catalog=", "--help"; "check").
-std::set<std::string> named(const std::string& help, const std::string& lead) {
+std::set<std::string> Named(const std::string& help, const std::string& lead) {
     std::set<std::string> words;
     for (std::size_t at = help.find(lead); at != std::string::npos; at = help.find(lead, at + 1)) {
         std::size_t end = at + lead.size();
@@ -99,21 +99,21 @@ std::set<std::string> named(const std::string& help, const std::string& lead) {
 
 TEST(Completions, OfferWhatTheProgramsHelpNames) {
     const std::filesystem::path bin = KESTRAVON_BINARY_DIR;
-    const std::string help = runCommand(testing::quoted(bin / "kestravon") + " --help").out;
-    const auto options = named(help, "--");
+    const std::string help = RunCommand(testing::Quoted(bin / "kestravon") + " --help").out;
+    const auto options = Named(help, "--");
     EXPECT_TRUE(options.contains("--printer-encoding=")) << help;
-    EXPECT_EQ(offered("kestravon", "kestravon --"), options);
-    EXPECT_EQ(offered("kestravon", "kestravon --printer-encoding="),
+    EXPECT_EQ(Offered("kestravon", "kestravon --"), options);
+    EXPECT_EQ(Offered("kestravon", "kestravon --printer-encoding="),
               (std::set<std::string>{"cp437", "utf-8"}));
     std::set<std::string> commands;
     for (const auto& command :
-         named(runCommand(testing::quoted(bin / "kestravon-data") + " --help").out,
+         Named(RunCommand(testing::Quoted(bin / "kestravon-data") + " --help").out,
                "kestravon-data ")) {
         commands.insert(command.substr(std::string("kestravon-data ").size()));
     }
     EXPECT_EQ(commands, (std::set<std::string>{"build", "check", "dump"}));
     commands.insert({"help", "--help"});
-    EXPECT_EQ(offered("kestravon-data", "kestravon-data "), commands);
+    EXPECT_EQ(Offered("kestravon-data", "kestravon-data "), commands);
 }
 
 // An interactive shell in tmux whose completion comes from the staged installation.
@@ -121,26 +121,26 @@ class InstalledShell : public InstalledQuery {
   protected:
     // Starts the shell: command runs it with HOME in the stage, once rc holds the lines
     // that load the completion; then the programs and catalog of the installation.
-    void startShell(const std::string& rcName, const std::string& completion,
+    void StartShell(const std::string& rcName, const std::string& completion,
                     const std::string& command) {
-        const auto rc = stage_.path() / rcName;
-        std::ofstream(rc) << completion << "PATH=" << (usr() / "bin").string() << ":$PATH\n"
-                          << "export KESTRAVON_CATALOG=" << catalog().string() << "\n"
+        const auto rc = stage_.Path() / rcName;
+        std::ofstream(rc) << completion << "PATH=" << (Usr() / "bin").string() << ":$PATH\n"
+                          << "export KESTRAVON_CATALOG=" << Catalog().string() << "\n"
                           << "PS1='" << kPrompt << "'\n";
-        tmux_.start("env -i HOME=" + stage_.path().string() +
+        tmux_.Start("env -i HOME=" + stage_.Path().string() +
                     " TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin " + command);
-        ASSERT_TRUE(tmux_.waitFor("ready>")) << tmux_.screen();
+        ASSERT_TRUE(tmux_.WaitFor("ready>")) << tmux_.Screen();
     }
 
     // Types text on an empty command line and presses Tab as often as asked.
-    void type(const std::string& text, int tabs) {
-        tmux_.keys("C-u");
-        tmux_.keys("-l '" + text + "'");
-        for (int i = 0; i < tabs; ++i) tmux_.keys("Tab");
+    void Type(const std::string& text, int tabs) {
+        tmux_.Keys("C-u");
+        tmux_.Keys("-l '" + text + "'");
+        for (int i = 0; i < tabs; ++i) tmux_.Keys("Tab");
     }
     // The screen shows the command line as completed, or the candidates listed.
-    void expectShown(const std::string& text) {
-        EXPECT_TRUE(tmux_.waitFor(text)) << "waiting for \"" << text << "\":\n" << tmux_.screen();
+    void ExpectShown(const std::string& text) {
+        EXPECT_TRUE(tmux_.WaitFor(text)) << "waiting for \"" << text << "\":\n" << tmux_.Screen();
     }
 
     TmuxSession tmux_;
@@ -151,39 +151,39 @@ class InstalledCompletion : public InstalledShell {
     void SetUp() override {
         InstalledShell::SetUp();
         if (HasFatalFailure()) return;
-        if (!TmuxSession::available() || !std::filesystem::exists(kBashCompletion)) {
+        if (!TmuxSession::Available() || !std::filesystem::exists(kBashCompletion)) {
             GTEST_SKIP() << "tmux or bash-completion is not installed";
         }
-        startShell("bashrc",
+        StartShell("bashrc",
                    "BASH_COMPLETION_USER_DIR=/nonexistent\nXDG_DATA_DIRS=" +
-                       (usr() / "share").string() + "\n. " + kBashCompletion + "\n",
-                   "bash --noprofile --rcfile " + (stage_.path() / "bashrc").string() + " -i");
+                       (Usr() / "share").string() + "\n. " + kBashCompletion + "\n",
+                   "bash --noprofile --rcfile " + (stage_.Path() / "bashrc").string() + " -i");
     }
 };
 
 TEST_F(InstalledCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplete) {
-    type("kestravon-query se", 2);
-    expectShown("select  series");
-    type("kestravon-query select --ele", 1);
-    expectShown(std::string(kPrompt) + "kestravon-query select --element=");
-    tmux_.keys("-l ca");
-    tmux_.keys("Tab");
-    expectShown(std::string(kPrompt) + "kestravon-query select --element=carbon");
+    Type("kestravon-query se", 2);
+    ExpectShown("select  series");
+    Type("kestravon-query select --ele", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-query select --element=");
+    tmux_.Keys("-l ca");
+    tmux_.Keys("Tab");
+    ExpectShown(std::string(kPrompt) + "kestravon-query select --element=carbon");
     // A sort column of the catalog in use, with the space in its heading quoted.
-    type("kestravon-query select --sort=Te", 1);
-    expectShown(std::string(kPrompt) + "kestravon-query select --sort=Temp\\ Coef");
-    type("kestravon-query --format=", 2);
-    expectShown("csv    json   table");
-    type("kestravon --printer-encoding=", 2);
-    expectShown("cp437  utf-8");
-    type("kestravon-data ch", 1);
-    expectShown(std::string(kPrompt) + "kestravon-data check");
+    Type("kestravon-query select --sort=Te", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-query select --sort=Temp\\ Coef");
+    Type("kestravon-query --format=", 2);
+    ExpectShown("csv    json   table");
+    Type("kestravon --printer-encoding=", 2);
+    ExpectShown("cp437  utf-8");
+    Type("kestravon-data ch", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-data check");
 
     // A line completed so is one the program takes.
-    type("kestravon-query select --element=car", 1);
-    tmux_.keys("-l ' --format=csv | wc -l'");
-    tmux_.keys("Enter");
-    expectShown("\n117\n");
+    Type("kestravon-query select --element=car", 1);
+    tmux_.Keys("-l ' --format=csv | wc -l'");
+    tmux_.Keys("Enter");
+    ExpectShown("\n117\n");
 }
 
 // zsh with its own completion system, the staged vendor-completions first in its fpath
@@ -193,44 +193,44 @@ class InstalledZshCompletion : public InstalledShell {
     void SetUp() override {
         InstalledShell::SetUp();
         if (HasFatalFailure()) return;
-        if (!TmuxSession::available() || runCommand("command -v zsh").status != 0) {
+        if (!TmuxSession::Available() || RunCommand("command -v zsh").status != 0) {
             GTEST_SKIP() << "tmux or zsh is not installed";
         }
-        startShell(".zshrc",
-                   "fpath=(" + (usr() / "share/zsh/vendor-completions").string() +
+        StartShell(".zshrc",
+                   "fpath=(" + (Usr() / "share/zsh/vendor-completions").string() +
                        " $fpath)\nautoload -Uz compinit && compinit -u -D\n",
-                   "ZDOTDIR=" + stage_.path().string() + " zsh -i");
+                   "ZDOTDIR=" + stage_.Path().string() + " zsh -i");
     }
 };
 
 TEST_F(InstalledZshCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplete) {
-    type("kestravon-query se", 1);
-    expectShown("select  series");
-    type("kestravon-query select --ele", 1);
-    expectShown(std::string(kPrompt) + "kestravon-query select --element=\n");
-    tmux_.keys("-l ca");
-    tmux_.keys("Tab");
-    expectShown(std::string(kPrompt) + "kestravon-query select --element=carbon");
+    Type("kestravon-query se", 1);
+    ExpectShown("select  series");
+    Type("kestravon-query select --ele", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-query select --element=\n");
+    tmux_.Keys("-l ca");
+    tmux_.Keys("Tab");
+    ExpectShown(std::string(kPrompt) + "kestravon-query select --element=carbon");
     // The catalog's sort columns, listed as values behind the "=" and the comma.
-    type("kestravon-query select --sort=Resistance,T", 1);
-    expectShown("Resistance,Temp\\ Coef  Resistance,Tolerance   Resistance,Turns");
-    type("kestravon-query select --sort=Te", 1);
-    expectShown(std::string(kPrompt) + "kestravon-query select --sort=Temp\\ Coef");
-    type("kestravon-query --format=", 1);
-    expectShown("csv    json   table");
-    type("kestravon --printer-encoding=", 1);
-    expectShown("cp437  utf-8");
-    type("kestravon --printer-e", 1);
-    expectShown(std::string(kPrompt) + "kestravon --printer-encoding=");
-    type("kestravon-data ch", 1);
-    expectShown(std::string(kPrompt) + "kestravon-data check");
-    type("kestravon-data help d", 1);
-    expectShown(std::string(kPrompt) + "kestravon-data help dump");
+    Type("kestravon-query select --sort=Resistance,T", 1);
+    ExpectShown("Resistance,Temp\\ Coef  Resistance,Tolerance   Resistance,Turns");
+    Type("kestravon-query select --sort=Te", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-query select --sort=Temp\\ Coef");
+    Type("kestravon-query --format=", 1);
+    ExpectShown("csv    json   table");
+    Type("kestravon --printer-encoding=", 1);
+    ExpectShown("cp437  utf-8");
+    Type("kestravon --printer-e", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon --printer-encoding=");
+    Type("kestravon-data ch", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-data check");
+    Type("kestravon-data help d", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-data help dump");
 
-    type("kestravon-query select --element=car", 1);
-    tmux_.keys("-l -- '--format=csv | wc -l'");
-    tmux_.keys("Enter");
-    expectShown("\n117\n");
+    Type("kestravon-query select --element=car", 1);
+    tmux_.Keys("-l -- '--format=csv | wc -l'");
+    tmux_.Keys("Enter");
+    ExpectShown("\n117\n");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 const fs::path kBuild = KESTRAVON_BINARY_DIR;
 
 // Every regular file below a folder, as paths relative to it.
-std::set<std::string> filesBelow(const fs::path& folder) {
+std::set<std::string> FilesBelow(const fs::path& folder) {
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
@@ -32,27 +32,27 @@ std::set<std::string> filesBelow(const fs::path& folder) {
     return files;
 }
 
-void writeText(const fs::path& path, const std::string& text) {
+void WriteText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
 class StagedInstallation : public ::testing::Test {
   protected:
-    fs::path prefix() const { return scratch_.path() / "live/usr"; }
-    fs::path stage() const { return scratch_.path() / "stage"; }
-    fs::path staged() const { return stage().string() + prefix().string(); }
-    fs::path record() const { return scratch_.path() / "installed-files.txt"; }
-    fs::path scratch() const { return scratch_.path(); }
+    fs::path Prefix() const { return scratch_.Path() / "live/usr"; }
+    fs::path Stage() const { return scratch_.Path() / "stage"; }
+    fs::path Staged() const { return Stage().string() + Prefix().string(); }
+    fs::path Record() const { return scratch_.Path() / "installed-files.txt"; }
+    fs::path Scratch() const { return scratch_.Path(); }
 
-    CommandRun make(const std::string& target, const fs::path& destdir, const fs::path& prefix) {
-        return runCommand("make --no-print-directory -C " + quoted(KESTRAVON_SOURCE_DIR) + " " +
-                          target + " BUILD=" + quoted(kBuild) + " DESTDIR=" + quoted(destdir) +
-                          " PREFIX=" + quoted(prefix) + " INSTALL_RECORD=" + quoted(record()));
+    CommandRun Make(const std::string& target, const fs::path& destdir, const fs::path& prefix) {
+        return RunCommand("make --no-print-directory -C " + Quoted(KESTRAVON_SOURCE_DIR) + " " +
+                          target + " BUILD=" + Quoted(kBuild) + " DESTDIR=" + Quoted(destdir) +
+                          " PREFIX=" + Quoted(prefix) + " INSTALL_RECORD=" + Quoted(Record()));
     }
 
     // What an installation writes below PREFIX.
-    static std::set<std::string> installedFiles() {
+    static std::set<std::string> InstalledFiles() {
         std::set<std::string> files = {"bin/kestravon",
                                        "bin/kestravon-data",
                                        "bin/kestravon-query",
@@ -75,112 +75,112 @@ class StagedInstallation : public ::testing::Test {
         return files;
     }
 
-    void plantSentinels() {
-        for (const auto& file : installedFiles()) writeText(prefix() / file, sentinel(file));
+    void PlantSentinels() {
+        for (const auto& file : InstalledFiles()) WriteText(Prefix() / file, Sentinel(file));
     }
 
-    void expectSentinelsUntouched() {
-        EXPECT_EQ(filesBelow(prefix()), installedFiles());
-        for (const auto& file : installedFiles()) {
-            EXPECT_EQ(readFileText(prefix() / file), sentinel(file)) << file;
+    void ExpectSentinelsUntouched() {
+        EXPECT_EQ(FilesBelow(Prefix()), InstalledFiles());
+        for (const auto& file : InstalledFiles()) {
+            EXPECT_EQ(ReadFileText(Prefix() / file), Sentinel(file)) << file;
         }
     }
 
   private:
-    static std::string sentinel(const std::string& file) { return "not ours: " + file + "\n"; }
+    static std::string Sentinel(const std::string& file) { return "not ours: " + file + "\n"; }
 
     TempDir scratch_;
 };
 
 TEST_F(StagedInstallation, UninstallRemovesEveryStagedFileAndNoLiveOne) {
-    plantSentinels();
-    const CommandRun install = make("install-built", stage(), prefix());
+    PlantSentinels();
+    const CommandRun install = Make("install-built", Stage(), Prefix());
     ASSERT_EQ(install.status, 0) << install.out << install.err;
     // The sentinels stand at every path the installation wrote.
-    ASSERT_EQ(filesBelow(staged()), installedFiles());
-    expectSentinelsUntouched();
+    ASSERT_EQ(FilesBelow(Staged()), InstalledFiles());
+    ExpectSentinelsUntouched();
 
     // Another DESTDIR or PREFIX than the installation's: refused, naming both, and nothing
     // removed, neither staged nor live.
-    const std::string recorded = "the last make install went to DESTDIR=" + stage().string() +
-                                 " PREFIX=" + prefix().string();
-    const CommandRun live = make("uninstall", "", prefix());
+    const std::string recorded = "the last make install went to DESTDIR=" + Stage().string() +
+                                 " PREFIX=" + Prefix().string();
+    const CommandRun live = Make("uninstall", "", Prefix());
     EXPECT_NE(live.status, 0);
-    EXPECT_NE(live.err.find(recorded + ", not to DESTDIR= PREFIX=" + prefix().string() +
+    EXPECT_NE(live.err.find(recorded + ", not to DESTDIR= PREFIX=" + Prefix().string() +
                             ": nothing removed"),
               std::string::npos)
         << live.err;
-    const CommandRun elsewhere = make("uninstall", stage(), scratch() / "other");
+    const CommandRun elsewhere = Make("uninstall", Stage(), Scratch() / "other");
     EXPECT_NE(elsewhere.status, 0);
-    EXPECT_NE(elsewhere.err.find(recorded + ", not to DESTDIR=" + stage().string() +
-                                 " PREFIX=" + (scratch() / "other").string()),
+    EXPECT_NE(elsewhere.err.find(recorded + ", not to DESTDIR=" + Stage().string() +
+                                 " PREFIX=" + (Scratch() / "other").string()),
               std::string::npos)
         << elsewhere.err;
-    EXPECT_EQ(filesBelow(staged()), installedFiles());
-    expectSentinelsUntouched();
+    EXPECT_EQ(FilesBelow(Staged()), InstalledFiles());
+    ExpectSentinelsUntouched();
 
     // The same DESTDIR and PREFIX, here with a trailing slash: every staged file goes, the
     // last of the record's list too, and the folders of ours with them; the folders shared
     // with other packages stay.
-    const CommandRun uninstall = make("uninstall", stage(), prefix().string() + "/");
+    const CommandRun uninstall = Make("uninstall", Stage(), Prefix().string() + "/");
     EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
-    EXPECT_EQ(filesBelow(staged()), std::set<std::string>{}) << uninstall.out;
-    EXPECT_FALSE(fs::exists(staged() / "share/kestravon"));
-    EXPECT_FALSE(fs::exists(staged() / "share/doc/kestravon"));
-    EXPECT_TRUE(fs::is_directory(staged() / "share/man/man5"));
-    EXPECT_TRUE(fs::is_directory(staged() / "bin"));
-    expectSentinelsUntouched();
-    EXPECT_FALSE(fs::exists(record()));
+    EXPECT_EQ(FilesBelow(Staged()), std::set<std::string>{}) << uninstall.out;
+    EXPECT_FALSE(fs::exists(Staged() / "share/kestravon"));
+    EXPECT_FALSE(fs::exists(Staged() / "share/doc/kestravon"));
+    EXPECT_TRUE(fs::is_directory(Staged() / "share/man/man5"));
+    EXPECT_TRUE(fs::is_directory(Staged() / "bin"));
+    ExpectSentinelsUntouched();
+    EXPECT_FALSE(fs::exists(Record()));
 
-    const CommandRun again = make("uninstall", stage(), prefix());
+    const CommandRun again = Make("uninstall", Stage(), Prefix());
     EXPECT_NE(again.status, 0);
     EXPECT_NE(again.err.find("nothing to uninstall"), std::string::npos) << again.err;
 }
 
 TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefix) {
-    const CommandRun install = make("install-built", stage(), prefix());
+    const CommandRun install = Make("install-built", Stage(), Prefix());
     ASSERT_EQ(install.status, 0) << install.out << install.err;
 
     // A record that names a file outside PREFIX, plainly or through "..", is refused whole.
-    const fs::path outside = scratch() / "outside";
-    writeText(outside / "README.md", "not ours either\n");
-    const std::string list = readFileText(record());
+    const fs::path outside = Scratch() / "outside";
+    WriteText(outside / "README.md", "not ours either\n");
+    const std::string list = ReadFileText(Record());
     const std::string sum(64, '0');
-    writeText(record(), list + sum + "  " + (outside / "README.md").string() + "\n" + sum + "  " +
-                            prefix().string() + "/../../outside/README.md\n");
-    const CommandRun damaged = make("uninstall", stage(), prefix());
+    WriteText(Record(), list + sum + "  " + (outside / "README.md").string() + "\n" + sum + "  " +
+                            Prefix().string() + "/../../outside/README.md\n");
+    const CommandRun damaged = Make("uninstall", Stage(), Prefix());
     EXPECT_NE(damaged.status, 0);
-    EXPECT_NE(damaged.err.find("holds lines that are not a file below " + prefix().string() +
+    EXPECT_NE(damaged.err.find("holds lines that are not a file below " + Prefix().string() +
                                ":\n" + sum + "  " + (outside / "README.md").string() + "\n" + sum +
-                               "  " + prefix().string() + "/../../outside/README.md\n"),
+                               "  " + Prefix().string() + "/../../outside/README.md\n"),
               std::string::npos)
         << damaged.err;
-    EXPECT_EQ(filesBelow(staged()), installedFiles());
-    writeText(record(), list);
+    EXPECT_EQ(FilesBelow(Staged()), InstalledFiles());
+    WriteText(Record(), list);
 
     // A file changed since the installation stays, and so does its folder. A folder of
     // ours that became a link to another place is not followed, though the files there
     // are the very ones installed.
-    writeText(staged() / "share/kestravon/catalog/ts.scr", "Edited.Doc\r\n");
-    const fs::path doc = staged() / "share/doc/kestravon";
+    WriteText(Staged() / "share/kestravon/catalog/ts.scr", "Edited.Doc\r\n");
+    const fs::path doc = Staged() / "share/doc/kestravon";
     fs::copy(doc, outside, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove_all(doc);
     fs::create_directory_symlink(outside, doc);
-    const std::set<std::string> outsideFiles = filesBelow(outside);
+    const std::set<std::string> outsideFiles = FilesBelow(outside);
 
-    const CommandRun uninstall = make("uninstall", stage(), prefix());
+    const CommandRun uninstall = Make("uninstall", Stage(), Prefix());
     EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
-    EXPECT_NE(uninstall.out.find("kept " + (staged() / "share/kestravon/catalog/ts.scr").string() +
+    EXPECT_NE(uninstall.out.find("kept " + (Staged() / "share/kestravon/catalog/ts.scr").string() +
                                  ": changed since the installation"),
               std::string::npos)
         << uninstall.out;
-    EXPECT_NE(uninstall.out.find("kept " + (staged() / "share/doc/kestravon/README.md").string() +
-                                 ": its folder leads out of " + staged().string()),
+    EXPECT_NE(uninstall.out.find("kept " + (Staged() / "share/doc/kestravon/README.md").string() +
+                                 ": its folder leads out of " + Staged().string()),
               std::string::npos)
         << uninstall.out;
-    EXPECT_EQ(filesBelow(staged() / "share/kestravon"), std::set<std::string>{"catalog/ts.scr"});
-    EXPECT_EQ(filesBelow(outside), outsideFiles);
-    EXPECT_EQ(filesBelow(staged() / "bin"), std::set<std::string>{});
+    EXPECT_EQ(FilesBelow(Staged() / "share/kestravon"), std::set<std::string>{"catalog/ts.scr"});
+    EXPECT_EQ(FilesBelow(outside), outsideFiles);
+    EXPECT_EQ(FilesBelow(Staged() / "bin"), std::set<std::string>{});
 }
 
 }  // namespace

@@ -85,10 +85,10 @@ Files KeptLayers() {
 std::vector<std::string> CheckTree(const Files& files) {
     testing::TempDir root;
     for (const auto& [name, text] : files) {
-        fs::create_directories((root.path() / name).parent_path());
-        std::ofstream(root.path() / name) << text;
+        fs::create_directories((root.Path() / name).parent_path());
+        std::ofstream(root.Path() / name) << text;
     }
-    return CheckLayers(root.path());
+    return CheckLayers(root.Path());
 }
 
 TEST(LayerCheckTest, ATreeThatKeepsItsLayersPasses) {

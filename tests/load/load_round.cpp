@@ -26,14 +26,14 @@ namespace {
 
 constexpr int kRoundLimitSeconds = 240;
 
-double cpuSeconds(int who) {
+double CpuSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-std::string readText(const std::filesystem::path& path) {
+std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -44,15 +44,16 @@ std::string readText(const std::filesystem::path& path) {
 class ProgramFinder {
   public:
     ProgramFinder(std::string executable, std::string tagPrefix)
-        : executable_(std::move(executable)), prefix_(std::string(kTagVariable) + "=" + tagPrefix) {}
+        : executable_(std::move(executable)),
+          prefix_(std::string(kTagVariable) + "=" + tagPrefix) {}
 
     // Tag -> program for the programs not yet seen.
-    std::map<std::string, pid_t> scan() {
+    std::map<std::string, pid_t> Scan() {
         std::map<std::string, pid_t> found;
-        for (pid_t pid : daemons::allProcesses()) {
-            if (seen_.count(pid) || daemons::executableOf(pid) != executable_) continue;
+        for (pid_t pid : daemons::AllProcesses()) {
+            if (seen_.count(pid) || daemons::ExecutableOf(pid) != executable_) continue;
             seen_.insert(pid);
-            for (const auto& entry : daemons::environmentOf(pid)) {
+            for (const auto& entry : daemons::EnvironmentOf(pid)) {
                 if (entry.starts_with(prefix_)) {
                     found[entry.substr(std::string(kTagVariable).size() + 1)] = pid;
                 }
@@ -61,11 +62,11 @@ class ProgramFinder {
         return found;
     }
     // Those of this round that still run.
-    std::vector<pid_t> running() const {
+    std::vector<pid_t> Running() const {
         std::vector<pid_t> out;
-        for (pid_t pid : daemons::allProcesses()) {
-            if (daemons::executableOf(pid) != executable_ || daemons::hasEnded(pid)) continue;
-            for (const auto& entry : daemons::environmentOf(pid)) {
+        for (pid_t pid : daemons::AllProcesses()) {
+            if (daemons::ExecutableOf(pid) != executable_ || daemons::HasEnded(pid)) continue;
+            for (const auto& entry : daemons::EnvironmentOf(pid)) {
                 if (entry.starts_with(prefix_)) out.push_back(pid);
             }
         }
@@ -80,27 +81,27 @@ class ProgramFinder {
 
 // Programs whose sshd ended first come to us (the subreaper) when they end: reaped here.
 // Only programs: the driver's own children (clients, daemons) are waited for by their owners.
-void reapOrphanedPrograms() {
-    for (pid_t pid : daemons::allProcesses()) {
-        const auto stat = daemons::readProcStat(pid);
+void ReapOrphanedPrograms() {
+    for (pid_t pid : daemons::AllProcesses()) {
+        const auto stat = daemons::ReadProcStat(pid);
         if (stat && stat->parent == getpid() && stat->state == 'Z' && stat->name == "kestravon") {
             waitpid(pid, nullptr, WNOHANG);
         }
     }
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
     return text;
 }
 
-void checkInbox(const std::filesystem::path& inbox, const RoundSettings& settings,
+void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& settings,
                 const std::vector<std::unique_ptr<VisitorSession>>& visitors, RoundResult& result) {
     std::map<std::string, int> byName;
-    for (const auto& visitor : visitors) byName[visitor->name()] = visitor->index();
+    for (const auto& visitor : visitors) byName[visitor->Name()] = visitor->Index();
     std::map<int, int> printoutsOf;
     for (const auto& entry : std::filesystem::directory_iterator(inbox)) {
-        const std::string text = readText(entry.path());
+        const std::string text = ReadText(entry.path());
         const std::string file = entry.path().filename().string();
         // Readers of the inbox pass over dot-names; a printout left under one is a fault.
         if (file.starts_with(".") || !file.ends_with(".prn")) {
@@ -118,7 +119,7 @@ void checkInbox(const std::filesystem::path& inbox, const RoundSettings& setting
         const int index = byName[name];
         ++printoutsOf[index];
         if (settings.referencePrintout &&
-            text != replaced(*settings.referencePrintout, "Visitor 0000", name)) {
+            text != Replaced(*settings.referencePrintout, "Visitor 0000", name)) {
             result.printoutProblems.push_back(file + ": " + name + "'s printout is not whole (" +
                                               std::to_string(text.size()) + " bytes)");
             continue;
@@ -126,17 +127,18 @@ void checkInbox(const std::filesystem::path& inbox, const RoundSettings& setting
         if (printoutsOf[index] == 1) ++result.printoutsWhole;
     }
     for (const auto& visitor : visitors) {
-        const int count = printoutsOf[visitor->index()];
-        const bool printed = visitor->state() == VisitorSession::State::kDone && !visitor->killed();
+        const int count = printoutsOf[visitor->Index()];
+        const bool printed =
+            visitor->CurrentState() == VisitorSession::State::kDone && !visitor->Killed();
         if (printed) ++result.printoutsExpected;
         if (count > 1) {
-            result.printoutProblems.push_back(visitor->name() + ": " + std::to_string(count) +
+            result.printoutProblems.push_back(visitor->Name() + ": " + std::to_string(count) +
                                               " printouts");
         } else if (printed && count == 0) {
-            result.printoutProblems.push_back(visitor->name() + ": no printout");
-        } else if (visitor->killed() && count == 1) {
+            result.printoutProblems.push_back(visitor->Name() + ": no printout");
+        } else if (visitor->Killed() && count == 1) {
             ++result.printoutsExpected;  // killed after its print: the printout must be whole
-        } else if (!printed && !visitor->killed() && count == 1) {
+        } else if (!printed && !visitor->Killed() && count == 1) {
             ++result.printoutsExpected;  // failed later in the tour
         }
     }
@@ -144,50 +146,54 @@ void checkInbox(const std::filesystem::path& inbox, const RoundSettings& setting
 
 }  // namespace
 
-std::string visitorName(int index) {
+std::string VisitorName(int index) {
     char name[16];
     std::snprintf(name, sizeof name, "Visitor %04d", index);
     return name;
 }
 
-RoundResult runRound(const RoundSettings& settings) {
+RoundResult RunRound(const RoundSettings& settings) {
     RoundResult result;
     result.sessions = settings.sessions;
     testing::TempDir inbox;
     // The listener's connections outlive it when it is restarted; they come to us, to be
     // reaped when they end, rather than to an init that may leave them waiting.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    daemons::PrivateSshd sshd(daemons::SshdSetup{settings.program, settings.catalog, inbox.path(),
-                                                 "MaxStartups 400\n", {}, {}});
+    daemons::PrivateSshd sshd(daemons::SshdSetup{
+        settings.program, settings.catalog, inbox.Path(), "MaxStartups 400\n", {}, {}});
     static int roundNumber = 0;
     const std::string prefix = std::to_string(getpid()) + "-" + std::to_string(++roundNumber) + "-";
     ProgramFinder finder(std::filesystem::canonical(settings.program).string(), prefix);
 
     std::vector<std::unique_ptr<VisitorSession>> visitors;
-    const int killEvery = settings.killShare > 0 ? static_cast<int>(1 / settings.killShare + 0.5) : 0;
-    const std::size_t tourLength = catalogTour(visitorName(0)).size();
-    const std::size_t printAt = printStep(catalogTour(visitorName(0)));
+    const int killEvery =
+        settings.killShare > 0 ? static_cast<int>(1 / settings.killShare + 0.5) : 0;
+    const std::size_t tourLength = CatalogTour(VisitorName(0)).size();
+    const std::size_t printAt = PrintStep(CatalogTour(VisitorName(0)));
     int killedSoFar = 0;
     for (int i = 0; i < settings.sessions; ++i) {
-        auto visitor = std::make_unique<VisitorSession>(i, prefix + std::to_string(i), visitorName(i),
-                                                        settings.thinkMs, 1000u + static_cast<unsigned>(i));
+        auto visitor =
+            std::make_unique<VisitorSession>(i, prefix + std::to_string(i), VisitorName(i),
+                                             settings.thinkMs, 1000u + static_cast<unsigned>(i));
         if (killEvery > 0 && i % killEvery == killEvery - 1) {
             // The first one dies with its print key on its way, the others anywhere after
             // the terms and before the farewell.
-            const std::size_t step = killedSoFar == 0
-                                         ? printAt
-                                         : 5 + (static_cast<std::size_t>(killedSoFar) * 7) % (tourLength - 8);
-            visitor->killAtStep(step);
+            const std::size_t step =
+                killedSoFar == 0
+                    ? printAt
+                    : 5 + (static_cast<std::size_t>(killedSoFar) * 7) % (tourLength - 8);
+            visitor->KillAtStep(step);
             ++killedSoFar;
         }
         visitors.push_back(std::move(visitor));
     }
     result.meantToFinish = settings.sessions - killedSoFar;
 
-    const double driverCpuBefore = cpuSeconds(RUSAGE_SELF);
-    const double clientsCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const double driverCpuBefore = CpuSeconds(RUSAGE_SELF);
+    const double clientsCpuBefore = CpuSeconds(RUSAGE_CHILDREN);
     const auto start = Clock::now();
-    const auto gap = std::chrono::milliseconds(settings.sessions > 1 ? settings.rampMs / (settings.sessions - 1) : 0);
+    const auto gap = std::chrono::milliseconds(
+        settings.sessions > 1 ? settings.rampMs / (settings.sessions - 1) : 0);
     const auto deadline = start + std::chrono::milliseconds(settings.rampMs) +
                           std::chrono::seconds(kRoundLimitSeconds);
     int launched = 0;
@@ -206,19 +212,19 @@ RoundResult runRound(const RoundSettings& settings) {
         // Start the next visitor, unless the listener is about to be or being restarted.
         while (launched < settings.sessions && now >= nextLaunch && !restarting && !restartDue) {
             auto& visitor = *visitors[static_cast<std::size_t>(launched)];
-            visitor.connect(sshd, now);
-            visitor.setListener(sshd.listenerPid());
+            visitor.Connect(sshd, now);
+            visitor.SetListener(sshd.ListenerPid());
             ++launched;
             nextLaunch += gap;
-            restartDue = settings.restartListener && !restarted &&
-                         launched == (settings.sessions + 1) / 2;
+            restartDue =
+                settings.restartListener && !restarted && launched == (settings.sessions + 1) / 2;
         }
         // The restart, once every visitor started so far has its session.
         if (restartDue && std::none_of(visitors.begin(), visitors.end(),
-                                       [](const auto& v) { return v->connecting(); })) {
+                                       [](const auto& v) { return v->Connecting(); })) {
             for (const auto& v : visitors) {
-                if (v->state() != VisitorSession::State::kWaiting && !v->finished()) {
-                    startedBeforeRestart.insert(v->index());
+                if (v->CurrentState() != VisitorSession::State::kWaiting && !v->Finished()) {
+                    startedBeforeRestart.insert(v->Index());
                 }
             }
             restartDue = false;
@@ -226,7 +232,7 @@ RoundResult runRound(const RoundSettings& settings) {
             restarted = true;
             restarter = std::thread([&] {
                 try {
-                    sshd.restartListener();
+                    sshd.RestartListener();
                 } catch (const std::exception& error) {
                     restartFailure = error.what();
                 }
@@ -238,8 +244,8 @@ RoundResult runRound(const RoundSettings& settings) {
         std::vector<pollfd> fds;
         std::vector<VisitorSession*> polled;
         for (auto& visitor : visitors) {
-            if (visitor->masterFd() >= 0 && !visitor->finished()) {
-                fds.push_back({visitor->masterFd(), POLLIN, 0});
+            if (visitor->MasterFd() >= 0 && !visitor->Finished()) {
+                fds.push_back({visitor->MasterFd(), POLLIN, 0});
                 polled.push_back(visitor.get());
             }
         }
@@ -247,7 +253,8 @@ RoundResult runRound(const RoundSettings& settings) {
         if (poll(fds.data(), fds.size(), 5) > 0) {
             const auto arrived = Clock::now();
             for (std::size_t i = 0; i < fds.size(); ++i) {
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) polled[i]->readAndAdvance(arrived);
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                    polled[i]->ReadAndAdvance(arrived);
                 if ((fds[i].revents & (POLLHUP | POLLERR)) && !(fds[i].revents & POLLIN)) {
                     hungUp.insert(polled[i]);
                 }
@@ -255,46 +262,48 @@ RoundResult runRound(const RoundSettings& settings) {
         }
         const auto later = Clock::now();
         for (auto& visitor : visitors) {
-            if (visitor->state() == VisitorSession::State::kWaiting) continue;
-            const bool wasKilled = visitor->killed();
-            visitor->tick(later);
-            if (!wasKilled && visitor->killed()) {
-                dying[visitor->index()] = {visitor->program().value_or(0), *visitor->killedAt()};
+            if (visitor->CurrentState() == VisitorSession::State::kWaiting) continue;
+            const bool wasKilled = visitor->Killed();
+            visitor->Tick(later);
+            if (!wasKilled && visitor->Killed()) {
+                dying[visitor->Index()] = {visitor->Program().value_or(0), *visitor->KilledAt()};
             }
             // A client that has gone, or that should go.
-            const bool ending = visitor->finished() || hungUp.count(visitor.get()) ||
-                                visitor->state() == VisitorSession::State::kQuitting;
-            if (ending && !visitor->reapClient() &&
-                visitor->state() == VisitorSession::State::kFailed) {
-                visitor->abandon(visitor->failure());
+            const bool ending = visitor->Finished() || hungUp.count(visitor.get()) ||
+                                visitor->CurrentState() == VisitorSession::State::kQuitting;
+            if (ending && !visitor->ReapClient() &&
+                visitor->CurrentState() == VisitorSession::State::kFailed) {
+                visitor->Abandon(visitor->Failure());
             }
         }
         // The far ends' programs, every 100 ms while some are not known yet.
         if (later - lastScan > std::chrono::milliseconds(100)) {
             lastScan = later;
-            const bool someUnknown = std::any_of(visitors.begin(), visitors.end(), [](const auto& v) {
-                return v->state() != VisitorSession::State::kWaiting && !v->program() && !v->finished();
-            });
+            const bool someUnknown =
+                std::any_of(visitors.begin(), visitors.end(), [](const auto& v) {
+                    return v->CurrentState() != VisitorSession::State::kWaiting && !v->Program() &&
+                           !v->Finished();
+                });
             if (someUnknown) {
-                for (const auto& [tag, pid] : finder.scan()) {
+                for (const auto& [tag, pid] : finder.Scan()) {
                     for (auto& v : visitors) {
-                        if (v->tag() == tag) v->setProgram(pid);
+                        if (v->Tag() == tag) v->SetProgram(pid);
                     }
                 }
             }
-            if (!restarting) sshd.reapFormerConnections();
-            reapOrphanedPrograms();
+            if (!restarting) sshd.ReapFormerConnections();
+            ReapOrphanedPrograms();
         }
         // Killed visitors: their programs must end.
         for (auto it = dying.begin(); it != dying.end();) {
             const auto& [pid, when] = it->second;
             const double waited = std::chrono::duration<double, std::milli>(later - when).count();
-            if (pid == 0 || daemons::hasEnded(pid) || waited > 10000) {
+            if (pid == 0 || daemons::HasEnded(pid) || waited > 10000) {
                 KilledVisitor killed;
                 killed.index = it->first;
                 killed.programKnown = pid != 0;
-                if (pid != 0 && daemons::hasEnded(pid)) killed.programGoneMs = waited;
-                killed.sentPrint = visitors[static_cast<std::size_t>(it->first)]->sentPrint();
+                if (pid != 0 && daemons::HasEnded(pid)) killed.programGoneMs = waited;
+                killed.sentPrint = visitors[static_cast<std::size_t>(it->first)]->SentPrint();
                 result.killed.push_back(killed);
                 it = dying.erase(it);
             } else {
@@ -303,39 +312,41 @@ RoundResult runRound(const RoundSettings& settings) {
         }
         const bool allDone = launched == settings.sessions && dying.empty() &&
                              std::all_of(visitors.begin(), visitors.end(), [](const auto& v) {
-                                 return v->finished() && v->reapClient();
+                                 return v->Finished() && v->ReapClient();
                              });
         if (allDone && !restarting) break;
         if (later > deadline) {
             for (auto& v : visitors) {
-                if (!v->finished()) v->abandon("the round's time ran out");
+                if (!v->Finished()) v->Abandon("the round's time ran out");
             }
             if (!restarting) break;
         }
     }
     if (restarter.joinable()) restarter.join();
-    if (!restartFailure.empty()) result.failures.push_back("the listener's restart: " + restartFailure);
+    if (!restartFailure.empty())
+        result.failures.push_back("the listener's restart: " + restartFailure);
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.driverCpuSeconds = cpuSeconds(RUSAGE_SELF) - driverCpuBefore;
-    result.clientsCpuSeconds = cpuSeconds(RUSAGE_CHILDREN) - clientsCpuBefore;
+    result.driverCpuSeconds = CpuSeconds(RUSAGE_SELF) - driverCpuBefore;
+    result.clientsCpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - clientsCpuBefore;
 
     for (const auto& visitor : visitors) {
-        const bool done = visitor->state() == VisitorSession::State::kDone && !visitor->killed();
+        const bool done =
+            visitor->CurrentState() == VisitorSession::State::kDone && !visitor->Killed();
         if (done) {
             ++result.finished;
-            result.latencies.insert(result.latencies.end(), visitor->latencies().begin(),
-                                    visitor->latencies().end());
-            if (visitor->tourSeconds()) result.tourSeconds.push_back(*visitor->tourSeconds());
-            if (visitor->farEnd()) result.farEnds.push_back(*visitor->farEnd());
-        } else if (!visitor->killed()) {
-            result.failures.push_back(visitor->name() + ": " + visitor->failure());
+            result.latencies.insert(result.latencies.end(), visitor->Latencies().begin(),
+                                    visitor->Latencies().end());
+            if (visitor->TourSeconds()) result.tourSeconds.push_back(*visitor->TourSeconds());
+            if (visitor->SampledFarEnd()) result.farEnds.push_back(*visitor->SampledFarEnd());
+        } else if (!visitor->Killed()) {
+            result.failures.push_back(visitor->Name() + ": " + visitor->Failure());
         }
-        if (visitor->connectMs()) result.connectMs.push_back(*visitor->connectMs());
-        if (restarted && !visitor->killed()) {
-            if (startedBeforeRestart.count(visitor->index())) {
+        if (visitor->ConnectMs()) result.connectMs.push_back(*visitor->ConnectMs());
+        if (restarted && !visitor->Killed()) {
+            if (startedBeforeRestart.count(visitor->Index())) {
                 ++result.runningAtRestart;
                 result.runningAtRestartFinished += done ? 1 : 0;
-            } else if (visitor->index() >= (settings.sessions + 1) / 2) {
+            } else if (visitor->Index() >= (settings.sessions + 1) / 2) {
                 ++result.startedAfterRestart;
                 result.startedAfterRestartFinished += done ? 1 : 0;
             }
@@ -343,21 +354,22 @@ RoundResult runRound(const RoundSettings& settings) {
     }
     // What is left of the round a moment later: programs, and connections still held.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const int onLastListener = restarted ? settings.sessions - (settings.sessions + 1) / 2
-                                         : settings.sessions;
-    if (const auto listener = daemons::readProcStat(sshd.listenerPid()); listener && onLastListener > 0) {
+    const int onLastListener =
+        restarted ? settings.sessions - (settings.sessions + 1) / 2 : settings.sessions;
+    if (const auto listener = daemons::ReadProcStat(sshd.ListenerPid());
+        listener && onLastListener > 0) {
         result.serverCpuSecondsPerVisitor =
             (listener->cpuSeconds + listener->childrenCpuSeconds) / onLastListener;
     }
-    for (pid_t pid : finder.running()) {
+    for (pid_t pid : finder.Running()) {
         result.leftovers.push_back("program " + std::to_string(pid));
     }
-    for (pid_t pid : sshd.connectionsRunning()) {
+    for (pid_t pid : sshd.ConnectionsRunning()) {
         result.leftovers.push_back("sshd connection " + std::to_string(pid));
     }
-    checkInbox(inbox.path(), settings, visitors, result);
-    sshd.reapFormerConnections();
-    reapOrphanedPrograms();
+    CheckInbox(inbox.Path(), settings, visitors, result);
+    sshd.ReapFormerConnections();
+    ReapOrphanedPrograms();
     return result;
 }
 

@@ -64,9 +64,9 @@ struct RoundResult {
     double seconds = 0;
 };
 
-RoundResult runRound(const RoundSettings& settings);
+RoundResult RunRound(const RoundSettings& settings);
 
 // "Visitor 0017".
-std::string visitorName(int index);
+std::string VisitorName(int index);
 
 }  // namespace kestravon::load

@@ -30,30 +30,32 @@ struct Options {
     double goal = 0;  // 0: reported, not required
 };
 
-bool valueOf(std::string_view argument, std::string_view name, std::string& value) {
-    if (!argument.starts_with(name) || argument.size() <= name.size() || argument[name.size()] != '=') {
+bool ValueOf(std::string_view argument, std::string_view name, std::string& value) {
+    if (!argument.starts_with(name) || argument.size() <= name.size() ||
+        argument[name.size()] != '=') {
         return false;
     }
     value = argument.substr(name.size() + 1);
     return true;
 }
 
-Options parse(int argc, char** argv) {
+Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         std::string value;
-        if (valueOf(argument, "--sessions", value)) {
+        if (ValueOf(argument, "--sessions", value)) {
             options.sessions.clear();
             std::istringstream list(value);
-            for (std::string item; std::getline(list, item, ',');) options.sessions.push_back(std::stoi(item));
-        } else if (valueOf(argument, "--think-ms", value)) {
+            for (std::string item; std::getline(list, item, ',');)
+                options.sessions.push_back(std::stoi(item));
+        } else if (ValueOf(argument, "--think-ms", value)) {
             options.thinkMs = std::stoi(value);
-        } else if (valueOf(argument, "--ramp-ms", value)) {
+        } else if (ValueOf(argument, "--ramp-ms", value)) {
             options.rampPerVisitorMs = std::stoi(value);
-        } else if (valueOf(argument, "--kill-share", value)) {
+        } else if (ValueOf(argument, "--kill-share", value)) {
             options.killShare = std::stod(value);
-        } else if (valueOf(argument, "--goal", value)) {
+        } else if (ValueOf(argument, "--goal", value)) {
             options.goal = std::stod(value);
         } else if (argument == "--no-restart") {
             options.restart = false;
@@ -65,7 +67,7 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-RoundSettings settingsFor(const Options& options, int sessions) {
+RoundSettings SettingsFor(const Options& options, int sessions) {
     RoundSettings settings;
     settings.sessions = sessions;
     settings.thinkMs = options.thinkMs;
@@ -80,7 +82,7 @@ RoundSettings settingsFor(const Options& options, int sessions) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+    const Options options = Parse(argc, argv);
     std::vector<RoundResult> rounds;
     bool held = true;
     // One visitor alone first: its latencies are the yardstick and its printout the
@@ -90,13 +92,13 @@ int main(int argc, char** argv) {
     std::optional<std::string> reference;
     for (int sessions : all) {
         std::fprintf(stderr, "kestravon-loadtest: %d visitor(s) ...\n", sessions);
-        RoundSettings settings = settingsFor(options, sessions);
+        RoundSettings settings = SettingsFor(options, sessions);
         settings.referencePrintout = reference;
         try {
-            rounds.push_back(runRound(settings));
+            rounds.push_back(RunRound(settings));
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "kestravon-loadtest: the round of %d could not run: %s\n", sessions,
-                         error.what());
+            std::fprintf(stderr, "kestravon-loadtest: the round of %d could not run: %s\n",
+                         sessions, error.what());
             return 1;
         }
         const RoundResult& round = rounds.back();
@@ -104,23 +106,25 @@ int main(int argc, char** argv) {
             reference = round.firstPrintout;
             if (!reference || reference->find("Name: Visitor 0000") == std::string::npos ||
                 !reference->ends_with("\x0C\r\n")) {
-                std::fprintf(stderr, "kestravon-loadtest: the visitor alone left no whole printout\n");
+                std::fprintf(stderr,
+                             "kestravon-loadtest: the visitor alone left no whole printout\n");
                 held = false;
             }
         }
-        for (const auto& problem : roundProblems(round)) {
+        for (const auto& problem : RoundProblems(round)) {
             std::fprintf(stderr, "  %d visitors: %s\n", sessions, problem.c_str());
             held = false;
         }
     }
-    std::cout << reportTable(rounds, options.thinkMs, options.rampPerVisitorMs);
+    std::cout << ReportTable(rounds, options.thinkMs, options.rampPerVisitorMs);
     if (options.goal > 0 && rounds.size() > 1) {
-        const double alone = percentile(rounds.front().latencies, 0.99);
-        const double most = percentile(rounds.back().latencies, 0.99);
+        const double alone = Percentile(rounds.front().latencies, 0.99);
+        const double most = Percentile(rounds.back().latencies, 0.99);
         const double ratio = alone > 0 ? most / alone : 0;
         std::cout << "\nGoal: the 99th percentile at " << rounds.back().sessions
-                  << " visitors within " << options.goal << "x of one alone: "
-                  << (ratio <= options.goal ? "met" : "not met") << " (" << ratio << "x)\n";
+                  << " visitors within " << options.goal
+                  << "x of one alone: " << (ratio <= options.goal ? "met" : "not met") << " ("
+                  << ratio << "x)\n";
         if (ratio > options.goal) held = false;
     }
     return held ? 0 : 1;

@@ -9,12 +9,12 @@
 
 namespace kestravon::load {
 
-double percentile(std::vector<double> values, double share);
+double Percentile(std::vector<double> values, double share);
 
 // The rounds' problems, one line each; empty when every check held.
-std::vector<std::string> roundProblems(const RoundResult& round);
+std::vector<std::string> RoundProblems(const RoundResult& round);
 
 // The table, in Markdown: the first round is the visitor alone.
-std::string reportTable(const std::vector<RoundResult>& rounds, int thinkMs, int rampPerVisitorMs);
+std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int rampPerVisitorMs);
 
 }  // namespace kestravon::load

@@ -19,9 +19,9 @@ struct TourKey {
     VTermKey key = VTERM_KEY_NONE;
     int function = 0;
 
-    static TourKey text(char32_t ch) { return {Kind::kCharacter, ch, VTERM_KEY_NONE, 0}; }
-    static TourKey named(VTermKey key) { return {Kind::kKey, 0, key, 0}; }
-    static TourKey f(int number) { return {Kind::kFunction, 0, VTERM_KEY_NONE, number}; }
+    static TourKey Text(char32_t ch) { return {Kind::kCharacter, ch, VTERM_KEY_NONE, 0}; }
+    static TourKey Named(VTermKey key) { return {Kind::kKey, 0, key, 0}; }
+    static TourKey F(int number) { return {Kind::kFunction, 0, VTERM_KEY_NONE, number}; }
 };
 
 // The step is done once everything it names holds; before its key, at least one must not.
@@ -44,8 +44,8 @@ struct TourStep {
 };
 
 // The tour for the visitor of that name (typed into the form's name field).
-std::vector<TourStep> catalogTour(const std::string& name);
+std::vector<TourStep> CatalogTour(const std::string& name);
 // The step after which a visitor's printout is in the inbox.
-std::size_t printStep(const std::vector<TourStep>& tour);
+std::size_t PrintStep(const std::vector<TourStep>& tour);
 
 }  // namespace kestravon::load

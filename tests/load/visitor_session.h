@@ -22,66 +22,74 @@ using Clock = std::chrono::steady_clock;
 
 // What /proc says of the far end, read on the farewell page.
 struct FarEnd {
-    long programPeakKib = 0;  // VmHWM
-    long programShareKib = 0; // Pss
+    long programPeakKib = 0;   // VmHWM
+    long programShareKib = 0;  // Pss
     double programCpuSeconds = 0;
-    long sshdShareKib = 0;    // the connection's sshd processes, Pss summed
-    long sshdResidentKib = 0; // and VmRSS summed
+    long sshdShareKib = 0;     // the connection's sshd processes, Pss summed
+    long sshdResidentKib = 0;  // and VmRSS summed
     double sshdCpuSeconds = 0;
 };
 
 class VisitorSession {
   public:
-    enum class State { kWaiting, kConnecting, kThinking, kAwaitingChange, kQuitting, kDone, kFailed };
+    enum class State {
+        kWaiting,
+        kConnecting,
+        kThinking,
+        kAwaitingChange,
+        kQuitting,
+        kDone,
+        kFailed
+    };
 
     VisitorSession(int index, std::string tag, std::string name, int thinkMs, unsigned seed);
 
-    int index() const { return index_; }
-    const std::string& tag() const { return tag_; }
-    const std::string& name() const { return name_; }
-    State state() const { return state_; }
-    bool finished() const { return state_ == State::kDone || state_ == State::kFailed; }
-    bool connecting() const;
-    const std::string& failure() const { return failure_; }
-    int masterFd() const;
-    pid_t clientPid() const;
+    int Index() const { return index_; }
+    const std::string& Tag() const { return tag_; }
+    const std::string& Name() const { return name_; }
+    State CurrentState() const { return state_; }
+    bool Finished() const { return state_ == State::kDone || state_ == State::kFailed; }
+    bool Connecting() const;
+    const std::string& Failure() const { return failure_; }
+    int MasterFd() const;
+    pid_t ClientPid() const;
 
     // Starts ssh; the tour begins once the picture is on the screen.
-    void connect(const daemons::PrivateSshd& sshd, Clock::time_point now);
+    void Connect(const daemons::PrivateSshd& sshd, Clock::time_point now);
     // Reads what arrived and moves on when the step's change is complete.
-    void readAndAdvance(Clock::time_point now);
+    void ReadAndAdvance(Clock::time_point now);
     // Sends the next key once its pause is over; fails a step that waited too long.
-    void tick(Clock::time_point now);
+    void Tick(Clock::time_point now);
     // The program's id at the far end, found by the driver.
-    void setProgram(pid_t pid) { program_ = pid; }
-    std::optional<pid_t> program() const { return program_; }
-    void setListener(pid_t pid) { listener_ = pid; }
+    void SetProgram(pid_t pid) { program_ = pid; }
+    std::optional<pid_t> Program() const { return program_; }
+    void SetListener(pid_t pid) { listener_ = pid; }
 
     // Kills the client outright once the key of this step has been sent.
-    void killAtStep(std::size_t step) { killAt_ = step; }
-    bool killed() const { return killedAt_.has_value(); }
-    std::optional<Clock::time_point> killedAt() const { return killedAt_; }
+    void KillAtStep(std::size_t step) { killAt_ = step; }
+    bool Killed() const { return killedAt_.has_value(); }
+    std::optional<Clock::time_point> KilledAt() const { return killedAt_; }
     // Where the tour stood when the client was killed.
-    std::size_t stepReached() const { return step_; }
-    bool sentPrint() const;
+    std::size_t StepReached() const { return step_; }
+    bool SentPrint() const;
 
     // The milliseconds from each timed key sent to its screen change complete.
-    const std::vector<double>& latencies() const { return latencies_; }
-    std::optional<double> connectMs() const { return connectMs_; }
-    std::optional<double> tourSeconds() const { return tourSeconds_; }
-    const std::optional<FarEnd>& farEnd() const { return farEnd_; }
+    const std::vector<double>& Latencies() const { return latencies_; }
+    std::optional<double> ConnectMs() const { return connectMs_; }
+    std::optional<double> TourSeconds() const { return tourSeconds_; }
+    const std::optional<FarEnd>& SampledFarEnd() const { return farEnd_; }
 
     // Reaps the client; true once it has ended.
-    bool reapClient();
+    bool ReapClient();
     // Ends the client if it still runs (at the end of a round).
-    void abandon(const std::string& why);
+    void Abandon(const std::string& why);
 
   private:
-    void fail(const std::string& why);
-    bool changeComplete() const;
-    void send(const TourKey& key);
-    void sampleFarEnd();
-    bool showing(const std::string& text) const;
+    void Fail(const std::string& why);
+    bool ChangeComplete() const;
+    void Send(const TourKey& key);
+    void SampleFarEnd();
+    bool Showing(const std::string& text) const;
 
     int index_;
     std::string tag_;

@@ -26,26 +26,26 @@ constexpr KindCase kKinds[] = {
     {LookupKind::kZipCode, "zipindex.dat", "ZIP Code Locator", 8},
 };
 
-void writeIndex(const FixtureCatalog& catalog, LookupKind kind, int count) {
+void WriteIndex(const FixtureCatalog& catalog, LookupKind kind, int count) {
     switch (kind) {
         case LookupKind::kPartNumber:
-            catalog.writeRecords("self.ref", partNumbers(count));
+            catalog.WriteRecords("self.ref", PartNumbers(count));
             return;
         case LookupKind::kCrossReference: {
             std::vector<CrossRefRecord> records;
             for (int i = 1; i <= count; ++i) {
                 records.push_back({"EQ", "C" + std::to_string(1000 + i), "Rival"});
             }
-            catalog.writeRecords("cross.ref", records);
+            catalog.WriteRecords("cross.ref", records);
             return;
         }
         case LookupKind::kZipCode:
-            catalog.writeRecords("zipindex.dat", zipPrefixes(count));
+            catalog.WriteRecords("zipindex.dat", ZipPrefixes(count));
             return;
     }
 }
 
-std::string listed(LookupKind kind, int record) {
+std::string Listed(LookupKind kind, int record) {
     switch (kind) {
         case LookupKind::kPartNumber: {
             char text[16];
@@ -65,65 +65,65 @@ class FrameTest : public ::testing::TestWithParam<std::tuple<KindCase, bool>> {}
 TEST_P(FrameTest, FrameAndCellsAtTheirPlacesInBothColourSets) {
     const auto [k, mono] = GetParam();
     LookupHarness h(mono);
-    writeIndex(h.catalog, k.kind, 20);
-    ASSERT_TRUE(h.browse(static_cast<std::uint8_t>(k.kind), "<Down><Down>"));
+    WriteIndex(h.catalog, k.kind, 20);
+    ASSERT_TRUE(h.Browse(static_cast<std::uint8_t>(k.kind), "<Down><Down>"));
 
     const std::uint8_t frame = mono ? 0x07 : 0x0E;
     const std::uint8_t text = mono ? 0x07 : 0x0F;
     const std::string title = std::string(" ") + k.title + " ";
     const int titleColumn = 38 - static_cast<int>(std::string(k.title).size()) / 2;
     EXPECT_EQ(
-        h.row(2).substr(0, 77).substr(static_cast<std::size_t>(titleColumn - 1), title.size()),
+        h.Row(2).substr(0, 77).substr(static_cast<std::size_t>(titleColumn - 1), title.size()),
         title);
-    EXPECT_EQ(h.ch(1, 2), 0xC9);
-    EXPECT_EQ(h.ch(2, 2), 0xCD);
-    EXPECT_EQ(h.ch(77, 2), 0xBB);
-    EXPECT_EQ(h.ch(78, 2), ' ');  // no shadow on the top row
-    EXPECT_EQ(h.attr(1, 2), frame);
-    EXPECT_EQ(h.attr(titleColumn + 1, 2), frame);
+    EXPECT_EQ(h.Ch(1, 2), 0xC9);
+    EXPECT_EQ(h.Ch(2, 2), 0xCD);
+    EXPECT_EQ(h.Ch(77, 2), 0xBB);
+    EXPECT_EQ(h.Ch(78, 2), ' ');  // no shadow on the top row
+    EXPECT_EQ(h.Attr(1, 2), frame);
+    EXPECT_EQ(h.Attr(titleColumn + 1, 2), frame);
     for (int r = 3; r <= 19; ++r) {
-        EXPECT_EQ(h.ch(1, r), 0xBA) << r;
-        EXPECT_EQ(h.ch(77, r), 0xBA) << r;
-        EXPECT_EQ(h.attr(77, r), frame) << r;
+        EXPECT_EQ(h.Ch(1, r), 0xBA) << r;
+        EXPECT_EQ(h.Ch(77, r), 0xBA) << r;
+        EXPECT_EQ(h.Attr(77, r), frame) << r;
     }
-    EXPECT_EQ(h.ch(1, 20), 0xCC);
-    EXPECT_EQ(h.ch(40, 20), 0xC4);
-    EXPECT_EQ(h.ch(77, 20), 0xB9);
-    EXPECT_EQ(h.row(21).substr(0, 77),
+    EXPECT_EQ(h.Ch(1, 20), 0xCC);
+    EXPECT_EQ(h.Ch(40, 20), 0xC4);
+    EXPECT_EQ(h.Ch(77, 20), 0xB9);
+    EXPECT_EQ(h.Row(21).substr(0, 77),
               "\xBA ARROW keys, PgUp, PgDn, END, HOME, F1, ENTER for results, ESC to exit"
               "     \xBA");
-    EXPECT_EQ(h.attr(3, 21), text);
-    EXPECT_EQ(h.attr(1, 21), frame);
-    EXPECT_EQ(h.ch(1, 22), 0xC8);
-    EXPECT_EQ(h.ch(40, 22), 0xC4);
-    EXPECT_EQ(h.ch(77, 22), 0xBC);
+    EXPECT_EQ(h.Attr(3, 21), text);
+    EXPECT_EQ(h.Attr(1, 21), frame);
+    EXPECT_EQ(h.Ch(1, 22), 0xC8);
+    EXPECT_EQ(h.Ch(40, 22), 0xC4);
+    EXPECT_EQ(h.Ch(77, 22), 0xBC);
     for (int r = 3; r <= 22; ++r) {
         for (int c : {78, 79}) {
-            EXPECT_EQ(h.ch(c, r), 0xB1) << c << "," << r;
-            EXPECT_EQ(h.attr(c, r), 0x08) << c << "," << r;
+            EXPECT_EQ(h.Ch(c, r), 0xB1) << c << "," << r;
+            EXPECT_EQ(h.Attr(c, r), 0x08) << c << "," << r;
         }
     }
-    EXPECT_EQ(h.row(23).substr(0, 2), "  ");
-    EXPECT_EQ(h.row(23).substr(2, 77), std::string(77, '\xB1'));
-    EXPECT_EQ(h.attr(3, 23), 0x08);
+    EXPECT_EQ(h.Row(23).substr(0, 2), "  ");
+    EXPECT_EQ(h.Row(23).substr(2, 77), std::string(77, '\xB1'));
+    EXPECT_EQ(h.Attr(3, 23), 0x08);
 
     // Records down the first column, then the second; cells of w - 2 characters.
     const std::size_t cell = k.columns == 4 ? 16 : 7;
     const int w = k.columns == 4 ? 18 : 9;
-    std::string first = listed(k.kind, 1);
+    std::string first = Listed(k.kind, 1);
     first.resize(cell, ' ');
-    EXPECT_EQ(h.row(3).substr(2, cell), first);
-    std::string eighteenth = listed(k.kind, 18);
+    EXPECT_EQ(h.Row(3).substr(2, cell), first);
+    std::string eighteenth = Listed(k.kind, 18);
     eighteenth.resize(cell, ' ');
-    EXPECT_EQ(h.row(3).substr(static_cast<std::size_t>(2 + w), cell), eighteenth);
-    EXPECT_EQ(h.attr(3, 3), mono ? 0x07 : kCellNormal);
-    EXPECT_EQ(h.attr(3, 5), mono ? kMonoCellHighlight : kCellHighlight);  // record 3
-    EXPECT_EQ(h.attr(3 + static_cast<int>(cell) - 1, 5),
+    EXPECT_EQ(h.Row(3).substr(static_cast<std::size_t>(2 + w), cell), eighteenth);
+    EXPECT_EQ(h.Attr(3, 3), mono ? 0x07 : kCellNormal);
+    EXPECT_EQ(h.Attr(3, 5), mono ? kMonoCellHighlight : kCellHighlight);  // record 3
+    EXPECT_EQ(h.Attr(3 + static_cast<int>(cell) - 1, 5),
               mono ? kMonoCellHighlight : kCellHighlight);
-    EXPECT_EQ(h.attr(3 + static_cast<int>(cell), 5), frame);  // the gap keeps the frame's colour
+    EXPECT_EQ(h.Attr(3 + static_cast<int>(cell), 5), frame);  // the gap keeps the frame's colour
     // Past the last record the cells stay blank.
-    EXPECT_EQ(h.row(6).substr(static_cast<std::size_t>(2 + w), cell), std::string(cell, ' '));
-    EXPECT_EQ(h.row(3).substr(static_cast<std::size_t>(2 + 2 * w), cell), std::string(cell, ' '));
+    EXPECT_EQ(h.Row(6).substr(static_cast<std::size_t>(2 + w), cell), std::string(cell, ' '));
+    EXPECT_EQ(h.Row(3).substr(static_cast<std::size_t>(2 + 2 * w), cell), std::string(cell, ' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FrameTest,
@@ -131,15 +131,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FrameTest,
 
 TEST(LookupBrowser, LongListTextsAreCutToTheCell) {
     LookupHarness h;
-    h.catalog.writeRecords("self.ref",
+    h.catalog.WriteRecords("self.ref",
                            std::vector<lookup::PartRefRecord>{{"ABCDEFGHIJ@KLMNOPQRS", 1, 1}});
-    h.catalog.writeRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{{12345678, 1}});
-    ASSERT_TRUE(h.browse(1, ""));
+    h.catalog.WriteRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{{12345678, 1}});
+    ASSERT_TRUE(h.Browse(1, ""));
     // Held to 14 characters, then filled to the cell's 16.
-    EXPECT_EQ(h.row(3).substr(2, 17), "ABCDEFGHIJ(RC)   ");
-    h.backend.type("");
-    ASSERT_TRUE(h.browse(3, ""));
-    EXPECT_EQ(h.row(3).substr(2, 8), "1234567 ");
+    EXPECT_EQ(h.Row(3).substr(2, 17), "ABCDEFGHIJ(RC)   ");
+    h.backend.Type("");
+    ASSERT_TRUE(h.Browse(3, ""));
+    EXPECT_EQ(h.Row(3).substr(2, 8), "1234567 ");
 }
 
 struct MoveCase {
@@ -155,11 +155,11 @@ class MoveTest : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(MoveTest, HighlightMovesWrapsAndPages) {
     const MoveCase c = GetParam();
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kPartNumber, 100);
-    ASSERT_TRUE(h.browse(1, c.keys));
-    EXPECT_EQ(h.highlighted(LookupKind::kPartNumber), listed(LookupKind::kPartNumber, c.current));
-    EXPECT_EQ(h.cellText(LookupKind::kPartNumber, 0).substr(0, 9),
-              listed(LookupKind::kPartNumber, c.pageTop) + " ");
+    WriteIndex(h.catalog, LookupKind::kPartNumber, 100);
+    ASSERT_TRUE(h.Browse(1, c.keys));
+    EXPECT_EQ(h.Highlighted(LookupKind::kPartNumber), Listed(LookupKind::kPartNumber, c.current));
+    EXPECT_EQ(h.CellText(LookupKind::kPartNumber, 0).substr(0, 9),
+              Listed(LookupKind::kPartNumber, c.pageTop) + " ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,65 +175,65 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LookupBrowser, ZipPrefixesPageBy136) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kZipCode, 300);
-    ASSERT_TRUE(h.browse(3, "<PgDn>"));
-    EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "136");  // record 137
-    EXPECT_EQ(h.cellText(LookupKind::kZipCode, 0), "136    ");
-    EXPECT_EQ(h.cellText(LookupKind::kZipCode, 135), "271    ");  // record 272, bottom right
-    h.backend.type("");
-    ASSERT_TRUE(h.browse(3, "<PgDn><PgDn>"));
+    WriteIndex(h.catalog, LookupKind::kZipCode, 300);
+    ASSERT_TRUE(h.Browse(3, "<PgDn>"));
+    EXPECT_EQ(h.Highlighted(LookupKind::kZipCode), "136");  // record 137
+    EXPECT_EQ(h.CellText(LookupKind::kZipCode, 0), "136    ");
+    EXPECT_EQ(h.CellText(LookupKind::kZipCode, 135), "271    ");  // record 272, bottom right
+    h.backend.Type("");
+    ASSERT_TRUE(h.Browse(3, "<PgDn><PgDn>"));
     // Record 273: the last page, 165-300.
-    EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "272");
-    EXPECT_EQ(h.cellText(LookupKind::kZipCode, 0), "164    ");
-    EXPECT_EQ(h.cellText(LookupKind::kZipCode, 135), "299    ");
+    EXPECT_EQ(h.Highlighted(LookupKind::kZipCode), "272");
+    EXPECT_EQ(h.CellText(LookupKind::kZipCode, 0), "164    ");
+    EXPECT_EQ(h.CellText(LookupKind::kZipCode, 135), "299    ");
 }
 
 TEST(LookupBrowser, FewerRecordsThanAPageStartAtRecordOne) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kPartNumber, 5);
+    WriteIndex(h.catalog, LookupKind::kPartNumber, 5);
     const struct {
         const char* keys;
         int current;
     } cases[] = {{"<End>", 5},  {"<End><Down>", 1}, {"<Up>", 5},         {"<PgDn>", 1},
                  {"<PgUp>", 5}, {"<Right>", 1},     {"<Down><Left>", 5}, {"p", 1}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(h.browse(1, c.keys)) << c.keys;
-        EXPECT_EQ(h.highlighted(LookupKind::kPartNumber),
-                  listed(LookupKind::kPartNumber, c.current))
+        ASSERT_TRUE(h.Browse(1, c.keys)) << c.keys;
+        EXPECT_EQ(h.Highlighted(LookupKind::kPartNumber),
+                  Listed(LookupKind::kPartNumber, c.current))
             << c.keys;
-        EXPECT_EQ(h.cellText(LookupKind::kPartNumber, 0), "P001(RC)        ") << c.keys;
-        EXPECT_EQ(h.cellText(LookupKind::kPartNumber, 5), std::string(16, ' ')) << c.keys;
+        EXPECT_EQ(h.CellText(LookupKind::kPartNumber, 0), "P001(RC)        ") << c.keys;
+        EXPECT_EQ(h.CellText(LookupKind::kPartNumber, 5), std::string(16, ' ')) << c.keys;
     }
 }
 
 TEST(LookupBrowser, EscReturnsAndOtherKindsDoNothing) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kCrossReference, 3);
-    EXPECT_FALSE(h.browse(2, "<Down><Esc>"));
-    EXPECT_EQ(h.backend.keysLeft(), 0u);
-    EXPECT_FALSE(h.shell.HelpPages.has(lookup::kResultPanelPage) &&
-                 h.shell.HelpPages[lookup::kResultPanelPage].Title ==
+    WriteIndex(h.catalog, LookupKind::kCrossReference, 3);
+    EXPECT_FALSE(h.Browse(2, "<Down><Esc>"));
+    EXPECT_EQ(h.backend.KeysLeft(), 0u);
+    EXPECT_FALSE(h.program.HelpPages.Has(lookup::kResultPanelPage) &&
+                 h.program.HelpPages[lookup::kResultPanelPage].Title ==
                      "INQUIRY from Industry Cross Reference");
-    const std::string before = h.row(2);
-    EXPECT_FALSE(h.browse(4, ""));
-    EXPECT_FALSE(h.browse(0, ""));
-    EXPECT_EQ(h.row(2), before);
+    const std::string before = h.Row(2);
+    EXPECT_FALSE(h.Browse(4, ""));
+    EXPECT_FALSE(h.Browse(0, ""));
+    EXPECT_EQ(h.Row(2), before);
 }
 
 TEST(LookupBrowser, MissingOrEmptyIndexIsNamedAndLeavesTheScreenAlone) {
     for (const bool empty : {false, true}) {
         LookupHarness h;
-        if (empty) h.catalog.writeBytes("cross.ref", std::vector<std::uint8_t>(44, 1));
-        h.screen().setAttribute(0x17);
-        h.screen().clearWindow();
-        h.screen().write("menu as it was");
-        const auto before = h.screen().readBlock();
-        EXPECT_FALSE(h.browse(2, "x"));
-        const auto& shown = h.backend.lastFrame();
-        const std::string text = shown.rowText(12) + shown.rowText(13) + shown.rowText(14);
+        if (empty) h.catalog.WriteBytes("cross.ref", std::vector<std::uint8_t>(44, 1));
+        h.Screen().SetAttribute(0x17);
+        h.Screen().ClearWindow();
+        h.Screen().Write("menu as it was");
+        const auto before = h.Screen().ReadBlock();
+        EXPECT_FALSE(h.Browse(2, "x"));
+        const auto& shown = h.backend.LastFrame();
+        const std::string text = shown.RowText(12) + shown.RowText(13) + shown.RowText(14);
         EXPECT_NE(text.find("cross.ref"), std::string::npos) << text;
         EXPECT_NE(text.find(empty ? "holds no record" : "not found"), std::string::npos) << text;
-        EXPECT_EQ(h.screen().readBlock(), before);
+        EXPECT_EQ(h.Screen().ReadBlock(), before);
     }
 }
 
@@ -248,15 +248,15 @@ class PartJumpTest : public ::testing::TestWithParam<JumpCase> {};
 
 TEST_P(PartJumpTest, LandsOnTheFirstKeyAfterTheCharacter) {
     LookupHarness h;
-    h.catalog.writeRecords("self.ref", std::vector<lookup::PartRefRecord>{{"2AA@", 1, 1},
+    h.catalog.WriteRecords("self.ref", std::vector<lookup::PartRefRecord>{{"2AA@", 1, 1},
                                                                           {"2B@", 1, 1},
                                                                           {"3", 1, 1},
                                                                           {"3A@", 1, 1},
                                                                           {"3B@", 1, 1},
                                                                           {"4C@", 1, 1},
                                                                           {"K9@", 1, 1}});
-    ASSERT_TRUE(h.browse(1, GetParam().keys));
-    EXPECT_EQ(h.highlighted(LookupKind::kPartNumber), GetParam().highlighted);
+    ASSERT_TRUE(h.Browse(1, GetParam().keys));
+    EXPECT_EQ(h.Highlighted(LookupKind::kPartNumber), GetParam().highlighted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LookupBrowser, CrossReferenceJumpTakesTheMicroSignAsU) {
     LookupHarness h;
-    h.catalog.writeRecords("cross.ref", std::vector<CrossRefRecord>{{"E1", "A1", "R"},
+    h.catalog.WriteRecords("cross.ref", std::vector<CrossRefRecord>{{"E1", "A1", "R"},
                                                                     {"E2", "T5", "R"},
                                                                     {"E3", "U", "R"},
                                                                     {"E4",
@@ -291,71 +291,71 @@ TEST(LookupBrowser, CrossReferenceJumpTakesTheMicroSignAsU) {
                                "\xE6"
                                "A7"}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(h.browse(2, c.keys));
-        EXPECT_EQ(h.highlighted(LookupKind::kCrossReference), c.highlighted) << c.keys;
+        ASSERT_TRUE(h.Browse(2, c.keys));
+        EXPECT_EQ(h.Highlighted(LookupKind::kCrossReference), c.highlighted) << c.keys;
     }
 }
 
 TEST(LookupBrowser, ZipJumpSearchesThePrefixText) {
     LookupHarness h;
-    h.catalog.writeRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{
+    h.catalog.WriteRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{
                                                {5, 1}, {42, 1}, {123, 2}, {300, 3}, {301, 3}});
     const JumpCase cases[] = {{"0", "005"}, {"1", "123"}, {"2", "300"}, {"3", "300"}, {"9", "005"}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(h.browse(3, c.keys));
-        EXPECT_EQ(h.highlighted(LookupKind::kZipCode), c.highlighted) << c.keys;
+        ASSERT_TRUE(h.Browse(3, c.keys));
+        EXPECT_EQ(h.Highlighted(LookupKind::kZipCode), c.highlighted) << c.keys;
     }
 }
 
 TEST(LookupBrowser, SearchNoticeReachesTheTerminalWhileTheFileIsScanned) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kZipCode, 900);  // prefixes 000-899
-    h.backend.setClockStepMs(1);                       // every record read takes time
-    ASSERT_TRUE(h.browse(3, "8"));
-    EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "800");
+    WriteIndex(h.catalog, LookupKind::kZipCode, 900);  // prefixes 000-899
+    h.backend.SetClockStepMs(1);                       // every record read takes time
+    ASSERT_TRUE(h.Browse(3, "8"));
+    EXPECT_EQ(h.Highlighted(LookupKind::kZipCode), "800");
     // The notice was presented during the scan, with the typed character in it, in
     // yellow on magenta; afterwards the screen is back.
     bool seen = false;
-    for (const auto& frame : h.backend.frames()) {
+    for (const auto& frame : h.backend.Frames()) {
         for (int r = 1; r <= 25 && !seen; ++r) {
-            const std::size_t at = frame.rowText(r).find(
+            const std::size_t at = frame.RowText(r).find(
                 "Typed key: \xAE"
                 "8\xAF");
             if (at == std::string::npos) continue;
             seen = true;
-            EXPECT_EQ(frame.attrAt(static_cast<int>(at) + 1, r), 0x5E);
+            EXPECT_EQ(frame.AttrAt(static_cast<int>(at) + 1, r), 0x5E);
         }
     }
     EXPECT_TRUE(seen);
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.row(r).find("Typed key"), std::string::npos);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.Row(r).find("Typed key"), std::string::npos);
 }
 
 TEST(LookupBrowser, JumpWorksWithoutTheNoticePage) {
     LookupHarness h;
-    h.shell.HelpPages.clear(lookup::kSearchNoticePage);
-    writeIndex(h.catalog, LookupKind::kZipCode, 900);
-    h.backend.setClockStepMs(1);
-    ASSERT_TRUE(h.browse(3, "5"));
-    EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "500");
+    h.program.HelpPages.Clear(lookup::kSearchNoticePage);
+    WriteIndex(h.catalog, LookupKind::kZipCode, 900);
+    h.backend.SetClockStepMs(1);
+    ASSERT_TRUE(h.Browse(3, "5"));
+    EXPECT_EQ(h.Highlighted(LookupKind::kZipCode), "500");
     // A short line 3 takes no character either, and the jump still works.
-    h.shell.HelpPages.set(lookup::kSearchNoticePage, helpPage("Searching", {"a", "b", "short"}));
-    ASSERT_TRUE(h.browse(3, "6"));
-    EXPECT_EQ(h.highlighted(LookupKind::kZipCode), "600");
-    EXPECT_EQ(h.shell.HelpPages[lookup::kSearchNoticePage].line(3), "short");
+    h.program.HelpPages.Set(lookup::kSearchNoticePage, HelpPage("Searching", {"a", "b", "short"}));
+    ASSERT_TRUE(h.Browse(3, "6"));
+    EXPECT_EQ(h.Highlighted(LookupKind::kZipCode), "600");
+    EXPECT_EQ(h.program.HelpPages[lookup::kSearchNoticePage].Line(3), "short");
 }
 
 TEST(LookupBrowser, HelpOnF1AndBackToTheSameScreen) {
     LookupHarness h;
-    writeIndex(h.catalog, LookupKind::kPartNumber, 100);
-    ASSERT_TRUE(h.browse(1, "<PgDn><F1>x"));
-    const auto& help = h.backend.frames()[h.backend.frames().size() - 2];
-    const auto at = help.rowText(14).find("Help 7");
+    WriteIndex(h.catalog, LookupKind::kPartNumber, 100);
+    ASSERT_TRUE(h.Browse(1, "<PgDn><F1>x"));
+    const auto& help = h.backend.Frames()[h.backend.Frames().size() - 2];
+    const auto at = help.RowText(14).find("Help 7");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(help.attrAt(static_cast<int>(at) + 1, 14), 0x2F);
+    EXPECT_EQ(help.AttrAt(static_cast<int>(at) + 1, 14), 0x2F);
     LookupHarness g;
-    writeIndex(g.catalog, LookupKind::kPartNumber, 100);
-    ASSERT_TRUE(g.browse(1, "<PgDn>"));
-    EXPECT_EQ(h.screen().readBlock(), g.screen().readBlock());
+    WriteIndex(g.catalog, LookupKind::kPartNumber, 100);
+    ASSERT_TRUE(g.Browse(1, "<PgDn>"));
+    EXPECT_EQ(h.Screen().ReadBlock(), g.Screen().ReadBlock());
 }
 
 }  // namespace

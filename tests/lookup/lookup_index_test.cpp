@@ -19,9 +19,9 @@ namespace {
 
 // Random records whose keys run over a few letters, the micro sign among them, with length
 // bytes now and then past the field's capacity; a partial record at the end when asked.
-std::vector<std::uint8_t> randomIndexBytes(LookupKind kind, int records, bool partialTail,
+std::vector<std::uint8_t> RandomIndexBytes(LookupKind kind, int records, bool partialTail,
                                            unsigned seed) {
-    const std::size_t size = lookupFile(kind).recordSize;
+    const std::size_t size = LookupFileOf(kind).recordSize;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> letter(0, 5);
@@ -41,10 +41,10 @@ std::vector<std::uint8_t> randomIndexBytes(LookupKind kind, int records, bool pa
 }
 
 // The record (from 1) a jump to text goes to, read one record at a time; 0 for none.
-int firstAfterOneByOne(LookupIndex& index, const std::string& text) {
+int FirstAfterOneByOne(LookupIndex& index, const std::string& text) {
     for (int n = 1; n <= index.LookupCount(); ++n) {
         if (!index.ReadLookupRecord(n)) return 0;
-        if (compareKeyText(index.searchText(), text) > 0) return n;
+        if (CompareKeyText(index.SearchText(), text) > 0) return n;
     }
     return 0;
 }
@@ -61,29 +61,29 @@ TEST(LookupIndex, BlockReadsAndTheJumpAgreeWithReadingRecordByRecord) {
     };
     for (const Case& c : cases) {
         testing::FixtureCatalog catalog;
-        catalog.writeBytes(
-            lookupFile(c.kind).name,
-            randomIndexBytes(c.kind, c.records, c.partialTail, static_cast<unsigned>(c.records)));
-        auto index = LookupIndex::OpenLookup(console::CatalogDir(catalog.dir()), c.kind);
+        catalog.WriteBytes(
+            LookupFileOf(c.kind).name,
+            RandomIndexBytes(c.kind, c.records, c.partialTail, static_cast<unsigned>(c.records)));
+        auto index = LookupIndex::OpenLookup(console::CatalogDir(catalog.Dir()), c.kind);
         ASSERT_TRUE(index);
         ASSERT_EQ(index->LookupCount(), c.records);
         const std::string label =
-            std::string(lookupFile(c.kind).name) + " of " + std::to_string(c.records);
+            std::string(LookupFileOf(c.kind).name) + " of " + std::to_string(c.records);
 
         // In sequence from any record, the same as each record read by its number.
         std::vector<std::string> byNumber;
         for (int n = 1; n <= c.records + 1; ++n) {
             index->ReadLookupRecord(n);
-            byNumber.push_back(index->listedText() + "|" + index->searchText());
+            byNumber.push_back(index->ListedText() + "|" + index->SearchText());
         }
         for (const int from : {1, 2, c.records / 2 + 1, c.records}) {
             bool read = index->ReadLookupRecord(from);
             for (int n = from; n <= c.records + 1; ++n) {
                 EXPECT_EQ(read, n <= c.records) << label << " record " << n;
-                EXPECT_EQ(index->listedText() + "|" + index->searchText(),
+                EXPECT_EQ(index->ListedText() + "|" + index->SearchText(),
                           byNumber[static_cast<std::size_t>(n - 1)])
                     << label << " record " << n << " from " << from;
-                read = index->readNextRecord();
+                read = index->ReadNextRecord();
             }
         }
 
@@ -92,8 +92,8 @@ TEST(LookupIndex, BlockReadsAndTheJumpAgreeWithReadingRecordByRecord) {
         for (int ch = 1; ch < 256; ch += 7) texts.emplace_back(1, static_cast<char>(ch));
         for (const std::string& text : texts) {
             int looks = 0;
-            const int jumped = index->firstKeyAfter(text, [&looks] { ++looks; });
-            EXPECT_EQ(jumped, firstAfterOneByOne(*index, text)) << label << " text " << text;
+            const int jumped = index->FirstKeyAfter(text, [&looks] { ++looks; });
+            EXPECT_EQ(jumped, FirstAfterOneByOne(*index, text)) << label << " text " << text;
             // The clock is looked at while records are passed over, not between all of them.
             const int passed = jumped == 0 ? c.records : jumped - 1;
             EXPECT_EQ(looks, passed / static_cast<int>(kRecordsBetweenLooks)) << label;

@@ -11,44 +11,44 @@ namespace kestravon::lookup {
 namespace {
 
 template <typename Record>
-void expectRandomRoundTrip(unsigned seed) {
+void ExpectRandomRoundTrip(unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int trial = 0; trial < 300; ++trial) {
         std::array<std::uint8_t, Record::kSize> bytes{};
         for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
-        const Record record = Record::parse(bytes);
-        EXPECT_EQ(Record::parse(record.serialise()), record);
+        const Record record = Record::Parse(bytes);
+        EXPECT_EQ(Record::Parse(record.Serialise()), record);
     }
 }
 
 TEST(LookupRecordsTest, RandomBytesRoundTrip) {
-    expectRandomRoundTrip<PartRefRecord>(1);
-    expectRandomRoundTrip<CrossRefRecord>(2);
-    expectRandomRoundTrip<ZipIndexRecord>(3);
+    ExpectRandomRoundTrip<PartRefRecord>(1);
+    ExpectRandomRoundTrip<CrossRefRecord>(2);
+    ExpectRandomRoundTrip<ZipIndexRecord>(3);
 }
 
 TEST(LookupRecordsTest, PartRefLayout) {
     const PartRefRecord r{"3362@-1", 4, 200};
-    const auto bytes = r.serialise();
+    const auto bytes = r.Serialise();
     ASSERT_EQ(bytes.size(), 23u);
     EXPECT_EQ(bytes[0], 7);
     EXPECT_EQ(bytes[1], '3');
     EXPECT_EQ(bytes[21], 4);
     EXPECT_EQ(bytes[22], 200);
-    EXPECT_EQ(PartRefRecord::parse(bytes), r);
+    EXPECT_EQ(PartRefRecord::Parse(bytes), r);
 }
 
 TEST(LookupRecordsTest, CrossRefLayout) {
     const CrossRefRecord r{"3362@-1", "\xE6T204", "Nordwell"};
-    const auto bytes = r.serialise();
+    const auto bytes = r.Serialise();
     ASSERT_EQ(bytes.size(), 45u);
     EXPECT_EQ(bytes[0], 7);
     EXPECT_EQ(bytes[19], 5);
     EXPECT_EQ(bytes[20], 0xE6);
     EXPECT_EQ(bytes[29], 8);
     EXPECT_EQ(bytes[30], 'N');
-    EXPECT_EQ(CrossRefRecord::parse(bytes), r);
+    EXPECT_EQ(CrossRefRecord::Parse(bytes), r);
 }
 
 TEST(LookupRecordsTest, ZipIndexIsSignedLittleEndian) {
@@ -64,25 +64,25 @@ TEST(LookupRecordsTest, ZipIndexIsSignedLittleEndian) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefix);
-        const auto record = ZipIndexRecord::parse(c.bytes);
+        const auto record = ZipIndexRecord::Parse(c.bytes);
         EXPECT_EQ(record.ZipPrefix, c.prefix);
         EXPECT_EQ(record.DataLine, c.line);
-        EXPECT_EQ(record.serialise(), c.bytes);
+        EXPECT_EQ(record.Serialise(), c.bytes);
     }
 }
 
 TEST(LookupKindTest, FilesAndRecordCounts) {
-    EXPECT_EQ(lookupFile(LookupKind::kPartNumber).name, "self.ref");
-    EXPECT_EQ(lookupFile(LookupKind::kCrossReference).recordSize, 45u);
-    EXPECT_EQ(lookupFile(LookupKind::kZipCode).name, "zipindex.dat");
-    EXPECT_EQ(lookupKindFromByte(2), LookupKind::kCrossReference);
-    EXPECT_FALSE(lookupKindFromByte(0));
-    EXPECT_FALSE(lookupKindFromByte(4));
-    EXPECT_EQ(lookupRecordCount(46, 23), 2);
-    EXPECT_EQ(lookupRecordCount(45, 23), 1);  // a partial record does not count
-    EXPECT_EQ(lookupRecordCount(32767u * 5, 5), 32767);
-    EXPECT_EQ(lookupRecordCount(40000u * 5, 5), 32767);
-    EXPECT_EQ(lookupRecordCount(10, 0), 0);
+    EXPECT_EQ(LookupFileOf(LookupKind::kPartNumber).name, "self.ref");
+    EXPECT_EQ(LookupFileOf(LookupKind::kCrossReference).recordSize, 45u);
+    EXPECT_EQ(LookupFileOf(LookupKind::kZipCode).name, "zipindex.dat");
+    EXPECT_EQ(LookupKindFromByte(2), LookupKind::kCrossReference);
+    EXPECT_FALSE(LookupKindFromByte(0));
+    EXPECT_FALSE(LookupKindFromByte(4));
+    EXPECT_EQ(LookupRecordCount(46, 23), 2);
+    EXPECT_EQ(LookupRecordCount(45, 23), 1);  // a partial record does not count
+    EXPECT_EQ(LookupRecordCount(32767u * 5, 5), 32767);
+    EXPECT_EQ(LookupRecordCount(40000u * 5, 5), 32767);
+    EXPECT_EQ(LookupRecordCount(10, 0), 0);
 }
 
 }  // namespace

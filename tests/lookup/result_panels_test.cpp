@@ -15,7 +15,7 @@ using selection::SeriesHeader;
 
 // A 50-character details line: construction text, the bar at column 20, and the pieces
 // placed at their columns.
-std::string detailsLine(std::string_view construction,
+std::string DetailsLine(std::string_view construction,
                         std::vector<std::pair<int, std::string>> pieces = {}) {
     std::string line(50, ' ');
     line.replace(0, construction.size(), construction);
@@ -28,87 +28,83 @@ std::string detailsLine(std::string_view construction,
     return line;
 }
 
-SeriesHeader sampleSeries(std::string code = "CWLSSGBS") {
+SeriesHeader SampleSeries(std::string code = "CWLSSGBS") {
     SeriesHeader s;
     s.MechanicalCode = std::move(code);
-    const char* headings[] = {"Power",     "Rotation",  "Temp Coef", "Resistance",
-                              "Tolerance", "Pin Style", "Adjuster"};
-    const char* units[] = {"Watts",
-                           "Degrees",
-                           "ppm/\xF8"
-                           "C",
-                           "Ohms",
-                           "%",
-                           "",
-                           ""};
-    for (int c = 0; c < 7; ++c) {
-        s.ColumnHeading1[static_cast<std::size_t>(c)] = headings[c];
-        s.ColumnHeading2[static_cast<std::size_t>(c)] = units[c];
-    }
+    s.ColumnHeading1 = {"Power",     "Rotation",  "Temp Coef", "Resistance",
+                        "Tolerance", "Pin Style", "Adjuster"};
+    s.ColumnHeading2 = {"Watts",
+                        "Degrees",
+                        "ppm/\xF8"
+                        "C",
+                        "Ohms",
+                        "%",
+                        "",
+                        ""};
     s.ColumnDecimals = {2, 0, 0, 0, 0};
     return s;
 }
 
-PartRecord sampleFamily() {
+PartRecord SampleFamily() {
     PartRecord p;
     p.ModelNumber = "3299W-1-@";
     const char* values[] = {"0.5", "270", "100", "13", "10"};
-    for (int c = 1; c <= 5; ++c) p.value(c) = *Real6::parseDecimal(values[c - 1]);
+    for (int c = 1; c <= 5; ++c) p.Value(c) = *Real6::ParseDecimal(values[c - 1]);
     p.ColumnText = {"Radial", "Top"};
     return p;
 }
 
 TEST(PartDetails, TwoColumnsSplitByTheBar) {
     const auto page =
-        lookup::partDetailsPage({"3299W-1-@-LF", 1, 1}, sampleSeries(), sampleFamily());
+        lookup::PartDetailsPage({"3299W-1-@-LF", 1, 1}, SampleSeries(), SampleFamily());
     EXPECT_EQ(page.Title, "3299W-1-(RC)-LF");
     ASSERT_EQ(page.LineCount, 9);
-    EXPECT_EQ(page.line(1), detailsLine(" Construction:", {{23, "Electrical:"}}));
-    EXPECT_EQ(page.line(2), detailsLine("Commercial Grade", {{22, "Power"}, {33, " 0.50 Watts"}}));
-    EXPECT_EQ(page.line(3), detailsLine("Wirewound", {{22, "Rotation"}, {33, "  270 Degrees"}}));
-    EXPECT_EQ(page.line(4), detailsLine("Leaded", {{22, "Temp Coef"},
+    EXPECT_EQ(page.Line(1), DetailsLine(" Construction:", {{23, "Electrical:"}}));
+    EXPECT_EQ(page.Line(2), DetailsLine("Commercial Grade", {{22, "Power"}, {33, " 0.50 Watts"}}));
+    EXPECT_EQ(page.Line(3), DetailsLine("Wirewound", {{22, "Rotation"}, {33, "  270 Degrees"}}));
+    EXPECT_EQ(page.Line(4), DetailsLine("Leaded", {{22, "Temp Coef"},
                                                    {33,
                                                     "  100 ppm/\xF8"
                                                     "C"}}));
     // Column 4, the resistance, is never shown; line 5 has column 5.
-    EXPECT_EQ(page.line(5), detailsLine("Sealed", {{22, "Tolerance"}, {33, "   10 %"}}));
-    EXPECT_EQ(page.line(6), detailsLine("Single Turn", {{22, "Pin Style"}, {33, "Radial "}}));
-    EXPECT_EQ(page.line(7),
-              detailsLine("Greater than \xAC\" Sq.", {{22, "Adjuster"}, {33, "Top "}}));
-    EXPECT_EQ(page.line(8), detailsLine("Tube or Bulk Pack"));
-    EXPECT_EQ(page.line(9), detailsLine("Side Adjust"));
+    EXPECT_EQ(page.Line(5), DetailsLine("Sealed", {{22, "Tolerance"}, {33, "   10 %"}}));
+    EXPECT_EQ(page.Line(6), DetailsLine("Single Turn", {{22, "Pin Style"}, {33, "Radial "}}));
+    EXPECT_EQ(page.Line(7),
+              DetailsLine("Greater than \xAC\" Sq.", {{22, "Adjuster"}, {33, "Top "}}));
+    EXPECT_EQ(page.Line(8), DetailsLine("Tube or Bulk Pack"));
+    EXPECT_EQ(page.Line(9), DetailsLine("Side Adjust"));
     for (int i = 1; i <= 9; ++i) {
-        EXPECT_EQ(page.line(i).find("Resistance"), std::string::npos);
-        EXPECT_EQ(page.line(i).find("13"), std::string::npos);
+        EXPECT_EQ(page.Line(i).find("Resistance"), std::string::npos);
+        EXPECT_EQ(page.Line(i).find("13"), std::string::npos);
     }
 }
 
 TEST(PartDetails, ValuesAtTheLimits) {
-    auto series = sampleSeries();
-    auto family = sampleFamily();
-    series.ColumnHeading1[0] = "Power Rating";  // 12 characters: split by the value
-    series.ColumnDecimals[1] = 11;
-    family.value(2) = *Real6::parseDecimal("12345.678");
-    series.ColumnHeading2[1] = "Degrees of turn";
-    family.value(3) = *Real6::parseDecimal("-5");
-    family.value(5) = *Real6::parseDecimal("123456");  // more than 5 characters
-    series.ColumnHeading1[5] = "";
-    series.ColumnHeading2[5] = "";
-    family.ColumnText[0] = "";
-    const auto page = lookup::partDetailsPage({"NOAT", 1, 1}, series, family);
+    auto series = SampleSeries();
+    auto family = SampleFamily();
+    series.ColumnHeading1[1] = "Power Rating";  // 12 characters: split by the value
+    series.ColumnDecimals[2] = 11;
+    family.Value(2) = *Real6::ParseDecimal("12345.678");
+    series.ColumnHeading2[2] = "Degrees of turn";
+    family.Value(3) = *Real6::ParseDecimal("-5");
+    family.Value(5) = *Real6::ParseDecimal("123456");  // more than 5 characters
+    series.ColumnHeading1[6] = "";
+    series.ColumnHeading2[6] = "";
+    family.ColumnText[1] = "";
+    const auto page = lookup::PartDetailsPage({"NOAT", 1, 1}, series, family);
     EXPECT_EQ(page.Title, "(RC)NOAT");
-    EXPECT_EQ(page.line(2),
-              detailsLine("Commercial Grade", {{22, "Power Ratin"}, {33, " 0.50 Wattsg"}}));
+    EXPECT_EQ(page.Line(2),
+              DetailsLine("Commercial Grade", {{22, "Power Ratin"}, {33, " 0.50 Wattsg"}}));
     // Eleven decimals push the unit out; the line is still cut at 50.
-    EXPECT_EQ(page.line(3),
-              detailsLine("Wirewound", {{22, "Rotation"}, {33, "12345.67800000000 Degrees"}}));
-    EXPECT_EQ(page.line(4), detailsLine("Leaded", {{22, "Temp Coef"},
+    EXPECT_EQ(page.Line(3),
+              DetailsLine("Wirewound", {{22, "Rotation"}, {33, "12345.67800000000 Degrees"}}));
+    EXPECT_EQ(page.Line(4), DetailsLine("Leaded", {{22, "Temp Coef"},
                                                    {33,
                                                     "   -5 ppm/\xF8"
                                                     "C"}}));
-    EXPECT_EQ(page.line(5), detailsLine("Sealed", {{22, "Tolerance"}, {33, "123456 %"}}));
-    EXPECT_EQ(page.line(6), detailsLine("Single Turn"));
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(page.line(i).size(), 50u);
+    EXPECT_EQ(page.Line(5), DetailsLine("Sealed", {{22, "Tolerance"}, {33, "123456 %"}}));
+    EXPECT_EQ(page.Line(6), DetailsLine("Single Turn"));
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(page.Line(i).size(), 50u);
 }
 
 TEST(PartDetails, EveryLetterOfEveryPosition) {
@@ -139,25 +135,24 @@ TEST(PartDetails, EveryLetterOfEveryPosition) {
         std::string code = "????????";
         code[static_cast<std::size_t>(l.position - 1)] = l.letter;
         EXPECT_EQ(lookup::DescribeCode(code, l.position), l.text) << code;
-        EXPECT_EQ(lookup::constructionTexts(code)[static_cast<std::size_t>(l.position - 1)],
-                  l.text);
-        const auto page = lookup::partDetailsPage({"X@", 1, 1}, sampleSeries(code), sampleFamily());
-        EXPECT_EQ(page.line(l.position + 1).substr(0, 19),
+        EXPECT_EQ(lookup::ConstructionTexts(code)[l.position], l.text);
+        const auto page = lookup::PartDetailsPage({"X@", 1, 1}, SampleSeries(code), SampleFamily());
+        EXPECT_EQ(page.Line(l.position + 1).substr(0, 19),
                   std::string(l.text) + std::string(19 - std::string(l.text).size(), ' '));
     }
     EXPECT_EQ(std::string(lookup::DescribeCode("CCLSSGBS", 6)).size(), 19u);
     // Letters compare exactly; one outside its position's table is named.
-    const auto texts = lookup::constructionTexts(std::string("cQ") + "\x01" + "SSGB");
-    EXPECT_EQ(texts[0], "Unknown letter: c");
-    EXPECT_EQ(texts[1], "Unknown letter: Q");
-    EXPECT_EQ(texts[2], "Unknown letter");
-    EXPECT_EQ(texts[7], "No letter");  // the code is one letter short
+    const auto texts = lookup::ConstructionTexts(std::string("cQ") + "\x01" + "SSGB");
+    EXPECT_EQ(texts[1], "Unknown letter: c");
+    EXPECT_EQ(texts[2], "Unknown letter: Q");
+    EXPECT_EQ(texts[3], "Unknown letter");
+    EXPECT_EQ(texts[8], "No letter");  // the code is one letter short
     EXPECT_EQ(lookup::DescribeCode("CWLSSGBS", 0), "");
     EXPECT_EQ(lookup::DescribeCode("CWLSSGBS", 9), "");
 }
 
 TEST(CrossReferencePanel, EquivalentUnderTheBrowsersTitle) {
-    const auto page = lookup::crossReferencePage("INQUIRY from Industry Cross Reference",
+    const auto page = lookup::CrossReferencePage("INQUIRY from Industry Cross Reference",
                                                  {"K10P-101", "NW64P101", "Nordwell"});
     EXPECT_EQ(page.Title, "INQUIRY from Industry Cross Reference");
     ASSERT_EQ(page.LineCount, 7);
@@ -168,7 +163,7 @@ TEST(CrossReferencePanel, EquivalentUnderTheBrowsersTitle) {
                            "              K10P-101",
                            "",
                            "\xAE Press any key to continue \xAF"};
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(page.line(i), lines[i - 1]) << i;
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(page.Line(i), lines[i - 1]) << i;
 }
 
 TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
@@ -191,92 +186,96 @@ TEST(SalesOfficePanel, HeadingAndContactLinesWithoutTheFirstField) {
           "(3 more lines of this office not shown)"}},
     };
     for (const auto& c : cases) {
-        const auto page = lookup::salesOfficePage(c.line);
+        const auto page = lookup::SalesOfficePage(c.line);
         ASSERT_TRUE(page) << c.line;
         EXPECT_EQ(page->Title, c.title) << c.line;
         ASSERT_EQ(page->LineCount, c.lines.size()) << c.line;
-        for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(page->Lines[i], c.lines[i]);
+        for (int i = 1; i <= page->LineCount; ++i) {
+            EXPECT_EQ(page->Lines[i], c.lines[i - 1]);
+        }
     }
-    EXPECT_FALSE(lookup::salesOfficePage("no separator"));
+    EXPECT_FALSE(lookup::SalesOfficePage("no separator"));
     // A help box holds 74 characters with its shadow: longer texts are cut there.
     const auto wide =
-        lookup::salesOfficePage("k|" + std::string(90, 'h') + "|" + std::string(90, 'c'));
+        lookup::SalesOfficePage("k|" + std::string(90, 'h') + "|" + std::string(90, 'c'));
     EXPECT_EQ(wide->Title.size(), 74u);
-    EXPECT_EQ(wide->line(2).size(), 74u);
+    EXPECT_EQ(wide->Line(2).size(), 74u);
 }
 
 // The panels over the running browser.
 class PanelScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{sampleSeries()});
-        h.catalog.writeRecords("CWLSSGBS.dat", std::vector<PartRecord>{sampleFamily()});
-        h.catalog.writeRecords("self.ref", std::vector<lookup::PartRefRecord>{{"3299W-1-@", 1, 1},
-                                                                              {"BAD-SERIES", 7, 1},
-                                                                              {"BAD-FAMILY", 1, 9},
-                                                                              {"NO-SERIES", 0, 1}});
-        h.catalog.writeRecords(
+        h_.catalog.WriteRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
+        h_.catalog.WriteRecords("CWLSSGBS.dat", std::vector<PartRecord>{SampleFamily()});
+        h_.catalog.WriteRecords("self.ref",
+                                std::vector<lookup::PartRefRecord>{{"3299W-1-@", 1, 1},
+                                                                   {"BAD-SERIES", 7, 1},
+                                                                   {"BAD-FAMILY", 1, 9},
+                                                                   {"NO-SERIES", 0, 1}});
+        h_.catalog.WriteRecords(
             "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
-        h.catalog.writeRecords("zipindex.dat", std::vector<lookup::ZipIndexRecord>{
-                                                   {5, 1}, {6, 2}, {7, 0}, {8, 9}, {9, 3}, {9, 1}});
-        h.catalog.writeText("zipdata.dat",
-                            "HQ|Vorlan Headquarters|Customer Service|2200 Kestrel Parkway\r\n"
-                            "NE|Vorlan New England|Ellery Marsh\r\n"
-                            "MW|Vorlan Midwest|Ida Renn|5 Lake Road|Brackton, IL 60601\r\n");
+        h_.catalog.WriteRecords(
+            "zipindex.dat",
+            std::vector<lookup::ZipIndexRecord>{{5, 1}, {6, 2}, {7, 0}, {8, 9}, {9, 3}, {9, 1}});
+        h_.catalog.WriteText("zipdata.dat",
+                             "HQ|Vorlan Headquarters|Customer Service|2200 Kestrel Parkway\r\n"
+                             "NE|Vorlan New England|Ellery Marsh\r\n"
+                             "MW|Vorlan Midwest|Ida Renn|5 Lake Road|Brackton, IL 60601\r\n");
     }
     // The frame presented while the panel waited for its key.
-    const console::Frame& panelFrame() {
-        const auto& frames = h.backend.frames();
+    const console::Frame& PanelFrame() {
+        const auto& frames = h_.backend.Frames();
         return frames[frames.size() - 2];
     }
-    std::string panelText() {
+    std::string PanelText() {
         std::string text;
-        for (int r = 1; r <= 25; ++r) text += panelFrame().rowText(r) + "\n";
+        for (int r = 1; r <= 25; ++r) text += PanelFrame().RowText(r) + "\n";
         return text;
     }
 
-    LookupHarness h;
+    LookupHarness h_;
 };
 
 TEST_F(PanelScreenTest, PartDetailsInLightCyanOnBlueAndBackToTheSameHighlight) {
     LookupHarness before;
-    before.catalog.writeRecords(
+    before.catalog.WriteRecords(
         "self.ref",
         std::vector<lookup::PartRefRecord>{
             {"3299W-1-@", 1, 1}, {"BAD-SERIES", 7, 1}, {"BAD-FAMILY", 1, 9}, {"NO-SERIES", 0, 1}});
-    ASSERT_TRUE(before.browse(1, ""));
-    ASSERT_TRUE(h.browse(1, "<Enter>x"));
+    ASSERT_TRUE(before.Browse(1, ""));
+    ASSERT_TRUE(h_.Browse(1, "<Enter>x"));
     // Nine lines of 50: the box is centred at column 13, row 9; its lines begin at
     // column 15.
-    const auto& frame = panelFrame();
-    EXPECT_EQ(frame.rowText(9).substr(12, 54), "\xDA" + std::string(19, '\xC4') + " 3299W-1-(RC) " +
+    const auto& frame = PanelFrame();
+    EXPECT_EQ(frame.RowText(9).substr(12, 54), "\xDA" + std::string(19, '\xC4') + " 3299W-1-(RC) " +
                                                    std::string(19, '\xC4') + "\xBF");
-    EXPECT_EQ(frame.rowText(10).substr(14, 50),
-              detailsLine(" Construction:", {{23, "Electrical:"}}));
-    EXPECT_EQ(frame.rowText(11).substr(14, 16), "Commercial Grade");
-    EXPECT_EQ(frame.attrAt(15, 11), 0x1B);
-    EXPECT_EQ(frame.rowText(18).substr(14, 11), "Side Adjust");
-    EXPECT_EQ(h.screen().readBlock(), before.screen().readBlock());
-    EXPECT_FALSE(h.shell.HelpPages.has(lookup::kResultPanelPage));
+    EXPECT_EQ(frame.RowText(10).substr(14, 50),
+              DetailsLine(" Construction:", {{23, "Electrical:"}}));
+    EXPECT_EQ(frame.RowText(11).substr(14, 16), "Commercial Grade");
+    EXPECT_EQ(frame.AttrAt(15, 11), 0x1B);
+    EXPECT_EQ(frame.RowText(18).substr(14, 11), "Side Adjust");
+    EXPECT_EQ(h_.Screen().ReadBlock(), before.Screen().ReadBlock());
+    EXPECT_FALSE(h_.program.HelpPages.Has(lookup::kResultPanelPage));
 }
 
 TEST_F(PanelScreenTest, PanelsInTheMonochromeSetAndAHelpFilesPage25Kept) {
     LookupHarness mono(true);
-    mono.catalog.writeRecords(
+    mono.catalog.WriteRecords(
         "cross.ref", std::vector<lookup::CrossRefRecord>{{"K10P-101", "NW64P101", "Nordwell"}});
-    mono.shell.HelpPages.set(25, helpPage("Own page", {"own"}));
-    ASSERT_TRUE(mono.browse(2, "<Enter>x"));
-    const auto& frames = mono.backend.frames();
+    mono.program.HelpPages.Set(25, HelpPage("Own page", {"own"}));
+    ASSERT_TRUE(mono.Browse(2, "<Enter>x"));
+    const auto& frames = mono.backend.Frames();
     const auto& frame = frames[frames.size() - 2];
     std::string all;
-    for (int r = 1; r <= 25; ++r) all += frame.rowText(r);
+    for (int r = 1; r <= 25; ++r) all += frame.RowText(r);
     // Seven lines: the box's top at row 10, line 5 on row 15.
-    const auto at = frame.rowText(15).find("              K10P-101");
+    const auto at = frame.RowText(15).find("              K10P-101");
     ASSERT_NE(at, std::string::npos) << all;
-    EXPECT_EQ(frame.attrAt(static_cast<int>(at) + 15, 15), 0x0F);
+    EXPECT_EQ(frame.AttrAt(static_cast<int>(at) + 15, 15), 0x0F);
     EXPECT_NE(all.find(" INQUIRY from Industry Cross Reference "), std::string::npos);
-    EXPECT_EQ(mono.shell.HelpPages[25].Title, "Own page");
-    EXPECT_EQ(mono.highlighted(LookupKind::kCrossReference, kMonoCellHighlight), "NW64P101");
+    EXPECT_EQ(mono.program.HelpPages[25].Title, "Own page");
+    EXPECT_EQ(mono.Highlighted(LookupKind::kCrossReference, kMonoCellHighlight), "NW64P101");
 }
 
 TEST_F(PanelScreenTest, SalesOfficesAndTheirFaults) {
@@ -293,17 +292,17 @@ TEST_F(PanelScreenTest, SalesOfficesAndTheirFaults) {
         {"<End><Enter>x", {" Vorlan Headquarters "}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(h.browse(3, c.keys)) << c.keys;
-        const std::string text = panelText();
+        ASSERT_TRUE(h_.Browse(3, c.keys)) << c.keys;
+        const std::string text = PanelText();
         for (const auto& s : c.shown)
             EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
         EXPECT_EQ(text.find("HQ"), std::string::npos) << text;
     }
-    EXPECT_EQ(h.cellText(LookupKind::kZipCode, 4), "009    ");
-    EXPECT_EQ(h.cellText(LookupKind::kZipCode, 5), "009    ");
-    h.catalog.remove("zipdata.dat");
-    ASSERT_TRUE(h.browse(3, "<Enter>x"));
-    EXPECT_NE(panelText().find("zipdata.dat: not found"), std::string::npos) << panelText();
+    EXPECT_EQ(h_.CellText(LookupKind::kZipCode, 4), "009    ");
+    EXPECT_EQ(h_.CellText(LookupKind::kZipCode, 5), "009    ");
+    h_.catalog.Remove("zipdata.dat");
+    ASSERT_TRUE(h_.Browse(3, "<Enter>x"));
+    EXPECT_NE(PanelText().find("zipdata.dat: not found"), std::string::npos) << PanelText();
 }
 
 TEST_F(PanelScreenTest, PartReferencesThatPointNowhereAreNamed) {
@@ -317,24 +316,24 @@ TEST_F(PanelScreenTest, PartReferencesThatPointNowhereAreNamed) {
         {"<End><Enter>x", "names series 0"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(h.browse(1, c.keys)) << c.keys;
-        EXPECT_NE(panelText().find(c.shown), std::string::npos) << panelText();
+        ASSERT_TRUE(h_.Browse(1, c.keys)) << c.keys;
+        EXPECT_NE(PanelText().find(c.shown), std::string::npos) << PanelText();
     }
     // A series whose code is cut short names no data file to open.
-    auto shortCode = sampleSeries();
+    auto shortCode = SampleSeries();
     shortCode.MechanicalCode = "CWLS";
-    h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{shortCode});
-    ASSERT_TRUE(h.browse(1, "<Enter>x"));
-    EXPECT_NE(panelText().find("ts.hdr: record 1 holds no mechanical code of eight letters"),
+    h_.catalog.WriteRecords("ts.hdr", std::vector<SeriesHeader>{shortCode});
+    ASSERT_TRUE(h_.Browse(1, "<Enter>x"));
+    EXPECT_NE(PanelText().find("ts.hdr: record 1 holds no mechanical code of eight letters"),
               std::string::npos)
-        << panelText();
-    h.catalog.writeRecords("ts.hdr", std::vector<SeriesHeader>{sampleSeries()});
-    h.catalog.remove("CWLSSGBS.dat");
-    ASSERT_TRUE(h.browse(1, "<Enter>x"));
-    EXPECT_NE(panelText().find("CWLSSGBS.dat: not found"), std::string::npos) << panelText();
-    h.catalog.remove("ts.hdr");
-    ASSERT_TRUE(h.browse(1, "<Enter>x"));
-    EXPECT_NE(panelText().find("ts.hdr: not found"), std::string::npos) << panelText();
+        << PanelText();
+    h_.catalog.WriteRecords("ts.hdr", std::vector<SeriesHeader>{SampleSeries()});
+    h_.catalog.Remove("CWLSSGBS.dat");
+    ASSERT_TRUE(h_.Browse(1, "<Enter>x"));
+    EXPECT_NE(PanelText().find("CWLSSGBS.dat: not found"), std::string::npos) << PanelText();
+    h_.catalog.Remove("ts.hdr");
+    ASSERT_TRUE(h_.Browse(1, "<Enter>x"));
+    EXPECT_NE(PanelText().find("ts.hdr: not found"), std::string::npos) << PanelText();
 }
 
 }  // namespace

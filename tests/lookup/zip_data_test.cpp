@@ -8,52 +8,52 @@ namespace kestravon::lookup {
 namespace {
 
 class ZipDataTest : public ::testing::Test {
-protected:
-    testing::FixtureCatalog catalog;
-    console::CatalogDir dir{catalog.dir()};
+  protected:
+    testing::FixtureCatalog catalog_;
+    console::CatalogDir dir_{catalog_.Dir()};
 };
 
 TEST_F(ZipDataTest, ReadsLineNFromTheTop) {
-    catalog.writeText("ZIPData.dat", "east|East Office|1 Main St\r\nwest|West Office\r\nlast\r\n");
-    EXPECT_EQ(ReadZipDataLine(dir, 1, 255), "east|East Office|1 Main St");
-    EXPECT_EQ(ReadZipDataLine(dir, 2, 255), "west|West Office");
-    EXPECT_EQ(ReadZipDataLine(dir, 3, 255), "last");
-    EXPECT_EQ(ReadZipDataLine(dir, 1, 10), "east|East ");
-    EXPECT_FALSE(ReadZipDataLine(dir, 4, 255));
-    EXPECT_FALSE(ReadZipDataLine(dir, 0, 255));
-    EXPECT_FALSE(ReadZipDataLine(dir, -1, 255));
+    catalog_.WriteText("ZIPData.dat", "east|East Office|1 Main St\r\nwest|West Office\r\nlast\r\n");
+    EXPECT_EQ(ReadZipDataLine(dir_, 1, 255), "east|East Office|1 Main St");
+    EXPECT_EQ(ReadZipDataLine(dir_, 2, 255), "west|West Office");
+    EXPECT_EQ(ReadZipDataLine(dir_, 3, 255), "last");
+    EXPECT_EQ(ReadZipDataLine(dir_, 1, 10), "east|East ");
+    EXPECT_FALSE(ReadZipDataLine(dir_, 4, 255));
+    EXPECT_FALSE(ReadZipDataLine(dir_, 0, 255));
+    EXPECT_FALSE(ReadZipDataLine(dir_, -1, 255));
 }
 
 TEST_F(ZipDataTest, EndOfTextByteAndMissingFile) {
-    EXPECT_FALSE(ReadZipDataLine(dir, 1, 255));
-    catalog.writeText("zipdata.dat", "one\r\n\x1Atwo\r\n");
-    EXPECT_EQ(ReadZipDataLine(dir, 1, 255), "one");
-    EXPECT_FALSE(ReadZipDataLine(dir, 2, 255));
+    EXPECT_FALSE(ReadZipDataLine(dir_, 1, 255));
+    catalog_.WriteText("zipdata.dat", "one\r\n\x1Atwo\r\n");
+    EXPECT_EQ(ReadZipDataLine(dir_, 1, 255), "one");
+    EXPECT_FALSE(ReadZipDataLine(dir_, 2, 255));
 }
 
 TEST(OfficeLineTest, FirstFieldIsNeverShown) {
-    const auto office = splitOfficeLine("key|Heading|line one|line two");
+    const auto office = SplitOfficeLine("key|Heading|line one|line two");
     EXPECT_EQ(office.heading, "Heading");
     EXPECT_EQ(office.contactLines, (std::vector<std::string>{"line one", "line two"}));
-    EXPECT_EQ(splitOfficeLine("only a key").heading, "");
-    EXPECT_TRUE(splitOfficeLine("only a key").contactLines.empty());
-    EXPECT_TRUE(splitOfficeLine("k|H").contactLines.empty());
-    EXPECT_EQ(splitOfficeLine("k|H|").contactLines, (std::vector<std::string>{""}));
+    EXPECT_EQ(SplitOfficeLine("only a key").heading, "");
+    EXPECT_TRUE(SplitOfficeLine("only a key").contactLines.empty());
+    EXPECT_TRUE(SplitOfficeLine("k|H").contactLines.empty());
+    EXPECT_EQ(SplitOfficeLine("k|H|").contactLines, (std::vector<std::string>{""}));
 }
 
 TEST(OfficeLineTest, PanelLimits) {
     std::string line = "k|" + std::string(90, 'H');
     for (int i = 0; i < 13; ++i) line += "|" + std::to_string(i) + std::string(3, 'c');
-    auto office = splitOfficeLine(line);
+    auto office = SplitOfficeLine(line);
     EXPECT_EQ(office.heading.size(), kOfficeHeadingLength);
     ASSERT_EQ(office.contactLines.size(), kMaxContactLines);  // field 15 is not shown
     EXPECT_EQ(office.contactLines.back(), "11ccc");
-    office = splitOfficeLine("k|H|" + std::string(100, 'c'));
+    office = SplitOfficeLine("k|H|" + std::string(100, 'c'));
     EXPECT_EQ(office.contactLines[0].size(), kContactLineLength);
     // Nothing beyond the first 255 characters is read.
-    office = splitOfficeLine("k|H|" + std::string(260, 'c') + "|late");
+    office = SplitOfficeLine("k|H|" + std::string(260, 'c') + "|late");
     EXPECT_EQ(office.contactLines.size(), 1u);
-    EXPECT_EQ(officeFields("a||b").size(), 3u);
+    EXPECT_EQ(OfficeFields("a||b").size(), 3u);
 }
 
 }  // namespace

@@ -17,19 +17,19 @@ constexpr std::string_view kTemplate =
     "Zip: ___\r\n"
     "^ office use ____\r\n";
 
-std::vector<std::string> entries(const MailForm& form) {
+std::vector<std::string> Entries(const MailForm& form) {
     std::vector<std::string> texts;
     for (const auto& field : form.FormFields) texts.push_back(field.FieldText);
     return texts;
 }
 
 // Loads the template and edits from field 1 with the keys; false when the keys ran out.
-bool edit(FormHarness& h, MailForm& form, std::string_view keys) {
-    h.catalog.writeText("mail.Doc", kTemplate);
-    if (!LoadForm(h.shell, form)) return false;
-    h.backend.type(keys);
+bool Edit(FormHarness& h, MailForm& form, std::string_view keys) {
+    h.catalog.WriteText("mail.Doc", kTemplate);
+    if (!LoadForm(h.program, form)) return false;
+    h.backend.Type(keys);
     try {
-        EditFormFields(h.shell, form, 1);
+        EditFormFields(h.program, form, 1);
     } catch (const console::ProgramExit&) {
         return false;
     }
@@ -81,89 +81,90 @@ TEST(EditFormFields, KeysAndTheEntriesTheyLeave) {
     for (const auto& c : cases) {
         FormHarness h;
         MailForm form;
-        ASSERT_TRUE(edit(h, form, c.keys)) << c.name << ": the keys ran out";
-        EXPECT_EQ(entries(form), c.entries) << c.name;
-        EXPECT_EQ(h.shown("Help 22"), c.fieldFullNotice) << c.name;
-        EXPECT_EQ(h.backend.keysLeft(), 0u) << c.name;
+        ASSERT_TRUE(Edit(h, form, c.keys)) << c.name << ": the keys ran out";
+        EXPECT_EQ(Entries(form), c.entries) << c.name;
+        EXPECT_EQ(h.Shown("Help 22"), c.fieldFullNotice) << c.name;
+        EXPECT_EQ(h.backend.KeysLeft(), 0u) << c.name;
     }
 }
 
 TEST(EditFormFields, EscOnAFullFieldShowsTheNoticeAndLeavesTheNextKeyForTheMenu) {
     FormHarness h;
     MailForm form;
-    ASSERT_TRUE(edit(h, form, "abcdef<Up><Esc>k"));
-    EXPECT_EQ(entries(form), (std::vector<std::string>{"abcdef", "", ""}));
+    ASSERT_TRUE(Edit(h, form, "abcdef<Up><Esc>k"));
+    EXPECT_EQ(Entries(form), (std::vector<std::string>{"abcdef", "", ""}));
     // Once after Up, once more after Esc; the key that ended the wait is still there.
-    EXPECT_EQ(h.framesShowing("Help 22"), 2);
-    ASSERT_TRUE(h.console.keyPressed());
-    EXPECT_EQ(h.console.readKey(), 'k');
-    EXPECT_EQ(h.attr(10, 2), shell::PaletteOf(h.shell).formField.entry);  // drawn as not current
+    EXPECT_EQ(h.FramesShowing("Help 22"), 2);
+    ASSERT_TRUE(h.console.KeyPressed());
+    EXPECT_EQ(h.console.ReadKey(), 'k');
+    EXPECT_EQ(h.Attr(10, 2), shell::PaletteOf(h.program).formField.entry);  // drawn as not current
 }
 
 TEST(EditFormFields, F1ShowsTheFormHelpUntilAKeyAndPutsTheScreenBack) {
     FormHarness h;
     MailForm form;
-    ASSERT_TRUE(edit(h, form, "a<F1>z<Esc>"));
-    EXPECT_TRUE(h.shown("Help 10"));
-    EXPECT_EQ(entries(form), (std::vector<std::string>{"a", "", ""}));  // z only closed it
+    ASSERT_TRUE(Edit(h, form, "a<F1>z<Esc>"));
+    EXPECT_TRUE(h.Shown("Help 10"));
+    EXPECT_EQ(Entries(form), (std::vector<std::string>{"a", "", ""}));  // z only closed it
 }
 
 TEST(EditFormFields, TheCurrentFieldItsBlockAndTheRepairedUnderscore) {
     for (bool mono : {false, true}) {
         FormHarness h(mono);
         MailForm form;
-        ASSERT_TRUE(edit(h, form, "Ab<BS><Enter><Esc>"));
-        const auto& frames = h.backend.frames();
+        ASSERT_TRUE(Edit(h, form, "Ab<BS><Enter><Esc>"));
+        const auto& frames = h.backend.Frames();
         // One frame while waiting for each key: before A, after A, b, Backspace, Enter.
         ASSERT_EQ(frames.size(), 5u);
         const auto& start = frames[0];
-        EXPECT_EQ(start.charAt(10, 2), 0xDC);
-        EXPECT_EQ(start.attrAt(10, 2), shell::PaletteOf(h.shell).formField.current);
-        EXPECT_EQ(start.charAt(11, 2), '_');
-        EXPECT_EQ(start.attrAt(11, 2), shell::PaletteOf(h.shell).formField.underscore);
+        EXPECT_EQ(start.CharAt(10, 2), 0xDC);
+        EXPECT_EQ(start.AttrAt(10, 2), shell::PaletteOf(h.program).formField.current);
+        EXPECT_EQ(start.CharAt(11, 2), '_');
+        EXPECT_EQ(start.AttrAt(11, 2), shell::PaletteOf(h.program).formField.underscore);
 
         const auto& typed = frames[2];  // "Ab"
-        EXPECT_EQ(typed.rowText(2).substr(9, 4), "Ab\xDC_");
-        EXPECT_EQ(typed.attrAt(10, 2), shell::PaletteOf(h.shell).formField.current);
-        EXPECT_EQ(typed.attrAt(12, 2), shell::PaletteOf(h.shell).formField.current);
-        EXPECT_EQ(typed.attrAt(13, 2), shell::PaletteOf(h.shell).formField.underscore);
+        EXPECT_EQ(typed.RowText(2).substr(9, 4), "Ab\xDC_");
+        EXPECT_EQ(typed.AttrAt(10, 2), shell::PaletteOf(h.program).formField.current);
+        EXPECT_EQ(typed.AttrAt(12, 2), shell::PaletteOf(h.program).formField.current);
+        EXPECT_EQ(typed.AttrAt(13, 2), shell::PaletteOf(h.program).formField.underscore);
 
         const auto& shortened = frames[3];  // the block moved back, its old cell repaired
-        EXPECT_EQ(shortened.rowText(2).substr(9, 4), "A\xDC__");
-        EXPECT_EQ(shortened.attrAt(12, 2), shell::PaletteOf(h.shell).formField.underscore);
+        EXPECT_EQ(shortened.RowText(2).substr(9, 4), "A\xDC__");
+        EXPECT_EQ(shortened.AttrAt(12, 2), shell::PaletteOf(h.program).formField.underscore);
 
         const auto& next = frames[4];  // field 1 not current, field 2 current
-        EXPECT_EQ(next.rowText(2).substr(9, 6), "A_____");
-        EXPECT_EQ(next.attrAt(10, 2), shell::PaletteOf(h.shell).formField.entry);
-        EXPECT_EQ(next.attrAt(11, 2), shell::PaletteOf(h.shell).formField.underscore);
-        EXPECT_EQ(next.charAt(25, 2), 0xDC);
+        EXPECT_EQ(next.RowText(2).substr(9, 6), "A_____");
+        EXPECT_EQ(next.AttrAt(10, 2), shell::PaletteOf(h.program).formField.entry);
+        EXPECT_EQ(next.AttrAt(11, 2), shell::PaletteOf(h.program).formField.underscore);
+        EXPECT_EQ(next.CharAt(25, 2), 0xDC);
     }
 }
 
 TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
     for (bool mono : {false, true}) {
         FormHarness h(mono);
-        h.catalog.writeText("mail.Doc", kTemplate);
+        h.catalog.WriteText("mail.Doc", kTemplate);
         MailForm form;
-        ASSERT_TRUE(LoadForm(h.shell, form));
+        ASSERT_TRUE(LoadForm(h.program, form));
         const std::uint8_t frame = mono ? 0x70 : 0x5E;
-        EXPECT_EQ(h.ch(2, 1), 0xC9);
-        EXPECT_EQ(h.attr(2, 1), frame);
-        EXPECT_NE(h.row(1).find(" Mail/Fax Information Form "), std::string::npos);
-        EXPECT_EQ(h.row(2).substr(3, 25), "Name: ______  Phone: ____");
-        EXPECT_EQ(h.attr(4, 2), frame);
-        EXPECT_EQ(h.row(3).substr(3, 8), "Zip: ___");
+        EXPECT_EQ(h.Ch(2, 1), 0xC9);
+        EXPECT_EQ(h.Attr(2, 1), frame);
+        EXPECT_NE(h.Row(1).find(" Mail/Fax Information Form "), std::string::npos);
+        EXPECT_EQ(h.Row(2).substr(3, 25), "Name: ______  Phone: ____");
+        EXPECT_EQ(h.Attr(4, 2), frame);
+        EXPECT_EQ(h.Row(3).substr(3, 8), "Zip: ___");
         // Two screen lines: the separator, the information line, the bottom frame.
-        EXPECT_EQ(h.ch(2, 4), 0xCC);
-        EXPECT_EQ(h.row(5).substr(3, 71),
+        EXPECT_EQ(h.Ch(2, 4), 0xCC);
+        EXPECT_EQ(h.Row(5).substr(3, 71),
                   "Type entries, ENTER, ARROW keys, END, HOME, ESC for Menu, F1 for Helper");
-        EXPECT_EQ(h.ch(2, 6), 0xC8);
-        EXPECT_EQ(h.row(7).find("office"), std::string::npos);
+        EXPECT_EQ(h.Ch(2, 6), 0xC8);
+        EXPECT_EQ(h.Row(7).find("office"), std::string::npos);
         for (int column : {10, 15, 25, 28}) {
-            EXPECT_EQ(h.attr(column, 2), shell::PaletteOf(h.shell).formField.underscore) << column;
+            EXPECT_EQ(h.Attr(column, 2), shell::PaletteOf(h.program).formField.underscore)
+                << column;
         }
-        EXPECT_EQ(h.attr(9, 3), shell::PaletteOf(h.shell).formField.underscore);
-        EXPECT_FALSE(h.shell.Menus.has(kFormPanelSlot));  // the scratch slot is free again
+        EXPECT_EQ(h.Attr(9, 3), shell::PaletteOf(h.program).formField.underscore);
+        EXPECT_FALSE(h.program.Menus.Has(kFormPanelSlot));  // the scratch slot is free again
         EXPECT_EQ(form.FormLineCount(), 3u);
         EXPECT_EQ(form.FormFieldCount(), 3u);
         EXPECT_EQ(form.FormLines[2], "^ office use ____");
@@ -172,7 +173,7 @@ TEST(LoadForm, ThePanelShowsTheScreenLinesWithEmptyFieldsInBothColourSets) {
 
 // lines screen lines as wide as the form shows them (73), each ending in a field of 3 at
 // columns 74-76, then a print-only line.
-std::string fullWidthTemplate(int lines) {
+std::string FullWidthTemplate(int lines) {
     std::string text;
     for (int i = 1; i <= lines; ++i) text += "Line " + std::string(64, '.') + " ___\r\n";
     return text + "^ printed only\r\n";
@@ -182,72 +183,72 @@ constexpr std::string_view kCopyright = "(c) copyright line";
 
 // The screen as the form finds it after the notice: the copyright line on row 25 and the
 // text window rows 1-24.
-void asAfterTheNotice(FormHarness& h) {
-    shell::writeAt(h.shell, 1, 25, 0x1F, kCopyright);
-    h.console.screen().setWindow(1, 1, console::kColumns, 24);
+void AsAfterTheNotice(FormHarness& h) {
+    shell::WriteAt(h.program, 1, 25, 0x1F, kCopyright);
+    h.console.Screen().SetWindow(1, 1, console::kColumns, 24);
 }
 
-bool rowShowsCopyright(const console::Frame& frame) {
-    return frame.rowText(25) ==
+bool RowShowsCopyright(const console::Frame& frame) {
+    return frame.RowText(25) ==
                std::string(kCopyright) + std::string(80 - kCopyright.size(), ' ') &&
-           frame.attrAt(1, 25) == 0x1F;
+           frame.AttrAt(1, 25) == 0x1F;
 }
 
 TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
     for (const int lines : {19, 20, 21}) {
         SCOPED_TRACE(lines);
         FormHarness h;
-        h.catalog.writeText("mail.Doc", fullWidthTemplate(lines));
-        asAfterTheNotice(h);
-        const auto row25 = h.console.screen().readBlock();
-        h.backend.type("x");  // closes the message of a refused template
+        h.catalog.WriteText("mail.Doc", FullWidthTemplate(lines));
+        AsAfterTheNotice(h);
+        const auto row25 = h.console.Screen().ReadBlock();
+        h.backend.Type("x");  // closes the message of a refused template
         MailForm form;
-        const bool opened = LoadForm(h.shell, form);
-        EXPECT_EQ(h.row(25).substr(0, kCopyright.size()), kCopyright);
+        const bool opened = LoadForm(h.program, form);
+        EXPECT_EQ(h.Row(25).substr(0, kCopyright.size()), kCopyright);
         for (int column = 1; column <= console::kColumns; ++column) {
             const std::size_t at = static_cast<std::size_t>((24 * 80 + column - 1) * 2);
-            ASSERT_EQ(h.ch(column, 25), row25[at]) << column;
-            ASSERT_EQ(h.attr(column, 25), row25[at + 1]) << column;
+            ASSERT_EQ(h.Ch(column, 25), row25[at]) << column;
+            ASSERT_EQ(h.Attr(column, 25), row25[at + 1]) << column;
         }
-        EXPECT_EQ(h.console.screen().window(), (console::Window{1, 1, console::kColumns, 24}));
+        EXPECT_EQ(h.console.Screen().TextWindow(), (console::Window{1, 1, console::kColumns, 24}));
         if (lines > 20) {
             EXPECT_FALSE(opened);
-            EXPECT_TRUE(h.shown("21 lines are shown; at most 20 fit on the screen"));
+            EXPECT_TRUE(h.Shown("21 lines are shown; at most 20 fit on the screen"));
             continue;
         }
         ASSERT_TRUE(opened);
         const int bottom = lines + 4;  // title row 1, lines, separator, information line
-        EXPECT_EQ(h.ch(2, 1), 0xC9);   // the title row stays where it was drawn
-        EXPECT_EQ(h.row(2).substr(3, 5), "Line ");
-        EXPECT_EQ(h.ch(2, bottom - 2), 0xCC);  // separator
-        EXPECT_EQ(h.ch(2, bottom), 0xC8);      // bottom frame
-        EXPECT_EQ(h.ch(78, bottom), 0xBC);
+        EXPECT_EQ(h.Ch(2, 1), 0xC9);   // the title row stays where it was drawn
+        EXPECT_EQ(h.Row(2).substr(3, 5), "Line ");
+        EXPECT_EQ(h.Ch(2, bottom - 2), 0xCC);  // separator
+        EXPECT_EQ(h.Ch(2, bottom), 0xC8);      // bottom frame
+        EXPECT_EQ(h.Ch(78, bottom), 0xBC);
         for (int row = 2; row <= bottom; ++row) {  // the shadow beside the box, every row
-            EXPECT_EQ(h.ch(79, row), 0xB1) << row;
-            EXPECT_EQ(h.ch(80, row), 0xB1) << row;
+            EXPECT_EQ(h.Ch(79, row), 0xB1) << row;
+            EXPECT_EQ(h.Ch(80, row), 0xB1) << row;
         }
         if (bottom < 24) {
-            EXPECT_EQ(h.row(24).substr(3, 77), std::string(77, '\xB1'));  // the shadow below
+            EXPECT_EQ(h.Row(24).substr(3, 77), std::string(77, '\xB1'));  // the shadow below
         }
-        EXPECT_EQ(h.attr(76, lines + 1),
-                  shell::PaletteOf(h.shell).formField.underscore);  // the last field
+        EXPECT_EQ(h.Attr(76, lines + 1),
+                  shell::PaletteOf(h.program).formField.underscore);  // the last field
         EXPECT_EQ(form.FormFieldCount(), static_cast<std::size_t>(lines));
     }
 }
 
 TEST(RunMailForm, AFormOfTwentyLinesIsTypedIntoAndPrinted) {
     FormHarness h;
-    h.catalog.writeText("mail.Doc", fullWidthTemplate(20));
-    asAfterTheNotice(h);
+    h.catalog.WriteText("mail.Doc", FullWidthTemplate(20));
+    AsAfterTheNotice(h);
     // End: the last field, on row 21; filled, it ends editing. Print, then leave.
-    ASSERT_TRUE(h.runForm("<End>abc<Enter><End><Enter>"));
+    ASSERT_TRUE(h.RunForm("<End>abc<Enter><End><Enter>"));
     bool typed = false;
-    for (const auto& frame : h.backend.frames()) {
-        EXPECT_TRUE(rowShowsCopyright(frame));
-        typed = typed || frame.rowText(21).substr(73, 3) == "abc";
+    for (const auto& frame : h.backend.Frames()) {
+        EXPECT_TRUE(RowShowsCopyright(frame));
+        typed = typed || frame.RowText(21).substr(73, 3) == "abc";
     }
     EXPECT_TRUE(typed);
-    const std::string printed = h.printout();
+    const std::string printed = h.Printout();
     EXPECT_NE(printed.find("Line " + std::string(64, '.') + " abc\r\n^ printed only\r\n"),
               std::string::npos)
         << printed;

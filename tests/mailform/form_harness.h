@@ -13,43 +13,43 @@
 
 namespace kestravon::testing {
 
-inline console::PrinterSettings printerFile(const std::filesystem::path& path) {
+inline console::PrinterSettings PrinterFile(const std::filesystem::path& path) {
     return console::PrinterSettings{console::PrinterSettings::Kind::kFile, path.string(), {}};
 }
 
 // Made before the shell, whose console is given the printer.
 struct PrinterFolder {
     TempDir printerDir;
-    std::filesystem::path printoutPath() const { return printerDir.path() / "printout.prn"; }
+    std::filesystem::path PrintoutPath() const { return printerDir.Path() / "printout.prn"; }
 };
 
 struct FormHarness : PrinterFolder, ShellHarness {
     explicit FormHarness(bool mono = false, std::optional<console::PrinterSettings> printer = {})
-        : ShellHarness(mono, false, printer.value_or(printerFile(printoutPath()))) {
-        shell.Menus.set(mailform::kFormMenu, panel("Information Form", 48, 6,
-                                                   {{"Print the Form", 151},
-                                                    {"Edit the Form Again", 152},
-                                                    {"Leave the Form", 153}}));
-        shell.Menus.set(
+        : ShellHarness(mono, false, printer.value_or(PrinterFile(PrintoutPath()))) {
+        program.Menus.Set(mailform::kFormMenu, Panel("Information Form", 48, 6,
+                                                     {{"Print the Form", 151},
+                                                      {"Edit the Form Again", 152},
+                                                      {"Leave the Form", 153}}));
+        program.Menus.Set(
             mailform::kPrinterErrorMenu,
-            panel("Printer Not Ready", 20, 16, {{"Try Again", 152}, {"Cancel Printing", 151}}));
-        const auto pages = numberedHelpPages(25);
+            Panel("Printer Not Ready", 20, 16, {{"Try Again", 152}, {"Cancel Printing", 151}}));
+        const auto pages = NumberedHelpPages(25);
         for (int k = 1; k <= 25; ++k)
-            shell.HelpPages.set(k, pages[static_cast<std::size_t>(k - 1)]);
+            program.HelpPages.Set(k, pages[static_cast<std::size_t>(k - 1)]);
     }
 
-    std::string printout() const {
-        std::ifstream in(printoutPath(), std::ios::binary);
+    std::string Printout() const {
+        std::ifstream in(PrintoutPath(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
         return bytes.str();
     }
 
     // Runs the form with a key script; false when the script ran dry first.
-    bool runForm(std::string_view keys) {
-        backend.type(keys);
+    bool RunForm(std::string_view keys) {
+        backend.Type(keys);
         try {
-            mailform::RunMailForm(shell);
+            mailform::RunMailForm(program);
         } catch (const console::ProgramExit& exit) {
             ADD_FAILURE() << "the form did not end: " << (exit.outOfKeys ? "out of keys" : "exit");
             return false;
@@ -57,25 +57,25 @@ struct FormHarness : PrinterFolder, ShellHarness {
         return true;
     }
 
-    static bool frameShows(const console::Frame& frame, std::string_view text) {
+    static bool FrameShows(const console::Frame& frame, std::string_view text) {
         for (int r = 1; r <= console::kRows; ++r) {
-            if (frame.rowText(r).find(text) != std::string::npos) return true;
+            if (frame.RowText(r).find(text) != std::string::npos) return true;
         }
         return false;
     }
     // True when some presented frame showed the text on some row.
-    bool shown(std::string_view text) const { return framesShowing(text) > 0; }
-    int framesShowing(std::string_view text) const {
+    bool Shown(std::string_view text) const { return FramesShowing(text) > 0; }
+    int FramesShowing(std::string_view text) const {
         int count = 0;
-        for (const auto& frame : backend.frames()) count += frameShows(frame, text) ? 1 : 0;
+        for (const auto& frame : backend.Frames()) count += FrameShows(frame, text) ? 1 : 0;
         return count;
     }
     // How often the text came onto the screen: a run of frames showing it counts once.
-    int appearances(std::string_view text) const {
+    int Appearances(std::string_view text) const {
         int count = 0;
         bool before = false;
-        for (const auto& frame : backend.frames()) {
-            const bool now = frameShows(frame, text);
+        for (const auto& frame : backend.Frames()) {
+            const bool now = FrameShows(frame, text);
             if (now && !before) ++count;
             before = now;
         }

@@ -24,24 +24,24 @@ constexpr std::string_view kTemplate =
     "F:__ G:__ H:__ I:__ ZIP:______ \r\n"
     "^ Office use: ____ ^\r\n";
 
-void writeZipFiles(const testing::FixtureCatalog& catalog) {
+void WriteZipFiles(const testing::FixtureCatalog& catalog) {
     std::vector<std::uint8_t> index;
     for (const auto& record : {lookup::ZipIndexRecord{123, 1}, lookup::ZipIndexRecord{12, 2},
                                lookup::ZipIndexRecord{1234, 3}, lookup::ZipIndexRecord{999, 0},
                                lookup::ZipIndexRecord{1234567, 1}}) {
-        const auto bytes = record.serialise();
+        const auto bytes = record.Serialise();
         index.insert(index.end(), bytes.begin(), bytes.end());
     }
-    catalog.writeBytes("zipindex.dat", index);
-    catalog.writeText("ZIPDATA.DAT",
+    catalog.WriteBytes("zipindex.dat", index);
+    catalog.WriteText("ZIPDATA.DAT",
                       "n|North Office|1 Main Street|Springfield\r\n"
                       "w|West Office|2 Side Road\r\n"
                       "e|East Office|3 Hill Lane|Rivertown\r\n");
 }
 
-FormHarness& withTemplate(FormHarness& h, std::string_view text = kTemplate) {
-    h.catalog.writeText("mail.Doc", text);
-    writeZipFiles(h.catalog);
+FormHarness& WithTemplate(FormHarness& h, std::string_view text = kTemplate) {
+    h.catalog.WriteText("mail.Doc", text);
+    WriteZipFiles(h.catalog);
     return h;
 }
 
@@ -49,7 +49,7 @@ const std::string kHead = "\r\nREQUEST\r\n";
 const std::string kOfficeUse = "^ Office use: ____ ^\r\n";
 const std::string kEnd = "\x0C\r\n";
 
-std::string contact(std::vector<std::string> lines) {
+std::string Contact(std::vector<std::string> lines) {
     std::string text = "\r\n\r\nSales\r\n   Contact:\r\n";
     for (const auto& line : lines) text += "               " + line + "\r\n";
     return text;
@@ -57,8 +57,8 @@ std::string contact(std::vector<std::string> lines) {
 
 TEST(SalesOfficeLine, PrefixesAsListedAndTheLastMatchDecides) {
     testing::FixtureCatalog catalog;
-    writeZipFiles(catalog);
-    const console::CatalogDir dir(catalog.dir());
+    WriteZipFiles(catalog);
+    const console::CatalogDir dir(catalog.Dir());
     const std::pair<std::string_view, int> cases[] = {
         {"12399", 1},    // 123
         {"12345", 3},    // 123, then 1234: the later record decides
@@ -70,9 +70,9 @@ TEST(SalesOfficeLine, PrefixesAsListedAndTheLastMatchDecides) {
         {"1234567", 3},  // cut to 6 characters, so 1234567 cannot match
         {"55555", 0},
     };
-    for (const auto& [zip, line] : cases) EXPECT_EQ(salesOfficeLine(dir, zip), line) << zip;
-    catalog.remove("zipindex.dat");
-    EXPECT_EQ(salesOfficeLine(dir, "12345"), 0);
+    for (const auto& [zip, line] : cases) EXPECT_EQ(SalesOfficeLine(dir, zip), line) << zip;
+    catalog.Remove("zipindex.dat");
+    EXPECT_EQ(SalesOfficeLine(dir, "12345"), 0);
 }
 
 TEST(PrintForm, ThePrintoutByteForByte) {
@@ -84,10 +84,10 @@ TEST(PrintForm, ThePrintoutByteForByte) {
     const Case cases[] = {
         {"filled in, an office found by two prefixes", "Abx<End>12345<Esc>",
          kHead + "A:Ab B:x  C:   D:   E:  \r\n" + "F:   G:   H:   I:   ZIP:12345  \r\n" +
-             kOfficeUse + contact({"East Office", "3 Hill Lane", "Rivertown"}) + kEnd},
+             kOfficeUse + Contact({"East Office", "3 Hill Lane", "Rivertown"}) + kEnd},
         {"ZIP code 012..", "<End>01299<Esc>",
          kHead + "A:   B:   C:   D:   E:  \r\n" + "F:   G:   H:   I:   ZIP:01299  \r\n" +
-             kOfficeUse + contact({"West Office", "2 Side Road"}) + kEnd},
+             kOfficeUse + Contact({"West Office", "2 Side Road"}) + kEnd},
         {"an office line of 0: no contact block", "<End>99901<Esc>",
          kHead + "A:   B:   C:   D:   E:  \r\n" + "F:   G:   H:   I:   ZIP:99901  \r\n" +
              kOfficeUse + kEnd},
@@ -98,66 +98,66 @@ TEST(PrintForm, ThePrintoutByteForByte) {
     for (const auto& c : cases) {
         FormHarness h;
         // Print, then leave from the menu that comes back.
-        ASSERT_TRUE(withTemplate(h).runForm(c.keys + "<Enter><End><Enter>")) << c.name;
-        EXPECT_EQ(h.printout(), c.printout) << c.name;
+        ASSERT_TRUE(WithTemplate(h).RunForm(c.keys + "<Enter><End><Enter>")) << c.name;
+        EXPECT_EQ(h.Printout(), c.printout) << c.name;
     }
 }
 
 TEST(PrintForm, PrintingTwiceGivesTwoIdenticalJobsAndTheNoticeIsSeenWhilePrinting) {
     FormHarness h;
-    const auto before = h.console.screen().readBlock();
-    ASSERT_TRUE(withTemplate(h).runForm("<End>12399<Esc><Enter><Enter><End><Enter>"));
+    const auto before = h.console.Screen().ReadBlock();
+    ASSERT_TRUE(WithTemplate(h).RunForm("<End>12399<Esc><Enter><Enter><End><Enter>"));
     const std::string one = kHead + "A:   B:   C:   D:   E:  \r\n" +
                             "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse +
-                            contact({"North Office", "1 Main Street", "Springfield"}) + kEnd;
-    EXPECT_EQ(h.printout(), one + one);
-    EXPECT_EQ(h.framesShowing("Help 15"), 2);
-    EXPECT_EQ(h.console.screen().readBlock(), before);
+                            Contact({"North Office", "1 Main Street", "Springfield"}) + kEnd;
+    EXPECT_EQ(h.Printout(), one + one);
+    EXPECT_EQ(h.FramesShowing("Help 15"), 2);
+    EXPECT_EQ(h.console.Screen().ReadBlock(), before);
 }
 
 TEST(PrintForm, AnOfficeLineThatIsNotThereAndALineWithoutBars) {
     FormHarness h;
-    withTemplate(h);
-    h.catalog.writeText("zipdata.dat", "Only a heading\r\n");  // lines 2 and 3 are missing
+    WithTemplate(h);
+    h.catalog.WriteText("zipdata.dat", "Only a heading\r\n");  // lines 2 and 3 are missing
     // Print with 12399 (line 1), edit again, print with 12345 (line 3), dismiss the message
     // about its missing line, leave.
     ASSERT_TRUE(
-        h.runForm("<End>12399<Esc><Enter><Down><Enter><End><BS><BS><BS><BS><BS>12345<Esc>"
+        h.RunForm("<End>12399<Esc><Enter><Down><Enter><End><BS><BS><BS><BS><BS>12345<Esc>"
                   "<Enter>x<End><Enter>"));
     const std::string lines = "A:   B:   C:   D:   E:  \r\n";
-    EXPECT_EQ(h.printout(), kHead + lines + "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse +
-                                contact({"Only a heading"}) + kEnd + kHead + lines +
+    EXPECT_EQ(h.Printout(), kHead + lines + "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse +
+                                Contact({"Only a heading"}) + kEnd + kHead + lines +
                                 "F:   G:   H:   I:   ZIP:12345  \r\n" + kOfficeUse + kEnd);
     // The second printout lacks its contact: the user is told why, once.
-    EXPECT_GT(h.framesShowing("zipdata.dat: has no line 3, the sales office of ZIP code 12345"), 0);
-    EXPECT_GT(h.framesShowing("The form was printed without its sales contact."), 0);
-    EXPECT_EQ(h.framesShowing("has no line 1"), 0);
+    EXPECT_GT(h.FramesShowing("zipdata.dat: has no line 3, the sales office of ZIP code 12345"), 0);
+    EXPECT_GT(h.FramesShowing("The form was printed without its sales contact."), 0);
+    EXPECT_EQ(h.FramesShowing("has no line 1"), 0);
 }
 
 TEST(PrintForm, WithoutTheZipIndexTheFormPrintsAndTheUserIsToldWhyItHasNoContact) {
     FormHarness h;
-    withTemplate(h);
-    h.catalog.remove("zipindex.dat");
-    ASSERT_TRUE(h.runForm("<End>12399<Esc><Enter>x<End><Enter>"));
-    EXPECT_EQ(h.printout(), kHead + "A:   B:   C:   D:   E:  \r\n" +
+    WithTemplate(h);
+    h.catalog.Remove("zipindex.dat");
+    ASSERT_TRUE(h.RunForm("<End>12399<Esc><Enter>x<End><Enter>"));
+    EXPECT_EQ(h.Printout(), kHead + "A:   B:   C:   D:   E:  \r\n" +
                                 "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse + kEnd);
-    EXPECT_GT(h.framesShowing("zipindex.dat: not found or not readable"), 0);
-    EXPECT_GT(h.framesShowing("The form was printed without its sales contact."), 0);
+    EXPECT_GT(h.FramesShowing("zipindex.dat: not found or not readable"), 0);
+    EXPECT_GT(h.FramesShowing("The form was printed without its sales contact."), 0);
 }
 
 TEST(PrintForm, TemplatesWithoutAZipFieldOrWithoutAnyField) {
     {
         FormHarness h;
-        withTemplate(h, "Name: ____\r\n^ end\r\n");
-        ASSERT_TRUE(h.runForm("1234<Enter><End><Enter>"));
-        EXPECT_EQ(h.printout(), "\r\nName: 1234\r\n^ end\r\n" + kEnd);
+        WithTemplate(h, "Name: ____\r\n^ end\r\n");
+        ASSERT_TRUE(h.RunForm("1234<Enter><End><Enter>"));
+        EXPECT_EQ(h.Printout(), "\r\nName: 1234\r\n^ end\r\n" + kEnd);
     }
     {
         FormHarness h;
-        withTemplate(h, "Nothing to fill in\r\n");
+        WithTemplate(h, "Nothing to fill in\r\n");
         // Straight to the menu: there is no field to edit.
-        ASSERT_TRUE(h.runForm("<Enter><End><Enter>"));
-        EXPECT_EQ(h.printout(), "\r\nNothing to fill in\r\n" + kEnd);
+        ASSERT_TRUE(h.RunForm("<Enter><End><Enter>"));
+        EXPECT_EQ(h.Printout(), "\r\nNothing to fill in\r\n" + kEnd);
     }
 }
 
@@ -166,40 +166,40 @@ TEST(RunMailForm, MenuSevenEditsAgainFromFieldOneWithTheEntriesKept) {
     // Esc from menu 7 and its choice 2 both go back to field 1, where typing continues
     // the entry; the print shows both edits.
     ASSERT_TRUE(
-        withTemplate(h).runForm("A<Esc><Esc>b<Esc><Down><Enter><Down>c<Esc><Enter>"
+        WithTemplate(h).RunForm("A<Esc><Esc>b<Esc><Down><Enter><Down>c<Esc><Enter>"
                                 "<End><Enter>"));
-    EXPECT_EQ(h.printout(), kHead + "A:Ab B:c  C:   D:   E:  \r\n" +
+    EXPECT_EQ(h.Printout(), kHead + "A:Ab B:c  C:   D:   E:  \r\n" +
                                 "F:   G:   H:   I:   ZIP:       \r\n" + kOfficeUse + kEnd);
-    EXPECT_TRUE(h.shown("Information Form"));
+    EXPECT_TRUE(h.Shown("Information Form"));
 }
 
 TEST(RunMailForm, LeavingPutsTheScreenBackAndANewFormStartsEmpty) {
     FormHarness h;
-    withTemplate(h);
-    const auto before = h.console.screen().readBlock();
-    ASSERT_TRUE(h.runForm("Ab<Esc><End><Enter>"));
-    EXPECT_EQ(h.console.screen().readBlock(), before);
-    EXPECT_FALSE(std::filesystem::exists(h.printoutPath()));
-    ASSERT_TRUE(h.runForm("<Esc><Enter><End><Enter>"));
-    EXPECT_EQ(h.printout(), kHead + "A:   B:   C:   D:   E:  \r\n" +
+    WithTemplate(h);
+    const auto before = h.console.Screen().ReadBlock();
+    ASSERT_TRUE(h.RunForm("Ab<Esc><End><Enter>"));
+    EXPECT_EQ(h.console.Screen().ReadBlock(), before);
+    EXPECT_FALSE(std::filesystem::exists(h.PrintoutPath()));
+    ASSERT_TRUE(h.RunForm("<Esc><Enter><End><Enter>"));
+    EXPECT_EQ(h.Printout(), kHead + "A:   B:   C:   D:   E:  \r\n" +
                                 "F:   G:   H:   I:   ZIP:       \r\n" + kOfficeUse + kEnd);
 }
 
 TEST(PrintForm, APrinterFileInAMissingFolderIsNotReadyAndGivingUpPrintsNothing) {
-    FormHarness h(false, testing::printerFile(std::filesystem::path("/nonexistent-kestravon") /
+    FormHarness h(false, testing::PrinterFile(std::filesystem::path("/nonexistent-kestravon") /
                                               "spool" / "out.prn"));
     // Print: menu 8. Cancel Printing (choice 1): menu 7 again, print again: menu 8, Esc
     // (MenuJump 0): editing again from field 1; then leave.
-    ASSERT_TRUE(withTemplate(h).runForm("<Esc><Enter><End><Enter><Enter><Esc>Q<Esc><End><Enter>"));
-    EXPECT_EQ(h.appearances("Printer Not Ready"), 2);
+    ASSERT_TRUE(WithTemplate(h).RunForm("<Esc><Enter><End><Enter><Enter><Esc>Q<Esc><End><Enter>"));
+    EXPECT_EQ(h.Appearances("Printer Not Ready"), 2);
     EXPECT_FALSE(std::filesystem::exists("/nonexistent-kestravon"));
 }
 
 TEST(PrintForm, ACommandThatFailsOnceIsRetriedWithTheWholeJobAndEditingResumes) {
     testing::TempDir dir;
-    const auto out = dir.path() / "out.prn";
-    const auto marker = dir.path() / "failed-once";
-    const auto script = dir.path() / "print.sh";
+    const auto out = dir.Path() / "out.prn";
+    const auto marker = dir.Path() / "failed-once";
+    const auto script = dir.Path() / "print.sh";
     // Reads everything, fails the first time, then keeps what it gets.
     std::ofstream(script) << "#!/bin/sh\n"
                           << "if [ -e '" << marker.string() << "' ]; then cat >> '" << out.string()
@@ -210,21 +210,21 @@ TEST(PrintForm, ACommandThatFailsOnceIsRetriedWithTheWholeJobAndEditingResumes) 
                              console::PrinterSettings::Kind::kCommand, script.string(), {}});
     // Print: menu 8, Try Again: printed, and (MenuJump 2) editing resumes at field 1;
     // Q goes there, and the second print, at once, shows it.
-    ASSERT_TRUE(withTemplate(h).runForm("<End>99901<Esc><Enter><Enter>Q<Esc><Enter><End><Enter>"));
+    ASSERT_TRUE(WithTemplate(h).RunForm("<End>99901<Esc><Enter><Enter>Q<Esc><Enter><End><Enter>"));
     std::ifstream in(out, std::ios::binary);
     const std::string printed((std::istreambuf_iterator<char>(in)), {});
     const std::string tail = "F:   G:   H:   I:   ZIP:99901  \r\n" + kOfficeUse + kEnd;
     EXPECT_EQ(printed, kHead + "A:   B:   C:   D:   E:  \r\n" + tail + kHead +
                            "A:Q  B:   C:   D:   E:  \r\n" + tail);
-    EXPECT_EQ(h.appearances("Printer Not Ready"), 1);
+    EXPECT_EQ(h.Appearances("Printer Not Ready"), 1);
 }
 
 // The virtual time from the printing notice to the first frame that shows text.
-long long msFromNoticeTo(const FormHarness& h, std::string_view text) {
+long long MsFromNoticeTo(const FormHarness& h, std::string_view text) {
     std::optional<long long> notice;
-    for (const auto& frame : h.backend.frames()) {
-        if (!notice && FormHarness::frameShows(frame, "Help 15")) notice = frame.timeMs;
-        if (notice && FormHarness::frameShows(frame, text)) return frame.timeMs - *notice;
+    for (const auto& frame : h.backend.Frames()) {
+        if (!notice && FormHarness::FrameShows(frame, "Help 15")) notice = frame.timeMs;
+        if (notice && FormHarness::FrameShows(frame, text)) return frame.timeMs - *notice;
     }
     return -1;
 }
@@ -238,13 +238,13 @@ TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
         for (const bool esc : {true, false}) {
             const std::string name = std::to_string(static_cast<int>(stuck)) + (esc ? " esc" : "");
             testing::TempDir dir;
-            const auto pids = dir.path() / "pids";
-            const auto out = dir.path() / "out.prn";
-            console::PrinterSettings settings = testing::printerFile(out);
+            const auto pids = dir.Path() / "pids";
+            const auto out = dir.Path() / "out.prn";
+            console::PrinterSettings settings = testing::PrinterFile(out);
             int holder = -1;
             if (stuck == Stuck::kCommand) {
                 settings = {console::PrinterSettings::Kind::kCommand,
-                            testing::stuckCommand(pids, false)};
+                            testing::StuckCommand(pids, false)};
             } else if (stuck == Stuck::kLockedFile) {
                 std::ofstream(out) << "before";
                 holder = ::open(out.c_str(), O_WRONLY);
@@ -257,23 +257,24 @@ TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
             }
             FormHarness h(false, settings);
             // Time passes as the printer is waited for: each look at the clock is 5 s on.
-            if (!esc) h.backend.setClockStepMs(5000);
+            if (!esc) h.backend.SetClockStepMs(5000);
             // Print (Esc typed right behind it), Cancel Printing on menu 8, leave.
             const std::string print = esc ? "{<Enter><Esc>}" : "<Enter>";
-            ASSERT_TRUE(withTemplate(h).runForm("<Esc>" + print + "<End><Enter><End><Enter>"))
+            ASSERT_TRUE(WithTemplate(h).RunForm("<Esc>" + print + "<End><Enter><End><Enter>"))
                 << name;
-            EXPECT_EQ(h.appearances("Printer Not Ready"), 1) << name;
-            const long long waited = msFromNoticeTo(h, "Printer Not Ready");
+            EXPECT_EQ(h.Appearances("Printer Not Ready"), 1) << name;
+            const long long waited = MsFromNoticeTo(h, "Printer Not Ready");
             if (esc) {
                 EXPECT_LT(waited, 1000) << name;
             } else {
                 EXPECT_GE(waited, console::kDefaultPrinterTimeoutSeconds * 1000) << name;
             }
             if (stuck == Stuck::kLockedFile) {
-                EXPECT_EQ(testing::readFile(out), "before") << name;
+                EXPECT_EQ(testing::ReadFile(out), "before") << name;
                 ::close(holder);
             }
-            for (const pid_t pid : testing::pidsIn(pids)) EXPECT_TRUE(testing::endsWithin(pid, 2000));
+            for (const pid_t pid : testing::PidsIn(pids))
+                EXPECT_TRUE(testing::EndsWithin(pid, 2000));
         }
     }
 }
@@ -286,19 +287,19 @@ TEST(PrintForm, KeysTypedWhileWaitingAreKeptInOrder) {
     const std::pair<std::string, std::string> cases[] = {{"ct", "<Esc>"}, {"tc", ""}};
     for (const auto& [typed, after] : cases) {
         testing::TempDir dir;
-        const auto marker = dir.path() / "stuck-once";
-        const auto out = dir.path() / "out.prn";
+        const auto marker = dir.Path() / "stuck-once";
+        const auto out = dir.Path() / "out.prn";
         // Never ends the first time; then prints.
-        const auto script = testing::writeScript(
-            dir.path(), "print.sh",
+        const auto script = testing::WriteScript(
+            dir.Path(), "print.sh",
             "if [ -e '" + marker.string() + "' ]; then cat > '" + out.string() + "'; else touch '" +
                 marker.string() + "'; exec sleep 3600; fi");
         FormHarness h(false, console::PrinterSettings{console::PrinterSettings::Kind::kCommand,
                                                       script.string()});
-        ASSERT_TRUE(withTemplate(h).runForm("<Esc>{<Enter>" + typed + "<Esc>}<Enter>" + after +
+        ASSERT_TRUE(WithTemplate(h).RunForm("<Esc>{<Enter>" + typed + "<Esc>}<Enter>" + after +
                                             "<End><Enter>"))
             << typed;
-        EXPECT_EQ(h.appearances("Printer Not Ready"), 1) << typed;
+        EXPECT_EQ(h.Appearances("Printer Not Ready"), 1) << typed;
         EXPECT_EQ(std::filesystem::exists(out), typed == "ct") << typed;
     }
 }
@@ -321,12 +322,12 @@ TEST(RunMailForm, TemplatesTheFormCannotShowAreRefusedWithAMessage) {
     };
     for (const auto& [text, problem] : cases) {
         FormHarness h;
-        if (!text.empty()) h.catalog.writeText("mail.Doc", text);
-        const auto before = h.console.screen().readBlock();
-        ASSERT_TRUE(h.runForm("x")) << problem;
-        EXPECT_TRUE(h.shown("mail.Doc")) << problem;
-        EXPECT_TRUE(h.shown(problem)) << problem;
-        EXPECT_EQ(h.console.screen().readBlock(), before) << problem;
+        if (!text.empty()) h.catalog.WriteText("mail.Doc", text);
+        const auto before = h.console.Screen().ReadBlock();
+        ASSERT_TRUE(h.RunForm("x")) << problem;
+        EXPECT_TRUE(h.Shown("mail.Doc")) << problem;
+        EXPECT_TRUE(h.Shown(problem)) << problem;
+        EXPECT_EQ(h.console.Screen().ReadBlock(), before) << problem;
     }
 }
 

@@ -24,7 +24,7 @@ TEST(ScanFormFieldsTest, PrintOnlyLinesHoldNoFields) {
     EXPECT_EQ(fields[1].FieldRow, 5);  // the row counts the print-only line too
     EXPECT_EQ(fields[1].FieldCol, 8);
     EXPECT_EQ(lines[2], "^ Fax to: ____ (printed only)");
-    EXPECT_EQ(screenLines(lines), (std::vector<std::string>{"Company:    ", "", "Zip:   "}));
+    EXPECT_EQ(ScreenLines(lines), (std::vector<std::string>{"Company:    ", "", "Zip:   "}));
 }
 
 TEST(ScanFormFieldsTest, FieldsAtTheEdgesOfALine) {
@@ -53,7 +53,7 @@ TEST(FormLinesTest, LinesAreCutAndCounted) {
     bytes +=
         "after\x1A"
         "ignored\r\n";
-    const auto lines = formLinesFromBytes(bytes);
+    const auto lines = FormLinesFromBytes(bytes);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], std::string(78, 'x'));
     EXPECT_EQ(lines[1], "second");
@@ -62,17 +62,17 @@ TEST(FormLinesTest, LinesAreCutAndCounted) {
     EXPECT_EQ(lines[4], "after");
     std::string many;
     for (int i = 0; i < 60; ++i) many += "l\r\n";
-    EXPECT_EQ(formLinesFromBytes(many).size(), kMaxFormLines);
+    EXPECT_EQ(FormLinesFromBytes(many).size(), kMaxFormLines);
 }
 
 TEST(FormLinesTest, FileAndBytesReadAlike) {
     testing::FixtureCatalog catalog;
     const std::string text = "Name: ____\r\n^print\r\n\r\nlast";
-    catalog.writeText("MAIL.DOC", text);
-    const console::CatalogDir dir(catalog.dir());
-    EXPECT_EQ(readFormLines(dir), formLinesFromBytes(text));
-    EXPECT_EQ(readFormLines(dir).size(), 4u);
-    EXPECT_TRUE(readFormLines(dir, "missing.Doc").empty());
+    catalog.WriteText("MAIL.DOC", text);
+    const console::CatalogDir dir(catalog.Dir());
+    EXPECT_EQ(ReadFormLines(dir), FormLinesFromBytes(text));
+    EXPECT_EQ(ReadFormLines(dir).size(), 4u);
+    EXPECT_TRUE(ReadFormLines(dir, "missing.Doc").empty());
 }
 
 }  // namespace

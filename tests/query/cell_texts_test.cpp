@@ -16,7 +16,7 @@ namespace kestravon::query {
 namespace {
 
 TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
-    auto header = testing::seriesHeader("CCLSSLBT");
+    auto header = testing::SeriesHeader("CCLSSLBT");
     header.ColumnDecimals = {2, 0, 1, 0, 3};
     std::mt19937 random(17);
     // Few values, as a catalog has them, and many, so that values meet in one place.
@@ -26,26 +26,26 @@ TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
         selection::PartRecord part;
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
             const int n = row % 2 == 0 ? few(random) : many(random);
-            part.value(c) = selection::Real6::fromDouble(n * 0.25 - (c == 3 ? 500 : 0));
+            part.Value(c) = selection::Real6::FromDouble(n * 0.25 - (c == 3 ? 500 : 0));
         }
         part.ColumnText = {row % 3 == 0 ? "In\tline" : "PC Pins", "Top"};
-        const auto record = part.serialise();
-        texts.startRow();
+        const auto record = part.Serialise();
+        texts.StartRow();
         // Each cell once from the part and once from its record's bytes, in one row.
         std::vector<CellTexts::Cell> cells;
         for (int c = 1; c <= selection::kTextColumns; ++c) {
-            cells.push_back(row % 4 < 2 ? texts.cell(header, part, c)
-                                        : texts.cell(header, record, c));
-            cells.push_back(row % 4 < 2 ? texts.cell(header, record, c)
-                                        : texts.cell(header, part, c));
+            cells.push_back(row % 4 < 2 ? texts.CellOf(header, part, c)
+                                        : texts.CellOf(header, record, c));
+            cells.push_back(row % 4 < 2 ? texts.CellOf(header, record, c)
+                                        : texts.CellOf(header, part, c));
         }
         for (int c = 1; c <= selection::kTextColumns; ++c) {
-            std::string expected = selection::resultCellText(header, part, c);
-            if (c > selection::kNumericColumns) expected = shownText(expected);
+            std::string expected = selection::ResultCellText(header, part, c);
+            if (c > selection::kNumericColumns) expected = ShownText(expected);
             for (std::size_t k = 0; k < 2; ++k) {
                 const auto& cell = cells[static_cast<std::size_t>(2 * (c - 1)) + k];
                 ASSERT_EQ(cell.text, expected) << "row " << row << ", column " << c;
-                EXPECT_EQ(cell.plain, plainCell(Format::kCsv, expected));
+                EXPECT_EQ(cell.plain, PlainCell(Format::kCsv, expected));
                 // A text in a block has the block's room from its start, in the cache.
                 EXPECT_EQ(cell.inBlock, expected.size() <= CellTexts::kBlock);
             }

@@ -7,27 +7,27 @@
 namespace kestravon::query {
 namespace {
 
-CommandLine parse(std::vector<std::string_view> arguments,
+CommandLine Parse(std::vector<std::string_view> arguments,
                   std::optional<std::string_view> variable = std::nullopt) {
-    return parseCommandLine(arguments, variable);
+    return ParseCommandLine(arguments, variable);
 }
 
 TEST(QueryCommandLine, CommandArgumentAndOptionsInAnyOrder) {
-    const auto line = parse({"--format=json", "part", "--catalog=/cat", "K10P"});
+    const auto line = Parse({"--format=json", "part", "--catalog=/cat", "K10P"});
     ASSERT_TRUE(line.request) << line.error;
     EXPECT_EQ(line.request->command, Command::kPart);
     EXPECT_EQ(line.request->key, "K10P");
     EXPECT_EQ(line.request->catalogDir, "/cat");
     EXPECT_EQ(line.request->format, Format::kJson);
 
-    EXPECT_EQ(parse({"zip", "101"}, "/env").request->catalogDir, "/env");
-    EXPECT_EQ(parse({"zip", "101", "--catalog=here"}, "/env").request->catalogDir, "here");
-    EXPECT_EQ(parse({"series"}, "").request->catalogDir, ".");
-    EXPECT_FALSE(parse({"series"}).request->format);  // chosen by the terminal later
+    EXPECT_EQ(Parse({"zip", "101"}, "/env").request->catalogDir, "/env");
+    EXPECT_EQ(Parse({"zip", "101", "--catalog=here"}, "/env").request->catalogDir, "here");
+    EXPECT_EQ(Parse({"series"}, "").request->catalogDir, ".");
+    EXPECT_FALSE(Parse({"series"}).request->format);  // chosen by the terminal later
 }
 
 TEST(QueryCommandLine, SelectTakesCharacteristicsRangesAndSort) {
-    const auto line = parse({"select", "--grade=military", "--element=C", "--mount=smd",
+    const auto line = Parse({"select", "--grade=military", "--element=C", "--mount=smd",
                              "--adj=top", "--resistance=10K..100K", "--tolerance=..10%",
                              "--tempco=50..", "--sort=Resistance,Tolerance"});
     ASSERT_TRUE(line.request) << line.error;
@@ -43,19 +43,19 @@ TEST(QueryCommandLine, SelectTakesCharacteristicsRangesAndSort) {
     EXPECT_EQ(r.tempco->max, "");
     EXPECT_EQ(r.sort, (std::vector<std::string>{"Resistance", "Tolerance"}));
 
-    const auto single = parseRange("47K");
+    const auto single = ParseRange("47K");
     ASSERT_TRUE(single);
     EXPECT_EQ(single->min, "47K");
     EXPECT_EQ(single->max, "47K");
     // Spaces around the ends and the dots are the writer's.
-    const auto spaced = parseRange(" 4k7 .. 20 k ");
+    const auto spaced = ParseRange(" 4k7 .. 20 k ");
     ASSERT_TRUE(spaced);
     EXPECT_EQ(spaced->min, "4k7");
     EXPECT_EQ(spaced->max, "20 k");
-    EXPECT_FALSE(parseRange(" .. "));
+    EXPECT_FALSE(ParseRange(" .. "));
 
     // The shell completion's question takes every word as it is.
-    const auto complete = parse({"__complete", "select", "--grade=", ""});
+    const auto complete = Parse({"__complete", "select", "--grade=", ""});
     ASSERT_TRUE(complete.request);
     EXPECT_EQ(complete.request->command, Command::kComplete);
     EXPECT_EQ(complete.request->words, (std::vector<std::string>{"select", "--grade=", ""}));
@@ -89,34 +89,34 @@ TEST(QueryCommandLine, WrongCommandLinesAreRefusedWithAReason) {
         {{"help", "a", "b"}, "help takes one command"},
     };
     for (const auto& c : cases) {
-        const auto line = parse(c.arguments);
+        const auto line = Parse(c.arguments);
         EXPECT_FALSE(line.request);
         EXPECT_EQ(line.error, c.reason) << (c.arguments.empty() ? "" : c.arguments.front());
     }
 }
 
 TEST(QueryCommandLine, HelpForEachCommandAndInGeneral) {
-    EXPECT_EQ(parse({"--help"}).helpText, generalHelp());
-    EXPECT_EQ(parse({"help"}).helpText, generalHelp());
+    EXPECT_EQ(Parse({"--help"}).helpText, GeneralHelp());
+    EXPECT_EQ(Parse({"help"}).helpText, GeneralHelp());
     for (auto [name, command] : {std::pair{"series", Command::kSeries},
                                  {"select", Command::kSelect},
                                  {"part", Command::kPart},
                                  {"cross", Command::kCross},
                                  {"zip", Command::kZip}}) {
-        const std::string help = commandHelp(command);
+        const std::string help = CommandHelp(command);
         EXPECT_TRUE(help.starts_with("Usage: kestravon-query " + std::string(name))) << help;
-        EXPECT_EQ(parse({name, "--help"}).helpText, help);
-        EXPECT_EQ(parse({"help", name}).helpText, help);
-        EXPECT_FALSE(parse({name, "--help"}).request);
+        EXPECT_EQ(Parse({name, "--help"}).helpText, help);
+        EXPECT_EQ(Parse({"help", name}).helpText, help);
+        EXPECT_FALSE(Parse({name, "--help"}).request);
     }
     EXPECT_NE(
-        commandHelp(Command::kSelect).find("--size: L less than or equal to \xc2\xbc inch square"),
+        CommandHelp(Command::kSelect).find("--size: L less than or equal to \xc2\xbc inch square"),
         std::string::npos);
     // The sentence about a command's own help is finished.
-    EXPECT_NE(generalHelp().find("COMMAND --help or help COMMAND: the options\n"
+    EXPECT_NE(GeneralHelp().find("COMMAND --help or help COMMAND: the options\n"
                                  "                         of that command\n"),
               std::string::npos)
-        << generalHelp();
+        << GeneralHelp();
 }
 
 TEST(MechanicalOptions, NamesAndValuesAsPeopleWriteThem) {
@@ -137,13 +137,13 @@ TEST(MechanicalOptions, NamesAndValuesAsPeopleWriteThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.option) + "=" + std::string(c.value));
-        const auto position = mechanicalPosition(c.option);
+        const auto position = MechanicalPosition(c.option);
         ASSERT_TRUE(position);
-        EXPECT_EQ(mechanicalValue(*position, c.value).letter, c.letter);
+        EXPECT_EQ(MechanicalValueOf(*position, c.value).letter, c.letter);
     }
-    EXPECT_FALSE(mechanicalPosition("s"));
-    EXPECT_FALSE(mechanicalPosition("gradient"));
-    EXPECT_EQ(mechanicalValue(6, "inch").error,
+    EXPECT_FALSE(MechanicalPosition("s"));
+    EXPECT_FALSE(MechanicalPosition("gradient"));
+    EXPECT_EQ(MechanicalValueOf(6, "inch").error,
               "--size=inch is more than one of size: L less than or equal to \xc2\xbc inch square, "
               "G greater than \xc2\xbc inch square");
 }

@@ -20,20 +20,20 @@ using nlohmann::json;
 
 class Commands : public ::testing::Test {
   protected:
-    QueryOutput run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
-        return runQuery(catalog(), requestFor(std::move(arguments)), format);
+    QueryOutput Run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
+        return RunQuery(Catalog(), RequestFor(std::move(arguments)), format);
     }
-    json document(std::vector<std::string_view> arguments) const {
-        const auto output = run(std::move(arguments), Format::kJson);
+    json Document(std::vector<std::string_view> arguments) const {
+        const auto output = Run(std::move(arguments), Format::kJson);
         EXPECT_EQ(output.result.status, kExitFound) << output.result.error;
         return json::parse(output.out);
     }
-    console::CatalogDir catalog() const { return console::CatalogDir(fixture_.catalog.dir()); }
+    console::CatalogDir Catalog() const { return console::CatalogDir(fixture_.catalog.Dir()); }
     const QueryFixture fixture_;
 };
 
 TEST_F(Commands, SeriesGivesTheConstructionOfThePartDetailsItsLimitsAndWhetherItIsOffered) {
-    const auto output = run({"series"});
+    const auto output = Run({"series"});
     ASSERT_EQ(output.result.status, kExitFound) << output.result.error;
     EXPECT_EQ(output.table.columns,
               (std::vector<std::string>{"code", "grade", "element", "mounting", "sealing", "turns",
@@ -72,7 +72,7 @@ TEST_F(Commands, LookupsTakeAnExactKeyElseEveryKeyThatBeginsWithIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arguments[1]));
-        const auto output = run(c.arguments);
+        const auto output = Run(c.arguments);
         ASSERT_EQ(output.result.status, kExitFound) << output.result.error;
         Rows keys;
         for (const auto& row : output.table.rows) keys.push_back({row[0], row[1]});
@@ -81,7 +81,7 @@ TEST_F(Commands, LookupsTakeAnExactKeyElseEveryKeyThatBeginsWithIt) {
 }
 
 TEST_F(Commands, TheTableShowsTheResultPanels) {
-    const auto part = run({"part", "K10P-@-L"});
+    const auto part = Run({"part", "K10P-@-L"});
     ASSERT_EQ(part.table.rows.size(), 1u);
     EXPECT_EQ(part.table.columns,
               (std::vector<std::string>{"part_number", "series", "resistance", "details"}));
@@ -112,30 +112,30 @@ TEST_F(Commands, TheTableShowsTheResultPanels) {
                                          "\n"
                                          "Top Adjust         " +
                                          bar);
-    EXPECT_EQ(run({"cross", "NW64P101"}).table.rows, (Rows{{"NW64P101", "Nordwell", "K10P-101"}}));
-    EXPECT_EQ(run({"zip", "005"}).table.rows,
+    EXPECT_EQ(Run({"cross", "NW64P101"}).table.rows, (Rows{{"NW64P101", "Nordwell", "K10P-101"}}));
+    EXPECT_EQ(Run({"zip", "005"}).table.rows,
               (Rows{{"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
     // The office line whose panel leaves its first line blank, and a prefix without one.
-    EXPECT_EQ(run({"zip", "100"}).table.rows,
+    EXPECT_EQ(Run({"zip", "100"}).table.rows,
               (Rows{{"100", "Vorlan Metro, \"NY\"", "Tel (201) 555-0117"}}));
-    EXPECT_EQ(run({"zip", "200"}).table.rows,
+    EXPECT_EQ(Run({"zip", "200"}).table.rows,
               (Rows{{"200", "", "No sales office is listed for ZIP code prefix 200."}}));
 }
 
 TEST_F(Commands, APartNumberAsSelectListsItIsThatPartOfItsFamily) {
     // Letter case aside, suffix and all; the resistance is the one its code stands for.
-    const auto part = run({"part", "k10p-203-l"});
+    const auto part = Run({"part", "k10p-203-l"});
     ASSERT_EQ(part.result.status, kExitFound) << part.result.error;
     ASSERT_EQ(part.table.rows.size(), 1u);
     EXPECT_EQ(part.table.rows[0][0], "K10P-203-L");
     EXPECT_EQ(part.table.rows[0][1], "CCLSSLBT");
     EXPECT_EQ(part.table.rows[0][2], "20000 Ohms");
-    const auto record = document({"part", "K10P-203-L"})["results"][0];
+    const auto record = Document({"part", "K10P-203-L"})["results"][0];
     EXPECT_EQ(record["family"], "K10P-@-L");
     EXPECT_EQ(record["column4"], json::parse(R"({"heading": "Resistance", "value": 20000,
                                                   "unit": "Ohms"})"));
     // The carbon series, which select does not offer, is found by its part numbers.
-    EXPECT_EQ(run({"part", "C70H-102"}).table.rows[0][1], "CXLOSGBT");
+    EXPECT_EQ(Run({"part", "C70H-102"}).table.rows[0][1], "CXLOSGBT");
 
     struct Refused {
         std::string_view number;
@@ -152,7 +152,7 @@ TEST_F(Commands, APartNumberAsSelectListsItIsThatPartOfItsFamily) {
         {"Q", "no part number Q"},
     };
     for (const auto& r : refused) {
-        const auto output = run({"part", r.number});
+        const auto output = Run({"part", r.number});
         EXPECT_EQ(output.result.status, kExitNothing) << r.number;
         EXPECT_EQ(output.result.error, "kestravon-query: " + r.error);
         EXPECT_EQ(output.out, "");
@@ -160,7 +160,7 @@ TEST_F(Commands, APartNumberAsSelectListsItIsThatPartOfItsFamily) {
 }
 
 TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
-    const auto family = document({"part", "K10P-@"})["results"][0];
+    const auto family = Document({"part", "K10P-@"})["results"][0];
     EXPECT_EQ(family, json::parse(R"json({
         "part_number": "K10P-(RC)", "family": "K10P-@", "series": "CCLSSLBT",
         "grade": "Commercial Grade", "element": "Cermet", "mounting": "Leaded",
@@ -175,18 +175,18 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
         "column7": {"heading": "Adjuster", "text": "Top", "unit": ""},
         "made_in": [1000, 10000, 100000]})json"));
 
-    EXPECT_EQ(document({"cross", "NW64P101"})["results"],
+    EXPECT_EQ(Document({"cross", "NW64P101"})["results"],
               json::parse(R"([{"competitor_part": "NW64P101", "competitor": "Nordwell",
                                "equivalent": "K10P-101"}])"));
-    EXPECT_EQ(document({"zip", "0"})["results"],
+    EXPECT_EQ(Document({"zip", "0"})["results"],
               json::parse(R"([{"prefix": "005", "office": "Vorlan East",
                                "contact": ["Dana Pellegrew", "88 Tidewater Plaza"]}])"));
-    EXPECT_EQ(document({"zip", "200"})["results"],
+    EXPECT_EQ(Document({"zip", "200"})["results"],
               json::parse(R"([{"prefix": "200", "office": null, "contact": []}])"));
 
     // CSV: one column per field, nested names joined by "_", lists in one cell.
-    const auto csv = run({"part", "K10P-103-L"}, Format::kCsv);
-    const auto records = readRfc4180(csv.out);
+    const auto csv = Run({"part", "K10P-103-L"}, Format::kCsv);
+    const auto records = ReadRfc4180(csv.out);
     ASSERT_TRUE(records) << csv.out;
     ASSERT_EQ(records->size(), 2u);
     const auto& header = (*records)[0];
@@ -202,31 +202,31 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
               "ppm/\xc2\xb0"
               "C");
     EXPECT_EQ(cell["made_in"], "10000 20000");
-    const auto zip = readRfc4180(run({"zip", "005"}, Format::kCsv).out);
+    const auto zip = ReadRfc4180(Run({"zip", "005"}, Format::kCsv).out);
     ASSERT_TRUE(zip);
     EXPECT_EQ(*zip, (Rows{{"prefix", "office", "contact"},
                           {"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
 }
 
 TEST_F(Commands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
-    const std::string dir = fixture_.catalog.dir().string();
-    EXPECT_EQ(run({"zip", "9"}).result.status, kExitNothing);
-    EXPECT_EQ(run({"zip", "1O1"}).result.status, kExitUsage);
+    const std::string dir = fixture_.catalog.Dir().string();
+    EXPECT_EQ(Run({"zip", "9"}).result.status, kExitNothing);
+    EXPECT_EQ(Run({"zip", "1O1"}).result.status, kExitUsage);
     // A reference that points at no part family: listed, with what the screen would say.
-    const auto dangling = run({"part", "M44-@-Z"});
+    const auto dangling = Run({"part", "M44-@-Z"});
     EXPECT_EQ(dangling.result.status, kExitFound);
     EXPECT_EQ(dangling.table.rows, (Rows{{"M44-(RC)-Z", "MCSSMLTT", "", ""}}));
     EXPECT_EQ(dangling.err, "kestravon-query: self.ref in " + dir +
                                 ": record 5 names part family 9, which MCSSMLTT.dat does not "
                                 "hold\n");
-    fixture_.catalog.remove("cross.ref");
-    const auto missing = run({"cross", "NW"});
+    fixture_.catalog.Remove("cross.ref");
+    const auto missing = Run({"cross", "NW"});
     EXPECT_EQ(missing.result.status, kExitNothing);
     EXPECT_EQ(missing.result.error,
               "kestravon-query: cross.ref in " + dir + ": not found or not readable");
     EXPECT_TRUE(missing.result.catalogMissing);
-    fixture_.catalog.writeBytes("ts.hdr", {});
-    const auto empty = run({"series"});
+    fixture_.catalog.WriteBytes("ts.hdr", {});
+    const auto empty = Run({"series"});
     EXPECT_EQ(empty.result.error, "kestravon-query: ts.hdr in " + dir + ": holds no series");
     EXPECT_FALSE(empty.result.catalogMissing);
 }
@@ -234,15 +234,15 @@ TEST_F(Commands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
 // Bytes that move the cursor, from a text column or a series code, are drawn as the
 // screens draw them, in every format: the table keeps its columns.
 TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
-    auto family = testing::family("M44-@", "10", "50", {4}, "In\tline\x01");
-    family.ColumnText[1] = "Top\r\nX";
-    testing::writeSeriesData(fixture_.catalog, "MCSSMLTT", {family});
+    auto family = testing::Family("M44-@", "10", "50", {4}, "In\tline\x01");
+    family.ColumnText[2] = "Top\r\nX";
+    testing::WriteSeriesData(fixture_.catalog, "MCSSMLTT", {family});
     const std::string tab = "\xe2\x97\x8b", face = "\xe2\x98\xba", cr = "\xe2\x99\xaa",
                       lf = "\xe2\x97\x99";
-    const auto table = run({"select", "--code=MCSSMLTT"});
+    const auto table = Run({"select", "--code=MCSSMLTT"});
     ASSERT_EQ(table.result.status, kExitFound) << table.result.error;
     std::ostringstream written;
-    writeTable(written, table.table);
+    WriteTable(written, table.table);
     const std::string out = written.str();
     EXPECT_EQ(out.find_first_of("\t\r\x01"), std::string::npos);
     EXPECT_EQ(table.table.rows[0][6], "In" + tab + "line" + face);
@@ -250,38 +250,38 @@ TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
     // One line a part: the header, the rule and one part.
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3);
 
-    const auto csv = readRfc4180(run({"select", "--code=MCSSMLTT"}, Format::kCsv).out);
+    const auto csv = ReadRfc4180(Run({"select", "--code=MCSSMLTT"}, Format::kCsv).out);
     ASSERT_TRUE(csv);
     EXPECT_EQ((*csv)[1][6], "In" + tab + "line" + face);
-    const auto parts = document({"select", "--code=MCSSMLTT"})["results"];
+    const auto parts = Document({"select", "--code=MCSSMLTT"})["results"];
     EXPECT_EQ(parts[0]["Adjuster"], "Top" + cr + lf + "X");
 }
 
 // The program itself: exit status, and its CSV and JSON read back by real parsers.
 class QueryProgram : public ::testing::Test {
   protected:
-    testing::CommandRun query(const std::string& arguments) const {
-        return testing::runCommand("env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR
+    testing::CommandRun Query(const std::string& arguments) const {
+        return testing::RunCommand("env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR
                                    "/kestravon-query' --catalog=" +
-                                   testing::quoted(fixture_.catalog.dir()) + " " + arguments);
+                                   testing::Quoted(fixture_.catalog.Dir()) + " " + arguments);
     }
     QueryFixture fixture_;
 };
 
 TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
-    EXPECT_EQ(query("part K10P").status, 0);
-    const auto nothing = query("part Q");
+    EXPECT_EQ(Query("part K10P").status, 0);
+    const auto nothing = Query("part Q");
     EXPECT_EQ(nothing.status, 1);
     EXPECT_EQ(nothing.out, "");
     EXPECT_EQ(nothing.err, "kestravon-query: no part number Q\n");
-    const auto wrong = query("prat K10P");
+    const auto wrong = Query("prat K10P");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.err, "kestravon-query: unknown command prat\nTry kestravon-query --help\n");
-    const auto help = query("zip --help");
+    const auto help = Query("zip --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: kestravon-query zip DIGITS")) << help.out;
     // A catalog directory that is not there is named as such.
-    const auto nowhere = testing::runCommand("'" KESTRAVON_BINARY_DIR
+    const auto nowhere = testing::RunCommand("'" KESTRAVON_BINARY_DIR
                                              "/kestravon-query' --catalog=/nonexistent series");
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_TRUE(nowhere.err.starts_with(
@@ -290,21 +290,21 @@ TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
 }
 
 TEST_F(QueryProgram, CsvByDefaultOffATerminalAndJsonOnRequest) {
-    const auto csv = query("zip 00");
+    const auto csv = Query("zip 00");
     ASSERT_EQ(csv.status, 0) << csv.err;
-    const auto records = readRfc4180(csv.out);
+    const auto records = ReadRfc4180(csv.out);
     ASSERT_TRUE(records) << csv.out;
     EXPECT_EQ(*records, (Rows{{"prefix", "office", "contact"},
                               {"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
 
-    const auto output = query("cross --format=json u");
+    const auto output = Query("cross --format=json u");
     ASSERT_EQ(output.status, 0) << output.err;
     const auto parsed = json::parse(output.out);
     ASSERT_EQ(parsed.at("results").size(), 2u);
     EXPECT_EQ(parsed["results"][0].at("competitor_part"), "\xc2\xb5T204");
     EXPECT_EQ(parsed["results"][1].at("equivalent"), "M44-503");
 
-    const auto table = query("series --format=table");
+    const auto table = Query("series --format=table");
     EXPECT_TRUE(table.out.starts_with("code      grade             element    mounting"))
         << table.out;
 }

@@ -14,7 +14,7 @@ using Words = std::vector<std::string>;
 
 TEST(Completion, CommandsOptionsAndValuesForTheWordBeingTyped) {
     const QueryFixture fixture;
-    const std::string catalog = fixture.catalog.dir().string();
+    const std::string catalog = fixture.catalog.Dir().string();
     struct Case {
         Words words;  // after the program's name; the last one is being typed
         Words offered;
@@ -49,11 +49,11 @@ TEST(Completion, CommandsOptionsAndValuesForTheWordBeingTyped) {
         Words words{"--catalog=" + catalog};
         words.insert(words.end(), c.words.begin(), c.words.end());
         SCOPED_TRACE(words.back());
-        EXPECT_EQ(completions(words, std::nullopt), c.offered);
+        EXPECT_EQ(Completions(words, std::nullopt), c.offered);
     }
     // The catalog from the variable, where the line names none.
-    EXPECT_EQ(completions({"select", "--code=M"}, catalog), Words{"--code=MCSSMLTT"});
-    EXPECT_EQ(completions({"select", "--code=M"}, "/nonexistent"), Words{});
+    EXPECT_EQ(Completions({"select", "--code=M"}, catalog), Words{"--code=MCSSMLTT"});
+    EXPECT_EQ(Completions({"select", "--code=M"}, "/nonexistent"), Words{});
 }
 
 }  // namespace

@@ -36,25 +36,25 @@ sys.exit(1 if failed else 0)
 
 class JsonSchema : public ::testing::Test {
   protected:
-    JsonSchema() { std::ofstream(dir_.path() / "validate.py") << kValidator; }
+    JsonSchema() { std::ofstream(dir_.Path() / "validate.py") << kValidator; }
 
     // The document of the command line, written to a file of its own.
-    std::filesystem::path document(const std::string& arguments) {
-        const auto run = testing::runCommand(
+    std::filesystem::path Document(const std::string& arguments) {
+        const auto run = testing::RunCommand(
             "env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR "/kestravon-query' --catalog=" +
-            testing::quoted(fixture_.catalog.dir()) + " --format=json " + arguments);
+            testing::Quoted(fixture_.catalog.Dir()) + " --format=json " + arguments);
         EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
-        const auto file = dir_.path() / ("document" + std::to_string(++documents_) + ".json");
+        const auto file = dir_.Path() / ("document" + std::to_string(++documents_) + ".json");
         std::ofstream(file) << run.out;
         return file;
     }
 
-    testing::CommandRun validate(const std::string& definition,
+    testing::CommandRun Validate(const std::string& definition,
                                  const std::vector<std::filesystem::path>& files) const {
-        std::string command = "/usr/bin/python3 " + testing::quoted(dir_.path() / "validate.py") +
-                              " " + testing::quoted(kSchema) + " " + definition;
-        for (const auto& file : files) command += " " + testing::quoted(file);
-        return testing::runCommand(command);
+        std::string command = "/usr/bin/python3 " + testing::Quoted(dir_.Path() / "validate.py") +
+                              " " + testing::Quoted(kSchema) + " " + definition;
+        for (const auto& file : files) command += " " + testing::Quoted(file);
+        return testing::RunCommand(command);
     }
 
     QueryFixture fixture_;
@@ -76,19 +76,19 @@ TEST_F(JsonSchema, EveryCommandsDocumentIsValid) {
     };
     for (const auto& [definition, lines] : commands) {
         std::vector<std::filesystem::path> files;
-        for (const auto& line : lines) files.push_back(document(line));
-        const auto result = validate(definition, files);
+        for (const auto& line : lines) files.push_back(Document(line));
+        const auto result = Validate(definition, files);
         EXPECT_EQ(result.status, 0) << definition << ":\n" << result.out << result.err;
     }
 }
 
 TEST_F(JsonSchema, TheValidatorRefusesADocumentThatBreaksIt) {
-    const auto file = document("part K10P-103-L");
-    auto broken = nlohmann::json::parse(testing::readFileText(file));
+    const auto file = Document("part K10P-103-L");
+    auto broken = nlohmann::json::parse(testing::ReadFileText(file));
     broken["results"][0]["column1"]["value"] = "0.5";  // a number as text
     broken["results"][0].erase("family");
     std::ofstream(file) << broken.dump();
-    const auto result = validate("part", {file});
+    const auto result = Validate("part", {file});
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.out.find("'family' is a required property"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("'0.5' is not of type 'number'"), std::string::npos) << result.out;

@@ -17,10 +17,10 @@
 namespace kestravon::query {
 
 // Units on every column, as the sample catalog has them, so that ranges may carry them.
-inline selection::SeriesHeader seriesHeader(const std::string& code,
+inline selection::SeriesHeader SeriesHeader(const std::string& code,
                                             const testing::SeriesLimits& limits) {
-    auto header = testing::seriesHeader(code, limits);
-    header.ColumnHeading1[1] = "Turns";
+    auto header = testing::SeriesHeader(code, limits);
+    header.ColumnHeading1[2] = "Turns";
     header.ColumnHeading2 = {"Watts",
                              "",
                              "ppm/\xF8"
@@ -30,25 +30,25 @@ inline selection::SeriesHeader seriesHeader(const std::string& code,
                              "",
                              ""};
     header.ColumnDecimals = {2, 0, 0, 0, 0};
-    header.ColumnMin[0] = testing::real("0.25");
-    header.ColumnMax[0] = testing::real("0.5");
-    header.ColumnMin[1] = testing::real("1");
-    header.ColumnMax[1] = testing::real("25");
+    header.ColumnMin[1] = testing::Real("0.25");
+    header.ColumnMax[1] = testing::Real("0.5");
+    header.ColumnMin[2] = testing::Real("1");
+    header.ColumnMax[2] = testing::Real("25");
     return header;
 }
 
-inline lookup::PartRefRecord partRef(std::string number, int series, int family) {
+inline lookup::PartRefRecord PartRef(std::string number, int series, int family) {
     return lookup::PartRefRecord{std::move(number), static_cast<std::uint8_t>(series),
                                  static_cast<std::uint8_t>(family)};
 }
 
-inline lookup::ZipIndexRecord zipIndex(int prefix, int line) {
+inline lookup::ZipIndexRecord ZipIndex(int prefix, int line) {
     return lookup::ZipIndexRecord{prefix, static_cast<std::uint8_t>(line)};
 }
 
 // Other columns: the turns first and the power second, and a count of pieces last.
-inline selection::SeriesHeader wirewoundHeader() {
-    auto header = seriesHeader(
+inline selection::SeriesHeader WirewoundHeader() {
+    auto header = SeriesHeader(
         "CWLSMGBS", {.resistanceMax = "50000", .toleranceMax = "10", .tcMin = "20", .tcMax = "50"});
     header.ColumnHeading1 = {"Nominal Turns", "Power",     "Temp Coef", "Resistance",
                              "Tolerance",     "Pin Style", "Per Reel"};
@@ -61,51 +61,51 @@ inline selection::SeriesHeader wirewoundHeader() {
                              "",
                              "pieces"};
     header.ColumnDecimals = {0, 2, 0, 0, 0};
-    header.ColumnMin[0] = testing::real("22");
-    header.ColumnMax[0] = testing::real("22");
-    header.ColumnMin[1] = testing::real("1");
-    header.ColumnMax[1] = testing::real("1");
+    header.ColumnMin[1] = testing::Real("22");
+    header.ColumnMax[1] = testing::Real("22");
+    header.ColumnMin[2] = testing::Real("1");
+    header.ColumnMax[2] = testing::Real("1");
     return header;
 }
 
 // Standard values (index j): 4 is 100, 7 is 1K, 10 is 10K, 11 is 20K, 14 is 100K.
-inline void writeQueryCatalog(const testing::FixtureCatalog& catalog) {
-    testing::writeSeriesIndex(
-        catalog, {seriesHeader("CCLSSLBT", {.resistanceMax = "2000000"}),
-                  seriesHeader("MCSSMLTT", {.resistanceMax = "1000000", .toleranceMin = "10"}),
-                  wirewoundHeader(),
-                  seriesHeader("CXLOSGBT", {.resistanceMin = "100",
+inline void WriteQueryCatalog(const testing::FixtureCatalog& catalog) {
+    testing::WriteSeriesIndex(
+        catalog, {SeriesHeader("CCLSSLBT", {.resistanceMax = "2000000"}),
+                  SeriesHeader("MCSSMLTT", {.resistanceMax = "1000000", .toleranceMin = "10"}),
+                  WirewoundHeader(),
+                  SeriesHeader("CXLOSGBT", {.resistanceMin = "100",
                                             .resistanceMax = "2000000",
                                             .toleranceMin = "20",
                                             .toleranceMax = "30",
                                             .tcMin = "500",
                                             .tcMax = "1000"})});
-    testing::writeSeriesData(catalog, "CCLSSLBT",
-                             {testing::family("K10P-@", "10", "100", {7, 10, 14}, "In-line"),
-                              testing::family("K10P-@-L", "10", "50", {10, 11}, "In-line"),
-                              testing::family("K10P-@-E", "20", "250", {7, 10}, "Staggered")});
-    testing::writeSeriesData(catalog, "MCSSMLTT", {testing::family("M44-@", "10", "50", {4, 7})});
-    auto w22 = testing::family("W22-@", "5", "20", {7, 10});
-    w22.ColumnValue[0] = testing::real("22");
-    w22.ColumnValue[1] = testing::real("1");
+    testing::WriteSeriesData(catalog, "CCLSSLBT",
+                             {testing::Family("K10P-@", "10", "100", {7, 10, 14}, "In-line"),
+                              testing::Family("K10P-@-L", "10", "50", {10, 11}, "In-line"),
+                              testing::Family("K10P-@-E", "20", "250", {7, 10}, "Staggered")});
+    testing::WriteSeriesData(catalog, "MCSSMLTT", {testing::Family("M44-@", "10", "50", {4, 7})});
+    auto w22 = testing::Family("W22-@", "5", "20", {7, 10});
+    w22.ColumnValue[1] = testing::Real("22");
+    w22.ColumnValue[2] = testing::Real("1");
     w22.ColumnText = {"PC Pins", "50"};
-    auto w22s = testing::family("W22-@-S", "10", "50", {4});
-    w22s.ColumnValue[0] = testing::real("22");
-    w22s.ColumnValue[1] = testing::real("1");
+    auto w22s = testing::Family("W22-@-S", "10", "50", {4});
+    w22s.ColumnValue[1] = testing::Real("22");
+    w22s.ColumnValue[2] = testing::Real("1");
     w22s.ColumnText = {"PC Pins", "25"};
-    testing::writeSeriesData(catalog, "CWLSMGBS", {w22, w22s});
-    testing::writeSeriesData(catalog, "CXLOSGBT",
-                             {testing::family("C70H-@", "30", "1000", {4, 7}, "Horizontal")});
-    catalog.writeRecords("self.ref", std::vector{partRef("C70H-@", 4, 1), partRef("K10P-@", 1, 1),
-                                                 partRef("K10P-@-L", 1, 2), partRef("M44-@", 2, 1),
-                                                 partRef("M44-@-Z", 2, 9)});
-    catalog.writeRecords("cross.ref",
+    testing::WriteSeriesData(catalog, "CWLSMGBS", {w22, w22s});
+    testing::WriteSeriesData(catalog, "CXLOSGBT",
+                             {testing::Family("C70H-@", "30", "1000", {4, 7}, "Horizontal")});
+    catalog.WriteRecords("self.ref", std::vector{PartRef("C70H-@", 4, 1), PartRef("K10P-@", 1, 1),
+                                                 PartRef("K10P-@-L", 1, 2), PartRef("M44-@", 2, 1),
+                                                 PartRef("M44-@-Z", 2, 9)});
+    catalog.WriteRecords("cross.ref",
                          std::vector{lookup::CrossRefRecord{"K10P-101", "NW64P101", "Nordwell"},
                                      lookup::CrossRefRecord{"M44-502", "\xE6T204", "Teverin"},
                                      lookup::CrossRefRecord{"M44-503", "\xE6T2041", "Teverin"}});
-    catalog.writeRecords("zipindex.dat", std::vector{zipIndex(5, 1), zipIndex(100, 2),
-                                                     zipIndex(101, 2), zipIndex(200, 0)});
-    catalog.writeText("zipdata.dat",
+    catalog.WriteRecords("zipindex.dat", std::vector{ZipIndex(5, 1), ZipIndex(100, 2),
+                                                     ZipIndex(101, 2), ZipIndex(200, 0)});
+    catalog.WriteText("zipdata.dat",
                       "east|Vorlan East|Dana Pellegrew|88 Tidewater Plaza\r\n"
                       "metro|Vorlan Metro, \"NY\"|Tel (201) 555-0117\r\n");
 }
@@ -118,28 +118,28 @@ struct QueryOutput {
     ResultTable table;  // the rows, in the table format
 };
 
-inline QueryOutput runQuery(const console::CatalogDir& catalog, const Request& request,
+inline QueryOutput RunQuery(const console::CatalogDir& catalog, const Request& request,
                             Format format = Format::kTable) {
     std::ostringstream out, err;
     ResultWriter writer(out, err, format);
     QueryOutput output;
-    output.result = runCommand(catalog, request, writer);
-    output.table = writer.table();
-    writer.finish();
+    output.result = RunCommand(catalog, request, writer);
+    output.table = writer.Table();
+    writer.Finish();
     output.out = out.str();
     output.err = err.str();
     return output;
 }
 
 // The command line's request, which must be a right one.
-inline Request requestFor(std::vector<std::string_view> arguments) {
-    const auto line = parseCommandLine(arguments, std::nullopt);
+inline Request RequestFor(std::vector<std::string_view> arguments) {
+    const auto line = ParseCommandLine(arguments, std::nullopt);
     EXPECT_TRUE(line.request) << line.error;
     return line.request.value_or(Request{});
 }
 
 struct QueryFixture {
-    QueryFixture() { writeQueryCatalog(catalog); }
+    QueryFixture() { WriteQueryCatalog(catalog); }
     testing::FixtureCatalog catalog;
 };
 

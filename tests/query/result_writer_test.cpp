@@ -32,19 +32,19 @@ struct Written {
     std::string notices;
 };
 
-Written writeAwkward(Format format) {
+Written WriteAwkward(Format format) {
     std::ostringstream out, notices;
     ResultWriter writer(out, notices, format);
-    writer.setColumns(kColumns);
-    writer.notice("tolerance widened to 0..22 %");
-    for (const auto& row : kAwkwardRows) writer.writeCells(Cells(row.begin(), row.end()));
-    writer.finish();
+    writer.SetColumns(kColumns);
+    writer.Notice("tolerance widened to 0..22 %");
+    for (const auto& row : kAwkwardRows) writer.WriteCells(Cells(row.begin(), row.end()));
+    writer.Finish();
     return {out.str(), notices.str()};
 }
 
 TEST(ResultWriter, CsvIsStrictRfc4180AndReadsBackToTheSameTexts) {
-    const auto written = writeAwkward(Format::kCsv);
-    const auto records = readRfc4180(written.out);
+    const auto written = WriteAwkward(Format::kCsv);
+    const auto records = ReadRfc4180(written.out);
     ASSERT_TRUE(records) << written.out;
     ASSERT_EQ(records->size(), kAwkwardRows.size() + 1);
     EXPECT_EQ(records->front(), kColumns);
@@ -53,7 +53,7 @@ TEST(ResultWriter, CsvIsStrictRfc4180AndReadsBackToTheSameTexts) {
 }
 
 TEST(ResultWriter, JsonIsOneDocumentWithAnObjectPerRowAndTheNotices) {
-    const auto written = writeAwkward(Format::kJson);
+    const auto written = WriteAwkward(Format::kJson);
     const auto document = json::parse(written.out);  // throws on anything invalid
     ASSERT_EQ(document.at("results").size(), kAwkwardRows.size());
     for (std::size_t r = 0; r < kAwkwardRows.size(); ++r) {
@@ -69,11 +69,11 @@ TEST(ResultWriter, JsonIsOneDocumentWithAnObjectPerRowAndTheNotices) {
 TEST(ResultWriter, TableColumnsLineUpByCharactersAndCellLinesStack) {
     std::ostringstream out, notices;
     ResultWriter writer(out, notices, Format::kTable);
-    writer.setColumns({"competitor_part", "office", "contact"});
-    writer.writeCells(Cells{"\xc2\xb5T204", "East", "one\ntwo"});
-    writer.writeCells(Cells{"NW64P101", std::nullopt, "three"});
+    writer.SetColumns({"competitor_part", "office", "contact"});
+    writer.WriteCells(Cells{"\xc2\xb5T204", "East", "one\ntwo"});
+    writer.WriteCells(Cells{"NW64P101", std::nullopt, "three"});
     EXPECT_EQ(out.str(), "");  // held until every width is known
-    writer.finish();
+    writer.Finish();
     EXPECT_EQ(out.str(),
               "competitor_part  office  contact\n"
               "---------------  ------  -------\n"
@@ -84,7 +84,7 @@ TEST(ResultWriter, TableColumnsLineUpByCharactersAndCellLinesStack) {
 
 TEST(ResultWriter, NoticesGoBesideATableOrCsvAndIntoJson) {
     for (Format format : {Format::kTable, Format::kCsv, Format::kJson}) {
-        const auto written = writeAwkward(format);
+        const auto written = WriteAwkward(format);
         const bool inDocument = format == Format::kJson;
         EXPECT_EQ(written.notices,
                   inDocument ? "" : "kestravon-query: tolerance widened to 0..22 %\n");
@@ -95,25 +95,25 @@ TEST(ResultWriter, NoticesGoBesideATableOrCsvAndIntoJson) {
 // Typed fields: a dot nests in JSON and is an underscore in CSV; a field left out is an
 // empty cell; lists are one cell.
 TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
-    const Record record{textField("part_number", "K10P-103"),
-                        textField("column1.heading", "Power"),
-                        numberField("column1.value", *selection::Real6::parseDecimal("0.5")),
-                        textField("column1.unit", "Watts"),
-                        nullField("office"),
-                        textListField("contact", {"Dana Pellegrew", "88 Tidewater Plaza"}),
-                        numberListField("made_in", {*selection::Real6::parseDecimal("10"),
-                                                    *selection::Real6::parseDecimal("2000000")}),
-                        countField("series.parts", 7),
-                        numberField("series.widened.min", *selection::Real6::parseDecimal("-4.5"))};
+    const Record record{TextField("part_number", "K10P-103"),
+                        TextField("column1.heading", "Power"),
+                        NumberField("column1.value", *selection::Real6::ParseDecimal("0.5")),
+                        TextField("column1.unit", "Watts"),
+                        NullField("office"),
+                        TextListField("contact", {"Dana Pellegrew", "88 Tidewater Plaza"}),
+                        NumberListField("made_in", {*selection::Real6::ParseDecimal("10"),
+                                                    *selection::Real6::ParseDecimal("2000000")}),
+                        CountField("series.parts", 7),
+                        NumberField("series.widened.min", *selection::Real6::ParseDecimal("-4.5"))};
     const std::vector<std::string> columns{"part_number",   "column1.heading", "column1.value",
                                            "column2.value", "contact",         "made_in"};
     std::ostringstream jsonOut, csv, notices;
     for (auto [out, format] : {std::pair{&jsonOut, Format::kJson}, std::pair{&csv, Format::kCsv}}) {
         ResultWriter writer(*out, notices, format);
-        writer.setColumns(columns);
-        writer.writeRecord(record, {});
-        writer.addSection("series", {{textField("code", "CCLSSLBT"), countField("parts", 7)}});
-        writer.finish();
+        writer.SetColumns(columns);
+        writer.WriteRecord(record, {});
+        writer.AddSection("series", {{TextField("code", "CCLSSLBT"), CountField("parts", 7)}});
+        writer.Finish();
     }
     EXPECT_EQ(json::parse(jsonOut.str()), json::parse(R"({
         "results": [{"part_number": "K10P-103",
@@ -124,7 +124,7 @@ TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
                      "series": {"parts": 7, "widened": {"min": -4.5}}}],
         "series": [{"code": "CCLSSLBT", "parts": 7}],
         "notices": []})"));
-    const auto rows = readRfc4180(csv.str());
+    const auto rows = ReadRfc4180(csv.str());
     ASSERT_TRUE(rows) << csv.str();
     EXPECT_EQ(*rows, (CsvRecords{{"part_number", "column1_heading", "column1_value",
                                   "column2_value", "contact", "made_in"},
@@ -156,12 +156,12 @@ TEST(ResultWriter, FamilyMembersAreTheSameRecordsAsWrittenWhole) {
     for (Format format : {Format::kCsv, Format::kJson, Format::kTable}) {
         std::ostringstream together, whole, notices;
         ResultWriter byMember(together, notices, format), byRecord(whole, notices, format);
-        byMember.setColumns(columns);
-        byRecord.setColumns(columns);
+        byMember.SetColumns(columns);
+        byRecord.SetColumns(columns);
         std::vector<ResultWriter::ReadyText> codes, values;
         for (const auto& [code, value] : members) {
-            codes.push_back(byMember.readyText(code));
-            values.push_back(byMember.readyText(value));
+            codes.push_back(byMember.MakeReady(code));
+            values.push_back(byMember.MakeReady(value));
         }
         // Enough rounds that the output is several blocks long; every other one gives
         // the cells as CellTexts does, with whether each is plain and room after the
@@ -175,32 +175,32 @@ TEST(ResultWriter, FamilyMembersAreTheSameRecordsAsWrittenWhole) {
                     const std::string& text = *family.cells[c];
                     cells[c] = {text, false, false};
                     if (round % 2 == 1) continue;
-                    cells[c].plain = plainCell(format, text);
+                    cells[c].plain = PlainCell(format, text);
                     if (text.size() > kCopyBlock) continue;
                     std::copy(text.begin(), text.end(), rooms[c].begin());
                     cells[c] = {std::string_view(rooms[c].data(), text.size()), cells[c].plain,
                                 true};
                 }
-                byMember.startFamily(cells, 3, family.head, family.tail);
+                byMember.StartFamily(cells, 3, family.head, family.tail);
                 std::vector<ResultWriter::Member> written;
                 for (std::size_t m = 0; m < members.size(); ++m) {
                     written.push_back({&codes[m], &values[m]});
                     Cells record(family.cells.begin(), family.cells.end());
                     record[0] = family.head + members[m].first + family.tail;
                     record[3] = members[m].second;
-                    byRecord.writeCells(record);
+                    byRecord.WriteCells(record);
                 }
-                byMember.writeMembers(written);
+                byMember.WriteMembers(written);
                 // And one member more, given as texts.
-                byMember.writeMember("R47", "0.47");
+                byMember.WriteMember("R47", "0.47");
                 Cells record(family.cells.begin(), family.cells.end());
                 record[0] = family.head + "R47" + family.tail;
                 record[3] = "0.47";
-                byRecord.writeCells(record);
+                byRecord.WriteCells(record);
             }
         }
-        byMember.finish();
-        byRecord.finish();
+        byMember.Finish();
+        byRecord.Finish();
         EXPECT_GT(whole.str().size(), 3u * 65536) << static_cast<int>(format);
         // Where they first differ, rather than megabytes of both.
         const std::string a = together.str(), b = whole.str();
@@ -216,8 +216,8 @@ TEST(ResultWriter, NothingIsWrittenWithoutARecord) {
     for (Format format : {Format::kTable, Format::kCsv, Format::kJson}) {
         std::ostringstream out, notices;
         ResultWriter writer(out, notices, format);
-        writer.setColumns(kColumns);
-        writer.finish();
+        writer.SetColumns(kColumns);
+        writer.Finish();
         EXPECT_EQ(out.str(), "");
     }
 }

@@ -12,7 +12,7 @@ namespace kestravon::query {
 
 using CsvRecords = std::vector<std::vector<std::string>>;
 
-inline std::optional<CsvRecords> readRfc4180(std::string_view text) {
+inline std::optional<CsvRecords> ReadRfc4180(std::string_view text) {
     CsvRecords records;
     std::vector<std::string> record;
     std::size_t at = 0;

@@ -29,11 +29,11 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class SelectCommand : public ::testing::Test {
   protected:
-    SelectCommand() { writeQueryCatalog(h.catalog); }
+    SelectCommand() { WriteQueryCatalog(h_.catalog); }
 
-    QueryOutput run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
+    QueryOutput Run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
         arguments.insert(arguments.begin(), "select");
-        return runQuery(catalog(), requestFor(std::move(arguments)), format);
+        return RunQuery(Catalog(), RequestFor(std::move(arguments)), format);
     }
     // The parts, as the table has them; status and message as the command gives them.
     struct Selected {
@@ -42,8 +42,8 @@ class SelectCommand : public ::testing::Test {
         ResultTable table;
         std::vector<std::string> notices;
     };
-    Selected select(std::vector<std::string_view> arguments) const {
-        const auto output = run(std::move(arguments));
+    Selected Select(std::vector<std::string_view> arguments) const {
+        const auto output = Run(std::move(arguments));
         std::vector<std::string> notices;
         std::istringstream lines(output.err);
         for (std::string line; std::getline(lines, line);) {
@@ -51,14 +51,14 @@ class SelectCommand : public ::testing::Test {
         }
         return {output.result.status, output.result.error, output.table, notices};
     }
-    console::CatalogDir catalog() const { return console::CatalogDir(h.catalog.dir()); }
+    console::CatalogDir Catalog() const { return console::CatalogDir(h_.catalog.Dir()); }
 
-    static std::vector<std::string> partNumbers(const Selected& result) {
+    static std::vector<std::string> PartNumbers(const Selected& result) {
         std::vector<std::string> numbers;
         for (const auto& row : result.table.rows) numbers.push_back(row.front());
         return numbers;
     }
-    static std::vector<std::string> column(const Selected& result, const std::string& name) {
+    static std::vector<std::string> Column(const Selected& result, const std::string& name) {
         const auto& columns = result.table.columns;
         const auto at = std::find(columns.begin(), columns.end(), name) - columns.begin();
         std::vector<std::string> cells;
@@ -70,15 +70,15 @@ class SelectCommand : public ::testing::Test {
     // The part numbers the results list shows after the electrical inquiry of the series
     // has run the keys, on a shell of its own over the same catalog; the list must be up,
     // and hold all its parts on one page.
-    static std::vector<std::string> listedOnScreen(const std::string& code, std::string_view keys) {
+    static std::vector<std::string> ListedOnScreen(const std::string& code, std::string_view keys) {
         testing::ShellHarness s;
-        writeQueryCatalog(s.catalog);
-        s.shell.HelpPages.set(18, testing::helpPage("No Exact Match", {"Outside them by"}));
-        s.shell.HelpPages.set(19, testing::helpPage("Sorting", {"Please wait"}));
-        testing::runScreenUntilOutOfKeys(s, keys,
-                                         [&] { selection::ElectricalInquiry(s.shell, code); });
+        WriteQueryCatalog(s.catalog);
+        s.program.HelpPages.Set(18, testing::HelpPage("No Exact Match", {"Outside them by"}));
+        s.program.HelpPages.Set(19, testing::HelpPage("Sorting", {"Please wait"}));
+        testing::RunScreenUntilOutOfKeys(s, keys,
+                                         [&] { selection::ElectricalInquiry(s.program, code); });
         const std::string title = "Results of INQUIRY - ";
-        const std::string frame = s.row(2);
+        const std::string frame = s.Row(2);
         const auto at = frame.find(title);
         if (at == std::string::npos) {
             ADD_FAILURE() << "no results list: " << frame;
@@ -88,13 +88,13 @@ class SelectCommand : public ::testing::Test {
         EXPECT_LE(count, 14) << "the list's first page does not show every part";
         std::vector<std::string> listed;
         for (int n = 1; n <= std::min(count, 14); ++n) {
-            const std::string line = s.row(4 + n).substr(1);
+            const std::string line = s.Row(4 + n).substr(1);
             listed.push_back(line.substr(0, line.find(' ')));
         }
         return listed;
     }
 
-    testing::ShellHarness h;
+    testing::ShellHarness h_;
 };
 
 const std::vector<std::string> kCermetColumns{"part_number",
@@ -109,20 +109,20 @@ const std::vector<std::string> kCermetColumns{"part_number",
                                               "Adjuster"};
 
 TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
-    const auto cermet = select({"--element=cermet"});
+    const auto cermet = Select({"--element=cermet"});
     ASSERT_EQ(cermet.status, kExitFound) << cermet.error;
     EXPECT_EQ(cermet.table.columns, kCermetColumns);
     EXPECT_EQ(
-        partNumbers(cermet),
+        PartNumbers(cermet),
         (std::vector<std::string>{"K10P-102", "K10P-103", "K10P-104", "K10P-103-L", "K10P-203-L",
                                   "K10P-102-E", "K10P-103-E", "M44-101", "M44-102"}));
-    EXPECT_EQ(column(cermet, "series"),
+    EXPECT_EQ(Column(cermet, "series"),
               (std::vector<std::string>{"CCLSSLBT", "CCLSSLBT", "CCLSSLBT", "CCLSSLBT", "CCLSSLBT",
                                         "CCLSSLBT", "CCLSSLBT", "MCSSMLTT", "MCSSMLTT"}));
 
     // None given: every series offered, under the columns of all of them; a cell is empty
     // where a series has no such column.
-    const auto every = select({});
+    const auto every = Select({});
     ASSERT_EQ(every.status, kExitFound) << every.error;
     auto columns = kCermetColumns;
     columns.insert(columns.end(), {"Nominal Turns", "Per Reel (pieces)"});
@@ -133,42 +133,42 @@ TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
                                         "PC Pins", "", "22", "50"}));
     EXPECT_EQ(every.table.rows[0].back(), "");
     // In JSON a field the series has not is left out.
-    const auto document = nlohmann::json::parse(run({}, Format::kJson).out);
+    const auto document = nlohmann::json::parse(Run({}, Format::kJson).out);
     EXPECT_FALSE(document["results"][0].contains("Per Reel (pieces)"));
     EXPECT_EQ(document["results"][9].value("Per Reel (pieces)", ""), "50");
     EXPECT_FALSE(document["results"][9].contains("Adjuster"));
 
     // The carbon series only when its X is asked for.
-    const auto carbon = select({"--element=carbon"});
+    const auto carbon = Select({"--element=carbon"});
     ASSERT_EQ(carbon.status, kExitFound) << carbon.error;
-    EXPECT_EQ(partNumbers(carbon), (std::vector<std::string>{"C70H-101", "C70H-102"}));
-    const auto series = column(every, "series");
+    EXPECT_EQ(PartNumbers(carbon), (std::vector<std::string>{"C70H-101", "C70H-102"}));
+    const auto series = Column(every, "series");
     EXPECT_EQ(std::count(series.begin(), series.end(), "CXLOSGBT"), 0);
 
-    const auto none = select({"--grade=military", "--mount=leaded"});
+    const auto none = Select({"--grade=military", "--mount=leaded"});
     EXPECT_EQ(none.status, kExitNothing);
     EXPECT_EQ(none.error, "kestravon-query: no series is grade military, mounting leaded");
-    EXPECT_EQ(select({"--code=CCLSSLBX"}).error, "kestravon-query: no series CCLSSLBX");
+    EXPECT_EQ(Select({"--code=CCLSSLBX"}).error, "kestravon-query: no series CCLSSLBX");
 }
 
 TEST_F(SelectCommand, OverSeveralSeriesEachRangeIsCutToEachSeriesLimits) {
     // The wirewound series ends at 50K: it holds nothing from 200K on, where --code of it
     // is refused as the form refuses the value.
-    const auto high = select({"--resistance=200K.."});
+    const auto high = Select({"--resistance=200K.."});
     ASSERT_EQ(high.status, kExitFound) << high.error;
-    EXPECT_EQ(partNumbers(high), (std::vector<std::string>{"K10P-104", "M44-102"}));
-    EXPECT_EQ(select({"--code=CWLSMGBS", "--resistance=200K.."}).error,
+    EXPECT_EQ(PartNumbers(high), (std::vector<std::string>{"K10P-104", "M44-102"}));
+    EXPECT_EQ(Select({"--code=CWLSMGBS", "--resistance=200K.."}).error,
               "kestravon-query: --resistance=200K is outside the series' 10..50K");
-    EXPECT_EQ(select({"--resistance=3M.."}).error,
+    EXPECT_EQ(Select({"--resistance=3M.."}).error,
               "kestravon-query: the ranges lie outside the limits of every series");
-    EXPECT_EQ(select({"--resistance=3M..", "--grade=mil"}).status, kExitNothing);
+    EXPECT_EQ(Select({"--resistance=3M..", "--grade=mil"}).status, kExitNothing);
 }
 
 TEST_F(SelectCommand, OverSeveralSeriesTheWideningIsToldForEachSeries) {
     // The wirewound series' tolerance ends at 10 %: not searched.
-    const auto widened = select({"--tolerance=15%..15%", "--tempco=200..200"});
+    const auto widened = Select({"--tolerance=15%..15%", "--tempco=200..200"});
     ASSERT_EQ(widened.status, kExitFound) << widened.error;
-    EXPECT_EQ(partNumbers(widened),
+    EXPECT_EQ(PartNumbers(widened),
               (std::vector<std::string>{"K10P-102-E", "K10P-103-E", "M44-101", "M44-102"}));
     ASSERT_EQ(widened.notices.size(), 2u);
     EXPECT_TRUE(widened.notices[0].starts_with(
@@ -177,7 +177,7 @@ TEST_F(SelectCommand, OverSeveralSeriesTheWideningIsToldForEachSeries) {
     EXPECT_TRUE(widened.notices[1].starts_with("MCSSMLTT: nothing lay within"))
         << widened.notices[1];
 
-    const auto output = run({"--tolerance=15%..15%", "--tempco=200..200"}, Format::kJson);
+    const auto output = Run({"--tolerance=15%..15%", "--tempco=200..200"}, Format::kJson);
     EXPECT_EQ(output.err, "");
     const auto document = nlohmann::json::parse(output.out);
     EXPECT_EQ(document["notices"], nlohmann::json::array());
@@ -190,12 +190,12 @@ TEST_F(SelectCommand, OverSeveralSeriesTheWideningIsToldForEachSeries) {
     EXPECT_GE(first["widened"]["tolerance"]["max"].get<double>(), 20);
     EXPECT_GE(first["widened"]["tempco"]["max"].get<double>(), 250);
     // A series found within the ranges says nothing of widening.
-    const auto plain = nlohmann::json::parse(run({"--grade=mil"}, Format::kJson).out);
+    const auto plain = nlohmann::json::parse(Run({"--grade=mil"}, Format::kJson).out);
     EXPECT_EQ(plain["series"], nlohmann::json::parse(R"([{"code": "MCSSMLTT", "parts": 2}])"));
 }
 
 TEST_F(SelectCommand, OverSeveralSeriesTheSortTakesAHeadingTheyShareWhereverItStands) {
-    const auto unsorted = select({});
+    const auto unsorted = Select({});
     ASSERT_EQ(unsorted.status, kExitFound) << unsorted.error;
     // Power is column 1 of the cermet series and column 2 of the wirewound one; ties in
     // both keys keep the list's order, as the results list's sort keeps them.
@@ -210,25 +210,25 @@ TEST_F(SelectCommand, OverSeveralSeriesTheSortTakesAHeadingTheyShareWhereverItSt
         };
         return key(a) < key(b);
     });
-    const auto sorted = select({"--sort=pow,res"});
+    const auto sorted = Select({"--sort=pow,res"});
     ASSERT_EQ(sorted.status, kExitFound) << sorted.error;
     EXPECT_EQ(sorted.table.rows, expected);
-    EXPECT_EQ(partNumbers(sorted).back(), "W22-103");
+    EXPECT_EQ(PartNumbers(sorted).back(), "W22-103");
 
-    const auto turns = select({"--sort=Turns"});
+    const auto turns = Select({"--sort=Turns"});
     EXPECT_EQ(turns.status, kExitUsage);
     EXPECT_EQ(turns.error,
               "kestravon-query: --sort=Turns is not a heading that every series searched has "
               "(Power, Temp Coef, Resistance, Tolerance)");
     EXPECT_TRUE(turns.table.rows.empty());
     // Among the cermet series alone it is one.
-    EXPECT_EQ(select({"--element=cermet", "--sort=Turns"}).status, kExitFound);
+    EXPECT_EQ(Select({"--element=cermet", "--sort=Turns"}).status, kExitFound);
 }
 
 TEST_F(SelectCommand, WhenNothingLiesWithinTheSearchWidensAndSaysSo) {
-    const auto result = select({"--code=CCLSSLBT", "--tolerance=15%..15%", "--tempco=200..200"});
+    const auto result = Select({"--code=CCLSSLBT", "--tolerance=15%..15%", "--tempco=200..200"});
     ASSERT_EQ(result.status, kExitFound) << result.error;
-    EXPECT_EQ(partNumbers(result), (std::vector<std::string>{"K10P-102-E", "K10P-103-E"}));
+    EXPECT_EQ(PartNumbers(result), (std::vector<std::string>{"K10P-102-E", "K10P-103-E"}));
     ASSERT_EQ(result.notices.size(), 1u);
     EXPECT_TRUE(
         result.notices[0].starts_with("nothing lay within the ranges: widened to tolerance "))
@@ -246,13 +246,13 @@ TEST_F(SelectCommand, ValuesOutsideTheSeriesOrNotNumbersAreRefused) {
         {"--tempco=100..2Q", "--tempco=2Q: "},
     };
     for (const auto& c : cases) {
-        const auto result = select({"--code=CCLSSLBT", c.option});
+        const auto result = Select({"--code=CCLSSLBT", c.option});
         EXPECT_EQ(result.status, kExitUsage) << c.option;
         EXPECT_TRUE(result.error.starts_with("kestravon-query: " + c.error)) << result.error;
     }
     // A minimum above the maximum is exchanged, as the form does.
-    EXPECT_EQ(partNumbers(select({"--code=CCLSSLBT", "--resistance=20K..10K"})),
-              partNumbers(select({"--code=CCLSSLBT", "--resistance=10K..20K"})));
+    EXPECT_EQ(PartNumbers(Select({"--code=CCLSSLBT", "--resistance=20K..10K"})),
+              PartNumbers(Select({"--code=CCLSSLBT", "--resistance=10K..20K"})));
 }
 
 TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
@@ -276,26 +276,26 @@ TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(std::string(e.option));
-        const auto read = readRanges(requestFor({"select", e.option}));
+        const auto read = ReadRanges(RequestFor({"select", e.option}));
         ASSERT_TRUE(std::holds_alternative<InquiryRanges>(read)) << std::get<std::string>(read);
         const auto& ranges = std::get<InquiryRanges>(read);
-        const std::size_t row = e.option.starts_with("--resistance")  ? 0
-                                : e.option.starts_with("--tolerance") ? 1
-                                                                      : 2;
+        const int row = e.option.starts_with("--resistance")  ? 1
+                        : e.option.starts_with("--tolerance") ? 2
+                                                              : 3;
         const auto expect = [](const std::optional<RangeEnd>& end, const char* decimal) {
             ASSERT_EQ(end.has_value(), decimal != nullptr);
             if (decimal) {
-                EXPECT_EQ(end->value, testing::real(decimal)) << end->text;
+                EXPECT_EQ(end->value, testing::Real(decimal)) << end->text;
             }
         };
         expect(ranges.min[row], e.min);
         expect(ranges.max[row], e.max);
     }
     // Written either way, the same parts.
-    const auto plain = select(
+    const auto plain = Select(
         {"--code=CCLSSLBT", "--resistance=1000..20000", "--tolerance=..10", "--tempco=..100"});
     ASSERT_EQ(plain.status, kExitFound) << plain.error;
-    EXPECT_EQ(select({"--code=CCLSSLBT", "--resistance=1k0..20K", "--tolerance=..10%",
+    EXPECT_EQ(Select({"--code=CCLSSLBT", "--resistance=1k0..20K", "--tolerance=..10%",
                       "--tempco=..100 ppm/K"})
                   .table.rows,
               plain.table.rows);
@@ -319,22 +319,22 @@ TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
          "C\""},
     };
     for (const auto& r : refused) {
-        const auto result = select({r.option});
+        const auto result = Select({r.option});
         EXPECT_EQ(result.status, kExitUsage) << r.option;
         EXPECT_EQ(result.error, "kestravon-query: " + r.error);
     }
 }
 
 TEST_F(SelectCommand, AMissingOrEmptyDataFileGetsTheScreensMessage) {
-    const std::string dir = h.catalog.dir().string();
-    h.catalog.writeBytes("MCSSMLTT.dat", {});
-    EXPECT_EQ(select({"--code=MCSSMLTT"}).error,
+    const std::string dir = h_.catalog.Dir().string();
+    h_.catalog.WriteBytes("MCSSMLTT.dat", {});
+    EXPECT_EQ(Select({"--code=MCSSMLTT"}).error,
               "kestravon-query: MCSSMLTT.dat in " + dir + ": holds no part family");
-    h.catalog.remove("MCSSMLTT.dat");
-    EXPECT_EQ(select({"--code=MCSSMLTT"}).error,
+    h_.catalog.Remove("MCSSMLTT.dat");
+    EXPECT_EQ(Select({"--code=MCSSMLTT"}).error,
               "kestravon-query: MCSSMLTT.dat in " + dir + ": not found or not readable");
-    h.catalog.remove("ts.hdr");
-    EXPECT_EQ(select({"--grade=m"}).status, kExitNothing);
+    h_.catalog.Remove("ts.hdr");
+    EXPECT_EQ(Select({"--grade=m"}).status, kExitNothing);
 }
 
 // The parts in the search's order: families as the file holds them, values ascending.
@@ -342,9 +342,9 @@ const std::vector<std::string> kUnsorted{"K10P-102",   "K10P-103",   "K10P-104",
                                          "K10P-203-L", "K10P-102-E", "K10P-103-E"};
 
 TEST_F(SelectCommand, SortsByOneOrTwoNumericColumns) {
-    const auto unsorted = select({"--code=CCLSSLBT"});
+    const auto unsorted = Select({"--code=CCLSSLBT"});
     ASSERT_EQ(unsorted.status, kExitFound) << unsorted.error;
-    ASSERT_EQ(partNumbers(unsorted), kUnsorted);
+    ASSERT_EQ(PartNumbers(unsorted), kUnsorted);
     std::map<std::string, std::vector<std::string>> rowOf;
     for (const auto& row : unsorted.table.rows) rowOf[row.front()] = row;
     const auto rowsMovedWhole = [&](const Selected& sorted) {
@@ -353,21 +353,21 @@ TEST_F(SelectCommand, SortsByOneOrTwoNumericColumns) {
 
     // Resistance, ties by temperature coefficient: the 10K parts of three families come
     // 50, 100, 250 ppm, which is not their order in the file.
-    const auto two = select({"--code=CCLSSLBT", "--sort=Resistance,temp"});
+    const auto two = Select({"--code=CCLSSLBT", "--sort=Resistance,temp"});
     ASSERT_EQ(two.status, kExitFound) << two.error;
-    EXPECT_EQ(partNumbers(two),
+    EXPECT_EQ(PartNumbers(two),
               (std::vector<std::string>{"K10P-102", "K10P-102-E", "K10P-103-L", "K10P-103",
                                         "K10P-103-E", "K10P-203-L", "K10P-104"}));
     rowsMovedWhole(two);
-    EXPECT_EQ(select({"--code=CCLSSLBT", "--sort=4,3"}).table.rows, two.table.rows);
+    EXPECT_EQ(Select({"--code=CCLSSLBT", "--sort=4,3"}).table.rows, two.table.rows);
 
     // The temperature coefficient alone: 50, 100, 250 ppm, each family's parts together.
-    const auto one = select({"--code=CCLSSLBT", "--sort=Temp Coef"});
+    const auto one = Select({"--code=CCLSSLBT", "--sort=Temp Coef"});
     ASSERT_EQ(one.status, kExitFound) << one.error;
     std::vector<std::string> tempcos;
     for (const auto& row : one.table.rows) tempcos.push_back(row[3]);
     EXPECT_EQ(tempcos, (std::vector<std::string>{"50", "50", "100", "100", "100", "250", "250"}));
-    auto byName = partNumbers(one);
+    auto byName = PartNumbers(one);
     std::sort(byName.begin(), byName.begin() + 2);
     std::sort(byName.begin() + 2, byName.begin() + 5);
     std::sort(byName.begin() + 5, byName.end());
@@ -376,7 +376,7 @@ TEST_F(SelectCommand, SortsByOneOrTwoNumericColumns) {
     rowsMovedWhole(one);
     // NONE, as the second menu's last item, is the first parameter alone.
     for (const auto* same : {"--sort=3", "--sort=te,none", "--sort=3,NONE"}) {
-        EXPECT_EQ(select({"--code=CCLSSLBT", same}).table.rows, one.table.rows) << same;
+        EXPECT_EQ(Select({"--code=CCLSSLBT", same}).table.rows, one.table.rows) << same;
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(SelectCommand, ASortByAnythingButAnotherNumericColumnIsRefused) {
         {"--sort=res,4", "--sort=res,4: the second parameter is another column, or NONE"},
     };
     for (const auto& c : cases) {
-        const auto result = select({"--code=CCLSSLBT", c.option});
+        const auto result = Select({"--code=CCLSSLBT", c.option});
         EXPECT_EQ(result.status, kExitUsage) << c.option;
         EXPECT_EQ(result.error, "kestravon-query: " + c.error);
         EXPECT_TRUE(result.table.rows.empty()) << c.option;
@@ -441,9 +441,9 @@ TEST_F(SelectCommand, TheSamePartsInTheSameOrderAsTheResultsList) {
          "1000<Right>20000<Enter><F10><F5><End><Enter><Enter>"},
     };
     for (const auto& c : cases) {
-        const auto result = select(c.options);
+        const auto result = Select(c.options);
         ASSERT_EQ(result.status, kExitFound) << c.keys << ": " << result.error;
-        EXPECT_EQ(partNumbers(result), listedOnScreen(c.code, c.keys)) << c.keys;
+        EXPECT_EQ(PartNumbers(result), ListedOnScreen(c.code, c.keys)) << c.keys;
     }
 }
 
@@ -470,42 +470,42 @@ TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
     const char* texts[] = {"PC Pins", "a,b", "\"q\"", " x", "#t", "\xF8\xE6"};
     std::vector<selection::PartRecord> families;
     for (std::size_t f = 0; f < std::size(patterns); ++f) {
-        auto family = testing::family(patterns[f], f % 2 ? "10" : "20", "100", {4, 7, 10, 14});
+        auto family = testing::Family(patterns[f], f % 2 ? "10" : "20", "100", {4, 7, 10, 14});
         family.ColumnText = {texts[f % std::size(texts)], texts[(f + 2) % std::size(texts)]};
         families.push_back(family);
     }
-    testing::writeSeriesData(h.catalog, "CCLSSLBT", families);
+    testing::WriteSeriesData(h_.catalog, "CCLSSLBT", families);
 
-    const auto header = *selection::findSeriesHeader(catalog(), "CCLSSLBT");
+    const auto header = *selection::FindSeriesHeader(Catalog(), "CCLSSLBT");
     for (const bool sorted : {false, true}) {
         // The screens' parts, and their cells as the list writes them.
-        auto file = selection::SeriesDataFile::open(catalog(), "CCLSSLBT");
+        auto file = selection::SeriesDataFile::Open(Catalog(), "CCLSSLBT");
         console::HeapBudget heap;
         selection::InquiryState state;
-        selection::searchParts(*file, selection::openInquiryForm(header), heap, state, nullptr);
+        selection::SearchParts(*file, selection::OpenInquiryForm(header), heap, state, nullptr);
         if (sorted) {
-            selection::sortFoundParts(state, 4,
-                                      selection::secondSortKey(4, selection::kSortNonePosition));
+            selection::SortFoundParts(state, 4,
+                                      selection::SecondSortKey(4, selection::kSortNonePosition));
         }
         Rows expected;
         for (const auto& part : state.FoundParts) {
-            std::vector<std::string> row{shownText(part.ModelNumber)};
+            std::vector<std::string> row{ShownText(part.ModelNumber)};
             for (int c = 1; c <= selection::kTextColumns; ++c) {
-                const std::string cell = selection::resultCellText(header, part, c);
-                row.push_back(c > selection::kNumericColumns ? shownText(cell) : cell);
+                const std::string cell = selection::ResultCellText(header, part, c);
+                row.push_back(c > selection::kNumericColumns ? ShownText(cell) : cell);
             }
             expected.push_back(row);
         }
-        selection::releaseFoundParts(heap, state);
+        selection::ReleaseFoundParts(heap, state);
         ASSERT_EQ(expected.size(), 4 * std::size(patterns));
 
         std::vector<std::string_view> options{"--code=CCLSSLBT"};
         if (sorted) options.push_back("--sort=resistance");
-        EXPECT_EQ(select(options).table.rows, expected) << sorted;
-        const auto csv = readRfc4180(run(options, Format::kCsv).out);
+        EXPECT_EQ(Select(options).table.rows, expected) << sorted;
+        const auto csv = ReadRfc4180(Run(options, Format::kCsv).out);
         ASSERT_TRUE(csv) << sorted;
         EXPECT_EQ(Rows(csv->begin() + 1, csv->end()), expected) << sorted;
-        const auto json = nlohmann::json::parse(run(options, Format::kJson).out);
+        const auto json = nlohmann::json::parse(Run(options, Format::kJson).out);
         const auto& columns = csv->front();
         Rows fromJson;
         for (const auto& object : json.at("results")) {
@@ -520,14 +520,14 @@ TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
 // Cells as the results list shows them: a negative value rounded to zero keeps its sign,
 // a stored zero (its sign bit set or not) shows dashes.
 TEST_F(SelectCommand, ANegativeValueRoundedToZeroKeepsItsSign) {
-    auto negative = testing::family("NEG-@", "10", "100", {7});
-    negative.ColumnValue[0] = testing::real("-0.001");  // 2 decimals
-    negative.ColumnValue[1] = testing::real("-0.4");    // none
-    auto zero = testing::family("ZERO-@", "10", "100", {7});
-    zero.ColumnValue[0] = selection::Real6({0, 0, 0, 0, 0, 0x80});
-    zero.ColumnValue[1] = testing::real("-0.5");
-    testing::writeSeriesData(h.catalog, "CCLSSLBT", {negative, zero});
-    const auto result = select({"--code=CCLSSLBT"});
+    auto negative = testing::Family("NEG-@", "10", "100", {7});
+    negative.ColumnValue[1] = testing::Real("-0.001");  // 2 decimals
+    negative.ColumnValue[2] = testing::Real("-0.4");    // none
+    auto zero = testing::Family("ZERO-@", "10", "100", {7});
+    zero.ColumnValue[1] = selection::Real6({0, 0, 0, 0, 0, 0x80});
+    zero.ColumnValue[2] = testing::Real("-0.5");
+    testing::WriteSeriesData(h_.catalog, "CCLSSLBT", {negative, zero});
+    const auto result = Select({"--code=CCLSSLBT"});
     ASSERT_EQ(result.status, kExitFound) << result.error;
     ASSERT_EQ(result.table.rows.size(), 2u);
     EXPECT_EQ(result.table.rows[0][1], "-0.00");

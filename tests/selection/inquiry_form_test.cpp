@@ -11,106 +11,106 @@
 namespace kestravon::selection {
 namespace {
 
-using testing::real;
+using testing::Real;
 using testing::ShellHarness;
 
-SeriesHeader formHeader(testing::SeriesLimits limits = {"1", "50000000", "0.1", "20", "50",
+SeriesHeader FormHeader(testing::SeriesLimits limits = {"1", "50000000", "0.1", "20", "50",
                                                         "250"}) {
-    SeriesHeader header = testing::seriesHeader("CCLSSLBS", limits);
+    SeriesHeader header = testing::SeriesHeader("CCLSSLBS", limits);
     header.ColumnDecimals = {2, 0, 0, 0, 2};  // tolerance with two decimals
     return header;
 }
 
 TEST(InquiryForm, OpensWithTheSeriesLimitsInBothColumns) {
-    const InquiryForm form = openInquiryForm(formHeader());
-    EXPECT_EQ(form.catalogMin(1), real("1"));
-    EXPECT_EQ(form.catalogMax(1), real("50000000"));
-    EXPECT_EQ(form.catalogMin(2), real("0.1"));
-    EXPECT_EQ(form.inquiryMax(2), real("20"));
-    EXPECT_EQ(form.inquiryMin(3), real("50"));
-    EXPECT_EQ(form.decimals(2), 2);
+    const InquiryForm form = OpenInquiryForm(FormHeader());
+    EXPECT_EQ(form.CatalogMin[1], Real("1"));
+    EXPECT_EQ(form.CatalogMax[1], Real("50000000"));
+    EXPECT_EQ(form.CatalogMin[2], Real("0.1"));
+    EXPECT_EQ(form.InquiryMax[2], Real("20"));
+    EXPECT_EQ(form.InquiryMin[3], Real("50"));
+    EXPECT_EQ(form.Decimals[2], 2);
     EXPECT_EQ(form.CursorRow, 1);
     EXPECT_TRUE(form.CursorInMin);
 }
 
 struct FormDrawing : ::testing::Test {
-    void draw(ShellHarness& h, InquiryForm form) {
-        DrawInquiryForm(h.shell, form);
-        RefreshInquiryForm(h.shell, form);
+    void Draw(ShellHarness& h, InquiryForm form) {
+        DrawInquiryForm(h.program, form);
+        RefreshInquiryForm(h.program, form);
     }
 };
 
 TEST_F(FormDrawing, FrameTextsValuesAndColours) {
     ShellHarness h;
-    InquiryForm form = openInquiryForm(formHeader());
-    form.inquiryMin(2) = real("0.25");
-    draw(h, form);
-    EXPECT_EQ(h.row(15).substr(1, 72), "\xC9" + std::string(20, '\xCD') +
+    InquiryForm form = OpenInquiryForm(FormHeader());
+    form.InquiryMin[2] = Real("0.25");
+    Draw(h, form);
+    EXPECT_EQ(h.Row(15).substr(1, 72), "\xC9" + std::string(20, '\xCD') +
                                            " Parameter INQUIRY: Electrical " +
                                            std::string(19, '\xCD') + "\xBB");
-    EXPECT_EQ(h.row(16).substr(1, 72),
+    EXPECT_EQ(h.Row(16).substr(1, 72),
               "\xBA Parameter         Units    Min     Max          INQUIRY Parameters   \xBA");
     // The user's maximum stands from column 62, an 8-digit one too.
-    EXPECT_EQ(h.row(17).substr(1, 72),
+    EXPECT_EQ(h.Row(17).substr(1, 72),
               "\xBA Total Resistance  ohms         1\xBA"
               "50000000       "
               "       1\xBA 50000000   \xBA");
-    EXPECT_EQ(h.row(18).substr(1, 72),
+    EXPECT_EQ(h.Row(18).substr(1, 72),
               "\xBA Tolerance         %         0.10\xBA   20.00       "
               "    0.25\xBA    20.00   \xBA");
-    EXPECT_EQ(h.row(19).substr(2, 26),
+    EXPECT_EQ(h.Row(19).substr(2, 26),
               " Temp Coefficient  ppm/\xF8"
               "C ");
-    EXPECT_EQ(h.row(20).substr(1, 72),
+    EXPECT_EQ(h.Row(20).substr(1, 72),
               "\xBA INQUIRY      "
               "          *** Begin INQUIRY Now ***          "
               "           \xBA");
-    EXPECT_EQ(h.row(21).substr(1, 72), "\xCC" + std::string(70, '\xC4') + "\xB9");
-    EXPECT_EQ(h.row(22).substr(1, 72),
+    EXPECT_EQ(h.Row(21).substr(1, 72), "\xCC" + std::string(70, '\xC4') + "\xB9");
+    EXPECT_EQ(h.Row(22).substr(1, 72),
               "\xBA ESC to EXIT, F1 for Helper, Enter Parameters, F10 for INQUIRY        \xBA");
-    EXPECT_EQ(h.row(23).substr(1, 72), "\xC8" + std::string(70, '\xC4') + "\xBC");
+    EXPECT_EQ(h.Row(23).substr(1, 72), "\xC8" + std::string(70, '\xC4') + "\xBC");
 
-    EXPECT_EQ(h.attr(2, 15), 0x4F);   // frame
-    EXPECT_EQ(h.attr(30, 17), 0x4F);  // series limits
-    EXPECT_EQ(h.attr(55, 17), 0x0E);  // the cursor: row 1, Min
-    EXPECT_EQ(h.attr(65, 17), 0x4E);  // an unchanged cell
-    EXPECT_EQ(h.attr(55, 18), 0x30);  // a raised minimum
-    EXPECT_EQ(h.attr(65, 18), 0x4E);
-    EXPECT_EQ(h.attr(20, 20), 0x4E);  // the button
-    EXPECT_EQ(h.attr(1, 17), 0x07);   // nothing left of the box
+    EXPECT_EQ(h.Attr(2, 15), 0x4F);   // frame
+    EXPECT_EQ(h.Attr(30, 17), 0x4F);  // series limits
+    EXPECT_EQ(h.Attr(55, 17), 0x0E);  // the cursor: row 1, Min
+    EXPECT_EQ(h.Attr(65, 17), 0x4E);  // an unchanged cell
+    EXPECT_EQ(h.Attr(55, 18), 0x30);  // a raised minimum
+    EXPECT_EQ(h.Attr(65, 18), 0x4E);
+    EXPECT_EQ(h.Attr(20, 20), 0x4E);  // the button
+    EXPECT_EQ(h.Attr(1, 17), 0x07);   // nothing left of the box
 }
 
 TEST_F(FormDrawing, CursorOnTheButtonAndAFixedRow) {
     ShellHarness h;
-    InquiryForm form = openInquiryForm(formHeader({"1", "50000000", "0.1", "20", "100", "100"}));
+    InquiryForm form = OpenInquiryForm(FormHeader({"1", "50000000", "0.1", "20", "100", "100"}));
     form.CursorRow = kInquiryLine;
-    form.inquiryMax(1) = real("600");
-    draw(h, form);
-    EXPECT_EQ(h.attr(20, 20), 0x0E);
-    EXPECT_EQ(h.attr(55, 17), 0x4E);
-    EXPECT_EQ(h.attr(65, 17), 0x30);  // a lowered maximum
-    EXPECT_EQ(h.attr(55, 19), 0x4F);  // the fixed row's cells in the frame colour
-    EXPECT_EQ(h.attr(65, 19), 0x4F);
+    form.InquiryMax[1] = Real("600");
+    Draw(h, form);
+    EXPECT_EQ(h.Attr(20, 20), 0x0E);
+    EXPECT_EQ(h.Attr(55, 17), 0x4E);
+    EXPECT_EQ(h.Attr(65, 17), 0x30);  // a lowered maximum
+    EXPECT_EQ(h.Attr(55, 19), 0x4F);  // the fixed row's cells in the frame colour
+    EXPECT_EQ(h.Attr(65, 19), 0x4F);
 }
 
 TEST_F(FormDrawing, MonochromeColours) {
     ShellHarness h(false, true);
-    InquiryForm form = openInquiryForm(formHeader({"1", "50000000", "0.1", "20", "100", "100"}));
-    form.inquiryMin(2) = real("0.25");
-    draw(h, form);
-    EXPECT_EQ(h.attr(2, 15), 0x70);
-    EXPECT_EQ(h.attr(55, 17), 0x0F);
-    EXPECT_EQ(h.attr(65, 17), 0x78);
-    EXPECT_EQ(h.attr(55, 18), 0x07);
-    EXPECT_EQ(h.attr(55, 19), 0x70);
-    EXPECT_EQ(h.attr(20, 20), 0x78);
+    InquiryForm form = OpenInquiryForm(FormHeader({"1", "50000000", "0.1", "20", "100", "100"}));
+    form.InquiryMin[2] = Real("0.25");
+    Draw(h, form);
+    EXPECT_EQ(h.Attr(2, 15), 0x70);
+    EXPECT_EQ(h.Attr(55, 17), 0x0F);
+    EXPECT_EQ(h.Attr(65, 17), 0x78);
+    EXPECT_EQ(h.Attr(55, 18), 0x07);
+    EXPECT_EQ(h.Attr(55, 19), 0x70);
+    EXPECT_EQ(h.Attr(20, 20), 0x78);
 }
 
 TEST(IsLimitText, DigitsWithAtMostOnePointFollowedByADigit) {
     for (const char* text : {"0", "47000", "4.7000", "0.5", "10000000"})
-        EXPECT_TRUE(isLimitText(text)) << text;
+        EXPECT_TRUE(IsLimitText(text)) << text;
     for (const char* text : {"", ".", "5.", "0.", "1.2.3", ".5", "1e5", "-1"}) {
-        EXPECT_FALSE(isLimitText(text)) << text;
+        EXPECT_FALSE(IsLimitText(text)) << text;
     }
 }
 
@@ -150,129 +150,130 @@ TEST(EditLimit, KeyTable) {
         SCOPED_TRACE(c.keys);
         ShellHarness h;
         InquiryState state;
-        state.Form = openInquiryForm(formHeader());
+        state.Form = OpenInquiryForm(FormHeader());
         state.Form.CursorRow = static_cast<std::uint8_t>(c.row);
         state.Form.CursorInMin = c.inMin;
         state.lastKey = static_cast<std::uint8_t>(c.keys[0]);
-        h.backend.type(c.keys + 1);
-        EditLimit(h.shell, state);
-        EXPECT_EQ(state.Form.inquiryMin(c.row), real(c.min));
-        EXPECT_EQ(state.Form.inquiryMax(c.row), real(c.max));
-        EXPECT_EQ(h.backend.keysLeft(), 0u);
+        h.backend.Type(c.keys + 1);
+        EditLimit(h.program, state);
+        EXPECT_EQ(state.Form.InquiryMin[c.row], Real(c.min));
+        EXPECT_EQ(state.Form.InquiryMax[c.row], Real(c.max));
+        EXPECT_EQ(h.backend.KeysLeft(), 0u);
     }
 }
 
 TEST(EditLimit, FieldShowsTheTextAndTheEndingKeyStays) {
     ShellHarness h;
     InquiryState state;
-    state.Form = openInquiryForm(formHeader());
+    state.Form = OpenInquiryForm(FormHeader());
     state.Form.CursorRow = 2;
     state.lastKey = '.';
-    h.backend.type("<Down>");
-    EditLimit(h.shell, state);
+    h.backend.Type("<Down>");
+    EditLimit(h.program, state);
     EXPECT_EQ(state.lastKey, 0);  // the extended-key prefix: the form reads the scan code
-    EXPECT_EQ(h.backend.frames().back().rowText(18).substr(51, 8), "0.\xB1\xB1\xB1\xB1\xB1\xB1");
-    EXPECT_EQ(h.attr(52, 18), 0x0F);
-    EXPECT_EQ(state.Form.inquiryMin(2), real("0.1"));  // "0." is not a number
+    EXPECT_EQ(h.backend.Frames().back().RowText(18).substr(51, 8), "0.\xB1\xB1\xB1\xB1\xB1\xB1");
+    EXPECT_EQ(h.Attr(52, 18), 0x0F);
+    EXPECT_EQ(state.Form.InquiryMin[2], Real("0.1"));  // "0." is not a number
 }
 
 TEST(EditLimit, AMinimumAboveTheMaximumIsExchanged) {
     ShellHarness h;
     InquiryState state;
-    state.Form = openInquiryForm(formHeader());
-    state.Form.inquiryMax(1) = real("600");
+    state.Form = OpenInquiryForm(FormHeader());
+    state.Form.InquiryMax[1] = Real("600");
     state.lastKey = '9';
-    h.backend.type("00<Enter>");
-    EditLimit(h.shell, state);
-    EXPECT_EQ(state.Form.inquiryMin(1), real("600"));
-    EXPECT_EQ(state.Form.inquiryMax(1), real("900"));
+    h.backend.Type("00<Enter>");
+    EditLimit(h.program, state);
+    EXPECT_EQ(state.Form.InquiryMin[1], Real("600"));
+    EXPECT_EQ(state.Form.InquiryMax[1], Real("900"));
 }
 
 // The form's key loop, through the electrical inquiry over a fixture catalog.
 struct FormKeys : ::testing::Test {
     FormKeys() {
-        testing::writeSeriesIndex(
-            h.catalog, {testing::seriesHeader("CCLSSLBS", {"100", "100", "5", "20", "50", "250"}),
-                        testing::seriesHeader("CCLSSLBT")});
-        h.shell.HelpPages.set(17, testing::helpPage("Electrical Inquiry", {"Type a range"}));
+        testing::WriteSeriesIndex(
+            h.catalog, {testing::SeriesHeader("CCLSSLBS", {"100", "100", "5", "20", "50", "250"}),
+                        testing::SeriesHeader("CCLSSLBT")});
+        h.program.HelpPages.Set(17, testing::HelpPage("Electrical Inquiry", {"Type a range"}));
     }
-    void runOpen(std::string_view keys) {
-        testing::runScreenUntilOutOfKeys(h, keys, [&] { ElectricalInquiry(h.shell, "CCLSSLBS"); });
+    void RunOpen(std::string_view keys) {
+        testing::RunScreenUntilOutOfKeys(h, keys,
+                                         [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
     }
     ShellHarness h;
 };
 
 TEST_F(FormKeys, TheCursorStartsOnAFixedRowAndSkipsItAfterwards) {
-    runOpen("");
-    EXPECT_EQ(h.attr(55, 17), 0x0E);  // row 1 is fixed (100 to 100), yet the cursor is there
-    runOpen("<Down>");
-    EXPECT_EQ(h.attr(55, 17), 0x4F);
-    EXPECT_EQ(h.attr(55, 18), 0x0E);
-    runOpen("<Down><Up>");  // up from row 2 over the fixed row 1 to the INQUIRY line
-    EXPECT_EQ(h.attr(20, 20), 0x0E);
-    runOpen("<Down><Up><Down>");  // and down from there over it again
-    EXPECT_EQ(h.attr(55, 18), 0x0E);
-    runOpen("<Down><Right><Down>");  // the column stays
-    EXPECT_EQ(h.attr(65, 19), 0x0E);
+    RunOpen("");
+    EXPECT_EQ(h.Attr(55, 17), 0x0E);  // row 1 is fixed (100 to 100), yet the cursor is there
+    RunOpen("<Down>");
+    EXPECT_EQ(h.Attr(55, 17), 0x4F);
+    EXPECT_EQ(h.Attr(55, 18), 0x0E);
+    RunOpen("<Down><Up>");  // up from row 2 over the fixed row 1 to the INQUIRY line
+    EXPECT_EQ(h.Attr(20, 20), 0x0E);
+    RunOpen("<Down><Up><Down>");  // and down from there over it again
+    EXPECT_EQ(h.Attr(55, 18), 0x0E);
+    RunOpen("<Down><Right><Down>");  // the column stays
+    EXPECT_EQ(h.Attr(65, 19), 0x0E);
 }
 
 TEST_F(FormKeys, EditsSpaceAndTheInquiryLine) {
-    runOpen("<Down>15<Right>");  // an arrow takes the value, then moves the cursor
-    EXPECT_EQ(h.row(18).substr(51, 8), "      15");
-    EXPECT_EQ(h.attr(55, 18), 0x30);
-    EXPECT_EQ(h.attr(65, 18), 0x0E);
-    runOpen("<Down>15<Right><Left><Space>");  // space puts the series limit back
-    EXPECT_EQ(h.row(18).substr(51, 8), "       5");
-    runOpen("<Down>12<Enter><Up><Up>5");  // digits on the INQUIRY line do nothing
-    EXPECT_EQ(h.row(18).substr(51, 8), "      12");
-    EXPECT_EQ(h.row(20).substr(16, 45), "          *** Begin INQUIRY Now ***          ");
+    RunOpen("<Down>15<Right>");  // an arrow takes the value, then moves the cursor
+    EXPECT_EQ(h.Row(18).substr(51, 8), "      15");
+    EXPECT_EQ(h.Attr(55, 18), 0x30);
+    EXPECT_EQ(h.Attr(65, 18), 0x0E);
+    RunOpen("<Down>15<Right><Left><Space>");  // space puts the series limit back
+    EXPECT_EQ(h.Row(18).substr(51, 8), "       5");
+    RunOpen("<Down>12<Enter><Up><Up>5");  // digits on the INQUIRY line do nothing
+    EXPECT_EQ(h.Row(18).substr(51, 8), "      12");
+    EXPECT_EQ(h.Row(20).substr(16, 45), "          *** Begin INQUIRY Now ***          ");
 }
 
 TEST_F(FormKeys, F10AnywhereAndEnterOnTheInquiryLineStartTheSearch) {
     // The fixture has no data file: a search that runs says so, naming it.
     const std::string problem = "CCLSSLBS.dat: not found or not readable";
     const auto shown = [&] {
-        const auto& frames = h.backend.frames();
+        const auto& frames = h.backend.Frames();
         return std::any_of(frames.begin(), frames.end(), [&](const console::Frame& frame) {
-            return frame.rowText(13).find(problem) != std::string::npos;
+            return frame.RowText(13).find(problem) != std::string::npos;
         });
     };
-    runOpen("<Down><Enter>");  // Enter on a parameter row does nothing
+    RunOpen("<Down><Enter>");  // Enter on a parameter row does nothing
     EXPECT_FALSE(shown());
-    runOpen("<Up><Enter>x");  // the message, then back on the form
+    RunOpen("<Up><Enter>x");  // the message, then back on the form
     EXPECT_TRUE(shown());
-    EXPECT_EQ(h.row(13).find(problem), std::string::npos);
-    EXPECT_EQ(h.attr(20, 20), 0x0E);
-    runOpen("<Down><F10>");
-    EXPECT_NE(h.row(13).find(problem), std::string::npos) << h.row(13);
+    EXPECT_EQ(h.Row(13).find(problem), std::string::npos);
+    EXPECT_EQ(h.Attr(20, 20), 0x0E);
+    RunOpen("<Down><F10>");
+    EXPECT_NE(h.Row(13).find(problem), std::string::npos) << h.Row(13);
 }
 
 TEST_F(FormKeys, F1ShowsTheFormHelp) {
-    runOpen("<F1>x");
-    EXPECT_EQ(h.row(14).find("Type a range"), std::string::npos);
-    const auto& frames = h.backend.frames();
+    RunOpen("<F1>x");
+    EXPECT_EQ(h.Row(14).find("Type a range"), std::string::npos);
+    const auto& frames = h.backend.Frames();
     EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const console::Frame& frame) {
-        return frame.rowText(14).find("Type a range") != std::string::npos;
+        return frame.RowText(14).find("Type a range") != std::string::npos;
     }));
-    runOpen("<F1>");
-    EXPECT_NE(h.row(14).find("Type a range"), std::string::npos);
-    EXPECT_EQ(h.attr(40, 14), 0x2F);
+    RunOpen("<F1>");
+    EXPECT_NE(h.Row(14).find("Type a range"), std::string::npos);
+    EXPECT_EQ(h.Attr(40, 14), 0x2F);
 }
 
 TEST_F(FormKeys, EscDuringAnEditLeavesTheFormForTheMechanicalInquiry) {
-    runOpen("<Down>15<Esc>");
-    EXPECT_NE(h.row(5).find("Parameter INQUIRY: Mechanical"), std::string::npos);
+    RunOpen("<Down>15<Esc>");
+    EXPECT_NE(h.Row(5).find("Parameter INQUIRY: Mechanical"), std::string::npos);
     // Reopened at the last real choice: CCLSSLB or CCLSSLT at row 8.
-    EXPECT_EQ(h.attr(20, 13), 0x0B);
+    EXPECT_EQ(h.Attr(20, 13), 0x0B);
     // Picking the other series opens its form with its own limits.
-    runOpen("<Down>15<Esc><Right>");
-    EXPECT_EQ(h.row(17).substr(51, 8), "      10");
-    EXPECT_EQ(h.row(18).substr(51, 8), "       5");
+    RunOpen("<Down>15<Esc><Right>");
+    EXPECT_EQ(h.Row(17).substr(51, 8), "      10");
+    EXPECT_EQ(h.Row(18).substr(51, 8), "       5");
 }
 
 TEST_F(FormKeys, EscOnTheFormAndOnTheMechanicalScreenEndsTheInquiry) {
-    testing::runScreen(h, "<Esc><Esc>", [&] { ElectricalInquiry(h.shell, "CCLSSLBS"); });
-    testing::runScreen(h, "", [&] { ElectricalInquiry(h.shell, ""); });  // nothing to open
+    testing::RunScreen(h, "<Esc><Esc>", [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
+    testing::RunScreen(h, "", [&] { ElectricalInquiry(h.program, ""); });  // nothing to open
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ TEST(OrderMechanicalCodes, OrdersByteByByteWithXRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Codes codes = c.in;
-        orderMechanicalCodes(codes);
+        OrderMechanicalCodes(codes);
         EXPECT_EQ(codes, c.out);
     }
 }
 
-MechanicalState stateWith(Codes codes, std::string selection = "") {
+MechanicalState StateWith(Codes codes, std::string selection = "") {
     MechanicalState state;
     state.MechanicalCodes = std::move(codes);
     state.MechanicalSelection = std::move(selection);
@@ -46,11 +46,11 @@ MechanicalState stateWith(Codes codes, std::string selection = "") {
 }
 
 TEST(MechanicalPicks, RowsWithoutChoiceFillThemselvesAndUpTakesThemBack) {
-    MechanicalState state = stateWith({"CCLSSLBS", "CCLSSLTS", "CWLSSLBS"});
-    ASSERT_TRUE(pickMechanicalLetter(state, 'C'));
+    MechanicalState state = StateWith({"CCLSSLBS", "CCLSSLTS", "CWLSSLBS"});
+    ASSERT_TRUE(PickMechanicalLetter(state, 'C'));
     EXPECT_EQ(state.MechanicalSelection, "C");  // C or W at row 2
     EXPECT_EQ(state.MechanicalRow, 2);
-    ASSERT_TRUE(pickMechanicalLetter(state, 'C'));
+    ASSERT_TRUE(PickMechanicalLetter(state, 'C'));
     EXPECT_EQ(state.MechanicalSelection, "CCLSSL");  // L, S, S, L filled in
     EXPECT_EQ(state.MechanicalRow, 7);
 
@@ -61,7 +61,7 @@ TEST(MechanicalPicks, RowsWithoutChoiceFillThemselvesAndUpTakesThemBack) {
     EXPECT_EQ(state.MechanicalSelection, "C");
     EXPECT_EQ(state.MechanicalRow, 2);
 
-    ASSERT_TRUE(pickMechanicalLetter(state, 'W'));  // one series left: complete at once
+    ASSERT_TRUE(PickMechanicalLetter(state, 'W'));  // one series left: complete at once
     EXPECT_EQ(state.MechanicalSelection, "CWLSSLBS");
     EXPECT_EQ(state.MechanicalRow, 9);
 }
@@ -69,11 +69,11 @@ TEST(MechanicalPicks, RowsWithoutChoiceFillThemselvesAndUpTakesThemBack) {
 TEST(MechanicalPicks, XIsNeverFilledInNorCounted) {
     // The carbon series offers X at row 2; only C and W are choices, and after C the
     // rows fill up to the next real difference.
-    MechanicalState state = stateWith({"CCLSSLBT", "CWLSSLBT", "CXLOSGBT", "MCLSMGBS"});
-    ASSERT_TRUE(pickMechanicalLetter(state, 'C'));
+    MechanicalState state = StateWith({"CCLSSLBT", "CWLSSLBT", "CXLOSGBT", "MCLSMGBS"});
+    ASSERT_TRUE(PickMechanicalLetter(state, 'C'));
     EXPECT_EQ(state.MechanicalRow, 2);
-    MechanicalState alone = stateWith({"CCLSSLBT", "CXLOSGBT", "MCLSMGBS"});
-    ASSERT_TRUE(pickMechanicalLetter(alone, 'C'));
+    MechanicalState alone = StateWith({"CCLSSLBT", "CXLOSGBT", "MCLSMGBS"});
+    ASSERT_TRUE(PickMechanicalLetter(alone, 'C'));
     EXPECT_EQ(alone.MechanicalSelection, "CCLSSLBT");  // X at row 2 is no choice
 }
 
@@ -93,16 +93,16 @@ TEST(MechanicalPicks, APickThatLeadsNowhereIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MechanicalState state = stateWith(c.codes, c.selection);
+        MechanicalState state = StateWith(c.codes, c.selection);
         const MechanicalState before = state;
-        EXPECT_FALSE(pickMechanicalLetter(state, c.letter));
+        EXPECT_FALSE(PickMechanicalLetter(state, c.letter));
         EXPECT_EQ(state.MechanicalSelection, before.MechanicalSelection);
         EXPECT_EQ(state.MechanicalRow, before.MechanicalRow);
     }
 }
 
 TEST(MechanicalPicks, BackingUpOverShortCodesStaysInsideThem) {
-    MechanicalState state = stateWith({"CC", "CCLSSLBT", "CW"}, "CCLSSLB");
+    MechanicalState state = StateWith({"CC", "CCLSSLBT", "CW"}, "CCLSSLB");
     state.MechanicalRow = 8;
     BackUpSelection(state);
     EXPECT_EQ(state.MechanicalSelection, "CC");  // "CC" ends where the others go on
@@ -115,59 +115,59 @@ TEST(LoadMechanicalCodes, HoldsTheFirstFiftySeriesOrdered) {
     for (int i = 0; i < 60; ++i) {  // 60 codes of the letters each position has
         std::string code;
         for (int p = 1; p <= kMechanicalCodeLength; ++p) {
-            code += mechanicalCharacteristic(p)
+            code += MechanicalCharacteristicAt(p)
                         .letters[static_cast<std::size_t>((i >> (p - 1)) & 1)]
                         .letter;
         }
         codes.push_back(code);
     }
-    testing::writeSeriesIndex(catalog, testing::headersFor(codes));
+    testing::WriteSeriesIndex(catalog, testing::HeadersFor(codes));
     MechanicalState state;
-    EXPECT_EQ(LoadMechanicalCodes(console::CatalogDir(catalog.dir()), state), "");
+    EXPECT_EQ(LoadMechanicalCodes(console::CatalogDir(catalog.Dir()), state), "");
     ASSERT_EQ(state.MechanicalCodeCount(), 50);
     Codes expected(codes.begin(), codes.begin() + 50);
-    orderMechanicalCodes(expected);
+    OrderMechanicalCodes(expected);
     EXPECT_EQ(state.MechanicalCodes, expected);
 }
 
 TEST(LoadMechanicalCodes, AMissingOrEmptyIndexIsAProblem) {
     testing::FixtureCatalog catalog;
-    const console::CatalogDir dir(catalog.dir());
+    const console::CatalogDir dir(catalog.Dir());
     MechanicalState state;
     EXPECT_EQ(LoadMechanicalCodes(dir, state), "not found or not readable");
-    catalog.writeBytes("ts.hdr", std::vector<std::uint8_t>(100, 3));  // less than a record
+    catalog.WriteBytes("ts.hdr", std::vector<std::uint8_t>(100, 3));  // less than a record
     EXPECT_EQ(LoadMechanicalCodes(dir, state), "holds no series");
     EXPECT_EQ(state.MechanicalCodeCount(), 0);
-    testing::writeSeriesIndex(catalog, testing::headersFor({"CXLOSGBT", "MCSSMLXT"}));
+    testing::WriteSeriesIndex(catalog, testing::HeadersFor({"CXLOSGBT", "MCSSMLXT"}));
     EXPECT_EQ(LoadMechanicalCodes(dir, state),
               "holds no series the inquiry offers (every code has an X)");
 }
 
 TEST(LoadMechanicalCodes, LeavesOutCodesWithALetterNoTableHasForItsPosition) {
     testing::FixtureCatalog catalog;
-    const console::CatalogDir dir(catalog.dir());
+    const console::CatalogDir dir(catalog.Dir());
     // X and x have their role anywhere; "Q" is no element, "W" no sealing, "Z" no turns.
-    testing::writeSeriesIndex(
-        catalog, testing::headersFor({"MCSSMLTT", "CQLSSLBT", "CCLxSLBT", "CCLWZLBT", "CCLSSLBT"}));
+    testing::WriteSeriesIndex(
+        catalog, testing::HeadersFor({"MCSSMLTT", "CQLSSLBT", "CCLxSLBT", "CCLWZLBT", "CCLSSLBT"}));
     MechanicalState state;
     EXPECT_EQ(LoadMechanicalCodes(dir, state), "");
     EXPECT_EQ(state.MechanicalCodes, (Codes{"CCLSSLBT", "MCSSMLTT", "CCLxSLBT"}));
-    ASSERT_EQ(state.LeftOut.size(), 2u);
-    EXPECT_EQ(state.LeftOut[0].record, 2);
-    EXPECT_EQ(state.LeftOut[0].code, "CQLSSLBT");
-    EXPECT_EQ(state.LeftOut[0].letters, (std::vector<UnknownMechanicalLetter>{{2, 'Q'}}));
-    EXPECT_EQ(state.LeftOut[1].record, 4);
-    EXPECT_EQ(state.LeftOut[1].letters, (std::vector<UnknownMechanicalLetter>{{4, 'W'}, {5, 'Z'}}));
+    ASSERT_EQ(state.leftOut.size(), 2u);
+    EXPECT_EQ(state.leftOut[0].record, 2);
+    EXPECT_EQ(state.leftOut[0].code, "CQLSSLBT");
+    EXPECT_EQ(state.leftOut[0].letters, (std::vector<UnknownMechanicalLetter>{{2, 'Q'}}));
+    EXPECT_EQ(state.leftOut[1].record, 4);
+    EXPECT_EQ(state.leftOut[1].letters, (std::vector<UnknownMechanicalLetter>{{4, 'W'}, {5, 'Z'}}));
     // Without them the pick of C fills every row: no Q makes row 2 look open.
     state.MechanicalCodes = {"CCLSSLBT", "MCSSMLTT"};
-    ASSERT_TRUE(pickMechanicalLetter(state, 'C'));
+    ASSERT_TRUE(PickMechanicalLetter(state, 'C'));
     EXPECT_EQ(state.MechanicalSelection, "CCLSSLBT");
 
-    testing::writeSeriesIndex(catalog, testing::headersFor({"CQLSSLBT", "CXLSSLBT"}));
+    testing::WriteSeriesIndex(catalog, testing::HeadersFor({"CQLSSLBT", "CXLSSLBT"}));
     EXPECT_EQ(LoadMechanicalCodes(dir, state),
               "holds no series the inquiry offers (every code has an X or a letter that no "
               "table has for its position)");
-    EXPECT_EQ(state.LeftOut.size(), 1u);
+    EXPECT_EQ(state.leftOut.size(), 1u);
 }
 
 }  // namespace

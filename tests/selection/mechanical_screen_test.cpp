@@ -14,132 +14,132 @@ const std::string kRightPick = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xCC\xCD\xCD\xCD\xCD
 const std::string kOpen = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
 
 // The indicator of option row r (1..8): columns 31-45 of screen row 5 + r.
-std::string indicator(ShellHarness& h, int r) { return h.row(5 + r).substr(30, 15); }
+std::string Indicator(ShellHarness& h, int r) { return h.Row(5 + r).substr(30, 15); }
 
 // Each run starts the inquiry afresh; a script replays the keys that lead to a state.
 struct MechanicalScreen : ::testing::Test {
     explicit MechanicalScreen(bool mono = false) : h(false, mono) {
-        testing::writeSeriesIndex(h.catalog,
-                                  testing::headersFor({"CWLSSLBS", "CCLSSLTS", "CCLSSLBS"}));
-        h.shell.HelpPages.set(16, testing::helpPage("Mechanical Inquiry", {"Pick a side"}));
+        testing::WriteSeriesIndex(h.catalog,
+                                  testing::HeadersFor({"CWLSSLBS", "CCLSSLTS", "CCLSSLBS"}));
+        h.program.HelpPages.Set(16, testing::HelpPage("Mechanical Inquiry", {"Pick a side"}));
     }
-    std::string run(std::string_view keys, const std::string& previous = "") {
+    std::string Run(std::string_view keys, const std::string& previous = "") {
         std::string result = "unset";
-        testing::runScreen(h, keys, [&] { result = MechanicalInquiry(h.shell, previous); });
+        testing::RunScreen(h, keys, [&] { result = MechanicalInquiry(h.program, previous); });
         return result;
     }
-    void runOpen(std::string_view keys, const std::string& previous = "") {
-        testing::runScreenUntilOutOfKeys(h, keys, [&] { MechanicalInquiry(h.shell, previous); });
+    void RunOpen(std::string_view keys, const std::string& previous = "") {
+        testing::RunScreenUntilOutOfKeys(h, keys, [&] { MechanicalInquiry(h.program, previous); });
     }
     ShellHarness h;
 };
 
 TEST_F(MechanicalScreen, FrameRowsAndHintAsDrawn) {
-    runOpen("");
-    EXPECT_EQ(h.row(5).substr(9, 57), "\xC9" + std::string(12, '\xCD') +
+    RunOpen("");
+    EXPECT_EQ(h.Row(5).substr(9, 57), "\xC9" + std::string(12, '\xCD') +
                                           " Parameter INQUIRY: Mechanical " +
                                           std::string(12, '\xCD') + "\xBB");
-    EXPECT_EQ(h.row(6).substr(9, 57),
+    EXPECT_EQ(h.Row(6).substr(9, 57),
               "\xBA          Commercial" + kOpen + "Military            \xBA");
-    EXPECT_EQ(h.row(11).substr(10, 20), " Less or = to \xAC\" sq.");
-    EXPECT_EQ(h.row(11).substr(45, 20), "Greater than \xAC\" sq. ");
-    EXPECT_EQ(h.row(12).substr(10, 20), " Bulk/Tube Packaging");
-    EXPECT_EQ(h.row(14).substr(9, 57), "\xCC" + std::string(55, '\xC4') + "\xB9");
-    EXPECT_EQ(h.row(15).substr(9, 57),
+    EXPECT_EQ(h.Row(11).substr(10, 20), " Less or = to \xAC\" sq.");
+    EXPECT_EQ(h.Row(11).substr(45, 20), "Greater than \xAC\" sq. ");
+    EXPECT_EQ(h.Row(12).substr(10, 20), " Bulk/Tube Packaging");
+    EXPECT_EQ(h.Row(14).substr(9, 57), "\xCC" + std::string(55, '\xC4') + "\xB9");
+    EXPECT_EQ(h.Row(15).substr(9, 57),
               "\xBA ESC to Exit, F1 for Helper, Choose \x11\xCD\xCD\xCD or \xCD\xCD\xCD\x10, "
               "Enter\xBA");
-    EXPECT_EQ(h.row(16).substr(9, 57), "\xC8" + std::string(55, '\xC4') + "\xBC");
+    EXPECT_EQ(h.Row(16).substr(9, 57), "\xC8" + std::string(55, '\xC4') + "\xBC");
     // Colours: the frame, the hint, the open row 1 and the others, the indicators.
-    EXPECT_EQ(h.attr(10, 5), 0x1B);
-    EXPECT_EQ(h.attr(30, 5), 0x1B);
-    EXPECT_EQ(h.attr(10, 15), 0x1B);
-    EXPECT_EQ(h.attr(12, 15), 0x1F);
-    EXPECT_EQ(h.attr(11, 6), 0x0B);
-    EXPECT_EQ(h.attr(65, 6), 0x0B);
-    EXPECT_EQ(h.attr(30, 7), 0x1F);
-    EXPECT_EQ(h.attr(31, 6), 0x17);
-    EXPECT_EQ(h.attr(9, 6), 0x07);  // nothing drawn outside the box
+    EXPECT_EQ(h.Attr(10, 5), 0x1B);
+    EXPECT_EQ(h.Attr(30, 5), 0x1B);
+    EXPECT_EQ(h.Attr(10, 15), 0x1B);
+    EXPECT_EQ(h.Attr(12, 15), 0x1F);
+    EXPECT_EQ(h.Attr(11, 6), 0x0B);
+    EXPECT_EQ(h.Attr(65, 6), 0x0B);
+    EXPECT_EQ(h.Attr(30, 7), 0x1F);
+    EXPECT_EQ(h.Attr(31, 6), 0x17);
+    EXPECT_EQ(h.Attr(9, 6), 0x07);  // nothing drawn outside the box
 }
 
 TEST_F(MechanicalScreen, PicksFillTheRowsWithoutChoiceAndUpTakesThemBack) {
-    runOpen("<Left>");
-    EXPECT_EQ(indicator(h, 1), kLeftPick);
-    EXPECT_EQ(indicator(h, 2), kOpen);  // C or W
-    EXPECT_EQ(h.attr(20, 7), 0x0B);
-    EXPECT_EQ(h.attr(20, 6), 0x1F);
+    RunOpen("<Left>");
+    EXPECT_EQ(Indicator(h, 1), kLeftPick);
+    EXPECT_EQ(Indicator(h, 2), kOpen);  // C or W
+    EXPECT_EQ(h.Attr(20, 7), 0x0B);
+    EXPECT_EQ(h.Attr(20, 6), 0x1F);
 
-    runOpen("<Left><Left>");  // cermet: rows 3 to 6 fill themselves
-    EXPECT_EQ(indicator(h, 2), kLeftPick);
-    EXPECT_EQ(indicator(h, 3), kLeftPick);  // L leaded
-    EXPECT_EQ(indicator(h, 4), kLeftPick);  // S sealed
-    EXPECT_EQ(indicator(h, 5), kLeftPick);  // S single-turn
-    EXPECT_EQ(indicator(h, 6), kLeftPick);  // L small
-    EXPECT_EQ(indicator(h, 7), kOpen);      // B or T
-    EXPECT_EQ(h.attr(50, 12), 0x0B);
+    RunOpen("<Left><Left>");  // cermet: rows 3 to 6 fill themselves
+    EXPECT_EQ(Indicator(h, 2), kLeftPick);
+    EXPECT_EQ(Indicator(h, 3), kLeftPick);  // L leaded
+    EXPECT_EQ(Indicator(h, 4), kLeftPick);  // S sealed
+    EXPECT_EQ(Indicator(h, 5), kLeftPick);  // S single-turn
+    EXPECT_EQ(Indicator(h, 6), kLeftPick);  // L small
+    EXPECT_EQ(Indicator(h, 7), kOpen);      // B or T
+    EXPECT_EQ(h.Attr(50, 12), 0x0B);
 
     // Enter and Down do nothing while a row is open; Up goes back over the filled rows.
-    runOpen("<Left><Left><Enter><Down><Up>");
-    EXPECT_EQ(indicator(h, 1), kLeftPick);
-    for (int r = 2; r <= 8; ++r) EXPECT_EQ(indicator(h, r), kOpen) << r;
-    EXPECT_EQ(h.attr(20, 7), 0x0B);
+    RunOpen("<Left><Left><Enter><Down><Up>");
+    EXPECT_EQ(Indicator(h, 1), kLeftPick);
+    for (int r = 2; r <= 8; ++r) EXPECT_EQ(Indicator(h, r), kOpen) << r;
+    EXPECT_EQ(h.Attr(20, 7), 0x0B);
 }
 
 TEST_F(MechanicalScreen, ReturnsTheCodeOnceTheLastLetterIsSet) {
-    EXPECT_EQ(run("<Left><Right>"), "CWLSSLBS");  // wirewound: one series, filled to the end
-    EXPECT_EQ(indicator(h, 2), kRightPick);
-    EXPECT_EQ(indicator(h, 8), kLeftPick);
-    EXPECT_EQ(h.attr(20, 13), 0x1F);  // no row is current any more
-    EXPECT_EQ(run("<Left><Left><Right>"), "CCLSSLTS");
-    EXPECT_EQ(indicator(h, 7), kRightPick);
+    EXPECT_EQ(Run("<Left><Right>"), "CWLSSLBS");  // wirewound: one series, filled to the end
+    EXPECT_EQ(Indicator(h, 2), kRightPick);
+    EXPECT_EQ(Indicator(h, 8), kLeftPick);
+    EXPECT_EQ(h.Attr(20, 13), 0x1F);  // no row is current any more
+    EXPECT_EQ(Run("<Left><Left><Right>"), "CCLSSLTS");
+    EXPECT_EQ(Indicator(h, 7), kRightPick);
 }
 
 TEST_F(MechanicalScreen, EscAndUpAtTheFirstRow) {
-    EXPECT_EQ(run("<Up><Esc>"), "");
-    EXPECT_EQ(run("<Left><Left><Esc>"), "");
-    runOpen("<Up>");
-    EXPECT_EQ(indicator(h, 1), kOpen);
-    EXPECT_EQ(h.attr(20, 6), 0x0B);
+    EXPECT_EQ(Run("<Up><Esc>"), "");
+    EXPECT_EQ(Run("<Left><Left><Esc>"), "");
+    RunOpen("<Up>");
+    EXPECT_EQ(Indicator(h, 1), kOpen);
+    EXPECT_EQ(h.Attr(20, 6), 0x0B);
 }
 
 TEST_F(MechanicalScreen, ARefusedPickLeavesTheRowOpen) {
-    runOpen("<Right>");  // no military series here
-    EXPECT_EQ(indicator(h, 1), kOpen);
-    EXPECT_EQ(h.attr(20, 6), 0x0B);
+    RunOpen("<Right>");  // no military series here
+    EXPECT_EQ(Indicator(h, 1), kOpen);
+    EXPECT_EQ(h.Attr(20, 6), 0x0B);
 }
 
 TEST_F(MechanicalScreen, ACompleteCodeReopensAtTheLastRealChoice) {
-    runOpen("", "CCLSSLTS");
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(indicator(h, r), kLeftPick) << r;
-    EXPECT_EQ(indicator(h, 7), kOpen);
-    EXPECT_EQ(h.attr(20, 12), 0x0B);
+    RunOpen("", "CCLSSLTS");
+    for (int r = 1; r <= 6; ++r) EXPECT_EQ(Indicator(h, r), kLeftPick) << r;
+    EXPECT_EQ(Indicator(h, 7), kOpen);
+    EXPECT_EQ(h.Attr(20, 12), 0x0B);
 
-    runOpen("", "CWLSSLBS");  // nothing to choose after W: row 2 is open again
-    EXPECT_EQ(indicator(h, 1), kLeftPick);
-    EXPECT_EQ(indicator(h, 2), kOpen);
-    EXPECT_EQ(h.attr(20, 7), 0x0B);
+    RunOpen("", "CWLSSLBS");  // nothing to choose after W: row 2 is open again
+    EXPECT_EQ(Indicator(h, 1), kLeftPick);
+    EXPECT_EQ(Indicator(h, 2), kOpen);
+    EXPECT_EQ(h.Attr(20, 7), 0x0B);
 }
 
 TEST_F(MechanicalScreen, F1ShowsItsHelpPageAndPutsTheScreenBack) {
-    runOpen("<F1>");
-    EXPECT_NE(h.row(14).find("Pick a side"), std::string::npos);
-    EXPECT_EQ(h.attr(40, 14), 0x2F);
-    runOpen("<F1>x");
-    EXPECT_EQ(h.row(14).find("Pick a side"), std::string::npos);
-    EXPECT_EQ(h.row(12).substr(10, 20), " Bulk/Tube Packaging");
+    RunOpen("<F1>");
+    EXPECT_NE(h.Row(14).find("Pick a side"), std::string::npos);
+    EXPECT_EQ(h.Attr(40, 14), 0x2F);
+    RunOpen("<F1>x");
+    EXPECT_EQ(h.Row(14).find("Pick a side"), std::string::npos);
+    EXPECT_EQ(h.Row(12).substr(10, 20), " Bulk/Tube Packaging");
 }
 
 TEST_F(MechanicalScreen, AMissingIndexIsReportedByName) {
-    h.catalog.remove("ts.hdr");
-    runOpen("");
-    EXPECT_NE(h.row(13).find("ts.hdr: not found or not readable"), std::string::npos) << h.row(13);
-    EXPECT_EQ(run("x"), "");  // the key closes the message
+    h.catalog.Remove("ts.hdr");
+    RunOpen("");
+    EXPECT_NE(h.Row(13).find("ts.hdr: not found or not readable"), std::string::npos) << h.Row(13);
+    EXPECT_EQ(Run("x"), "");  // the key closes the message
 }
 
 // The text of a message box on the screen: each row's text between its borders, trimmed.
-std::string boxText(ShellHarness& h) {
+std::string BoxText(ShellHarness& h) {
     std::string text;
     for (int r = 1; r <= 24; ++r) {
-        std::string row = h.row(r);
+        std::string row = h.Row(r);
         const auto left = row.find('\xB3');
         const auto right = row.rfind('\xB3');
         if (left == std::string::npos || right == left) continue;
@@ -152,32 +152,32 @@ std::string boxText(ShellHarness& h) {
 }
 
 TEST_F(MechanicalScreen, RecordsWithAnUnknownLetterAreReportedOnceAndLeftOut) {
-    testing::writeSeriesIndex(
-        h.catalog, testing::headersFor({"CWLSSLBS", "CQLSSLBT", "CCLSSLTS", "CCLSSLBS"}));
-    runOpen("");
-    EXPECT_EQ(boxText(h),
+    testing::WriteSeriesIndex(
+        h.catalog, testing::HeadersFor({"CWLSSLBS", "CQLSSLBT", "CCLSSLTS", "CCLSSLBS"}));
+    RunOpen("");
+    EXPECT_EQ(BoxText(h),
               "ts.hdr: series left out, for a letter that no table has at its position:\n"
               "record 2, CQLSSLBT: \"Q\" at position 2 (element)\n"
               "The other series are offered; kestravon-data check lists every problem.\n"
               "\n"
               "Press any key to go back.\n");
-    EXPECT_EQ(h.attr(40, 13), 0x4F);
+    EXPECT_EQ(h.Attr(40, 13), 0x4F);
     // A key closes the box; the three other series are offered, and picks lead to them.
-    EXPECT_EQ(run("x<Left><Right>"), "CWLSSLBS");
-    EXPECT_EQ(run("x<Left><Left><Right>"), "CCLSSLTS");
+    EXPECT_EQ(Run("x<Left><Right>"), "CWLSSLBS");
+    EXPECT_EQ(Run("x<Left><Left><Right>"), "CCLSSLTS");
     // Reopened from the electrical form, the inquiry does not say it again.
-    runOpen("", "CCLSSLTS");
-    EXPECT_EQ(h.row(13).find("left out"), std::string::npos);
-    EXPECT_EQ(indicator(h, 7), kOpen);
+    RunOpen("", "CCLSSLTS");
+    EXPECT_EQ(h.Row(13).find("left out"), std::string::npos);
+    EXPECT_EQ(Indicator(h, 7), kOpen);
 }
 
 TEST_F(MechanicalScreen, ManyRecordsLeftOutAreCountedBeyondWhatTheBoxHolds) {
     // Ten left out: three more than the box lists. The first has four unknown letters.
     std::vector<std::string> codes{"CCLSSLBS", "QQLSSAYS"};
     for (const char c : std::string("ABDEFHIJK")) codes.push_back(std::string("CCLSS") + c + "BS");
-    testing::writeSeriesIndex(h.catalog, testing::headersFor(codes));
-    runOpen("");
-    EXPECT_EQ(boxText(h),
+    testing::WriteSeriesIndex(h.catalog, testing::HeadersFor(codes));
+    RunOpen("");
+    EXPECT_EQ(BoxText(h),
               "ts.hdr: series left out, for a letter that no table has at its position:\n"
               "record 2, QQLSSAYS: \"Q\" at position 1 (grade), and 3 more letters\n"
               "record 3, CCLSSABS: \"A\" at position 6 (size)\n"
@@ -190,12 +190,12 @@ TEST_F(MechanicalScreen, ManyRecordsLeftOutAreCountedBeyondWhatTheBoxHolds) {
               "The other series are offered; kestravon-data check lists every problem.\n"
               "\n"
               "Press any key to go back.\n");
-    EXPECT_EQ(run("x<Left>"), "CCLSSLBS");  // the one left fills itself in
+    EXPECT_EQ(Run("x<Left>"), "CCLSSLBS");  // the one left fills itself in
 
-    testing::writeSeriesIndex(h.catalog, testing::headersFor({"CQLSSLBT", "MCLSSLBZ"}));
-    runOpen("");
-    EXPECT_NE(boxText(h).find("No other series is offered"), std::string::npos) << boxText(h);
-    EXPECT_EQ(run("x"), "");  // nothing left to offer: the box said so, and that is all
+    testing::WriteSeriesIndex(h.catalog, testing::HeadersFor({"CQLSSLBT", "MCLSSLBZ"}));
+    RunOpen("");
+    EXPECT_NE(BoxText(h).find("No other series is offered"), std::string::npos) << BoxText(h);
+    EXPECT_EQ(Run("x"), "");  // nothing left to offer: the box said so, and that is all
 }
 
 struct MonochromeMechanicalScreen : MechanicalScreen {
@@ -203,12 +203,12 @@ struct MonochromeMechanicalScreen : MechanicalScreen {
 };
 
 TEST_F(MonochromeMechanicalScreen, UsesTheMonochromeColours) {
-    runOpen("<Left>");
-    EXPECT_EQ(h.attr(10, 5), 0x70);
-    EXPECT_EQ(h.attr(12, 15), 0x07);
-    EXPECT_EQ(h.attr(20, 6), 0x07);
-    EXPECT_EQ(h.attr(20, 7), 0x70);
-    EXPECT_EQ(h.attr(31, 6), 0x07);
+    RunOpen("<Left>");
+    EXPECT_EQ(h.Attr(10, 5), 0x70);
+    EXPECT_EQ(h.Attr(12, 15), 0x07);
+    EXPECT_EQ(h.Attr(20, 6), 0x07);
+    EXPECT_EQ(h.Attr(20, 7), 0x70);
+    EXPECT_EQ(h.Attr(31, 6), 0x07);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(NumberDisplay, FixedPointRoundedHalfAwayFromZeroToElevenDigits) {
         {-7.0, 5, 1, " -7.0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fixedPointText(c.value, c.width, c.decimals), c.text)
+        EXPECT_EQ(FixedPointText(c.value, c.width, c.decimals), c.text)
             << c.value << " " << c.width << " " << c.decimals;
     }
 }
@@ -54,13 +54,13 @@ TEST(NumberDisplay, CatalogValuesShowAsTyped) {
     // Catalog numbers are truncated onto 39 bits; shown at their decimals they read back
     // as written.
     for (const char* text : {"1.1", "0.05", "4.7", "250", "0.333"}) {
-        const auto value = Real6::parseDecimal(text);
+        const auto value = Real6::ParseDecimal(text);
         ASSERT_TRUE(value);
         const std::string shown(text);
         const auto point = shown.find('.');
         const int decimals =
             point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
-        EXPECT_EQ(fixedPointText(value->toDouble(), 0, decimals), shown);
+        EXPECT_EQ(FixedPointText(value->ToDouble(), 0, decimals), shown);
     }
     // Shown at fewer decimals than written, a value held just below a half (0.35 is
     // 0.3499999999997...) rounds as the half it was written as.
@@ -71,17 +71,17 @@ TEST(NumberDisplay, CatalogValuesShowAsTyped) {
     } const fewer[] = {
         {"0.35", 1, "0.4"}, {"2.675", 2, "2.68"}, {"-0.125", 2, "-0.13"}, {"4.7", 0, "5"}};
     for (const Fewer& f : fewer) {
-        EXPECT_EQ(fixedPointText(Real6::parseDecimal(f.text)->toDouble(), 0, f.decimals), f.shown)
+        EXPECT_EQ(FixedPointText(Real6::ParseDecimal(f.text)->ToDouble(), 0, f.decimals), f.shown)
             << f.text;
     }
     // A Real6 with exponent 0 is zero whatever its sign bit and fraction say.
     for (const auto& bytes : {std::array<std::uint8_t, Real6::kSize>{0, 0, 0, 0, 0, 0x80},
                               std::array<std::uint8_t, Real6::kSize>{0, 1, 2, 3, 4, 0xFF}}) {
-        EXPECT_EQ(fixedPointText(Real6(bytes).toDouble(), 5, 2), " 0.00");
+        EXPECT_EQ(FixedPointText(Real6(bytes).ToDouble(), 5, 2), " 0.00");
     }
-    EXPECT_EQ(fixedPointText(Real6::parseDecimal("-0.001")->toDouble(), 0, 2), "-0.00");
-    const Real6 largest = Real6::fromDouble(1e300);
-    EXPECT_EQ(fixedPointText(largest.toDouble(), 0, 0).size(), 39u);
+    EXPECT_EQ(FixedPointText(Real6::ParseDecimal("-0.001")->ToDouble(), 0, 2), "-0.00");
+    const Real6 largest = Real6::FromDouble(1e300);
+    EXPECT_EQ(FixedPointText(largest.ToDouble(), 0, 0).size(), 39u);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 namespace kestravon::selection {
 namespace {
 
-using testing::family;
-using testing::real;
+using testing::Family;
+using testing::Real;
 
 constexpr const char* kCode = "CCLSSLBS";
 
@@ -46,8 +46,8 @@ TEST(TestColumn, InclusiveEndsAndRelativeDeviation) {
 }
 
 TEST(WantedValues, TheExamplesOfTheResistanceRange) {
-    const AvailabilityMask tenFiftyThousand = maskWith(maskWith(maskWith(0, 1), 3), 7);
-    const AvailabilityMask fiveHundredTwoThousand = maskWith(maskWith(0, 6), 8);
+    const AvailabilityMask tenFiftyThousand = MaskWith(MaskWith(MaskWith(0, 1), 3), 7);
+    const AvailabilityMask fiveHundredTwoThousand = MaskWith(MaskWith(0, 6), 8);
     struct Case {
         const char* what;
         AvailabilityMask made;
@@ -57,50 +57,50 @@ TEST(WantedValues, TheExamplesOfTheResistanceRange) {
     };
     const Case cases[] = {
         {"20 asks for 10, 50 to 500 for 50", tenFiftyThousand, "15", "600",
-         maskWith(maskWith(0, 1), 3)},
-        {"nothing inside: the first value above", tenFiftyThousand, "600", "900", maskWith(0, 7)},
+         MaskWith(MaskWith(0, 1), 3)},
+        {"nothing inside: the first value above", tenFiftyThousand, "600", "900", MaskWith(0, 7)},
         {"the value above asks for the one below it", fiveHundredTwoThousand, "600", "900",
-         maskWith(0, 6)},
-        {"inclusive ends", tenFiftyThousand, "50", "1000", maskWith(maskWith(0, 3), 7)},
-        {"only far above: the first value above that is made", maskWith(0, 20), "10", "100",
-         maskWith(0, 20)},
+         MaskWith(0, 6)},
+        {"inclusive ends", tenFiftyThousand, "50", "1000", MaskWith(MaskWith(0, 3), 7)},
+        {"only far above: the first value above that is made", MaskWith(0, 20), "10", "100",
+         MaskWith(0, 20)},
         {"nothing in or above the range", kAllStandardValues, "6000000", "9000000", 0},
         {"no family made in anything", 0, "10", "5000000", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(wantedValues(c.made, real(c.lo), real(c.hi)), c.wanted);
+        EXPECT_EQ(WantedValues(c.made, Real(c.lo), Real(c.hi)), c.wanted);
     }
 }
 
 TEST(MemberModelNumber, TheCodeTakesThePlaceOfTheFirstAt) {
-    EXPECT_EQ(memberModelNumber("ABC-@-X", "103"), "ABC-103-X");
-    EXPECT_EQ(memberModelNumber("M80P-@L", "501"), "M80P-501L");
-    EXPECT_EQ(memberModelNumber("A@B@", "100"), "A100B@");
-    EXPECT_EQ(memberModelNumber("K10", "254"), "254K10");  // no "@": in front
+    EXPECT_EQ(MemberModelNumber("ABC-@-X", "103"), "ABC-103-X");
+    EXPECT_EQ(MemberModelNumber("M80P-@L", "501"), "M80P-501L");
+    EXPECT_EQ(MemberModelNumber("A@B@", "100"), "A100B@");
+    EXPECT_EQ(MemberModelNumber("K10", "254"), "254K10");  // no "@": in front
     // Cut to 20 characters before the "@" goes: what followed it is lost.
-    EXPECT_EQ(memberModelNumber("ABCDEFGHIJKLMNOP@QRS", "105"), "ABCDEFGHIJKLMNOP105");
-    EXPECT_EQ(memberModelNumber("ABCDEFGHIJKLMNOPQRST", "105"), "105ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(MemberModelNumber("ABCDEFGHIJKLMNOP@QRS", "105"), "ABCDEFGHIJKLMNOP105");
+    EXPECT_EQ(MemberModelNumber("ABCDEFGHIJKLMNOPQRST", "105"), "105ABCDEFGHIJKLMNOPQ");
 }
 
-InquiryForm formWith(const std::string& resLo, const std::string& resHi, const std::string& tolLo,
+InquiryForm FormWith(const std::string& resLo, const std::string& resHi, const std::string& tolLo,
                      const std::string& tolHi, const std::string& tcLo = "50",
                      const std::string& tcHi = "250") {
-    InquiryForm form = openInquiryForm(testing::seriesHeader(kCode));
-    form.inquiryMin(1) = real(resLo);
-    form.inquiryMax(1) = real(resHi);
-    form.inquiryMin(2) = real(tolLo);
-    form.inquiryMax(2) = real(tolHi);
-    form.inquiryMin(3) = real(tcLo);
-    form.inquiryMax(3) = real(tcHi);
+    InquiryForm form = OpenInquiryForm(testing::SeriesHeader(kCode));
+    form.InquiryMin[1] = Real(resLo);
+    form.InquiryMax[1] = Real(resHi);
+    form.InquiryMin[2] = Real(tolLo);
+    form.InquiryMax[2] = Real(tolHi);
+    form.InquiryMin[3] = Real(tcLo);
+    form.InquiryMax[3] = Real(tcHi);
     return form;
 }
 
-std::vector<std::pair<std::string, double>> partsOf(const InquiryState& state) {
+std::vector<std::pair<std::string, double>> PartsOf(const InquiryState& state) {
     std::vector<std::pair<std::string, double>> parts;
     for (const auto& part : state.FoundParts) {
         parts.emplace_back(part.ModelNumber,
-                           part.value(PartRecord::kAvailabilityColumn).toDouble());
+                           part.Value(PartRecord::kAvailabilityColumn).ToDouble());
     }
     return parts;
 }
@@ -108,91 +108,91 @@ std::vector<std::pair<std::string, double>> partsOf(const InquiryState& state) {
 using Parts = std::vector<std::pair<std::string, double>>;
 
 struct SeriesSearch : ::testing::Test {
-    SearchOutcome search(const std::vector<PartRecord>& families, const InquiryForm& form) {
-        testing::writeSeriesData(catalog, kCode, families);
-        auto file = SeriesDataFile::open(dir, kCode);
+    SearchOutcome Search(const std::vector<PartRecord>& families, const InquiryForm& form) {
+        testing::WriteSeriesData(catalog, kCode, families);
+        auto file = SeriesDataFile::Open(dir, kCode);
         EXPECT_TRUE(file);
         widenings.clear();
-        return searchParts(*file, form, heap, state, [this](double d) { widenings.push_back(d); });
+        return SearchParts(*file, form, heap, state, [this](double d) { widenings.push_back(d); });
     }
     testing::FixtureCatalog catalog;
-    console::CatalogDir dir{catalog.dir()};
+    console::CatalogDir dir{catalog.Dir()};
     console::HeapBudget heap;
     InquiryState state;
     std::vector<double> widenings;
 };
 
 TEST_F(SeriesSearch, KeepsTheFamiliesInsideBothRangesEndsIncluded) {
-    const auto outcome = search(
+    const auto outcome = Search(
         {
-            family("LOW-@", "10", "100", {7}),      // tolerance at the minimum
-            family("HIGH-@", "20", "250", {7}),     // both at the maximum
-            family("BELOW-@", "9.9", "100", {7}),   // misses below
-            family("ABOVE-@", "20.1", "100", {7}),  // misses above
-            family("COLD-@", "15", "49", {7}),      // temperature coefficient below
-            family("HOT-@", "15", "251", {7}),
+            Family("LOW-@", "10", "100", {7}),      // tolerance at the minimum
+            Family("HIGH-@", "20", "250", {7}),     // both at the maximum
+            Family("BELOW-@", "9.9", "100", {7}),   // misses below
+            Family("ABOVE-@", "20.1", "100", {7}),  // misses above
+            Family("COLD-@", "15", "49", {7}),      // temperature coefficient below
+            Family("HOT-@", "15", "251", {7}),
         },
-        formWith("10", "5000000", "10", "20"));
+        FormWith("10", "5000000", "10", "20"));
     EXPECT_EQ(outcome.problem, SearchProblem::kNone);
     EXPECT_EQ(outcome.passes, 1);
     EXPECT_TRUE(widenings.empty());
-    EXPECT_EQ(partsOf(state), (Parts{{"LOW-102", 1000}, {"HIGH-102", 1000}}));
+    EXPECT_EQ(PartsOf(state), (Parts{{"LOW-102", 1000}, {"HIGH-102", 1000}}));
 }
 
 TEST_F(SeriesSearch, ExpandsFamiliesIntoPartsByStandardValue) {
     // Made only in 10, 50 and 1000 ohms; the range 15 to 600 asks for 10 and 50.
-    const auto outcome = search(
+    const auto outcome = Search(
         {
-            family("A-@-X", "10", "100", {1, 3, 7}),
-            family("B@", "10", "100", {3, 7}),
-            family("EMPTY-@", "10", "100", {}),  // no standard value: never a part
-            family("C", "10", "100", {1, 20}),
+            Family("A-@-X", "10", "100", {1, 3, 7}),
+            Family("B@", "10", "100", {3, 7}),
+            Family("EMPTY-@", "10", "100", {}),  // no standard value: never a part
+            Family("C", "10", "100", {1, 20}),
         },
-        formWith("15", "600", "5", "20"));
+        FormWith("15", "600", "5", "20"));
     EXPECT_EQ(outcome.passes, 1);
     EXPECT_FALSE(outcome.lowMemory);
-    EXPECT_EQ(partsOf(state),
+    EXPECT_EQ(PartsOf(state),
               (Parts{{"A-100-X", 10}, {"A-500-X", 50}, {"B500", 50}, {"100C", 10}}));
     // The other columns come from the family.
-    EXPECT_EQ(state.foundPart(1).value(5), real("10"));
-    EXPECT_EQ(state.foundPart(1).ColumnText[0], "PC Pins");
-    EXPECT_EQ(heap.totalFree(), console::HeapBudget::kAmple - 4 * PartRecord::kSize);
+    EXPECT_EQ(state.FoundPart(1).Value(5), Real("10"));
+    EXPECT_EQ(state.FoundPart(1).ColumnText[1], "PC Pins");
+    EXPECT_EQ(heap.TotalFree(), console::HeapBudget::kAmple - 4 * PartRecord::kSize);
 }
 
 TEST_F(SeriesSearch, ARangeWithoutMadeValuesTakesTheNearestAboveOrBelow) {
-    search({family("K-@", "10", "100", {6, 8})}, formWith("600", "900", "5", "20"));
-    EXPECT_EQ(partsOf(state), (Parts{{"K-501", 500}}));
-    search({family("K-@", "10", "100", {7}), family("L-@", "10", "100", {6, 8})},
-           formWith("600", "900", "5", "20"));
-    EXPECT_EQ(partsOf(state), (Parts{{"K-102", 1000}}));
-    search({family("K-@", "10", "100", {1, 20})}, formWith("6000000", "9000000", "5", "20"));
+    Search({Family("K-@", "10", "100", {6, 8})}, FormWith("600", "900", "5", "20"));
+    EXPECT_EQ(PartsOf(state), (Parts{{"K-501", 500}}));
+    Search({Family("K-@", "10", "100", {7}), Family("L-@", "10", "100", {6, 8})},
+           FormWith("600", "900", "5", "20"));
+    EXPECT_EQ(PartsOf(state), (Parts{{"K-102", 1000}}));
+    Search({Family("K-@", "10", "100", {1, 20})}, FormWith("6000000", "9000000", "5", "20"));
     EXPECT_TRUE(state.FoundParts.empty());
 }
 
 TEST_F(SeriesSearch, NothingFoundWidensByTheNearestDeviation) {
-    InquiryForm form = formWith("10", "5000000", "8", "10", "100", "200");
-    const auto outcome = search(
+    InquiryForm form = FormWith("10", "5000000", "8", "10", "100", "200");
+    const auto outcome = Search(
         {
-            family("FAR-@", "16", "150", {4}),     // 0.6 off
-            family("NEAR-@", "12.5", "150", {4}),  // 0.25 off: the nearest
-            family("BOTH-@", "12", "300", {4}),    // 0.2 and 0.5: counts 0.5
+            Family("FAR-@", "16", "150", {4}),     // 0.6 off
+            Family("NEAR-@", "12.5", "150", {4}),  // 0.25 off: the nearest
+            Family("BOTH-@", "12", "300", {4}),    // 0.2 and 0.5: counts 0.5
         },
         form);
     EXPECT_EQ(outcome.passes, 2);
     ASSERT_EQ(widenings.size(), 1u);
     EXPECT_DOUBLE_EQ(widenings[0], 0.25);
-    EXPECT_EQ(partsOf(state), (Parts{{"NEAR-101", 100}}));
+    EXPECT_EQ(PartsOf(state), (Parts{{"NEAR-101", 100}}));
 
     // By 27.5 % of each limit: tolerance 5.8 to 12.75, coefficient 72.5 to 255.
     FamilySearch families;
-    testing::writeSeriesData(catalog, kCode, {family("NEAR-@", "12.5", "150", {4})});
-    auto file = SeriesDataFile::open(dir, kCode);
-    families = findFamilies(*file, form, nullptr);
-    EXPECT_NEAR(form.inquiryMin(2).toDouble(), 5.8, 1e-9);
-    EXPECT_NEAR(form.inquiryMax(2).toDouble(), 12.75, 1e-9);
-    EXPECT_NEAR(form.inquiryMin(3).toDouble(), 72.5, 1e-9);
-    EXPECT_NEAR(form.inquiryMax(3).toDouble(), 255, 1e-9);
-    EXPECT_EQ(form.inquiryMax(1), real("5000000"));  // resistance is never widened
+    testing::WriteSeriesData(catalog, kCode, {Family("NEAR-@", "12.5", "150", {4})});
+    auto file = SeriesDataFile::Open(dir, kCode);
+    families = FindFamilies(*file, form, nullptr);
+    EXPECT_NEAR(form.InquiryMin[2].ToDouble(), 5.8, 1e-9);
+    EXPECT_NEAR(form.InquiryMax[2].ToDouble(), 12.75, 1e-9);
+    EXPECT_NEAR(form.InquiryMin[3].ToDouble(), 72.5, 1e-9);
+    EXPECT_NEAR(form.InquiryMax[3].ToDouble(), 255, 1e-9);
+    EXPECT_EQ(form.InquiryMax[1], Real("5000000"));  // resistance is never widened
 }
 
 TEST_F(SeriesSearch, ZeroAndNegativeLimitsWidenUntilAFamilyIsFound) {
@@ -203,72 +203,72 @@ TEST_F(SeriesSearch, ZeroAndNegativeLimitsWidenUntilAFamilyIsFound) {
         double deviation;
     };
     const Case cases[] = {
-        {"a maximum of 0", formWith("10", "5000000", "0", "0"), family("Z-@", "5", "100", {4}), 5},
-        {"a minimum of 0 missed from below", formWith("10", "5000000", "5", "20", "0", "100"),
-         family("Z-@", "10", "-30", {4}), 30},
-        {"negative limits move outward", formWith("10", "5000000", "5", "20", "-100", "-50"),
-         family("Z-@", "10", "-150", {4}), 0.5},
-        {"and from above", formWith("10", "5000000", "5", "20", "-100", "-50"),
-         family("Z-@", "10", "-40", {4}), 0.2},
+        {"a maximum of 0", FormWith("10", "5000000", "0", "0"), Family("Z-@", "5", "100", {4}), 5},
+        {"a minimum of 0 missed from below", FormWith("10", "5000000", "5", "20", "0", "100"),
+         Family("Z-@", "10", "-30", {4}), 30},
+        {"negative limits move outward", FormWith("10", "5000000", "5", "20", "-100", "-50"),
+         Family("Z-@", "10", "-150", {4}), 0.5},
+        {"and from above", FormWith("10", "5000000", "5", "20", "-100", "-50"),
+         Family("Z-@", "10", "-40", {4}), 0.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto outcome = search({c.family}, c.form);
+        const auto outcome = Search({c.family}, c.form);
         EXPECT_EQ(outcome.passes, 2);
         ASSERT_EQ(widenings.size(), 1u);
         EXPECT_DOUBLE_EQ(widenings[0], c.deviation);
-        EXPECT_EQ(partsOf(state), (Parts{{"Z-101", 100}}));
+        EXPECT_EQ(PartsOf(state), (Parts{{"Z-101", 100}}));
     }
 }
 
 TEST_F(SeriesSearch, ATypedLimitEqualToACatalogValueFindsTheFamily) {
     testing::ShellHarness h;
-    state.Form = formWith("10", "5000000", "1", "20");
+    state.Form = FormWith("10", "5000000", "1", "20");
     state.Form.CursorRow = 2;
     state.Form.CursorInMin = false;
-    state.Form.catalogMin(2) = real("1");
+    state.Form.CatalogMin[2] = Real("1");
     state.lastKey = '4';
-    h.backend.type(".7<Enter>");
-    EditLimit(h.shell, state);
+    h.backend.Type(".7<Enter>");
+    EditLimit(h.program, state);
     const auto outcome =
-        search({family("EXACT-@", "4.7", "100", {4}), family("OVER-@", "4.7000001", "100", {4})},
+        Search({Family("EXACT-@", "4.7", "100", {4}), Family("OVER-@", "4.7000001", "100", {4})},
                state.Form);
     EXPECT_EQ(outcome.passes, 1);
-    EXPECT_EQ(partsOf(state), (Parts{{"EXACT-101", 100}}));
+    EXPECT_EQ(PartsOf(state), (Parts{{"EXACT-101", 100}}));
 }
 
 TEST_F(SeriesSearch, LowMemoryStopsThePartsOfEveryRemainingFamily) {
     // Room above the floor for two parts and one byte: the third part is still made
     // (the floor is not yet crossed), then nothing more.
-    heap.setTotal(kFreeMemoryFloor + 2 * PartRecord::kSize + 1);
-    const auto outcome = search(
+    heap.SetTotal(kFreeMemoryFloor + 2 * PartRecord::kSize + 1);
+    const auto outcome = Search(
         {
-            family("A-@", "10", "100", {4, 5}),
-            family("B-@", "10", "100", {4, 5}),
-            family("C-@", "10", "100", {4}),
+            Family("A-@", "10", "100", {4, 5}),
+            Family("B-@", "10", "100", {4, 5}),
+            Family("C-@", "10", "100", {4}),
         },
-        formWith("100", "200", "5", "20"));
+        FormWith("100", "200", "5", "20"));
     EXPECT_TRUE(outcome.lowMemory);
-    EXPECT_EQ(partsOf(state), (Parts{{"A-101", 100}, {"A-201", 200}, {"B-101", 100}}));
+    EXPECT_EQ(PartsOf(state), (Parts{{"A-101", 100}, {"A-201", 200}, {"B-101", 100}}));
 }
 
 TEST_F(SeriesSearch, TablesGrowWithWhatIsFound) {
     std::vector<PartRecord> families;
     for (int i = 1; i <= 200; ++i) {
-        families.push_back(family("F" + std::to_string(i) + "-@", "10", "100", {4, 5, 6, 7, 8}));
+        families.push_back(Family("F" + std::to_string(i) + "-@", "10", "100", {4, 5, 6, 7, 8}));
     }
-    search(families, formWith("100", "2000", "5", "20"));
+    Search(families, FormWith("100", "2000", "5", "20"));
     ASSERT_EQ(state.FoundCount(), 1000);  // past 140 families and 900 parts
-    EXPECT_EQ(state.foundPart(1000).ModelNumber, "F200-202");
-    EXPECT_EQ(state.foundPart(1000).value(4), real("2000"));
+    EXPECT_EQ(state.FoundPart(1000).ModelNumber, "F200-202");
+    EXPECT_EQ(state.FoundPart(1000).Value(4), Real("2000"));
 }
 
 TEST_F(SeriesSearch, AFileWithoutRecordsEndsTheSearch) {
-    catalog.writeBytes(std::string(kCode) + ".dat", std::vector<std::uint8_t>(50, 1));
-    auto file = SeriesDataFile::open(dir, kCode);
+    catalog.WriteBytes(std::string(kCode) + ".dat", std::vector<std::uint8_t>(50, 1));
+    auto file = SeriesDataFile::Open(dir, kCode);
     ASSERT_TRUE(file);
     const auto outcome =
-        searchParts(*file, formWith("10", "5000000", "5", "20"), heap, state, nullptr);
+        SearchParts(*file, FormWith("10", "5000000", "5", "20"), heap, state, nullptr);
     EXPECT_EQ(outcome.problem, SearchProblem::kNoRecord);
     EXPECT_TRUE(state.FoundParts.empty());
 }
@@ -276,12 +276,12 @@ TEST_F(SeriesSearch, AFileWithoutRecordsEndsTheSearch) {
 // The search run from the form: its notices on the screen.
 struct SearchScreen : ::testing::Test {
     SearchScreen() {
-        h.shell.HelpPages.set(
-            18, testing::helpPage("No Exact Match", {"", "", "", "Outside them by", "", ""}));
-        h.shell.HelpPages.set(21, testing::helpPage("Memory Full", {"Not all the parts"}));
-        header = testing::seriesHeader(kCode);
+        h.program.HelpPages.Set(
+            18, testing::HelpPage("No Exact Match", {"", "", "", "Outside them by", "", ""}));
+        h.program.HelpPages.Set(21, testing::HelpPage("Memory Full", {"Not all the parts"}));
+        header = testing::SeriesHeader(kCode);
         state.Header = header;
-        state.Form = openInquiryForm(header);
+        state.Form = OpenInquiryForm(header);
     }
     testing::ShellHarness h;
     SeriesHeader header;
@@ -289,50 +289,51 @@ struct SearchScreen : ::testing::Test {
 };
 
 TEST_F(SearchScreen, TheWideningNoticeStandsForTwoSecondsWithItsFigure) {
-    testing::writeSeriesData(h.catalog, kCode, {family("N-@", "25", "100", {4})});
-    state.Form.inquiryMax(2) = real("20");  // 25 is 0.25 above it
-    DrawInquiryForm(h.shell, state.Form);
+    testing::WriteSeriesData(h.catalog, kCode, {Family("N-@", "25", "100", {4})});
+    state.Form.InquiryMax[2] = Real("20");  // 25 is 0.25 above it
+    DrawInquiryForm(h.program, state.Form);
     // Esc closes the results list the search hands the parts to.
-    testing::runScreen(h, "<Esc>", [&] { SearchSeries(h.shell, state, state.Form, state.Header); });
-    EXPECT_EQ(h.backend.delays(), std::vector<int>{2000});
-    const auto& frames = h.backend.frames();
+    testing::RunScreen(h, "<Esc>",
+                       [&] { SearchSeries(h.program, state, state.Form, state.Header); });
+    EXPECT_EQ(h.backend.Delays(), std::vector<int>{2000});
+    const auto& frames = h.backend.Frames();
     ASSERT_FALSE(frames.empty());
     const auto notice = std::find_if(frames.begin(), frames.end(), [](const console::Frame& f) {
-        return f.rowText(15).substr(37, 7) == "  25.0%";
+        return f.RowText(15).substr(37, 7) == "  25.0%";
     });
     ASSERT_NE(notice, frames.end()) << "the notice did not reach the terminal";
     EXPECT_EQ(notice->timeMs, 0);  // shown before the wait, not after it
-    EXPECT_EQ(notice->attrAt(40, 15), 0x1F);
-    EXPECT_NE(notice->rowText(14).find("Outside them by"), std::string::npos);
-    EXPECT_EQ(notice->attrAt(35, 14), 0x1E);
+    EXPECT_EQ(notice->AttrAt(40, 15), 0x1F);
+    EXPECT_NE(notice->RowText(14).find("Outside them by"), std::string::npos);
+    EXPECT_EQ(notice->AttrAt(35, 14), 0x1E);
     // Afterwards the screen is back, and the form keeps the user's limits.
-    EXPECT_EQ(h.row(15).find("25.0%"), std::string::npos);
-    EXPECT_EQ(h.row(18).substr(61, 8), "      20");
-    EXPECT_EQ(state.Form.inquiryMax(2), real("20"));
+    EXPECT_EQ(h.Row(15).find("25.0%"), std::string::npos);
+    EXPECT_EQ(h.Row(18).substr(61, 8), "      20");
+    EXPECT_EQ(state.Form.InquiryMax[2], Real("20"));
 }
 
 TEST_F(SearchScreen, TheLowMemoryNoticeWaitsForAKey) {
-    testing::writeSeriesData(h.catalog, kCode, {family("M-@", "10", "100", {4, 5, 6})});
-    h.console.heap().setTotal(kFreeMemoryFloor + PartRecord::kSize + 1);
-    testing::runScreen(h, "x<Esc>", [&] { SearchSeries(h.shell, state, state.Form, header); });
-    EXPECT_EQ(h.row(14).find("Not all the parts"), std::string::npos);  // put back
-    testing::runScreenUntilOutOfKeys(h, "",
-                                     [&] { SearchSeries(h.shell, state, state.Form, header); });
-    EXPECT_NE(h.row(14).find("Not all the parts"), std::string::npos) << h.row(14);
-    EXPECT_EQ(h.attr(40, 14), 0x4F);
+    testing::WriteSeriesData(h.catalog, kCode, {Family("M-@", "10", "100", {4, 5, 6})});
+    h.console.Heap().SetTotal(kFreeMemoryFloor + PartRecord::kSize + 1);
+    testing::RunScreen(h, "x<Esc>", [&] { SearchSeries(h.program, state, state.Form, header); });
+    EXPECT_EQ(h.Row(14).find("Not all the parts"), std::string::npos);  // put back
+    testing::RunScreenUntilOutOfKeys(h, "",
+                                     [&] { SearchSeries(h.program, state, state.Form, header); });
+    EXPECT_NE(h.Row(14).find("Not all the parts"), std::string::npos) << h.Row(14);
+    EXPECT_EQ(h.Attr(40, 14), 0x4F);
     // Shown while the program waits for the key, not only after it.
-    EXPECT_NE(h.backend.lastFrame().rowText(14).find("Not all the parts"), std::string::npos);
+    EXPECT_NE(h.backend.LastFrame().RowText(14).find("Not all the parts"), std::string::npos);
 }
 
 TEST_F(SearchScreen, AMissingOrEmptyDataFileIsReportedByName) {
-    testing::runScreenUntilOutOfKeys(h, "",
-                                     [&] { SearchSeries(h.shell, state, state.Form, header); });
-    EXPECT_NE(h.row(13).find("CCLSSLBS.dat: not found or not readable"), std::string::npos);
-    h.catalog.writeBytes("CCLSSLBS.dat", {});
-    testing::runScreenUntilOutOfKeys(h, "",
-                                     [&] { SearchSeries(h.shell, state, state.Form, header); });
-    EXPECT_NE(h.row(13).find("CCLSSLBS.dat: holds no part family"), std::string::npos);
-    testing::runScreen(h, "x", [&] { SearchSeries(h.shell, state, state.Form, header); });
+    testing::RunScreenUntilOutOfKeys(h, "",
+                                     [&] { SearchSeries(h.program, state, state.Form, header); });
+    EXPECT_NE(h.Row(13).find("CCLSSLBS.dat: not found or not readable"), std::string::npos);
+    h.catalog.WriteBytes("CCLSSLBS.dat", {});
+    testing::RunScreenUntilOutOfKeys(h, "",
+                                     [&] { SearchSeries(h.program, state, state.Form, header); });
+    EXPECT_NE(h.Row(13).find("CCLSSLBS.dat: holds no part family"), std::string::npos);
+    testing::RunScreen(h, "x", [&] { SearchSeries(h.program, state, state.Form, header); });
 }
 
 }  // namespace

@@ -21,17 +21,17 @@ namespace kestravon::testing {
 class PollingBackend : public console::HeadlessBackend {
   public:
     using HeadlessBackend::HeadlessBackend;
-    void pressDuringWork(int afterPolls, console::KeyPress key) {
+    void PressDuringWork(int afterPolls, console::KeyPress key) {
         pollsLeft_ = afterPolls;
         key_ = key;
     }
-    std::optional<console::KeyPress> nextKey(bool wait) override {
+    std::optional<console::KeyPress> NextKey(bool wait) override {
         if (!wait && key_ && pollsLeft_-- <= 0) {
             const auto key = key_;
             key_.reset();
             return key;
         }
-        return HeadlessBackend::nextKey(wait);
+        return HeadlessBackend::NextKey(wait);
     }
 
   private:
@@ -39,17 +39,17 @@ class PollingBackend : public console::HeadlessBackend {
     std::optional<console::KeyPress> key_;
 };
 
-inline selection::Real6 real(double value) { return selection::Real6::fromDouble(value); }
+inline selection::Real6 Real(double value) { return selection::Real6::FromDouble(value); }
 
 // Value columns 1..5 (numbers with their decimals) and 6..7 (texts).
 struct SeriesColumns {
-    std::array<std::string, 7> heading1{"Resistance", "Tol",  "TC",  "Power",
-                                        "Turns",      "Term", "Pack"};
-    std::array<std::string, 7> heading2{"ohms", "%", "ppm", "W", "", "", ""};
-    std::array<std::uint8_t, 5> decimals{0, 1, 0, 2, 0};
+    console::OneBasedArray<std::string, 7> heading1{"Resistance", "Tol",  "TC",  "Power",
+                                                    "Turns",      "Term", "Pack"};
+    console::OneBasedArray<std::string, 7> heading2{"ohms", "%", "ppm", "W", "", "", ""};
+    console::OneBasedArray<std::uint8_t, 5> decimals{0, 1, 0, 2, 0};
 };
 
-inline selection::SeriesHeader seriesHeader(const SeriesColumns& columns = {}) {
+inline selection::SeriesHeader SeriesHeader(const SeriesColumns& columns = {}) {
     selection::SeriesHeader header;
     header.MechanicalCode = "CCLSSLBT";
     header.ColumnHeading1 = columns.heading1;
@@ -58,58 +58,56 @@ inline selection::SeriesHeader seriesHeader(const SeriesColumns& columns = {}) {
     return header;
 }
 
-inline selection::PartRecord part(std::string model, std::array<double, 5> values,
-                                  std::array<std::string, 2> texts = {"PC", "Bulk"}) {
+inline selection::PartRecord Part(std::string model, console::OneBasedArray<double, 5> values,
+                                  console::OneBasedArray<std::string, 2> texts = {"PC", "Bulk"}) {
     selection::PartRecord record;
     record.ModelNumber = std::move(model);
-    for (int c = 1; c <= 5; ++c) {
-        record.value(c) = real(values[static_cast<std::size_t>(c - 1)]);
-    }
+    for (int c = 1; c <= 5; ++c) record.Value(c) = Real(values[c]);
     record.ColumnText = std::move(texts);
     return record;
 }
 
 // Parts M001, M002, ... whose first value is their number times 10.
-inline std::vector<selection::PartRecord> numberedParts(int count) {
+inline std::vector<selection::PartRecord> NumberedParts(int count) {
     std::vector<selection::PartRecord> parts;
     for (int n = 1; n <= count; ++n) {
         std::string model = std::to_string(n);
         model = "M" + std::string(3 - std::min<std::size_t>(3, model.size()), '0') + model;
-        parts.push_back(part(model, {10.0 * n, 1, 100, 0.5, 25}));
+        parts.push_back(Part(model, {10.0 * n, 1, 100, 0.5, 25}));
     }
     return parts;
 }
 
 struct ResultsHarness : BasicShellHarness<PollingBackend> {
     explicit ResultsHarness(bool mono = false) : BasicShellHarness(mono) {
-        state.Header = seriesHeader();
-        shell.HelpPages.set(8, helpPage("Sort help", {"Pick a parameter"}));
-        shell.HelpPages.set(9, helpPage("List help", {"Scroll the list"}));
-        shell.HelpPages.set(19, helpPage("Sorting", {"Please wait", "", "", "", ""}));
+        state.Header = SeriesHeader();
+        program.HelpPages.Set(8, HelpPage("Sort help", {"Pick a parameter"}));
+        program.HelpPages.Set(9, HelpPage("List help", {"Scroll the list"}));
+        program.HelpPages.Set(19, HelpPage("Sorting", {"Please wait", "", "", "", ""}));
     }
 
-    void setParts(const std::vector<selection::PartRecord>& parts) {
-        selection::releaseFoundParts(console.heap(), state);
-        for (const auto& p : parts) selection::addFoundPart(console.heap(), state, p);
+    void SetParts(const std::vector<selection::PartRecord>& parts) {
+        selection::ReleaseFoundParts(console.Heap(), state);
+        for (const auto& p : parts) selection::AddFoundPart(console.Heap(), state, p);
     }
 
     // Runs the list with the script, which is expected to end it with Esc; true if it did.
-    bool browse(const std::string& script) {
-        backend.type(script);
+    bool Browse(const std::string& script) {
+        backend.Type(script);
         try {
-            selection::BrowseResults(shell, state);
+            selection::BrowseResults(program, state);
         } catch (const console::ProgramExit&) {
             return false;
         }
-        return backend.keysLeft() == 0;
+        return backend.KeysLeft() == 0;
     }
 
     // Runs the list with the script and stops it where the script runs out; the screen
     // then shows the list as the keys left it.
-    void browseUntilOut(const std::string& script) {
-        backend.type(script);
+    void BrowseUntilOut(const std::string& script) {
+        backend.Type(script);
         try {
-            selection::BrowseResults(shell, state);
+            selection::BrowseResults(program, state);
             ADD_FAILURE() << "the list closed before the script ran out";
         } catch (const console::ProgramExit&) {
         }

@@ -12,8 +12,8 @@
 
 namespace kestravon::testing {
 
-inline selection::Real6 real(const std::string& text) {
-    return *selection::Real6::parseDecimal(text);
+inline selection::Real6 Real(const std::string& text) {
+    return *selection::Real6::ParseDecimal(text);
 }
 
 // Limits of the three rows of the electrical form: resistance, tolerance, temperature
@@ -24,68 +24,67 @@ struct SeriesLimits {
     std::string tcMin = "50", tcMax = "250";
 };
 
-inline selection::SeriesHeader seriesHeader(const std::string& code, const SeriesLimits& l = {}) {
+inline selection::SeriesHeader SeriesHeader(const std::string& code, const SeriesLimits& l = {}) {
     selection::SeriesHeader h;
     h.MechanicalCode = code;
-    const char* headings[] = {"Power",     "Rotation",  "Temp Coef", "Resistance",
-                              "Tolerance", "Pin Style", "Adjuster"};
-    for (int c = 0; c < selection::kTextColumns; ++c) h.ColumnHeading1[c] = headings[c];
-    h.ColumnMin[2] = real(l.tcMin);
-    h.ColumnMax[2] = real(l.tcMax);
-    h.ColumnMin[3] = real(l.resistanceMin);
-    h.ColumnMax[3] = real(l.resistanceMax);
-    h.ColumnMin[4] = real(l.toleranceMin);
-    h.ColumnMax[4] = real(l.toleranceMax);
+    h.ColumnHeading1 = {"Power",     "Rotation",  "Temp Coef", "Resistance",
+                        "Tolerance", "Pin Style", "Adjuster"};
+    h.ColumnMin[3] = Real(l.tcMin);
+    h.ColumnMax[3] = Real(l.tcMax);
+    h.ColumnMin[4] = Real(l.resistanceMin);
+    h.ColumnMax[4] = Real(l.resistanceMax);
+    h.ColumnMin[5] = Real(l.toleranceMin);
+    h.ColumnMax[5] = Real(l.toleranceMax);
     return h;
 }
 
 // A family made in the standard values js (1..20).
-inline selection::PartRecord family(const std::string& model, const std::string& tolerance,
+inline selection::PartRecord Family(const std::string& model, const std::string& tolerance,
                                     const std::string& tc, std::vector<int> js,
                                     const std::string& text = "PC Pins") {
     selection::PartRecord p;
     p.ModelNumber = model;
-    p.ColumnValue[0] = real("0.5");
-    p.ColumnValue[1] = real("270");
-    p.ColumnValue[2] = real(tc);
+    p.ColumnValue[1] = Real("0.5");
+    p.ColumnValue[2] = Real("270");
+    p.ColumnValue[3] = Real(tc);
     selection::AvailabilityMask mask = 0;
-    for (int j : js) mask = selection::maskWith(mask, j);
-    p.ColumnValue[3] = selection::maskToReal6(mask);
-    p.ColumnValue[4] = real(tolerance);
+    for (int j : js) mask = selection::MaskWith(mask, j);
+    p.ColumnValue[4] = selection::MaskToReal6(mask);
+    p.ColumnValue[5] = Real(tolerance);
     p.ColumnText = {text, "Top"};
     return p;
 }
 
 template <typename Record>
-std::vector<std::uint8_t> recordBytes(const std::vector<Record>& records) {
+std::vector<std::uint8_t> RecordBytes(const std::vector<Record>& records) {
     std::vector<std::uint8_t> bytes;
     for (const auto& record : records) {
-        const auto one = record.serialise();
+        const auto one = record.Serialise();
         bytes.insert(bytes.end(), one.begin(), one.end());
     }
     return bytes;
 }
 
-inline void writeSeriesIndex(const FixtureCatalog& catalog,
+inline void WriteSeriesIndex(const FixtureCatalog& catalog,
                              const std::vector<selection::SeriesHeader>& headers) {
-    catalog.writeBytes("ts.hdr", recordBytes(headers));
+    catalog.WriteBytes("ts.hdr", RecordBytes(headers));
 }
 
-inline void writeSeriesData(const FixtureCatalog& catalog, const std::string& code,
+inline void WriteSeriesData(const FixtureCatalog& catalog, const std::string& code,
                             const std::vector<selection::PartRecord>& families) {
-    catalog.writeBytes(code + ".dat", recordBytes(families));
+    catalog.WriteBytes(code + ".dat", RecordBytes(families));
 }
 
-inline std::vector<selection::SeriesHeader> headersFor(const std::vector<std::string>& codes) {
+inline std::vector<selection::SeriesHeader> HeadersFor(const std::vector<std::string>& codes) {
     std::vector<selection::SeriesHeader> headers;
-    for (const auto& code : codes) headers.push_back(seriesHeader(code));
+    for (const auto& code : codes) headers.push_back(SeriesHeader(code));
     return headers;
 }
 
 // Runs a screen until it returns; the script must not run dry.
 template <typename F>
-void runScreen(ShellHarness& h, std::string_view keys, F&& screen) {
-    h.backend.type(keys);
+void RunScreen(ShellHarness& h, std::string_view keys, F&& screen) {
+    h.backend.Type(keys);
     try {
         screen();
     } catch (const console::ProgramExit& exit) {
@@ -95,8 +94,8 @@ void runScreen(ShellHarness& h, std::string_view keys, F&& screen) {
 
 // Runs a screen until the script runs dry, leaving it open for inspection.
 template <typename F>
-void runScreenUntilOutOfKeys(ShellHarness& h, std::string_view keys, F&& screen) {
-    h.backend.type(keys);
+void RunScreenUntilOutOfKeys(ShellHarness& h, std::string_view keys, F&& screen) {
+    h.backend.Type(keys);
     try {
         screen();
         ADD_FAILURE() << "the screen returned";

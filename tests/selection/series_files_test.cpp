@@ -7,60 +7,60 @@
 namespace kestravon::selection {
 namespace {
 
-SeriesHeader header(const char* code, const char* firstHeading) {
+SeriesHeader Header(const char* code, const char* firstHeading) {
     SeriesHeader h;
     h.MechanicalCode = code;
-    h.ColumnHeading1[0] = firstHeading;
+    h.ColumnHeading1[1] = firstHeading;
     return h;
 }
 
-std::vector<std::uint8_t> headerFile(const std::vector<SeriesHeader>& headers) {
-    return testing::recordBytes(headers);
+std::vector<std::uint8_t> HeaderFile(const std::vector<SeriesHeader>& headers) {
+    return testing::RecordBytes(headers);
 }
 
 class SeriesFilesTest : public ::testing::Test {
   protected:
-    testing::FixtureCatalog catalog;
-    console::CatalogDir dir{catalog.dir()};
+    testing::FixtureCatalog catalog_;
+    console::CatalogDir dir_{catalog_.Dir()};
 };
 
 TEST_F(SeriesFilesTest, FindsTheFirstRecordWithTheCode) {
-    catalog.writeBytes("ts.hdr", headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two"),
-                                             header("CCLSSLBT", "three")}));
-    const auto found = findSeriesHeader(dir, "CCLSSLBT");
+    catalog_.WriteBytes("ts.hdr", HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two"),
+                                              Header("CCLSSLBT", "three")}));
+    const auto found = FindSeriesHeader(dir_, "CCLSSLBT");
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->heading1(1), "one");
-    EXPECT_EQ(findSeriesHeader(dir, "CWLSSLBT")->heading1(1), "two");
+    EXPECT_EQ(found->Heading1(1), "one");
+    EXPECT_EQ(FindSeriesHeader(dir_, "CWLSSLBT")->Heading1(1), "two");
 }
 
 TEST_F(SeriesFilesTest, UnknownCodeGivesTheLastRecord) {
-    catalog.writeBytes("ts.hdr",
-                       headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
-    const auto found = findSeriesHeader(dir, "MMMMMMMM");
+    catalog_.WriteBytes("ts.hdr",
+                        HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two")}));
+    const auto found = FindSeriesHeader(dir_, "MMMMMMMM");
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->heading1(1), "two");
+    EXPECT_EQ(found->Heading1(1), "two");
     // Comparison is exact: letter case counts.
-    EXPECT_EQ(findSeriesHeader(dir, "cclsslbt")->heading1(1), "two");
+    EXPECT_EQ(FindSeriesHeader(dir_, "cclsslbt")->Heading1(1), "two");
 }
 
 TEST_F(SeriesFilesTest, MissingOrEmptyIndexGivesNothing) {
-    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
-    EXPECT_TRUE(readSeriesHeaders(dir).empty());
-    catalog.writeBytes("ts.hdr", {});
-    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
-    EXPECT_FALSE(readSeriesHeader(dir, 1));
+    EXPECT_FALSE(FindSeriesHeader(dir_, "CCLSSLBT"));
+    EXPECT_TRUE(ReadSeriesHeaders(dir_).empty());
+    catalog_.WriteBytes("ts.hdr", {});
+    EXPECT_FALSE(FindSeriesHeader(dir_, "CCLSSLBT"));
+    EXPECT_FALSE(ReadSeriesHeader(dir_, 1));
     // A partial record does not count.
-    catalog.writeBytes("ts.hdr", std::vector<std::uint8_t>(100, 8));
-    EXPECT_FALSE(findSeriesHeader(dir, "CCLSSLBT"));
+    catalog_.WriteBytes("ts.hdr", std::vector<std::uint8_t>(100, 8));
+    EXPECT_FALSE(FindSeriesHeader(dir_, "CCLSSLBT"));
 }
 
 TEST_F(SeriesFilesTest, ReadsByRecordNumberWithAnyLetterCaseOfTheName) {
-    catalog.writeBytes("TS.HDR",
-                       headerFile({header("CCLSSLBT", "one"), header("CWLSSLBT", "two")}));
-    EXPECT_EQ(readSeriesHeader(dir, 2)->MechanicalCode, "CWLSSLBT");
-    EXPECT_FALSE(readSeriesHeader(dir, 0));
-    EXPECT_FALSE(readSeriesHeader(dir, 3));
-    EXPECT_EQ(readSeriesHeaders(dir).size(), 2u);
+    catalog_.WriteBytes("TS.HDR",
+                        HeaderFile({Header("CCLSSLBT", "one"), Header("CWLSSLBT", "two")}));
+    EXPECT_EQ(ReadSeriesHeader(dir_, 2)->MechanicalCode, "CWLSSLBT");
+    EXPECT_FALSE(ReadSeriesHeader(dir_, 0));
+    EXPECT_FALSE(ReadSeriesHeader(dir_, 3));
+    EXPECT_EQ(ReadSeriesHeaders(dir_).size(), 2u);
 }
 
 TEST_F(SeriesFilesTest, ReadsTheWholeRecordsOfADataFile) {
@@ -68,23 +68,23 @@ TEST_F(SeriesFilesTest, ReadsTheWholeRecordsOfADataFile) {
     for (const char* model : {"A@", "B@", "C@"}) {
         PartRecord p;
         p.ModelNumber = model;
-        const auto record = p.serialise();
+        const auto record = p.Serialise();
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
     bytes.resize(bytes.size() + 30);  // a trailing partial record
-    catalog.writeBytes("CCLSSLBT.Dat", bytes);
-    auto file = SeriesDataFile::open(dir, "CCLSSLBT");
+    catalog_.WriteBytes("CCLSSLBT.Dat", bytes);
+    auto file = SeriesDataFile::Open(dir_, "CCLSSLBT");
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->recordCount(), 3);
-    EXPECT_EQ(file->read(3)->ModelNumber, "C@");
-    EXPECT_EQ(file->read(1)->ModelNumber, "A@");
-    EXPECT_FALSE(file->read(4));
-    EXPECT_FALSE(file->read(0));
-    const auto all = readPartRecords(dir, "CCLSSLBT");
+    EXPECT_EQ(file->RecordCount(), 3);
+    EXPECT_EQ(file->Read(3)->ModelNumber, "C@");
+    EXPECT_EQ(file->Read(1)->ModelNumber, "A@");
+    EXPECT_FALSE(file->Read(4));
+    EXPECT_FALSE(file->Read(0));
+    const auto all = ReadPartRecords(dir_, "CCLSSLBT");
     ASSERT_TRUE(all);
     EXPECT_EQ(all->size(), 3u);
-    EXPECT_FALSE(readPartRecords(dir, "CWLSSLBT"));
-    EXPECT_FALSE(SeriesDataFile::open(dir, "../CCLSSLBT"));
+    EXPECT_FALSE(ReadPartRecords(dir_, "CWLSSLBT"));
+    EXPECT_FALSE(SeriesDataFile::Open(dir_, "../CCLSSLBT"));
 }
 
 TEST_F(SeriesFilesTest, SequentialReadingGivesEveryWholeRecordOnceAcrossBuffers) {
@@ -94,30 +94,30 @@ TEST_F(SeriesFilesTest, SequentialReadingGivesEveryWholeRecordOnceAcrossBuffers)
     for (int n = 1; n <= kCount; ++n) {
         PartRecord p;
         p.ModelNumber = "M" + std::to_string(n);
-        const auto record = p.serialise();
+        const auto record = p.Serialise();
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
     bytes.resize(bytes.size() + 40);
-    catalog.writeBytes("CCLSSLBT.dat", bytes);
-    auto file = SeriesDataFile::open(dir, "CCLSSLBT");
+    catalog_.WriteBytes("CCLSSLBT.dat", bytes);
+    auto file = SeriesDataFile::Open(dir_, "CCLSSLBT");
     ASSERT_TRUE(file);
     for (int pass = 1; pass <= 2; ++pass) {  // a second pass starts over
         SCOPED_TRACE(pass);
-        file->rewind();
+        file->Rewind();
         int n = 0;
-        for (auto block = file->nextRecords(); !block.empty(); block = file->nextRecords()) {
+        for (auto block = file->NextRecords(); !block.empty(); block = file->NextRecords()) {
             ASSERT_EQ(block.size() % PartRecord::kSize, 0u);
             for (std::size_t at = 0; at < block.size(); at += PartRecord::kSize) {
                 ++n;
-                const auto part = PartRecord::parse(block.subspan(at).first<PartRecord::kSize>());
+                const auto part = PartRecord::Parse(block.subspan(at).first<PartRecord::kSize>());
                 ASSERT_EQ(part.ModelNumber, "M" + std::to_string(n));
             }
         }
         EXPECT_EQ(n, kCount);
-        EXPECT_FALSE(file->readFailed());
-        EXPECT_TRUE(file->nextRecords().empty());
+        EXPECT_FALSE(file->ReadFailed());
+        EXPECT_TRUE(file->NextRecords().empty());
     }
-    EXPECT_EQ(file->read(kCount)->ModelNumber, "M2000");
+    EXPECT_EQ(file->Read(kCount)->ModelNumber, "M2000");
 }
 
 }  // namespace

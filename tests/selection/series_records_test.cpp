@@ -8,26 +8,25 @@
 namespace kestravon::selection {
 namespace {
 
-Real6 num(const char* text) { return *Real6::parseDecimal(text); }
+Real6 Num(const char* text) { return *Real6::ParseDecimal(text); }
 
-SeriesHeader sampleHeader() {
+SeriesHeader SampleHeader() {
     SeriesHeader h;
     h.MechanicalCode = "CCLSSLBT";
     for (int c = 1; c <= kTextColumns; ++c) {
-        h.ColumnHeading1[static_cast<std::size_t>(c - 1)] = "Heading " + std::to_string(c);
-        h.ColumnHeading2[static_cast<std::size_t>(c - 1)] = "Unit " + std::to_string(c);
+        h.ColumnHeading1[c] = "Heading " + std::to_string(c);
+        h.ColumnHeading2[c] = "Unit " + std::to_string(c);
     }
     for (int c = 1; c <= kNumericColumns; ++c) {
-        const auto i = static_cast<std::size_t>(c - 1);
-        h.ColumnDecimals[i] = static_cast<std::uint8_t>(c);
-        h.ColumnMin[i] = num(std::to_string(c).c_str());
-        h.ColumnMax[i] = num(std::to_string(c * 1000).c_str());
+        h.ColumnDecimals[c] = static_cast<std::uint8_t>(c);
+        h.ColumnMin[c] = Num(std::to_string(c).c_str());
+        h.ColumnMax[c] = Num(std::to_string(c * 1000).c_str());
     }
     return h;
 }
 
 TEST(SeriesHeaderTest, FieldsLieAtTheirOffsets) {
-    const auto bytes = sampleHeader().serialise();
+    const auto bytes = SampleHeader().Serialise();
     ASSERT_EQ(bytes.size(), 333u);
     EXPECT_EQ(bytes[0], 8);
     EXPECT_EQ(bytes[1], 'C');
@@ -37,10 +36,10 @@ TEST(SeriesHeaderTest, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(bytes[153 + 16 * 2 + 6], '3');  // "Unit 3"
     EXPECT_EQ(bytes[268], 3);                 // decimals of column 3
     EXPECT_EQ(bytes[270], 5);
-    EXPECT_TRUE(Real6::read(bytes, 285).sameBytes(num("3")));     // ColumnMin[3]
-    EXPECT_TRUE(Real6::read(bytes, 297).sameBytes(num("5")));     // ColumnMin[5]
-    EXPECT_TRUE(Real6::read(bytes, 321).sameBytes(num("4000")));  // ColumnMax[4]
-    EXPECT_TRUE(Real6::read(bytes, 327).sameBytes(num("5000")));
+    EXPECT_TRUE(Real6::Read(bytes, 285).SameBytes(Num("3")));     // ColumnMin[3]
+    EXPECT_TRUE(Real6::Read(bytes, 297).SameBytes(Num("5")));     // ColumnMin[5]
+    EXPECT_TRUE(Real6::Read(bytes, 321).SameBytes(Num("4000")));  // ColumnMax[4]
+    EXPECT_TRUE(Real6::Read(bytes, 327).SameBytes(Num("5000")));
     // Bytes the program does not read stay zero.
     for (std::size_t i : {9u, 24u, 137u, 152u, 265u, 271u, 272u}) EXPECT_EQ(bytes[i], 0) << i;
 }
@@ -51,40 +50,42 @@ TEST(SeriesHeaderTest, RoundTripKeepsEveryReadByte) {
     for (int trial = 0; trial < 200; ++trial) {
         std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
         for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
-        const auto again = SeriesHeader::parse(bytes).serialise();
-        EXPECT_EQ(SeriesHeader::parse(again), SeriesHeader::parse(bytes));
+        const auto again = SeriesHeader::Parse(bytes).Serialise();
+        EXPECT_EQ(SeriesHeader::Parse(again), SeriesHeader::Parse(bytes));
         // Numbers come back byte for byte, junk behind a zero exponent included.
-        for (std::size_t offset = 273; offset < 333; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
-        for (std::size_t offset = 266; offset < 271; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
+        for (std::size_t offset = 273; offset < 333; ++offset)
+            EXPECT_EQ(again[offset], bytes[offset]);
+        for (std::size_t offset = 266; offset < 271; ++offset)
+            EXPECT_EQ(again[offset], bytes[offset]);
     }
-    const auto h = sampleHeader();
-    EXPECT_EQ(SeriesHeader::parse(h.serialise()), h);
+    const auto h = SampleHeader();
+    EXPECT_EQ(SeriesHeader::Parse(h.Serialise()), h);
 }
 
 TEST(SeriesHeaderTest, OverlongLengthIsCutToTheCapacity) {
-    auto bytes = sampleHeader().serialise();
+    auto bytes = SampleHeader().Serialise();
     bytes[0] = 200;  // damaged length byte
-    EXPECT_EQ(SeriesHeader::parse(bytes).MechanicalCode.size(), 8u);
+    EXPECT_EQ(SeriesHeader::Parse(bytes).MechanicalCode.size(), 8u);
 }
 
 TEST(PartRecordTest, FieldsLieAtTheirOffsets) {
     PartRecord p;
     p.ModelNumber = "3362@-1";
-    for (int c = 1; c <= kNumericColumns; ++c) p.value(c) = num(std::to_string(c).c_str());
+    for (int c = 1; c <= kNumericColumns; ++c) p.Value(c) = Num(std::to_string(c).c_str());
     p.ColumnText = {"Sealed", "Pin"};
-    const auto bytes = p.serialise();
+    const auto bytes = p.Serialise();
     ASSERT_EQ(bytes.size(), 77u);
     EXPECT_EQ(bytes[0], 7);
     EXPECT_EQ(bytes[5], '@');
     for (int c = 1; c <= kNumericColumns; ++c) {
-        EXPECT_TRUE(Real6::read(bytes, static_cast<std::size_t>(21 + 6 * (c - 1)))
-                        .sameBytes(num(std::to_string(c).c_str())));
+        EXPECT_TRUE(Real6::Read(bytes, static_cast<std::size_t>(21 + 6 * (c - 1)))
+                        .SameBytes(Num(std::to_string(c).c_str())));
     }
     EXPECT_EQ(bytes[51], 6);
     EXPECT_EQ(bytes[52], 'S');
     EXPECT_EQ(bytes[64], 3);
     EXPECT_EQ(bytes[65], 'P');
-    EXPECT_EQ(PartRecord::parse(bytes), p);
+    EXPECT_EQ(PartRecord::Parse(bytes), p);
 }
 
 TEST(PartRecordTest, RoundTripOfRandomRecords) {
@@ -93,10 +94,11 @@ TEST(PartRecordTest, RoundTripOfRandomRecords) {
     for (int trial = 0; trial < 200; ++trial) {
         std::array<std::uint8_t, PartRecord::kSize> bytes{};
         for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
-        const auto record = PartRecord::parse(bytes);
-        const auto again = record.serialise();
-        EXPECT_EQ(PartRecord::parse(again), record);
-        for (std::size_t offset = 21; offset < 51; ++offset) EXPECT_EQ(again[offset], bytes[offset]);
+        const auto record = PartRecord::Parse(bytes);
+        const auto again = record.Serialise();
+        EXPECT_EQ(PartRecord::Parse(again), record);
+        for (std::size_t offset = 21; offset < 51; ++offset)
+            EXPECT_EQ(again[offset], bytes[offset]);
     }
 }
 

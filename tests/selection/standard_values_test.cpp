@@ -21,12 +21,12 @@ TEST(StandardValuesTest, CodesAndOhmsOfTheTable) {
         SCOPED_TRACE(j);
         EXPECT_EQ(StandardCode(j), codes[j - 1]);
         EXPECT_EQ(CodeOhms(StandardCode(j)), ohms[j - 1]);
-        EXPECT_EQ(standardOhms(j), ohms[j - 1]);
-        EXPECT_EQ(standardIndexOfOhms(ohms[j - 1]), j);
+        EXPECT_EQ(StandardOhms(j), ohms[j - 1]);
+        EXPECT_EQ(StandardIndexOfOhms(ohms[j - 1]), j);
     }
     EXPECT_EQ(StandardCode(0), "");
     EXPECT_EQ(StandardCode(21), "");
-    EXPECT_EQ(standardIndexOfOhms(4700), std::nullopt);
+    EXPECT_EQ(StandardIndexOfOhms(4700), std::nullopt);
 }
 
 TEST(StandardValuesTest, CodeOhmsOfOtherCodes) {
@@ -39,23 +39,23 @@ TEST(StandardValuesTest, CodeOhmsOfOtherCodes) {
 
 TEST(StandardValuesTest, AvailabilityMask) {
     AvailabilityMask mask = 0;
-    mask = maskWith(mask, 1);
-    mask = maskWith(mask, 20);
+    mask = MaskWith(mask, 1);
+    mask = MaskWith(mask, 20);
     EXPECT_EQ(mask, 0x80001u);
-    EXPECT_TRUE(maskHas(mask, 1));
-    EXPECT_FALSE(maskHas(mask, 2));
-    EXPECT_TRUE(maskHas(mask, 20));
-    const Real6 stored = maskToReal6(mask);
-    EXPECT_EQ(stored.toDouble(), 524289.0);
-    EXPECT_EQ(maskFromReal6(stored), mask);
-    EXPECT_TRUE(isWholeMask(stored));
-    EXPECT_TRUE(isWholeMask(Real6{}));
-    EXPECT_TRUE(isWholeMask(maskToReal6(kAllStandardValues)));
-    EXPECT_FALSE(isWholeMask(maskToReal6(kAllStandardValues + 1)));
-    EXPECT_FALSE(isWholeMask(*Real6::parseDecimal("3.5")));
-    EXPECT_FALSE(isWholeMask(*Real6::parseDecimal("-1")));
-    EXPECT_EQ(maskFromReal6(*Real6::parseDecimal("3.9")), 3u);
-    EXPECT_EQ(maskFromReal6(*Real6::parseDecimal("1e20")), 0u);
+    EXPECT_TRUE(MaskHas(mask, 1));
+    EXPECT_FALSE(MaskHas(mask, 2));
+    EXPECT_TRUE(MaskHas(mask, 20));
+    const Real6 stored = MaskToReal6(mask);
+    EXPECT_EQ(stored.ToDouble(), 524289.0);
+    EXPECT_EQ(MaskFromReal6(stored), mask);
+    EXPECT_TRUE(IsWholeMask(stored));
+    EXPECT_TRUE(IsWholeMask(Real6{}));
+    EXPECT_TRUE(IsWholeMask(MaskToReal6(kAllStandardValues)));
+    EXPECT_FALSE(IsWholeMask(MaskToReal6(kAllStandardValues + 1)));
+    EXPECT_FALSE(IsWholeMask(*Real6::ParseDecimal("3.5")));
+    EXPECT_FALSE(IsWholeMask(*Real6::ParseDecimal("-1")));
+    EXPECT_EQ(MaskFromReal6(*Real6::ParseDecimal("3.9")), 3u);
+    EXPECT_EQ(MaskFromReal6(*Real6::ParseDecimal("1e20")), 0u);
 }
 
 TEST(MechanicalCodeTest, LettersByPosition) {
@@ -66,25 +66,25 @@ TEST(MechanicalCodeTest, LettersByPosition) {
             const bool expected =
                 std::string_view(allowed[position - 1]).find(static_cast<char>(c)) !=
                 std::string_view::npos;
-            EXPECT_EQ(isMechanicalLetter(position, static_cast<char>(c)), expected) << char(c);
+            EXPECT_EQ(IsMechanicalLetter(position, static_cast<char>(c)), expected) << char(c);
         }
     }
-    EXPECT_EQ(mechanicalLetterMeaning(2, 'X'), "carbon");
-    EXPECT_EQ(mechanicalLetterMeaning(9, 'C'), "");
-    EXPECT_EQ(mechanicalCharacteristic(7).name, "packaging");
-    EXPECT_TRUE(hasUpperX("CXLSSLBT"));
-    EXPECT_FALSE(hasUpperX("CxLSSLBT"));
-    EXPECT_TRUE(hasLowerX("CxLSSLBT"));
-    EXPECT_EQ(seriesDataFileName("CCLSSLBT"), "CCLSSLBT.dat");
+    EXPECT_EQ(MechanicalLetterMeaning(2, 'X'), "carbon");
+    EXPECT_EQ(MechanicalLetterMeaning(9, 'C'), "");
+    EXPECT_EQ(MechanicalCharacteristicAt(7).name, "packaging");
+    EXPECT_TRUE(HasUpperX("CXLSSLBT"));
+    EXPECT_FALSE(HasUpperX("CxLSSLBT"));
+    EXPECT_TRUE(HasLowerX("CxLSSLBT"));
+    EXPECT_EQ(SeriesDataFileName("CCLSSLBT"), "CCLSSLBT.dat");
 }
 
 TEST(MechanicalCodeTest, InquiryOrder) {
     std::vector<std::string> codes{"CxLSSLBT", "MCLSSLBT", "CWLSSLBT", "CCLSSLBT",
                                    "CCLSSL",   "CCxSSLBT", "CXLSSLBT"};
-    std::sort(codes.begin(), codes.end(), mechanicalCodeBefore);
+    std::sort(codes.begin(), codes.end(), MechanicalCodeBefore);
     EXPECT_EQ(codes, (std::vector<std::string>{"CCLSSL", "CCLSSLBT", "CWLSSLBT", "CXLSSLBT",
                                                "MCLSSLBT", "CCxSSLBT", "CxLSSLBT"}));
-    EXPECT_FALSE(mechanicalCodeBefore("CCLSSLBT", "CCLSSLBT"));
+    EXPECT_FALSE(MechanicalCodeBefore("CCLSSLBT", "CCLSSLBT"));
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ struct Drop {
 TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) {
     CatalogServer server;
     const std::vector<Drop> drops{
-        {"the client killed", [](RemoteCatalog& v, auto&) { kill(v.terminal().pid(), SIGKILL); }},
+        {"the client killed", [](RemoteCatalog& v, auto&) { kill(v.Terminal().Pid(), SIGKILL); }},
         {"the client's terminal hung up",
-         [](RemoteCatalog& v, auto&) { kill(v.terminal().pid(), SIGHUP); }},
+         [](RemoteCatalog& v, auto&) { kill(v.Terminal().Pid(), SIGHUP); }},
         {"the server's end of the connection killed",
          [](RemoteCatalog&, const std::vector<pid_t>& serverSide) {
              for (pid_t pid : serverSide) kill(pid, SIGKILL);
@@ -34,41 +34,41 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
     for (const auto& drop : drops) {
         SCOPED_TRACE(drop.what);
         RemoteCatalog visitor(server.sshd);
-        ASSERT_TRUE(visitor.toTheMenuBar());
-        const auto program = visitor.program();
+        ASSERT_TRUE(visitor.ToTheMenuBar());
+        const auto program = visitor.Program();
         ASSERT_TRUE(program);
         const auto serverSide =
-            daemons::ancestorsNamed(*program, "sshd", server.sshd.listenerPid());
+            daemons::AncestorsNamed(*program, "sshd", server.sshd.ListenerPid());
         ASSERT_FALSE(serverSide.empty());
         drop.cut(visitor, serverSide);
-        const auto programEnded = millisecondsUntilEnded(*program, 5000);
+        const auto programEnded = MillisecondsUntilEnded(*program, 5000);
         ASSERT_TRUE(programEnded) << "the catalog still runs 5 s after the loss";
         EXPECT_LE(*programEnded, 1000);
         for (pid_t pid : serverSide) {
-            EXPECT_TRUE(millisecondsUntilEnded(pid, 1000)) << "sshd process " << pid << " stays";
+            EXPECT_TRUE(MillisecondsUntilEnded(pid, 1000)) << "sshd process " << pid << " stays";
         }
-        EXPECT_FALSE(daemons::findProcess(kProgram.string(), visitor.tagEntry()));
+        EXPECT_FALSE(daemons::FindProcess(kProgram.string(), visitor.TagEntry()));
     }
 }
 
 TEST(DroppedConnection, ANetworkGoneSilentEndsTheSessionWhenSshdGivesUpOnIt) {
     // The snippet waits four rounds of 15 s for an answer; this test asks every second and
     // gives up after two, through a drop-in read before the snippet.
-    CatalogServer server({}, "Match User " + daemons::currentUser() +
+    CatalogServer server({}, "Match User " + daemons::CurrentUser() +
                                  "\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
     RemoteCatalog visitor(server.sshd);
-    ASSERT_TRUE(visitor.toTheMenuBar());
-    const auto program = visitor.program();
+    ASSERT_TRUE(visitor.ToTheMenuBar());
+    const auto program = visitor.Program();
     ASSERT_TRUE(program);
-    const auto serverSide = daemons::ancestorsNamed(*program, "sshd", server.sshd.listenerPid());
+    const auto serverSide = daemons::AncestorsNamed(*program, "sshd", server.sshd.ListenerPid());
     ASSERT_FALSE(serverSide.empty());
     // A stopped client keeps its connection open and answers nothing, as a dead network.
-    kill(visitor.terminal().pid(), SIGSTOP);
-    const auto sshdEnded = millisecondsUntilEnded(serverSide.front(), 10000);
+    kill(visitor.Terminal().Pid(), SIGSTOP);
+    const auto sshdEnded = MillisecondsUntilEnded(serverSide.front(), 10000);
     ASSERT_TRUE(sshdEnded) << "sshd did not give up on the silent client";
-    const auto programEnded = millisecondsUntilEnded(*program, 1000);
+    const auto programEnded = MillisecondsUntilEnded(*program, 1000);
     EXPECT_TRUE(programEnded) << "the catalog runs on after sshd let go of the terminal";
-    kill(visitor.terminal().pid(), SIGCONT);
+    kill(visitor.Terminal().Pid(), SIGCONT);
 }
 
 TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
@@ -77,31 +77,31 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
     std::string whole;
     {
         RemoteCatalog visitor(server.sshd);
-        ASSERT_TRUE(visitor.toTheMenuBar());
-        ASSERT_TRUE(visitor.toThePrintItem(name));
-        ASSERT_TRUE(visitor.print());
-        ASSERT_EQ(server.printouts().size(), 1u);
-        whole = readFile(server.printouts().front());
+        ASSERT_TRUE(visitor.ToTheMenuBar());
+        ASSERT_TRUE(visitor.ToThePrintItem(name));
+        ASSERT_TRUE(visitor.Print());
+        ASSERT_EQ(server.Printouts().size(), 1u);
+        whole = ReadFile(server.Printouts().front());
         ASSERT_TRUE(whole.ends_with("\x0C\r\n")) << whole;
     }
     // The key that prints, and the client killed the same moment: the loss lands before,
     // during or after the hand-over.
     for (int attempt = 0; attempt < 4; ++attempt) {
         RemoteCatalog visitor(server.sshd);
-        ASSERT_TRUE(visitor.toTheMenuBar());
-        ASSERT_TRUE(visitor.toThePrintItem(name));
-        const auto program = visitor.program();
+        ASSERT_TRUE(visitor.ToTheMenuBar());
+        ASSERT_TRUE(visitor.ToThePrintItem(name));
+        const auto program = visitor.Program();
         ASSERT_TRUE(program);
-        visitor.terminal().key(VTERM_KEY_ENTER);
+        visitor.Terminal().Key(VTERM_KEY_ENTER);
         if (attempt % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
-        kill(visitor.terminal().pid(), SIGKILL);
-        ASSERT_TRUE(millisecondsUntilEnded(*program, 2000));
+        kill(visitor.Terminal().Pid(), SIGKILL);
+        ASSERT_TRUE(MillisecondsUntilEnded(*program, 2000));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto printouts = server.printouts();
+    const auto printouts = server.Printouts();
     EXPECT_LE(printouts.size(), 5u);
     for (const auto& printout : printouts) {
-        EXPECT_EQ(readFile(printout), whole) << printout;
+        EXPECT_EQ(ReadFile(printout), whole) << printout;
     }
 }
 
@@ -110,23 +110,23 @@ TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
     // A print command (lp too) runs in a process group of its own, which the hang-up of the
     // terminal does not reach.
     testing::TempDir dir;
-    const auto started = dir.path() / "command";
+    const auto started = dir.Path() / "command";
     testing::CatalogTerminal catalog(
         {kProgram.string(), "--catalog=" + kCatalog.string(),
          "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
-        e2e::terminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(catalog.toTheMenuBar());
-    ASSERT_TRUE(catalog.toThePrintItem("Ann Example"));
-    catalog.terminal().key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(catalog.terminal().waitFor([&] { return !readFile(started).empty(); }));
-    const pid_t command = std::stoi(readFile(started));
-    ASSERT_FALSE(daemons::hasEnded(command));
-    catalog.terminal().hangUp();
-    const auto programEnded = millisecondsUntilEnded(catalog.terminal().pid(), 5000);
+        e2e::TerminalEnvironment("xterm-256color"));
+    ASSERT_TRUE(catalog.ToTheMenuBar());
+    ASSERT_TRUE(catalog.ToThePrintItem("Ann Example"));
+    catalog.Terminal().Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(catalog.Terminal().WaitFor([&] { return !ReadFile(started).empty(); }));
+    const pid_t command = std::stoi(ReadFile(started));
+    ASSERT_FALSE(daemons::HasEnded(command));
+    catalog.Terminal().HangUp();
+    const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid(), 5000);
     ASSERT_TRUE(programEnded);
     EXPECT_LE(*programEnded, 1000);
-    EXPECT_TRUE(millisecondsUntilEnded(command, 1000)) << "the print command runs on";
-    if (!daemons::hasEnded(command)) kill(command, SIGKILL);
+    EXPECT_TRUE(MillisecondsUntilEnded(command, 1000)) << "the print command runs on";
+    if (!daemons::HasEnded(command)) kill(command, SIGKILL);
 }
 
 }  // namespace

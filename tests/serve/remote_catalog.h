@@ -34,12 +34,12 @@ inline const std::filesystem::path kCatalog = kBinary / "catalog";
 struct CatalogServer {
     explicit CatalogServer(std::string mainLines = {}, std::string beforeSnippet = {},
                            std::string keyOptions = {})
-        : sshd(daemons::SshdSetup{kProgram, kCatalog, inboxDir.path(), std::move(mainLines),
+        : sshd(daemons::SshdSetup{kProgram, kCatalog, inboxDir.Path(), std::move(mainLines),
                                   std::move(keyOptions), std::move(beforeSnippet)}) {}
 
-    std::vector<std::filesystem::path> printouts() const {
+    std::vector<std::filesystem::path> Printouts() const {
         std::vector<std::filesystem::path> out;
-        for (const auto& entry : std::filesystem::directory_iterator(inboxDir.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(inboxDir.Path())) {
             out.push_back(entry.path());
         }
         return out;
@@ -49,7 +49,7 @@ struct CatalogServer {
     daemons::PrivateSshd sshd;
 };
 
-inline std::string uniqueTag() {
+inline std::string UniqueTag() {
     static std::atomic<int> counter{0};
     return std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
@@ -63,19 +63,19 @@ class RemoteCatalog : public testing::CatalogTerminal {
                   const std::vector<std::string>& options = {},
                   const std::vector<std::string>& command = {},
                   std::map<std::string, std::string> clientEnvironment = {})
-        : RemoteCatalog(uniqueTag(), sshd, term, std::move(sent), options, command,
+        : RemoteCatalog(UniqueTag(), sshd, term, std::move(sent), options, command,
                         std::move(clientEnvironment)) {}
 
     // The far end's program, once it runs.
-    std::optional<pid_t> program(int timeoutMs = 10000) {
+    std::optional<pid_t> Program(int timeoutMs = 10000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
-            if (const auto pid = daemons::findProcess(kProgram.string(), tagEntry())) return pid;
-            terminal().pump(20);
+            if (const auto pid = daemons::FindProcess(kProgram.string(), TagEntry())) return pid;
+            Terminal().Pump(20);
         }
         return std::nullopt;
     }
-    std::string tagEntry() const { return std::string(kTagVariable) + "=" + tag_; }
+    std::string TagEntry() const { return std::string(kTagVariable) + "=" + tag_; }
 
     static constexpr const char* kTagVariable = "LC_KESTRAVON_TEST";
 
@@ -84,17 +84,17 @@ class RemoteCatalog : public testing::CatalogTerminal {
                   std::map<std::string, std::string> sent, const std::vector<std::string>& options,
                   const std::vector<std::string>& command,
                   std::map<std::string, std::string> clientEnvironment)
-        : CatalogTerminal(sshd.terminalCommand(withTag(std::move(sent), tag), options, command),
-                          withClient(e2e::terminalEnvironment(term, "", "", ""),
-                                     clientEnvironment)),
+        : CatalogTerminal(
+              sshd.TerminalCommand(WithTag(std::move(sent), tag), options, command),
+              WithClient(e2e::TerminalEnvironment(term, "", "", ""), clientEnvironment)),
           tag_(std::move(tag)) {}
 
-    static std::map<std::string, std::string> withClient(
+    static std::map<std::string, std::string> WithClient(
         std::map<std::string, std::string> env, const std::map<std::string, std::string>& more) {
         env.insert(more.begin(), more.end());
         return env;
     }
-    static std::map<std::string, std::string> withTag(std::map<std::string, std::string> sent,
+    static std::map<std::string, std::string> WithTag(std::map<std::string, std::string> sent,
                                                       const std::string& tag) {
         sent[kTagVariable] = tag;
         return sent;
@@ -104,10 +104,10 @@ class RemoteCatalog : public testing::CatalogTerminal {
 };
 
 // Waits until the process has ended; the milliseconds it took, or nothing after timeoutMs.
-inline std::optional<long> millisecondsUntilEnded(pid_t pid, int timeoutMs) {
+inline std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs) {
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::milliseconds(timeoutMs);
-    while (!daemons::hasEnded(pid)) {
+    while (!daemons::HasEnded(pid)) {
         if (std::chrono::steady_clock::now() > end) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -116,7 +116,7 @@ inline std::optional<long> millisecondsUntilEnded(pid_t pid, int timeoutMs) {
         .count();
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
+inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

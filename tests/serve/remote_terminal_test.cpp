@@ -25,60 +25,60 @@ void PrintTo(const TerminalCase& c, std::ostream* os) {
 }
 
 // Pumps until the program has written nothing for 200 ms (at most 5 s).
-void settle(e2e::VtermPty& terminal) {
+void Settle(e2e::VtermPty& terminal) {
     for (int round = 0; round < 50; ++round) {
-        const std::size_t before = terminal.written().size();
-        terminal.pump(200);
-        if (terminal.written().size() == before) return;
+        const std::size_t before = terminal.Written().size();
+        terminal.Pump(200);
+        if (terminal.Written().size() == before) return;
     }
 }
 
-bool showing(const e2e::VtermPty& terminal, int rows, const std::string& text) {
+bool Showing(const e2e::VtermPty& terminal, int rows, const std::string& text) {
     for (int row = 1; row <= rows; ++row) {
-        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
     }
     return false;
 }
 
 // The same keys through the opening screens, the first once the picture stands.
-bool toTheMenuBar(e2e::VtermPty& terminal) {
+bool ToTheMenuBar(e2e::VtermPty& terminal) {
     auto wait = [&](const char* text) {
-        return terminal.waitFor([&] { return showing(terminal, 25, text); }, 10000);
+        return terminal.WaitFor([&] { return Showing(terminal, 25, text); }, 10000);
     };
-    if (!terminal.waitFor([&] { return testing::pictureShown(terminal); }, 10000)) return false;
-    settle(terminal);
-    terminal.character('x');
+    if (!terminal.WaitFor([&] { return testing::PictureShown(terminal); }, 10000)) return false;
+    Settle(terminal);
+    terminal.Character('x');
     if (!wait("NOTICE")) return false;
-    terminal.character(' ');
+    terminal.Character(' ');
     if (!wait("Press [F7]")) return false;
-    terminal.functionKey(7);
+    terminal.FunctionKey(7);
     if (!wait("Spring 1990")) return false;
-    settle(terminal);
+    Settle(terminal);
     return true;
 }
 
-std::string describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell) {
+std::string Describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell) {
     std::ostringstream text;
-    text << "U+" << std::hex << static_cast<unsigned>(cell.chars[0]) << " fg " << terminal.rgbOf(cell.fg)
-         << " bg " << terminal.rgbOf(cell.bg) << std::dec << " bold " << cell.attrs.bold
-         << " reverse " << cell.attrs.reverse;
+    text << "U+" << std::hex << static_cast<unsigned>(cell.chars[0]) << " fg "
+         << terminal.RgbOf(cell.fg) << " bg " << terminal.RgbOf(cell.bg) << std::dec << " bold "
+         << cell.attrs.bold << " reverse " << cell.attrs.reverse;
     return text.str();
 }
 
-::testing::AssertionResult sameScreens(const e2e::VtermPty& local, const e2e::VtermPty& remote,
+::testing::AssertionResult SameScreens(const e2e::VtermPty& local, const e2e::VtermPty& remote,
                                        int columns, int rows) {
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
-            const auto a = local.cell(column, row);
-            const auto b = remote.cell(column, row);
-            if (a.chars[0] != b.chars[0] || local.rgbOf(a.fg) != remote.rgbOf(b.fg) ||
-                local.rgbOf(a.bg) != remote.rgbOf(b.bg) || a.attrs.bold != b.attrs.bold ||
+            const auto a = local.CellAt(column, row);
+            const auto b = remote.CellAt(column, row);
+            if (a.chars[0] != b.chars[0] || local.RgbOf(a.fg) != remote.RgbOf(b.fg) ||
+                local.RgbOf(a.bg) != remote.RgbOf(b.bg) || a.attrs.bold != b.attrs.bold ||
                 a.attrs.reverse != b.attrs.reverse || a.attrs.blink != b.attrs.blink) {
                 return ::testing::AssertionFailure()
-                       << "column " << column << ", row " << row << ": local "
-                       << describe(local, a) << ", over SSH " << describe(remote, b)
-                       << "\nlocal row:  " << local.rowText(row)
-                       << "\nremote row: " << remote.rowText(row);
+                       << "column " << column << ", row " << row << ": local " << Describe(local, a)
+                       << ", over SSH " << Describe(remote, b)
+                       << "\nlocal row:  " << local.RowText(row)
+                       << "\nremote row: " << remote.RowText(row);
             }
         }
     }
@@ -94,38 +94,36 @@ TEST_P(RemoteTerminal, LooksAsOnALocalTerminalThroughResizes) {
     if (*c.lang) sent["LANG"] = c.lang;
     RemoteCatalog visitor(server.sshd, c.term, sent);
     e2e::VtermPty local({kProgram.string(), "--catalog=" + kCatalog.string()},
-                        e2e::terminalEnvironment(c.term, "", "", c.lang));
-    auto& remote = visitor.terminal();
-    ASSERT_TRUE(toTheMenuBar(local)) << "local";
-    ASSERT_TRUE(toTheMenuBar(remote)) << visitor.screen();
-    EXPECT_TRUE(sameScreens(local, remote, 80, 25));
+                        e2e::TerminalEnvironment(c.term, "", "", c.lang));
+    auto& remote = visitor.Terminal();
+    ASSERT_TRUE(ToTheMenuBar(local)) << "local";
+    ASSERT_TRUE(ToTheMenuBar(remote)) << visitor.Screen();
+    EXPECT_TRUE(SameScreens(local, remote, 80, 25));
 
     // Larger, smaller than the catalog needs (its notice), and back.
     for (const auto& [columns, rows] : {std::pair{100, 30}, {70, 20}, {80, 25}}) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
-        local.resize(columns, rows);
-        visitor.resize(columns, rows);
-        settle(local);
-        settle(remote);
-        EXPECT_TRUE(sameScreens(local, remote, columns, rows));
+        local.Resize(columns, rows);
+        visitor.Resize(columns, rows);
+        Settle(local);
+        Settle(remote);
+        EXPECT_TRUE(SameScreens(local, remote, columns, rows));
     }
-    EXPECT_TRUE(showing(remote, 25, "Spring 1990"));
+    EXPECT_TRUE(Showing(remote, 25, "Spring 1990"));
     // And a key after it all still acts the same at both ends.
-    local.key(VTERM_KEY_ENTER);
-    remote.key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(remote.waitFor([&] { return showing(remote, 25, "Parts Selection"); }));
-    settle(local);
-    settle(remote);
-    EXPECT_TRUE(sameScreens(local, remote, 80, 25));
+    local.Key(VTERM_KEY_ENTER);
+    remote.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(remote.WaitFor([&] { return Showing(remote, 25, "Parts Selection"); }));
+    Settle(local);
+    Settle(remote);
+    EXPECT_TRUE(SameScreens(local, remote, 80, 25));
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndLocale, RemoteTerminal,
-                         ::testing::Values(TerminalCase{"tmux-256color", "C.UTF-8"},
-                                           TerminalCase{"tmux-256color", ""},
-                                           TerminalCase{"xterm-256color", "C.UTF-8"},
-                                           TerminalCase{"xterm-256color", ""},
-                                           TerminalCase{"linux", "C.UTF-8"},
-                                           TerminalCase{"linux", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    TermAndLocale, RemoteTerminal,
+    ::testing::Values(TerminalCase{"tmux-256color", "C.UTF-8"}, TerminalCase{"tmux-256color", ""},
+                      TerminalCase{"xterm-256color", "C.UTF-8"}, TerminalCase{"xterm-256color", ""},
+                      TerminalCase{"linux", "C.UTF-8"}, TerminalCase{"linux", ""}));
 
 }  // namespace
 }  // namespace kestravon::serve

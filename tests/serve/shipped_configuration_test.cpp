@@ -12,15 +12,15 @@
 namespace kestravon::serve {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
+std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-bool hasLine(const std::string& text, const std::string& wanted) {
-    for (const auto& line : linesOf(text)) {
+bool HasLine(const std::string& text, const std::string& wanted) {
+    for (const auto& line : LinesOf(text)) {
         if (line == wanted) return true;
     }
     return false;
@@ -28,22 +28,22 @@ bool hasLine(const std::string& text, const std::string& wanted) {
 
 TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOfAnyKind) {
     CatalogServer server;
-    const std::string visitor = server.sshd.effectiveConfiguration();
-    ASSERT_TRUE(hasLine(visitor, "permittty yes")) << visitor;
+    const std::string visitor = server.sshd.EffectiveConfiguration();
+    ASSERT_TRUE(HasLine(visitor, "permittty yes")) << visitor;
     for (const char* line :
          {"disableforwarding yes", "allowtcpforwarding no", "allowagentforwarding no",
           "allowstreamlocalforwarding no", "x11forwarding no", "permittunnel no",
           "permitlisten none", "permitopen none", "gatewayports no", "permituserrc no",
           "permituserenvironment no", "authenticationmethods publickey", "maxsessions 1"}) {
-        EXPECT_TRUE(hasLine(visitor, line)) << line << "\n" << visitor;
+        EXPECT_TRUE(HasLine(visitor, line)) << line << "\n" << visitor;
     }
-    EXPECT_TRUE(hasLine(visitor, "forcecommand exec " + kProgram.string() +
+    EXPECT_TRUE(HasLine(visitor, "forcecommand exec " + kProgram.string() +
                                      " --catalog=" + kCatalog.string() +
-                                     " --printer-dir=" + server.inboxDir.path().string()))
+                                     " --printer-dir=" + server.inboxDir.Path().string()))
         << visitor;
     // Exactly the locale is accepted from the client.
     std::vector<std::string> accepted;
-    for (const auto& line : linesOf(visitor)) {
+    for (const auto& line : LinesOf(visitor)) {
         if (line.starts_with("acceptenv ")) accepted.push_back(line);
     }
     EXPECT_EQ(accepted, (std::vector<std::string>{"acceptenv LANG", "acceptenv LC_*"}));
@@ -51,17 +51,17 @@ TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOf
 
 TEST(ShippedConfiguration, EveryoneElseKeepsTheMainFilesSettings) {
     CatalogServer server;
-    const std::string other = server.sshd.effectiveConfiguration("kestravon-someone-else");
-    EXPECT_TRUE(hasLine(other, "forcecommand none")) << other;
-    EXPECT_TRUE(hasLine(other, "x11forwarding yes")) << other;
-    EXPECT_TRUE(hasLine(other, "allowtcpforwarding yes")) << other;
-    EXPECT_TRUE(hasLine(other, "maxsessions 10")) << other;
+    const std::string other = server.sshd.EffectiveConfiguration("kestravon-someone-else");
+    EXPECT_TRUE(HasLine(other, "forcecommand none")) << other;
+    EXPECT_TRUE(HasLine(other, "x11forwarding yes")) << other;
+    EXPECT_TRUE(HasLine(other, "allowtcpforwarding yes")) << other;
+    EXPECT_TRUE(HasLine(other, "maxsessions 10")) << other;
 }
 
 TEST(ShippedConfiguration, AKeyRestrictedAsTheReadmeSaysStillGetsTheCatalog) {
     CatalogServer server({}, {}, "restrict,pty");
     RemoteCatalog visitor(server.sshd);
-    EXPECT_TRUE(visitor.toTheMenuBar());
+    EXPECT_TRUE(visitor.ToTheMenuBar());
 }
 
 }  // namespace

@@ -11,25 +11,25 @@ namespace {
 
 TEST(InstalledCatalog, FoundBesideTheProgramsWhateverThePrefix) {
     const testing::TempDir prefix;
-    const auto programs = prefix.path() / "bin";
-    const auto catalog = prefix.path() / "share" / "kestravon" / "catalog";
+    const auto programs = prefix.Path() / "bin";
+    const auto catalog = prefix.Path() / "share" / "kestravon" / "catalog";
     std::filesystem::create_directories(programs);
     std::filesystem::create_directories(catalog);
 
     // A folder without the menus is no catalog to start.
-    EXPECT_FALSE(installedCatalogDir(programs / "kestravon"));
-    EXPECT_EQ(installedCatalogHint(programs / "kestravon", "kestravon", "start it with"), "");
+    EXPECT_FALSE(InstalledCatalogDir(programs / "kestravon"));
+    EXPECT_EQ(InstalledCatalogHint(programs / "kestravon", "kestravon", "start it with"), "");
 
     std::ofstream(catalog / "TS.MNU") << "menus";  // names match whatever their case
-    ASSERT_EQ(installedCatalogDir(programs / "kestravon"), catalog);
-    EXPECT_EQ(installedCatalogHint(programs / "kestravon", "kestravon", "start it with"),
+    ASSERT_EQ(InstalledCatalogDir(programs / "kestravon"), catalog);
+    EXPECT_EQ(InstalledCatalogHint(programs / "kestravon", "kestravon", "start it with"),
               "; the sample catalog is in " + catalog.string() +
                   ": start it with kestravon --catalog=" + catalog.string());
-    EXPECT_FALSE(installedCatalogDir({}));
+    EXPECT_FALSE(InstalledCatalogDir({}));
 }
 
 TEST(InstalledCatalog, TheRunningProgramIsKnown) {
-    const auto executable = runningExecutable();
+    const auto executable = RunningExecutable();
     EXPECT_EQ(executable.filename(), "shell_tests");
     EXPECT_TRUE(std::filesystem::exists(executable));
 }

@@ -9,124 +9,124 @@ namespace {
 
 using testing::ShellHarness;
 
-void mark(ShellHarness& h, char ch) {
-    h.console.screen().gotoXY(1, 1);
-    h.console.screen().write(std::string(1, ch));
+void Mark(ShellHarness& h, char ch) {
+    h.console.Screen().GotoXy(1, 1);
+    h.console.Screen().Write(std::string(1, ch));
 }
 
 TEST(ScreenSlots, SaveTakesTheLowestFreeSlotAndRestorePutsTheScreenBack) {
     ShellHarness h;
-    mark(h, '1');
-    EXPECT_EQ(SaveScreen(h.shell), 1);
-    mark(h, '2');
-    EXPECT_EQ(SaveScreen(h.shell), 2);
-    mark(h, '3');
-    EXPECT_EQ(SaveScreen(h.shell), 3);
-    RestoreScreen(h.shell, 2);
-    EXPECT_EQ(h.ch(1, 1), '2');
-    mark(h, '4');
-    EXPECT_EQ(SaveScreen(h.shell), 2);  // slots 1 and 3 full, 2 free
-    mark(h, 'x');
-    RestoreScreen(h.shell, 3);
-    EXPECT_EQ(h.ch(1, 1), '3');
-    mark(h, 'y');
-    RestoreScreen(h.shell, 3);  // the same slot again: nothing changes
-    EXPECT_EQ(h.ch(1, 1), 'y');
-    RestoreScreen(h.shell, 17);  // never used
-    EXPECT_EQ(h.ch(1, 1), 'y');
+    Mark(h, '1');
+    EXPECT_EQ(SaveScreen(h.program), 1);
+    Mark(h, '2');
+    EXPECT_EQ(SaveScreen(h.program), 2);
+    Mark(h, '3');
+    EXPECT_EQ(SaveScreen(h.program), 3);
+    RestoreScreen(h.program, 2);
+    EXPECT_EQ(h.Ch(1, 1), '2');
+    Mark(h, '4');
+    EXPECT_EQ(SaveScreen(h.program), 2);  // slots 1 and 3 full, 2 free
+    Mark(h, 'x');
+    RestoreScreen(h.program, 3);
+    EXPECT_EQ(h.Ch(1, 1), '3');
+    Mark(h, 'y');
+    RestoreScreen(h.program, 3);  // the same slot again: nothing changes
+    EXPECT_EQ(h.Ch(1, 1), 'y');
+    RestoreScreen(h.program, 17);  // never used
+    EXPECT_EQ(h.Ch(1, 1), 'y');
 }
 
 TEST(ScreenSlots, MemoryShortReturnsSlot25AndSavesNothing) {
     ShellHarness h;
-    mark(h, 'a');
-    h.console.heap().setTotal(console::kScreenBytes - 1);
-    EXPECT_EQ(SaveScreen(h.shell), 25);
-    EXPECT_FALSE(h.shell.slots.full(25));
-    mark(h, 'b');
-    RestoreScreen(h.shell, 25);  // empty: the screen is simply not put back
-    EXPECT_EQ(h.ch(1, 1), 'b');
+    Mark(h, 'a');
+    h.console.Heap().SetTotal(console::kScreenBytes - 1);
+    EXPECT_EQ(SaveScreen(h.program), 25);
+    EXPECT_FALSE(h.program.slots.Full(25));
+    Mark(h, 'b');
+    RestoreScreen(h.program, 25);  // empty: the screen is simply not put back
+    EXPECT_EQ(h.Ch(1, 1), 'b');
 }
 
 TEST(ScreenSlots, WhenMemoryRunsShortWhileSlot25IsInUseItsNumberIsAnOrdinarySlot) {
     ShellHarness h;
-    for (int slot = 1; slot <= 24; ++slot) ASSERT_EQ(SaveScreen(h.shell), slot);
-    mark(h, 'o');
-    ASSERT_EQ(SaveScreen(h.shell), 25);                     // another caller's screen
-    h.console.heap().setTotal(25 * console::kScreenBytes);  // nothing left over
-    mark(h, 'n');
-    EXPECT_EQ(SaveScreen(h.shell), 25);  // memory short
-    RestoreScreen(h.shell, 25);          // puts the other caller's screen back
-    EXPECT_EQ(h.ch(1, 1), 'o');
-    EXPECT_FALSE(h.shell.slots.full(25));
+    for (int slot = 1; slot <= 24; ++slot) ASSERT_EQ(SaveScreen(h.program), slot);
+    Mark(h, 'o');
+    ASSERT_EQ(SaveScreen(h.program), 25);                   // another caller's screen
+    h.console.Heap().SetTotal(25 * console::kScreenBytes);  // nothing left over
+    Mark(h, 'n');
+    EXPECT_EQ(SaveScreen(h.program), 25);  // memory short
+    RestoreScreen(h.program, 25);          // puts the other caller's screen back
+    EXPECT_EQ(h.Ch(1, 1), 'o');
+    EXPECT_FALSE(h.program.slots.Full(25));
 }
 
 TEST(ScreenSlots, AllSlotsFullSavesNothingAndRestoringThatNumberDoesNothing) {
     ShellHarness h;
-    for (int slot = 1; slot <= 25; ++slot) ASSERT_EQ(SaveScreen(h.shell), slot);
-    EXPECT_TRUE(h.shell.slots.allFull());
-    mark(h, 'z');
-    const std::uint8_t slot = SaveScreen(h.shell);
+    for (int slot = 1; slot <= 25; ++slot) ASSERT_EQ(SaveScreen(h.program), slot);
+    EXPECT_TRUE(h.program.slots.AllFull());
+    Mark(h, 'z');
+    const std::uint8_t slot = SaveScreen(h.program);
     EXPECT_EQ(slot, ScreenSlots::kNoSlot);
-    RestoreScreen(h.shell, slot);
-    EXPECT_EQ(h.ch(1, 1), 'z');
-    EXPECT_TRUE(h.shell.slots.full(25));  // nobody's screen was lost
+    RestoreScreen(h.program, slot);
+    EXPECT_EQ(h.Ch(1, 1), 'z');
+    EXPECT_TRUE(h.program.slots.Full(25));  // nobody's screen was lost
 }
 
 TEST(ScreenServices, FlushKeysWaitsForOneKeyAndSwallowsWhatWasTypedAhead) {
     ShellHarness h;
-    h.backend.type("{<Up>x}y");
-    FlushKeys(h.shell);
-    EXPECT_FALSE(h.console.keyPressed());
-    EXPECT_EQ(h.console.readKey(), 'y');
+    h.backend.Type("{<Up>x}y");
+    FlushKeys(h.program);
+    EXPECT_FALSE(h.console.KeyPressed());
+    EXPECT_EQ(h.console.ReadKey(), 'y');
 }
 
 TEST(ScreenServices, AMessageTooLongForTheBoxIsBrokenAtASpaceAndNothingIsCut) {
     ShellHarness h;
-    h.backend.type("x");
-    showFileProblem(h.shell, "self.ref",
+    h.backend.Type("x");
+    ShowFileProblem(h.program, "self.ref",
                     "record 1 names part family 255, which CWLSSGBT.dat does not hold, and "
                     "nothing of the message is lost");
-    const auto& frames = h.backend.frames();
+    const auto& frames = h.backend.Frames();
     ASSERT_FALSE(frames.empty());
     const console::Frame& shown = frames.back();
     int first = 0;
     for (int row = 1; row <= console::kRows && first == 0; ++row) {
-        if (shown.rowText(row).find("self.ref: record 1") != std::string::npos) first = row;
+        if (shown.RowText(row).find("self.ref: record 1") != std::string::npos) first = row;
     }
     ASSERT_NE(first, 0);
     // "hold," would end in column 75 of the text: the line ends before the word.
-    EXPECT_NE(shown.rowText(first).find("CWLSSGBT.dat does not "), std::string::npos)
-        << shown.rowText(first);
-    EXPECT_NE(shown.rowText(first + 1).find(" hold, and nothing of the message is lost "),
+    EXPECT_NE(shown.RowText(first).find("CWLSSGBT.dat does not "), std::string::npos)
+        << shown.RowText(first);
+    EXPECT_NE(shown.RowText(first + 1).find(" hold, and nothing of the message is lost "),
               std::string::npos)
-        << shown.rowText(first + 1);
-    EXPECT_EQ(h.row(first).find("self.ref"), std::string::npos) << "the screen is put back";
+        << shown.RowText(first + 1);
+    EXPECT_EQ(h.Row(first).find("self.ref"), std::string::npos) << "the screen is put back";
 }
 
 TEST(ScreenServices, DrawShadowWritesTwoShadeCellsAndKeepsTheAttribute) {
     ShellHarness h;
-    h.console.screen().gotoXY(10, 3);
-    h.console.screen().setAttribute(0x1E);
-    DrawShadow(h.shell);
-    EXPECT_EQ(h.ch(10, 3), 0xB1);
-    EXPECT_EQ(h.ch(11, 3), 0xB1);
-    EXPECT_EQ(h.attr(11, 3), 0x08);
-    EXPECT_EQ(h.console.screen().attribute(), 0x1E);
-    EXPECT_EQ(h.console.screen().whereX(), 12);
+    h.console.Screen().GotoXy(10, 3);
+    h.console.Screen().SetAttribute(0x1E);
+    DrawShadow(h.program);
+    EXPECT_EQ(h.Ch(10, 3), 0xB1);
+    EXPECT_EQ(h.Ch(11, 3), 0xB1);
+    EXPECT_EQ(h.Attr(11, 3), 0x08);
+    EXPECT_EQ(h.console.Screen().Attribute(), 0x1E);
+    EXPECT_EQ(h.console.Screen().WhereX(), 12);
 }
 
 TEST(ScreenServices, CursorShapesFollowTheAdapterNotForceMono) {
     ShellHarness colourForced(false, true);
-    CursorOff(colourForced.shell);
-    EXPECT_FALSE(colourForced.console.cursorVisible());
-    CursorOn(colourForced.shell);
-    EXPECT_TRUE(colourForced.console.cursorVisible());
+    CursorOff(colourForced.program);
+    EXPECT_FALSE(colourForced.console.CursorVisible());
+    CursorOn(colourForced.program);
+    EXPECT_TRUE(colourForced.console.CursorVisible());
 
     ShellHarness mono(true);
-    CursorOff(mono.shell);
-    EXPECT_FALSE(mono.console.cursorVisible());
-    CursorOn(mono.shell);
-    EXPECT_TRUE(mono.console.cursorVisible());
+    CursorOff(mono.program);
+    EXPECT_FALSE(mono.console.CursorVisible());
+    CursorOn(mono.program);
+    EXPECT_TRUE(mono.console.CursorVisible());
 }
 
 }  // namespace

@@ -8,18 +8,18 @@
 
 #include "console/console.h"
 #include "console/headless_backend.h"
-#include "shell/shell.h"
+#include "shell/program.h"
 #include "tests/support/fixture_catalog.h"
 
 namespace kestravon::testing {
 
 // Records which subsystem actions the menus started.
 struct RecordedActions : shell::ProgramActions {
-    void RunLookup(shell::Shell&, std::uint8_t kind) override {
+    void RunLookup(shell::Program&, std::uint8_t kind) override {
         calls.push_back("lookup " + std::to_string(kind));
     }
-    void RunMailForm(shell::Shell&) override { calls.push_back("form"); }
-    void runParametricInquiry(shell::Shell&) override { calls.push_back("inquiry"); }
+    void RunMailForm(shell::Program&) override { calls.push_back("form"); }
+    void RunParametricInquiry(shell::Program&) override { calls.push_back("inquiry"); }
     std::vector<std::string> calls;
 };
 
@@ -29,15 +29,15 @@ struct BasicShellHarness {
     explicit BasicShellHarness(bool monoDisplay = false, bool forceMono = false,
                                console::PrinterSettings printer = {})
         : backend("", monoDisplay),
-          console(backend, console::CatalogDir(catalog.dir()), std::move(printer)),
-          shell(console, actions) {
-        shell.display.MonoDisplay = monoDisplay;
-        shell.display.ForceMono = forceMono;
+          console(backend, console::CatalogDir(catalog.Dir()), std::move(printer)),
+          program(console, actions) {
+        program.display.MonoDisplay = monoDisplay;
+        program.display.ForceMono = forceMono;
     }
 
     // Runs f, which is expected to end the program, and returns how it ended.
     template <typename F>
-    console::ProgramExit expectExit(F&& f) {
+    console::ProgramExit ExpectExit(F&& f) {
         try {
             f();
         } catch (const console::ProgramExit& exit) {
@@ -48,24 +48,24 @@ struct BasicShellHarness {
     }
 
     // The screen as the program holds it now (not only the last presented frame).
-    std::string row(int r) { return console.screen().rowText(r); }
-    std::uint8_t ch(int column, int r) { return console.screen().cell(column, r).ch; }
-    std::uint8_t attr(int column, int r) { return console.screen().cell(column, r).attr; }
+    std::string Row(int r) { return console.Screen().RowText(r); }
+    std::uint8_t Ch(int column, int r) { return console.Screen().CellAt(column, r).ch; }
+    std::uint8_t Attr(int column, int r) { return console.Screen().CellAt(column, r).attr; }
 
     FixtureCatalog catalog;
     Backend backend;
     console::Console console;
     RecordedActions actions;
-    shell::Shell shell;
+    shell::Program program;
 };
 
 using ShellHarness = BasicShellHarness<>;
 
 // Help pages 1..n, page k titled "Page k" with one line "Help k".
-inline std::vector<shell::HelpPage> numberedHelpPages(int n) {
+inline std::vector<shell::HelpPage> NumberedHelpPages(int n) {
     std::vector<shell::HelpPage> pages;
     for (int k = 1; k <= n; ++k) {
-        pages.push_back(helpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
+        pages.push_back(HelpPage("Page " + std::to_string(k), {"Help " + std::to_string(k)}));
     }
     return pages;
 }

@@ -9,9 +9,9 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string compile(std::string_view source, Diagnostics& all) {
+std::string Compile(std::string_view source, Diagnostics& all) {
     FileDiagnostics d(all, "documents/X.Doc.txt");
-    return compileDocument(source, d);
+    return CompileDocument(source, d);
 }
 
 TEST(DocumentMarkupTest, Markup) {
@@ -38,8 +38,8 @@ TEST(DocumentMarkupTest, Markup) {
     };
     for (const auto& c : cases) {
         Diagnostics all;
-        EXPECT_EQ(compile(c.source, all), c.bytes) << c.source;
-        EXPECT_FALSE(all.hasErrors()) << c.source;
+        EXPECT_EQ(Compile(c.source, all), c.bytes) << c.source;
+        EXPECT_FALSE(all.HasErrors()) << c.source;
     }
 }
 
@@ -56,9 +56,9 @@ TEST(DocumentMarkupTest, RefusedWithTheLine) {
     };
     for (const auto& [source, message] : cases) {
         Diagnostics all;
-        compile(source, all);
-        EXPECT_TRUE(all.mentions(message)) << source;
-        EXPECT_TRUE(all.mentions("documents/X.Doc.txt")) << source;
+        Compile(source, all);
+        EXPECT_TRUE(all.Mentions(message)) << source;
+        EXPECT_TRUE(all.Mentions("documents/X.Doc.txt")) << source;
     }
 }
 
@@ -75,15 +75,15 @@ TEST(DocumentMarkupTest, DecompiledBytesCompileBack) {
     };
     for (const auto& bytes : samples) {
         Diagnostics all;
-        const std::string text = decompileDocument(bytes);
+        const std::string text = DecompileDocument(bytes);
         std::string expected = bytes.substr(0, std::min(bytes.find('\x1A'), bytes.size()));
         if (const auto end = expected.find('\x1B'); end != std::string::npos) {
             expected.resize(end + 1);
         } else {
             expected += '\x1A';
         }
-        EXPECT_EQ(compile(text, all), expected) << text;
-        EXPECT_FALSE(all.hasErrors()) << text;
+        EXPECT_EQ(Compile(text, all), expected) << text;
+        EXPECT_FALSE(all.HasErrors()) << text;
     }
 }
 
@@ -105,9 +105,9 @@ TEST(DocumentMarkupTest, RandomDocumentsCompileBack) {
             readable += '\x1A';
         }
         Diagnostics all;
-        const std::string text = decompileDocument(bytes);
-        ASSERT_EQ(compile(text, all), readable) << text;
-        ASSERT_FALSE(all.hasErrors());
+        const std::string text = DecompileDocument(bytes);
+        ASSERT_EQ(Compile(text, all), readable) << text;
+        ASSERT_FALSE(all.HasErrors());
     }
 }
 

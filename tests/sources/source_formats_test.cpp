@@ -13,7 +13,7 @@ using selection::Real6;
 TEST(CsvTest, Dialect) {
     Diagnostics all;
     FileDiagnostics d(all, "t.csv");
-    const auto rows = parseCsv(
+    const auto rows = ParseCsv(
         "a,b,c\n"
         "\n"
         "# comment\n"
@@ -22,7 +22,7 @@ TEST(CsvTest, Dialect) {
         ",,\n"
         "last,line,no-newline",
         d);
-    EXPECT_FALSE(all.hasErrors());
+    EXPECT_FALSE(all.HasErrors());
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].line, 4);
     EXPECT_EQ(rows[1].fields, (std::vector<std::string>{"x", "y", "z"}));
@@ -40,30 +40,30 @@ TEST(CsvTest, ProblemsAreReportedAtTheirLine) {
     for (const auto& [text, message] : cases) {
         Diagnostics all;
         FileDiagnostics d(all, "t.csv");
-        parseCsv(text, d);
-        EXPECT_TRUE(all.mentions(message)) << text;
+        ParseCsv(text, d);
+        EXPECT_TRUE(all.Mentions(message)) << text;
     }
 }
 
 TEST(CsvTest, TableByHeader) {
     Diagnostics all;
     FileDiagnostics d(all, "t.csv");
-    const auto table = readCsvTable("b,a\n2,1\n3\n", {"a", "b"}, d);
+    const auto table = ReadCsvTable("b,a\n2,1\n3\n", {"a", "b"}, d);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rows.size(), 1u);
     EXPECT_EQ(table->rows[0].fields, (std::vector<std::string>{"1", "2"}));
-    EXPECT_TRUE(all.mentions("line 3: 1 field where the header has 2"));
+    EXPECT_TRUE(all.Mentions("line 3: 1 field where the header has 2"));
     Diagnostics wrong;
     FileDiagnostics w(wrong, "t.csv");
-    EXPECT_FALSE(readCsvTable("a,c\n", {"a", "b"}, w));
-    EXPECT_TRUE(wrong.mentions("line 1: the header row must name the columns a,b"));
+    EXPECT_FALSE(ReadCsvTable("a,c\n", {"a", "b"}, w));
+    EXPECT_TRUE(wrong.Mentions("line 1: the header row must name the columns a,b"));
 }
 
 TEST(CsvTest, WrittenFieldsReadBack) {
     const std::vector<std::string> fields{"plain", "", " spaced ", "a,b", "q\"uote", "#hash", "µ"};
     Diagnostics all;
     FileDiagnostics d(all, "t.csv");
-    const auto rows = parseCsv(csvLine(fields) + "\n" + csvLine({""}) + "\n", d);
+    const auto rows = ParseCsv(CsvLine(fields) + "\n" + CsvLine({""}) + "\n", d);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].fields, fields);
     EXPECT_EQ(rows[1].fields, (std::vector<std::string>{""}));
@@ -127,20 +127,20 @@ TEST(QuantityTest, AsAPersonWritesThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto result = parseQuantity(c.text, c.unit);
+        const auto result = ParseQuantity(c.text, c.unit);
         ASSERT_EQ(result.value.has_value(), c.decimal != nullptr) << result.error;
         if (c.decimal) {
-            EXPECT_TRUE(result.value->sameBytes(*Real6::parseDecimal(c.decimal)));
+            EXPECT_TRUE(result.value->SameBytes(*Real6::ParseDecimal(c.decimal)));
         } else {
             EXPECT_FALSE(result.error.empty());
         }
     }
-    EXPECT_EQ(parseQuantity("10x", "%").error,
+    EXPECT_EQ(ParseQuantity("10x", "%").error,
               "\"10x\": unit \"x\" is not the column's unit \"%\"");
     // A number written wrongly says what one looks like; 1m is no megohm.
-    EXPECT_EQ(parseQuantity("4x7", "Ohms").error,
+    EXPECT_EQ(ParseQuantity("4x7", "Ohms").error,
               "\"4x7\" is not a resistance such as 4700, 4.7k, 4k7, 4.7e3, 4R7 or 4.7k\u03a9");
-    EXPECT_EQ(parseQuantity("1m", "Ohms").error,
+    EXPECT_EQ(ParseQuantity("1m", "Ohms").error,
               "\"1m\": m (milli) is not taken for ohms; mega is M");
 }
 
@@ -150,11 +150,11 @@ TEST(QuantityTest, FormattedBackExactly) {
         {"2500000", "2.5M"}, {"1250", "1250"}, {"1234567", "1234567"}, {"0.5", "0.5"},
     };
     for (const auto& [value, text] : ohms) {
-        const Real6 real = *Real6::parseDecimal(value);
-        EXPECT_EQ(formatQuantity(real, true), text);
-        EXPECT_TRUE(parseQuantity(formatQuantity(real, true), "Ohms").value->sameBytes(real));
+        const Real6 real = *Real6::ParseDecimal(value);
+        EXPECT_EQ(FormatQuantity(real, true), text);
+        EXPECT_TRUE(ParseQuantity(FormatQuantity(real, true), "Ohms").value->SameBytes(real));
     }
-    EXPECT_EQ(formatQuantity(*Real6::parseDecimal("2000000")), "2000000");
+    EXPECT_EQ(FormatQuantity(*Real6::ParseDecimal("2000000")), "2000000");
 }
 
 TEST(QuantityTest, Availability) {
@@ -177,50 +177,50 @@ TEST(QuantityTest, Availability) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto result = parseAvailability(c.text);
+        const auto result = ParseAvailability(c.text);
         ASSERT_EQ(result.mask.has_value(), c.mask.has_value()) << result.error;
         if (c.mask) {
-            EXPECT_EQ(selection::maskFromReal6(*result.mask), *c.mask);
+            EXPECT_EQ(selection::MaskFromReal6(*result.mask), *c.mask);
         }
     }
-    EXPECT_EQ(formatAvailability(selection::maskToReal6(0x3FFFFu)), "10-1M");
-    EXPECT_EQ(formatAvailability(selection::maskToReal6(0x80003u)), "10 20 5M");
-    EXPECT_EQ(formatAvailability(selection::maskToReal6(0)), "");
-    EXPECT_EQ(formatAvailability(*Real6::parseDecimal("3.5")), "=3.5");
-    EXPECT_EQ(formatAvailability(*Real6::parseDecimal("2000000")), "=2000000");
+    EXPECT_EQ(FormatAvailability(selection::MaskToReal6(0x3FFFFu)), "10-1M");
+    EXPECT_EQ(FormatAvailability(selection::MaskToReal6(0x80003u)), "10 20 5M");
+    EXPECT_EQ(FormatAvailability(selection::MaskToReal6(0)), "");
+    EXPECT_EQ(FormatAvailability(*Real6::ParseDecimal("3.5")), "=3.5");
+    EXPECT_EQ(FormatAvailability(*Real6::ParseDecimal("2000000")), "=2000000");
     for (std::uint32_t mask : {0u, 1u, 0x155u, 0xFFFFFu, 0x80001u, 0x7u}) {
-        const auto text = formatAvailability(selection::maskToReal6(mask));
-        EXPECT_EQ(selection::maskFromReal6(*parseAvailability(text).mask), mask) << text;
+        const auto text = FormatAvailability(selection::MaskToReal6(mask));
+        EXPECT_EQ(selection::MaskFromReal6(*ParseAvailability(text).mask), mask) << text;
     }
-    EXPECT_TRUE(parseAvailability("=3.5").mask->sameBytes(*Real6::parseDecimal("3.5")));
+    EXPECT_TRUE(ParseAvailability("=3.5").mask->SameBytes(*Real6::ParseDecimal("3.5")));
 }
 
 TEST(CatalogTextTest, CodePage437BothWays) {
-    EXPECT_EQ(toCatalogText("½ µ ° ± ╔═╗ ▒"), "\xAB \xE6 \xF8 \xF1 \xC9\xCD\xBB \xB1");
-    EXPECT_EQ(toCatalogText("μ"), "\xE6");  // Greek mu is taken for the micro sign
-    EXPECT_EQ(toCatalogText(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+    EXPECT_EQ(ToCatalogText("½ µ ° ± ╔═╗ ▒"), "\xAB \xE6 \xF8 \xF1 \xC9\xCD\xBB \xB1");
+    EXPECT_EQ(ToCatalogText("μ"), "\xE6");  // Greek mu is taken for the micro sign
+    EXPECT_EQ(ToCatalogText(std::string_view("a\0b", 3)), std::string("a\0b", 3));
     TextError error;
-    EXPECT_FALSE(toCatalogText("price €5", &error));
+    EXPECT_FALSE(ToCatalogText("price €5", &error));
     EXPECT_EQ(error.offset, 6u);
     EXPECT_EQ(error.message, "character U+20AC \"€\" is not in code page 437");
-    EXPECT_FALSE(toCatalogText("tab\there", &error));
-    EXPECT_FALSE(toCatalogText("\xFF", &error));
+    EXPECT_FALSE(ToCatalogText("tab\there", &error));
+    EXPECT_FALSE(ToCatalogText("\xFF", &error));
     EXPECT_EQ(error.message, "the text is not valid UTF-8");
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-    EXPECT_EQ(toCatalogText(fromCatalogText(all)), all);
+    EXPECT_EQ(ToCatalogText(FromCatalogText(all)), all);
 }
 
 TEST(CatalogTextTest, Lines) {
-    const auto source = splitSourceLines("one\r\ntwo\n\nlast");
+    const auto source = SplitSourceLines("one\r\ntwo\n\nlast");
     ASSERT_EQ(source.size(), 4u);
     EXPECT_EQ(source[0].text, "one");
     EXPECT_TRUE(source[2].ended);
     EXPECT_EQ(source[2].text, "");
     EXPECT_FALSE(source[3].ended);
-    EXPECT_EQ(splitSourceLines("a\n").size(), 1u);
-    EXPECT_TRUE(splitSourceLines("").empty());
-    EXPECT_EQ(splitTextFileLines("a\r\nb\rc\nd\r\n\x1A"
+    EXPECT_EQ(SplitSourceLines("a\n").size(), 1u);
+    EXPECT_TRUE(SplitSourceLines("").empty());
+    EXPECT_EQ(SplitTextFileLines("a\r\nb\rc\nd\r\n\x1A"
                                  "e"),
               (std::vector<std::string>{"a", "b", "c", "d"}));
 }
@@ -234,7 +234,7 @@ TEST(QuotedStringTest, EscapesWhatTomlAndJsonStringsNeed) {
         {"tab\tend\r\n", R"("tab\u0009end\u000D\u000A")"},
         {std::string_view("\0\x1F\x7F", 3), R"("\u0000\u001F\u007F")"},
     };
-    for (const auto& [text, quoted] : cases) EXPECT_EQ(tomlString(text), quoted) << text;
+    for (const auto& [text, quoted] : cases) EXPECT_EQ(TomlString(text), quoted) << text;
 }
 
 }  // namespace

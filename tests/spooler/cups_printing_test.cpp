@@ -27,112 +27,118 @@ constexpr const char* kQueue = "kestravon-office";
 
 // The printout the form gives for these keys, as the spooler gets it (UTF-8), made by the
 // same program on the headless back-end into a file.
-std::string expectedJob() {
+std::string ExpectedJob() {
     testing::TempDir dir;
-    const auto file = dir.path() / "job";
+    const auto file = dir.Path() / "job";
     std::string keys = "x<Space><F7>m<Enter><Enter>12/22/26" + kName;
     for (int field = 2; field < 10; ++field) keys += "<Enter>";
     keys += "01890<Esc><Enter>";
     console::HeadlessBackend backend(keys);
-    testing::runProgram(backend, kBinary / "catalog", {},
+    testing::RunProgram(backend, kBinary / "catalog", {},
                         console::PrinterSettings{console::PrinterSettings::Kind::kFile,
                                                  file.string(), console::PrinterEncoding::kUtf8});
-    return testing::readFileText(file);
+    return testing::ReadFileText(file);
 }
 
 // The real program in a terminal, with no printer option, lp pointed at the scheduler.
 class Printing : public ::testing::Test {
   protected:
     Printing() {
-        cups.addFileQueue(kQueue, device());
-        cups.makeDefault(kQueue);
+        cups_.AddFileQueue(kQueue, Device());
+        cups_.MakeDefault(kQueue);
     }
 
-    std::filesystem::path device() const { return scratch.path() / "device"; }
-    std::string received() const { return testing::readFileText(device()); }
+    std::filesystem::path Device() const { return scratch_.Path() / "device"; }
+    std::string Received() const { return testing::ReadFileText(Device()); }
     // Waits until the device holds at least `bytes` bytes (at most 10 s).
-    bool receivedAtLeast(std::size_t bytes) const {
-        for (int i = 0; i < 1000 && received().size() < bytes; ++i) {
+    bool ReceivedAtLeast(std::size_t bytes) const {
+        for (int i = 0; i < 1000 && Received().size() < bytes; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return received().size() >= bytes;
+        return Received().size() >= bytes;
     }
 
-    std::unique_ptr<testing::CatalogTerminal> startAtThePrintItem() {
-        auto env = e2e::terminalEnvironment("xterm-256color");
-        for (const auto& [name, value] : cups.clientEnvironment()) env[name] = value;
+    std::unique_ptr<testing::CatalogTerminal> StartAtThePrintItem() {
+        auto env = e2e::TerminalEnvironment("xterm-256color");
+        for (const auto& [name, value] : cups_.ClientEnvironment()) env[name] = value;
         auto catalog = std::make_unique<testing::CatalogTerminal>(
             std::vector<std::string>{(kBinary / "kestravon").string(),
                                      "--catalog=" + (kBinary / "catalog").string()},
             env);
-        if (!catalog->toTheMenuBar() || !catalog->toThePrintItem(kName)) return nullptr;
+        if (!catalog->ToTheMenuBar() || !catalog->ToThePrintItem(kName)) return nullptr;
         return catalog;
     }
 
-    testing::TempDir scratch;
-    daemons::PrivateCupsd cups;
+    testing::TempDir scratch_;
+    daemons::PrivateCupsd cups_;
 };
 
 TEST_F(Printing, TheFormReachesTheDefaultQueuesDeviceByteForByte) {
-    const std::string job = expectedJob();
+    const std::string job = ExpectedJob();
     ASSERT_TRUE(job.ends_with("\x0C\r\n")) << job;
-    auto catalog = startAtThePrintItem();
+    auto catalog = StartAtThePrintItem();
     ASSERT_TRUE(catalog);
-    ASSERT_TRUE(catalog->print()) << catalog->screen();
-    ASSERT_TRUE(receivedAtLeast(job.size())) << cups.log();
+    ASSERT_TRUE(catalog->Print()) << catalog->Screen();
+    ASSERT_TRUE(ReceivedAtLeast(job.size())) << cups_.Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nothing more comes
-    EXPECT_EQ(received(), job);
+    EXPECT_EQ(Received(), job);
 }
 
 TEST_F(Printing, LpFailingIsPrinterNotReadyAndNothingIsPrinted) {
     const std::vector<std::pair<const char*, std::function<void()>>> failures{
-        {"the queue refuses jobs", [&] { cups.administer({"cupsreject", kQueue}); }},
-        {"no default queue", [&] { cups.administer({"lpadmin", "-x", kQueue}); }},
-        {"the scheduler gone", [&] { cups.stop(); }},
+        {"the queue refuses jobs",
+         [&] {
+             cups_.Administer({"cupsreject", kQueue});
+         }},
+        {"no default queue",
+         [&] {
+             cups_.Administer({"lpadmin", "-x", kQueue});
+         }},
+        {"the scheduler gone", [&] { cups_.Stop(); }},
     };
     for (const auto& [what, fail] : failures) {
         SCOPED_TRACE(what);
-        auto catalog = startAtThePrintItem();
+        auto catalog = StartAtThePrintItem();
         ASSERT_TRUE(catalog);
         fail();
-        catalog->terminal().key(VTERM_KEY_ENTER);
-        ASSERT_TRUE(catalog->waitShowing("Printer Not Ready"));
-        catalog->terminal().character('c');  // Cancel Printing
-        catalog->terminal().key(VTERM_KEY_ENTER);
-        ASSERT_TRUE(catalog->terminal().waitFor([&] {
-            return !catalog->showing("Printer Not Ready") && catalog->showing("Print the Form");
+        catalog->Terminal().Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(catalog->WaitShowing("Printer Not Ready"));
+        catalog->Terminal().Character('c');  // Cancel Printing
+        catalog->Terminal().Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(catalog->Terminal().WaitFor([&] {
+            return !catalog->Showing("Printer Not Ready") && catalog->Showing("Print the Form");
         }));
-        EXPECT_EQ(received(), "");
+        EXPECT_EQ(Received(), "");
     }
 }
 
 TEST_F(Printing, TryAgainOnceTheQueueTakesJobsPrintsTheFormOnce) {
-    const std::string job = expectedJob();
-    auto catalog = startAtThePrintItem();
+    const std::string job = ExpectedJob();
+    auto catalog = StartAtThePrintItem();
     ASSERT_TRUE(catalog);
-    cups.administer({"cupsreject", kQueue});
-    catalog->terminal().key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(catalog->waitShowing("Printer Not Ready"));
-    cups.administer({"cupsaccept", kQueue});
-    ASSERT_TRUE(catalog->tryAgain()) << catalog->screen();
-    ASSERT_TRUE(receivedAtLeast(job.size())) << cups.log();
+    cups_.Administer({"cupsreject", kQueue});
+    catalog->Terminal().Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(catalog->WaitShowing("Printer Not Ready"));
+    cups_.Administer({"cupsaccept", kQueue});
+    ASSERT_TRUE(catalog->TryAgain()) << catalog->Screen();
+    ASSERT_TRUE(ReceivedAtLeast(job.size())) << cups_.Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(received(), job);
+    EXPECT_EQ(Received(), job);
 }
 
 TEST_F(Printing, AStoppedQueueKeepsTheJobUntilItIsStarted) {
     // A queue that accepts jobs but does not print them yet: the spooler has the form, so
     // the printer is ready; the paper comes when the queue starts.
-    const std::string job = expectedJob();
-    cups.administer({"cupsdisable", kQueue});
-    auto catalog = startAtThePrintItem();
+    const std::string job = ExpectedJob();
+    cups_.Administer({"cupsdisable", kQueue});
+    auto catalog = StartAtThePrintItem();
     ASSERT_TRUE(catalog);
-    ASSERT_TRUE(catalog->print()) << catalog->screen();
+    ASSERT_TRUE(catalog->Print()) << catalog->Screen();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(received(), "");
-    cups.administer({"cupsenable", kQueue});
-    ASSERT_TRUE(receivedAtLeast(job.size())) << cups.log();
-    EXPECT_EQ(received(), job);
+    EXPECT_EQ(Received(), "");
+    cups_.Administer({"cupsenable", kQueue});
+    ASSERT_TRUE(ReceivedAtLeast(job.size())) << cups_.Log();
+    EXPECT_EQ(Received(), job);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@ namespace kestravon::testing {
 // Many cells have a colour: the picture, in block characters or, without a UTF-8 locale,
 // in coloured spaces. A key should wait for it: one typed while the program still asks the
 // terminal what it can do is taken for part of the answer.
-inline bool pictureShown(const e2e::VtermPty& terminal) {
+inline bool PictureShown(const e2e::VtermPty& terminal) {
     int coloured = 0;
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            const auto cell = terminal.cell(column, row);
+            const auto cell = terminal.CellAt(column, row);
             coloured += VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 0 : 1;
         }
     }

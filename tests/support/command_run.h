@@ -20,23 +20,23 @@ struct CommandRun {
     std::string err;
 };
 
-inline std::string readFileText(const std::filesystem::path& path) {
+inline std::string ReadFileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline CommandRun runCommand(const std::string& command) {
+inline CommandRun RunCommand(const std::string& command) {
     const TempDir scratch;
-    const auto out = scratch.path() / "out";
-    const auto err = scratch.path() / "err";
+    const auto out = scratch.Path() / "out";
+    const auto err = scratch.Path() / "err";
     const std::string line =
         "( " + command + " ) > '" + out.string() + "' 2> '" + err.string() + "' < /dev/null";
     const int raw = std::system(line.c_str());
-    return CommandRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFileText(out), readFileText(err)};
+    return CommandRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileText(out), ReadFileText(err)};
 }
 
-inline std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 }  // namespace kestravon::testing

@@ -2,6 +2,7 @@
 // Small catalogs for screen tests, written into a fresh temporary directory with the
 // program's own record writers.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,42 +23,42 @@ class FixtureCatalog {
     FixtureCatalog(const FixtureCatalog&) = delete;
     FixtureCatalog& operator=(const FixtureCatalog&) = delete;
 
-    const std::filesystem::path& dir() const { return dir_.path(); }
+    const std::filesystem::path& Dir() const { return dir_.Path(); }
 
-    void writeBytes(std::string_view name, std::span<const std::uint8_t> bytes) const {
-        std::ofstream out(dir() / std::string(name), std::ios::binary | std::ios::trunc);
+    void WriteBytes(std::string_view name, std::span<const std::uint8_t> bytes) const {
+        std::ofstream out(Dir() / std::string(name), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
     }
-    void writeText(std::string_view name, std::string_view text) const {
-        writeBytes(name,
+    void WriteText(std::string_view name, std::string_view text) const {
+        WriteBytes(name,
                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
-    void remove(std::string_view name) const { std::filesystem::remove(dir() / std::string(name)); }
+    void Remove(std::string_view name) const { std::filesystem::remove(Dir() / std::string(name)); }
 
     // Records of any type with a serialise(), one after the other.
     template <typename Record>
-    void writeRecords(std::string_view name, const std::vector<Record>& records) const {
+    void WriteRecords(std::string_view name, const std::vector<Record>& records) const {
         std::vector<std::uint8_t> bytes;
         for (const auto& record : records) {
-            const auto raw = record.serialise();
+            const auto raw = record.Serialise();
             bytes.insert(bytes.end(), raw.begin(), raw.end());
         }
-        writeBytes(name, bytes);
+        WriteBytes(name, bytes);
     }
 
-    void writeMenus(const std::vector<shell::PanelRecord>& menus) const {
-        writeRecords("ts.mnu", menus);
+    void WriteMenus(const std::vector<shell::PanelRecord>& menus) const {
+        WriteRecords("ts.mnu", menus);
     }
-    void writeHelp(const std::vector<shell::HelpPage>& pages) const {
-        writeRecords("ts.hlp", pages);
+    void WriteHelp(const std::vector<shell::HelpPage>& pages) const {
+        WriteRecords("ts.hlp", pages);
     }
 
   private:
     TempDir dir_;
 };
 
-inline shell::PanelRecord panel(std::string title, int left, int top,
+inline shell::PanelRecord Panel(std::string title, int left, int top,
                                 std::vector<std::pair<std::string, std::uint8_t>> items,
                                 std::vector<std::string> info = {}, std::uint8_t helpPage = 1) {
     shell::PanelRecord p;
@@ -69,20 +70,22 @@ inline shell::PanelRecord panel(std::string title, int left, int top,
     p.HighlightColor = 0x4F;
     p.HelpPageNo = helpPage;
     p.ItemCount = static_cast<std::uint8_t>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        p.Items[i] = items[i].first;
-        p.Actions[i] = items[i].second;
+    int i = 0;
+    for (const auto& [text, action] : items) {
+        ++i;
+        p.Items[i] = text;
+        p.Actions[i] = action;
     }
     p.InfoCount = static_cast<std::uint8_t>(info.size());
-    for (std::size_t i = 0; i < info.size(); ++i) p.InfoLines[i] = info[i];
+    std::copy(info.begin(), info.end(), p.InfoLines.begin());
     return p;
 }
 
-inline shell::HelpPage helpPage(std::string title, std::vector<std::string> lines) {
+inline shell::HelpPage HelpPage(std::string title, std::vector<std::string> lines) {
     shell::HelpPage page;
     page.Title = std::move(title);
     page.LineCount = static_cast<std::uint8_t>(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) page.Lines[i] = lines[i];
+    std::copy(lines.begin(), lines.end(), page.Lines.begin());
     return page;
 }
 

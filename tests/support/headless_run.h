@@ -14,11 +14,11 @@ struct RunResult {
     console::ProgramExit exit;
 };
 
-inline RunResult runProgram(console::HeadlessBackend& backend, const std::filesystem::path& dir,
+inline RunResult RunProgram(console::HeadlessBackend& backend, const std::filesystem::path& dir,
                             std::vector<std::string> arguments = {},
                             console::PrinterSettings printer = {}) {
     try {
-        app::runCatalog(backend, app::ProgramSetup{console::CatalogDir(dir), std::move(arguments),
+        app::RunCatalog(backend, app::ProgramSetup{console::CatalogDir(dir), std::move(arguments),
                                                    std::move(printer)});
     } catch (const console::ProgramExit& exit) {
         return RunResult{exit};

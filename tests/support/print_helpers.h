@@ -22,7 +22,7 @@
 
 namespace kestravon::testing {
 
-inline std::string readFile(const std::filesystem::path& path) {
+inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -30,7 +30,7 @@ inline std::string readFile(const std::filesystem::path& path) {
 }
 
 // A shell script in the test's folder that the printer runs.
-inline std::filesystem::path writeScript(const std::filesystem::path& dir, std::string_view name,
+inline std::filesystem::path WriteScript(const std::filesystem::path& dir, std::string_view name,
                                          std::string_view body) {
     const auto path = dir / name;
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
@@ -62,7 +62,7 @@ class FileSizeLimit {
 
 // A command that never ends and does not read: it writes its own process id and that of
 // a child it starts into pids, and with ignoreTerm neither of them heeds SIGTERM.
-inline std::string stuckCommand(const std::filesystem::path& pids, bool ignoreTerm) {
+inline std::string StuckCommand(const std::filesystem::path& pids, bool ignoreTerm) {
     const std::string file = "'" + pids.string() + "'";
     return std::string(ignoreTerm ? "trap '' TERM; " : "") + "echo $$ >> " + file +
            "; sleep 3600 & echo $! >> " + file + "; wait";
@@ -72,10 +72,10 @@ inline std::string stuckCommand(const std::filesystem::path& pids, bool ignoreTe
 // test that goes wrong ends); asks counts the questions.
 struct GiveUpWhen : console::PrinterWait {
     explicit GiveUpWhen(std::function<bool()> done) : done_(std::move(done)) {}
-    void begin() override { startMs_ = console::monotonicMs(); }
-    bool keepWaiting() override {
+    void Begin() override { startMs_ = console::MonotonicMs(); }
+    bool KeepWaiting() override {
         ++asks;
-        givenUpAtMs = console::monotonicMs();
+        givenUpAtMs = console::MonotonicMs();
         return !done_() && givenUpAtMs - startMs_ < 20000;
     }
     int asks = 0;
@@ -88,7 +88,7 @@ struct GiveUpWhen : console::PrinterWait {
 
 // Runs count processes that print job(i) through printers of these settings, all let go at
 // once, calling meanwhile again and again while they run; how many of them printed.
-inline int printAtOnce(
+inline int PrintAtOnce(
     const console::PrinterSettings& settings, int count, const std::function<std::string(int)>& job,
     const std::function<void()>& meanwhile = [] {}) {
     int gate[2];
@@ -102,7 +102,7 @@ inline int printAtOnce(
             char byte;
             (void)::read(gate[0], &byte, 1);  // returns when the parent lets everyone go
             console::Printer printer(settings);
-            ::_exit(printer.print(text) ? 0 : 1);
+            ::_exit(printer.Print(text) ? 0 : 1);
         }
         if (pid > 0) children.push_back(pid);
     }

@@ -21,7 +21,7 @@ struct ProcessState {
 };
 
 // Nothing when the process is not there.
-inline std::optional<ProcessState> processState(pid_t pid) {
+inline std::optional<ProcessState> ProcessStateOf(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat;
     if (!std::getline(in, stat)) return std::nullopt;
@@ -35,15 +35,15 @@ inline std::optional<ProcessState> processState(pid_t pid) {
     return process;
 }
 
-inline bool processRuns(pid_t pid) {
-    const auto process = processState(pid);
+inline bool ProcessRuns(pid_t pid) {
+    const auto process = ProcessStateOf(pid);
     return process && process->state != 'Z';
 }
 
 // Whether the process has ended within ms: a SIGKILL is delivered when the process is next
 // scheduled, which on a busy machine takes a while.
-inline bool endsWithin(pid_t pid, int ms) {
-    for (int waited = 0; processRuns(pid); waited += 5) {
+inline bool EndsWithin(pid_t pid, int ms) {
+    for (int waited = 0; ProcessRuns(pid); waited += 5) {
         if (waited >= ms) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -51,21 +51,21 @@ inline bool endsWithin(pid_t pid, int ms) {
 }
 
 // The processes of the group that have not ended.
-inline std::vector<pid_t> runningInGroup(pid_t group) {
+inline std::vector<pid_t> RunningInGroup(pid_t group) {
     std::vector<pid_t> members;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = std::stoi(name);
-        const auto process = processState(pid);
+        const auto process = ProcessStateOf(pid);
         if (process && process->group == group && process->state != 'Z') members.push_back(pid);
     }
     return members;
 }
 
 // The process ids a test's command wrote into a file, one a line.
-inline std::vector<pid_t> pidsIn(const std::filesystem::path& file) {
+inline std::vector<pid_t> PidsIn(const std::filesystem::path& file) {
     std::vector<pid_t> pids;
     std::ifstream in(file);
     for (pid_t pid = 0; in >> pid;) pids.push_back(pid);

@@ -21,52 +21,52 @@ class TmuxSession {
   public:
     TmuxSession() : socket_("kestravon-e2e-" + std::to_string(::getpid())) {}
     ~TmuxSession() {
-        runCommand(tmux() + " kill-server");
+        RunCommand(Tmux() + " kill-server");
         std::error_code ignored;
-        std::filesystem::remove(exitFile(), ignored);
+        std::filesystem::remove(ExitFile(), ignored);
     }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
-    static bool available() { return runCommand("command -v tmux").status == 0; }
+    static bool Available() { return RunCommand("command -v tmux").status == 0; }
 
-    std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+    std::string Tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
 
-    // Runs a shell command line in the session; its exit status is kept for exitStatus.
+    // Runs a shell command line in the session; its exit status is kept for ExitStatus.
     // The pane stays a while after it ends, so its last screen can still be read.
-    void start(const std::string& command) {
-        std::filesystem::remove(exitFile());
-        runCommand(tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "; echo $? > " +
-                   exitFile().string() + "; sleep 5'");
+    void Start(const std::string& command) {
+        std::filesystem::remove(ExitFile());
+        RunCommand(Tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "; echo $? > " +
+                   ExitFile().string() + "; sleep 5'");
     }
-    void keys(const std::string& keys) { runCommand(tmux() + " send-keys -t main " + keys); }
-    std::string screen() const { return runCommand(tmux() + " capture-pane -p -t main").out; }
-    std::string coloured() const { return runCommand(tmux() + " capture-pane -p -e -t main").out; }
+    void Keys(const std::string& keys) { RunCommand(Tmux() + " send-keys -t main " + keys); }
+    std::string Screen() const { return RunCommand(Tmux() + " capture-pane -p -t main").out; }
+    std::string Coloured() const { return RunCommand(Tmux() + " capture-pane -p -e -t main").out; }
 
     // From now on, what the program writes to the terminal is appended to path.
-    void logOutput(const std::string& path) {
-        runCommand(tmux() + " pipe-pane -o -t main 'cat >> " + path + "'");
+    void LogOutput(const std::string& path) {
+        RunCommand(Tmux() + " pipe-pane -o -t main 'cat >> " + path + "'");
     }
 
     // Waits until condition() holds; false after the time-out.
-    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) const {
-        return waitUntil(condition, timeoutMs);
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000) const {
+        return WaitUntil(condition, timeoutMs);
     }
     // Waits until the screen shows text; false after the time-out.
-    bool waitFor(const std::string& text, int timeoutMs = 5000) const {
-        return waitUntil([&] { return screen().find(text) != std::string::npos; }, timeoutMs);
+    bool WaitFor(const std::string& text, int timeoutMs = 5000) const {
+        return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, timeoutMs);
     }
     // Waits until the screen no longer shows text; false after the time-out.
-    bool waitForGone(const std::string& text, int timeoutMs = 5000) const {
-        return waitUntil([&] { return screen().find(text) == std::string::npos; }, timeoutMs);
+    bool WaitForGone(const std::string& text, int timeoutMs = 5000) const {
+        return WaitUntil([&] { return Screen().find(text) == std::string::npos; }, timeoutMs);
     }
 
     // The exit status of the command, once it has ended; -1 after the time-out.
-    int exitStatus(int timeoutMs = 5000) const {
+    int ExitStatus(int timeoutMs = 5000) const {
         int code = -1;
-        waitUntil(
+        WaitUntil(
             [&] {
-                std::ifstream in(exitFile());
+                std::ifstream in(ExitFile());
                 return static_cast<bool>(in >> code);
             },
             timeoutMs);
@@ -74,11 +74,11 @@ class TmuxSession {
     }
 
   private:
-    std::filesystem::path exitFile() const {
+    std::filesystem::path ExitFile() const {
         return std::filesystem::temp_directory_path() / (socket_ + ".exit");
     }
     template <typename Condition>
-    static bool waitUntil(Condition&& condition, int timeoutMs) {
+    static bool WaitUntil(Condition&& condition, int timeoutMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             if (condition()) return true;
@@ -91,7 +91,7 @@ class TmuxSession {
 };
 
 // Row `row` (from 1) of a captured screen.
-inline std::string line(const std::string& screen, int row) {
+inline std::string Line(const std::string& screen, int row) {
     std::istringstream in(screen);
     std::string text;
     for (int r = 1; r <= row && std::getline(in, text); ++r) {
@@ -101,19 +101,19 @@ inline std::string line(const std::string& screen, int row) {
 
 // Starts a catalog program with the shell command line `command` and answers the sample
 // catalog's opening screens up to the menu bar: the picture, the notice and the terms.
-inline void startAtTheMenuBar(TmuxSession& tmux, const std::string& command) {
-    tmux.start(command);
+inline void StartAtTheMenuBar(TmuxSession& tmux, const std::string& command) {
+    tmux.Start(command);
     // The manufacturer picture: drawn with block characters inside tmux, never blank.
-    ASSERT_TRUE(tmux.waitFor("\xe2\x96")) << tmux.screen();
-    tmux.keys("Down");  // an extended key ends it and leaves nothing behind
+    ASSERT_TRUE(tmux.WaitFor("\xe2\x96")) << tmux.Screen();
+    tmux.Keys("Down");  // an extended key ends it and leaves nothing behind
 
-    ASSERT_TRUE(tmux.waitFor("NOTICE")) << tmux.screen();
-    EXPECT_NE(line(tmux.screen(), 25).find("KESTRAVON Catalog software  (C) 1990"),
+    ASSERT_TRUE(tmux.WaitFor("NOTICE")) << tmux.Screen();
+    EXPECT_NE(Line(tmux.Screen(), 25).find("KESTRAVON Catalog software  (C) 1990"),
               std::string::npos);
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.waitFor("Press [F7] if you accept these terms")) << tmux.screen();
-    tmux.keys("F7");
-    ASSERT_TRUE(tmux.waitFor("Spring 1990")) << tmux.screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("Press [F7] if you accept these terms")) << tmux.Screen();
+    tmux.Keys("F7");
+    ASSERT_TRUE(tmux.WaitFor("Spring 1990")) << tmux.Screen();
 }
 
 }  // namespace kestravon::testing

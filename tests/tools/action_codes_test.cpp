@@ -7,8 +7,8 @@ namespace {
 
 TEST(ActionCodesTest, EveryCodeHasATextThatReadsBack) {
     for (int code = 0; code < 256; ++code) {
-        const std::string text = actionText(static_cast<std::uint8_t>(code));
-        EXPECT_EQ(parseAction(text), code) << text;
+        const std::string text = ActionText(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(ParseAction(text), code) << text;
     }
     const std::pair<const char*, int> named[] = {
         {"none", 0},         {"submenu 1", 1},    {"submenu 25", 25}, {"document 1", 26},
@@ -17,21 +17,21 @@ TEST(ActionCodesTest, EveryCodeHasATextThatReadsBack) {
         {"logo", 201},       {"inquiry", 202},    {"close", 254},     {"quit", 255},
         {"code 60", 60},
     };
-    for (const auto& [text, code] : named) EXPECT_EQ(parseAction(text), code) << text;
-    EXPECT_EQ(actionText(60), "code 60");
-    EXPECT_EQ(actionText(77), "lookup cross");
+    for (const auto& [text, code] : named) EXPECT_EQ(ParseAction(text), code) << text;
+    EXPECT_EQ(ActionText(60), "code 60");
+    EXPECT_EQ(ActionText(77), "lookup cross");
     for (const char* bad :
          {"submenu 0", "submenu 26", "help", "code 256", "choice 50", "Quit", ""}) {
-        EXPECT_FALSE(parseAction(bad)) << bad;
+        EXPECT_FALSE(ParseAction(bad)) << bad;
     }
-    EXPECT_EQ(decodeAction(30).kind, ActionKind::kDocument);
-    EXPECT_EQ(decodeAction(30).target, 5);
-    EXPECT_EQ(decodeAction(77).target, 2);
+    EXPECT_EQ(DecodeAction(30).kind, ActionKind::kDocument);
+    EXPECT_EQ(DecodeAction(30).target, 5);
+    EXPECT_EQ(DecodeAction(77).target, 2);
     // Codes 79-100 start the browser for kinds it has no file for.
-    EXPECT_EQ(decodeAction(90).kind, ActionKind::kLookup);
-    EXPECT_EQ(decodeAction(90).target, 15);
-    EXPECT_EQ(actionText(90), "code 90");
-    EXPECT_EQ(decodeAction(60).kind, ActionKind::kNone);
+    EXPECT_EQ(DecodeAction(90).kind, ActionKind::kLookup);
+    EXPECT_EQ(DecodeAction(90).target, 15);
+    EXPECT_EQ(ActionText(90), "code 90");
+    EXPECT_EQ(DecodeAction(60).kind, ActionKind::kNone);
 }
 
 }  // namespace

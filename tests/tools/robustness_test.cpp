@@ -18,7 +18,7 @@ using testing::TempDir;
 
 enum class Damage { kTruncate, kFlip, kRandom, kEmpty, kGrow };
 
-std::string damaged(const std::string& bytes, Damage damage, std::mt19937& random) {
+std::string Damaged(const std::string& bytes, Damage damage, std::mt19937& random) {
     std::string out = bytes;
     switch (damage) {
         case Damage::kTruncate:
@@ -45,7 +45,7 @@ std::string damaged(const std::string& bytes, Damage damage, std::mt19937& rando
 }
 
 TEST(RobustnessTest, CheckAndDumpSurviveDamagedFiles) {
-    const FileTree good = testing::buildFixture();
+    const FileTree good = testing::BuildFixture();
     std::mt19937 random(4242);
     for (int trial = 0; trial < 60; ++trial) {
         FileTree files = good;
@@ -53,22 +53,22 @@ TEST(RobustnessTest, CheckAndDumpSurviveDamagedFiles) {
         const bool all = trial % 10 == 0;
         for (auto& [name, bytes] : files) {
             if (all || random() % 4 == 0) {
-                bytes = damaged(bytes, static_cast<Damage>(random() % 5), random);
+                bytes = Damaged(bytes, static_cast<Damage>(random() % 5), random);
             }
         }
         TempDir dir;
-        testing::writeTree(dir.path(), files);
+        testing::WriteTree(dir.Path(), files);
         Diagnostics checked;
-        checkCatalog(dir.path(), checked);
+        CheckCatalog(dir.Path(), checked);
         Diagnostics dumped;
-        const FileTree sources = decompileCatalog(dir.path(), dumped);
+        const FileTree sources = DecompileCatalog(dir.Path(), dumped);
         // A dump of whatever was readable builds again, or says why not.
         TempDir src;
-        testing::writeTree(src.path(), sources);
+        testing::WriteTree(src.Path(), sources);
         Diagnostics rebuilt;
-        compileCatalog(src.path(), rebuilt);
+        CompileCatalog(src.Path(), rebuilt);
         for (const auto* d : {&checked, &dumped, &rebuilt}) {
-            for (const auto& diagnostic : d->all()) EXPECT_FALSE(diagnostic.message.empty());
+            for (const auto& diagnostic : d->All()) EXPECT_FALSE(diagnostic.message.empty());
         }
     }
 }
@@ -80,28 +80,28 @@ TEST(RobustnessTest, CheckReportsAFolderOfNoise) {
                              "zipindex.dat", "zipdata.dat", "mail.Doc", "Notice.Doc", "x.pic"}) {
         std::string noise(random() % 9000, '\0');
         for (char& c : noise) c = static_cast<char>(random() % 256);
-        testing::writeFile(dir.path() / name, noise);
+        testing::WriteFile(dir.Path() / name, noise);
     }
     Diagnostics diagnostics;
-    checkCatalog(dir.path(), diagnostics);
-    EXPECT_TRUE(diagnostics.hasErrors());
+    CheckCatalog(dir.Path(), diagnostics);
+    EXPECT_TRUE(diagnostics.HasErrors());
     Diagnostics none;
-    checkCatalog(dir.path() / "missing", none);
-    EXPECT_TRUE(none.mentions("is not a catalog folder"));
+    CheckCatalog(dir.Path() / "missing", none);
+    EXPECT_TRUE(none.Mentions("is not a catalog folder"));
 }
 
 TEST(RobustnessTest, BuildSurvivesNoiseSources) {
     std::mt19937 random(11);
     for (int trial = 0; trial < 20; ++trial) {
-        FileTree sources = testing::fixtureSources();
+        FileTree sources = testing::FixtureSources();
         for (auto& [name, text] : sources) {
-            if (random() % 3 == 0) text = damaged(text, static_cast<Damage>(random() % 5), random);
+            if (random() % 3 == 0) text = Damaged(text, static_cast<Damage>(random() % 5), random);
         }
         TempDir src;
-        testing::writeTree(src.path(), sources);
+        testing::WriteTree(src.Path(), sources);
         Diagnostics diagnostics;
-        compileCatalog(src.path(), diagnostics);
-        for (const auto& d : diagnostics.all()) EXPECT_FALSE(d.file.empty());
+        CompileCatalog(src.Path(), diagnostics);
+        for (const auto& d : diagnostics.All()) EXPECT_FALSE(d.file.empty());
     }
 }
 

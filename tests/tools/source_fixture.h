@@ -19,37 +19,37 @@ namespace kestravon::tools::testing {
 
 using kestravon::testing::TempDir;
 
-inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline void writeTree(const std::filesystem::path& root, const FileTree& files) {
-    for (const auto& [name, bytes] : files) writeFile(root / name, bytes);
+inline void WriteTree(const std::filesystem::path& root, const FileTree& files) {
+    for (const auto& [name, bytes] : files) WriteFile(root / name, bytes);
 }
 
-inline FileTree readTree(const std::filesystem::path& root) {
+inline FileTree ReadTree(const std::filesystem::path& root) {
     FileTree files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) {
             files[std::filesystem::relative(entry.path(), root).generic_string()] =
-                readWholeFile(entry.path()).value_or("");
+                ReadWholeFile(entry.path()).value_or("");
         }
     }
     return files;
 }
 
 // A picture with a few stripes in all four colours.
-inline std::string stripedPng() {
+inline std::string StripedPng() {
     console::CgaImage image;
     for (int y = 0; y < console::kCgaHeight; ++y) {
-        for (int x = 0; x < console::kCgaWidth; ++x) image.setPixel(x, y, (x / 8 + y / 50) % 4);
+        for (int x = 0; x < console::kCgaWidth; ++x) image.SetPixel(x, y, (x / 8 + y / 50) % 4);
     }
-    return sources::pngPictureBytes(image);
+    return sources::PngPictureBytes(image);
 }
 
-inline std::string helpPages() {
+inline std::string HelpPages() {
     std::string text;
     for (int p = 1; p <= 22; ++p) {
         text += "[[page]]\nnumber = " + std::to_string(p) + "\ntitle = \"Page " +
@@ -66,7 +66,7 @@ inline std::string helpPages() {
 }
 
 // The source files of the fixture catalog.
-inline FileTree fixtureSources() {
+inline FileTree FixtureSources() {
     FileTree files;
     files["menus.toml"] = R"(# A small catalog for the tools tests.
 [[menu]]
@@ -175,13 +175,13 @@ items = [
 ]
 )";
     files["documents.toml"] = "names = [\"Guide.Doc\"]\n";
-    files["help.toml"] = helpPages();
+    files["help.toml"] = HelpPages();
     files["documents/Notice.Doc.txt"] =
         "NOTICE\n\nThis *fixture catalog is made up; **stars** and a \\\\ backslash.\n\\page\n"
         "Page two, with ½ and µ.\n";
     files["documents/Guide.Doc.txt"] = "The guide.\\bell\n\\end\n";
-    files["pictures/Vorlan.png"] = stripedPng();
-    files["pictures/VESKlogo.png"] = stripedPng();
+    files["pictures/Vorlan.png"] = StripedPng();
+    files["pictures/VESKlogo.png"] = StripedPng();
     files["series.toml"] = R"([[series]]
 code = "CCLSSLBT"
 columns = [
@@ -235,19 +235,19 @@ columns = [
 }
 
 // The fixture sources written into a folder.
-inline void writeFixtureSources(const std::filesystem::path& root) {
-    writeTree(root, fixtureSources());
+inline void WriteFixtureSources(const std::filesystem::path& root) {
+    WriteTree(root, FixtureSources());
 }
 
 // The fixture compiled in memory; the test fails when it does not build.
-inline FileTree buildFixture() {
+inline FileTree BuildFixture() {
     TempDir src;
-    writeFixtureSources(src.path());
+    WriteFixtureSources(src.Path());
     sources::Diagnostics diagnostics;
-    FileTree files = compileCatalog(src.path(), diagnostics);
+    FileTree files = CompileCatalog(src.Path(), diagnostics);
     std::ostringstream messages;
-    diagnostics.print(messages);
-    EXPECT_FALSE(diagnostics.hasErrors()) << messages.str();
+    diagnostics.Print(messages);
+    EXPECT_FALSE(diagnostics.HasErrors()) << messages.str();
     return files;
 }
 

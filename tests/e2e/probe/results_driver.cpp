@@ -24,40 +24,40 @@ int main(int argc, char** argv) {
     console::TerminalBackend backend;
     console::Console console(backend, console::CatalogDir(argv[1]));
     app::CatalogActions actions;
-    shell::Shell shell(console, actions);
-    shell.display.MonoDisplay = console.startupVideoMode() == console::VideoMode::kMonoText;
-    shell.display.ForceMono = argc > 3 && argv[3][0] == 'm';
-    shell::CursorOff(shell);
-    shell::LoadHelpPages(shell);
+    shell::Program program(console, actions);
+    program.display.MonoDisplay = console.StartupVideoMode() == console::VideoMode::kMonoText;
+    program.display.ForceMono = argc > 3 && argv[3][0] == 'm';
+    shell::CursorOff(program);
+    shell::LoadHelpPages(program);
 
     selection::InquiryState state;
-    const auto header = selection::findSeriesHeader(console.catalog(), argv[2]);
-    const auto families = selection::readPartRecords(console.catalog(), argv[2]);
-    if (!header || !families) console.endProgram(2, "no such series");
+    const auto header = selection::FindSeriesHeader(console.Catalog(), argv[2]);
+    const auto families = selection::ReadPartRecords(console.Catalog(), argv[2]);
+    if (!header || !families) console.EndProgram(2, "no such series");
     state.Header = *header;
     for (const selection::PartRecord& family : *families) {
-        const auto mask = selection::maskFromReal6(family.value(4));
+        const auto mask = selection::MaskFromReal6(family.Value(4));
         for (int j = 1; j <= selection::kStandardValueCount; ++j) {
-            if (!selection::maskHas(mask, j)) continue;
+            if (!selection::MaskHas(mask, j)) continue;
             selection::PartRecord part = family;
-            part.value(4) = selection::Real6::fromDouble(selection::standardOhms(j));
+            part.Value(4) = selection::Real6::FromDouble(selection::StandardOhms(j));
             const auto at = part.ModelNumber.find('@');
             if (at != std::string::npos) {
                 part.ModelNumber.replace(at, 1, selection::StandardCode(j));
             }
-            selection::addFoundPart(console.heap(), state, part);
+            selection::AddFoundPart(console.Heap(), state, part);
         }
     }
     // Something beneath the list that differs from row to row, as the inquiry's screens do.
-    auto& screen = console.screen();
+    auto& screen = console.Screen();
     for (int row = 1; row <= 24; ++row) {
-        shell::writeAt(shell, 75, row, 0x1E, "row" + std::to_string(row));
+        shell::WriteAt(program, 75, row, 0x1E, "row" + std::to_string(row));
     }
 
-    selection::BrowseResults(shell, state);
-    shell::writeAt(shell, 1, 24, 0x0F, "list closed");
-    while (console.readKey() != 'q') {
+    selection::BrowseResults(program, state);
+    shell::WriteAt(program, 1, 24, 0x0F, "list closed");
+    while (console.ReadKey() != 'q') {
     }
-    screen.setAttribute(0x07);
-    console.endProgram(0);
+    screen.SetAttribute(0x07);
+    console.EndProgram(0);
 }

@@ -31,7 +31,7 @@ class Log {
     ~Log() {
         if (file_) std::fclose(file_);
     }
-    void line(const std::string& text) {
+    void Line(const std::string& text) {
         if (!file_) return;
         std::fputs((text + "\n").c_str(), file_);
         std::fflush(file_);
@@ -41,7 +41,7 @@ class Log {
     std::FILE* file_;
 };
 
-const char* protocolName(console::PictureProtocol protocol) {
+const char* ProtocolName(console::PictureProtocol protocol) {
     switch (protocol) {
         case console::PictureProtocol::kKitty:
             return "kitty";
@@ -57,66 +57,66 @@ const char* protocolName(console::PictureProtocol protocol) {
 
 // A real fault, a store into a read-only page: one that the sanitizers' own checks do not
 // catch first (they end the program without a signal).
-void crash() {
+void Crash() {
     void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     *static_cast<volatile char*>(page) = 1;
 }
 
-void runProbe(console::TerminalBackend& backend, Log& log) {
+void RunProbe(console::TerminalBackend& backend, Log& log) {
     console::Console console(backend, console::CatalogDir("."));
-    log.line("setup depth=" + std::to_string(static_cast<int>(backend.colourDepth())) +
-             " mono=" + std::to_string(backend.monochromeDisplay()) +
-             " pictures=" + protocolName(backend.pictureProtocol()));
-    log.line(std::string("glyphs=") +
-             (backend.glyphSet() == console::GlyphSet::kAscii ? "ascii" : "unicode"));
+    log.Line("setup depth=" + std::to_string(static_cast<int>(backend.ColourDepthInUse())) +
+             " mono=" + std::to_string(backend.MonochromeDisplay()) +
+             " pictures=" + ProtocolName(backend.PictureProtocolInUse()));
+    log.Line(std::string("glyphs=") +
+             (backend.GlyphSetInUse() == console::GlyphSet::kAscii ? "ascii" : "unicode"));
 
-    console.setCursorShape(0x26, 7);
-    probe::drawProbeScreen(console.screen());
-    auto before = backend.bytesWritten();
-    console.present();
-    log.line("frame bytes=" + std::to_string(backend.bytesWritten() - before));
-    log.line("ready");
+    console.SetCursorShape(0x26, 7);
+    probe::DrawProbeScreen(console.Screen());
+    auto before = backend.BytesWritten();
+    console.Present();
+    log.Line("frame bytes=" + std::to_string(backend.BytesWritten() - before));
+    log.Line("ready");
 
     for (;;) {
-        const int code = console.readKey();
+        const int code = console.ReadKey();
         if (code == 0) {
-            log.line("key 0 " + std::to_string(console.readKey()));
+            log.Line("key 0 " + std::to_string(console.ReadKey()));
             continue;
         }
-        log.line("key " + std::to_string(code));
-        if (code == 'q') console.endProgram(0, "probe finished");
-        if (code == 'x') console.endProgram(3);
+        log.Line("key " + std::to_string(code));
+        if (code == 'q') console.EndProgram(0, "probe finished");
+        if (code == 'x') console.EndProgram(3);
         if (code == 'E') throw std::runtime_error("probe failure");
-        if (code == 'F') crash();
+        if (code == 'F') Crash();
         if (code == 'A') std::abort();
         if (code == 'c') {
-            console.screen().setCell(30, 20, console::Cell{'!', 0x4E});
-            before = backend.bytesWritten();
-            console.present();
-            log.line("change bytes=" + std::to_string(backend.bytesWritten() - before));
+            console.Screen().SetCell(30, 20, console::Cell{'!', 0x4E});
+            before = backend.BytesWritten();
+            console.Present();
+            log.Line("change bytes=" + std::to_string(backend.BytesWritten() - before));
         }
         if (code == 'v') {
-            console.setCursorShape(6, 7);
-            console.screen().gotoXY(10, 20);
-            console.present();
-            log.line("cursor shown");
+            console.SetCursorShape(6, 7);
+            console.Screen().GotoXy(10, 20);
+            console.Present();
+            log.Line("cursor shown");
         }
         if (code == 'p') {
-            console.showPicture(probe::probePicture());
-            log.line("picture shown");
-            console.waitForKey();
-            console.discardPendingKeys();
-            console.setTextMode(console::VideoMode::kColourText);
-            console.setCursorShape(0x26, 7);
-            probe::drawProbeScreen(console.screen());
-            console.present();
-            log.line("picture closed");
+            console.ShowPicture(probe::ProbePicture());
+            log.Line("picture shown");
+            console.WaitForKey();
+            console.DiscardPendingKeys();
+            console.SetTextMode(console::VideoMode::kColourText);
+            console.SetCursorShape(0x26, 7);
+            probe::DrawProbeScreen(console.Screen());
+            console.Present();
+            log.Line("picture closed");
         }
     }
 }
 
 int main(int argc, char** argv) {
     Log log(argc > 1 ? argv[1] : "/dev/null");
-    return console::runOnTerminal(
-        [&](console::TerminalBackend& backend) { runProbe(backend, log); });
+    return console::RunOnTerminal(
+        [&](console::TerminalBackend& backend) { RunProbe(backend, log); });
 }

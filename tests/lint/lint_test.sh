@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The checks of make lint on fixtures of their own: each passes the well-kept file and
+# refuses its fault, naming the file and, for names, every name against the rule and no
+# field of the design's records.
+#   lint_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+source_dir="$1"
+build_dir="$2"
+fixtures="$source_dir/tests/lint/fixtures"
+failures=0
+fail() {
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Runs a check; sets status and output.
+run() {
+    output="$("$@" 2>&1)"
+    status=$?
+}
+
+run "$source_dir/.ci/check-format" "$fixtures/well_kept.cpp" "$fixtures/misnamed.cpp"
+[ "$status" -eq 0 ] || fail "check-format refused laid-out files ($status): $output"
+
+run "$source_dir/.ci/check-format" "$fixtures/well_kept.cpp" "$fixtures/misformatted.cpp"
+[ "$status" -eq 1 ] || fail "check-format passed a file that differs ($status): $output"
+grep -q "differs from .clang-format: $fixtures/misformatted.cpp" <<<"$output" ||
+    fail "check-format did not name misformatted.cpp: $output"
+grep -q "well_kept.cpp" <<<"$output" && fail "check-format named well_kept.cpp: $output"
+
+run "$source_dir/.ci/check-names" "$build_dir" "$fixtures/well_kept.cpp"
+[ "$status" -eq 0 ] || fail "check-names refused well-kept names ($status): $output"
+
+run "$source_dir/.ci/check-names" "$build_dir" "$fixtures/misnamed.cpp"
+[ "$status" -ne 0 ] || fail "check-names passed misnamed.cpp: $output"
+for kind_and_name in "constexpr variable 'maxRows'" "enum constant 'Light'" \
+    "struct 'panel_record'" "member 'ItemCount_'" "method 'next_row'" \
+    "private member 'Row'" "function 'countRows'" "parameter 'Panel'" "variable 'LastRow'"; do
+    grep -q "misnamed.cpp:[0-9]*:[0-9]*: error: invalid case style for $kind_and_name" \
+        <<<"$output" || fail "check-names did not name the $kind_and_name: $output"
+done
+grep -q "'FrameColor'" <<<"$output" && fail "check-names refused the design's FrameColor"
+
+[ "$failures" -eq 0 ] && echo "the format and naming checks refuse their faults and pass the rest"
+exit $((failures > 0))
