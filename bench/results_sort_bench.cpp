@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -86,6 +87,24 @@ std::vector<selection::PartRecord> WholeSeries(const console::CatalogDir& catalo
     return found.FoundParts;
 }
 
+// The program's sort of the parts by columns first and second, each round on a fresh copy
+// of them; the copy alone is taken off, and `reference` is timed beside it.
+void TimeTheSort(benchmark::State& state, SideBySide& timing,
+                 const std::vector<selection::PartRecord>& parts, int first, int second,
+                 const std::function<void()>& reference) {
+    HeadlessShell rig;
+    selection::InquiryState inquiry;
+    for (auto _ : state) {
+        timing.RoundLess(
+            [&] {
+                inquiry.FoundParts = parts;
+                selection::SortResults(rig.program, inquiry, first, second);
+            },
+            [&] { inquiry.FoundParts = parts; }, reference);
+    }
+    state.counters["parts"] = static_cast<double>(parts.size());
+}
+
 // Every family of a full series in every standard value, sorted by the second parameter
 // (50 values) and then the resistance (20), against std::sort of those key pairs.
 void SortTheLargestResultAtTheLimits(benchmark::State& state) {
@@ -100,24 +119,12 @@ void SortTheLargestResultAtTheLimits(benchmark::State& state) {
     constexpr int kSecond = 4;
     std::vector<std::pair<selection::Real6, selection::Real6>> pairs;
     for (const auto& part : parts) pairs.emplace_back(part.Value(kFirst), part.Value(kSecond));
-    HeadlessShell rig;
-    shell::Program& program = rig.program;
-    selection::InquiryState inquiry;
     SideBySide timing;
-    for (auto _ : state) {
-        timing.RoundLess(
-            [&] {
-                inquiry.FoundParts = parts;
-                selection::SortResults(program, inquiry, kFirst, kSecond);
-            },
-            [&] { inquiry.FoundParts = parts; },
-            [&] {
-                auto keys = pairs;
-                std::sort(keys.begin(), keys.end());
-                benchmark::DoNotOptimize(keys.data());
-            });
-    }
-    state.counters["parts"] = static_cast<double>(parts.size());
+    TimeTheSort(state, timing, parts, kFirst, kSecond, [&] {
+        auto keys = pairs;
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+    });
     timing.Report(state, 3.0);
 }
 BENCHMARK(SortTheLargestResultAtTheLimits)->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -135,19 +142,8 @@ void SortTheLargestSampleResult(benchmark::State& state) {
         state.SkipWithError("the sample catalog gives no parts");
         return;
     }
-    HeadlessShell rig;
-    shell::Program& program = rig.program;
-    selection::InquiryState inquiry;
     SideBySide timing;
-    for (auto _ : state) {
-        timing.RoundLess(
-            [&] {
-                inquiry.FoundParts = parts;
-                selection::SortResults(program, inquiry, 1, 2);
-            },
-            [&] { inquiry.FoundParts = parts; }, [] {});
-    }
-    state.counters["parts"] = static_cast<double>(parts.size());
+    TimeTheSort(state, timing, parts, 1, 2, [] {});
     timing.ReportAgainst(state, 0.1, 1.0);
 }
 BENCHMARK(SortTheLargestSampleResult)->Iterations(20)->Unit(benchmark::kMillisecond);

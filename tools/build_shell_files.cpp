@@ -29,6 +29,41 @@ const toml::array* TopArray(const toml::table& file, std::string_view key, FileD
     return items;
 }
 
+// Compiles a file whose only key is the array of tables `kind` ([[menu]], [[page]]): each
+// table, numbered from 1 in file order, into one record by `compileTable`, which reads
+// its fields; a table's `number`, where given, must be its place. Nothing when anything
+// in the file was wrong.
+template <typename CompileTable>
+std::optional<std::string> CompileNumberedTables(const std::filesystem::path& path,
+                                                 const std::string& kind, FileDiagnostics& d,
+                                                 CompileTable compileTable) {
+    const auto file = ParseTomlFile(path, d);
+    if (!file) return std::nullopt;
+    const int errorsBefore = d.All().ErrorCount();
+    std::string bytes;
+    if (const toml::array* tables = TopArray(*file, kind, d)) {
+        for (std::size_t k = 0; k < tables->size(); ++k) {
+            const int number = static_cast<int>(k + 1);
+            const toml::table* table = tables->get(k)->as_table();
+            if (!table) {
+                d.ErrorAtLine(LineOf(*tables->get(k)), "each [[" + kind + "]] must be a table");
+                continue;
+            }
+            TomlFields fields(*table, d, kind + " " + std::to_string(number));
+            if (auto n = fields.Integer("number", 1, 255, false); n && *n != number) {
+                fields.Error(*table->get("number"), "number " + std::to_string(*n) +
+                                                        " is not its place in the file (" +
+                                                        std::to_string(number) + ")");
+            }
+            const auto record = compileTable(*table, fields, number);
+            fields.Finish();
+            Append(bytes, record.Serialise());
+        }
+    }
+    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
+    return bytes;
+}
+
 bool RefuseLineBreaking(const std::string& text, int line, std::string_view what,
                         FileDiagnostics& d) {
     for (char c : text) {
@@ -55,25 +90,9 @@ std::optional<std::string> ReadSource(const std::filesystem::path& path, FileDia
 }
 
 std::optional<std::string> CompileMenus(const std::filesystem::path& path, FileDiagnostics& d) {
-    const auto file = ParseTomlFile(path, d);
-    if (!file) return std::nullopt;
-    const int errorsBefore = d.All().ErrorCount();
-    std::string bytes;
-    if (const toml::array* menus = TopArray(*file, "menu", d)) {
-        for (std::size_t m = 0; m < menus->size(); ++m) {
-            const int number = static_cast<int>(m + 1);
-            const toml::table* table = menus->get(m)->as_table();
-            if (!table) {
-                d.ErrorAtLine(LineOf(*menus->get(m)), "each [[menu]] must be a table");
-                continue;
-            }
-            TomlFields fields(*table, d, "menu " + std::to_string(number));
+    return CompileNumberedTables(
+        path, "menu", d, [&](const toml::table& table, TomlFields& fields, int number) {
             shell::PanelRecord panel;
-            if (auto n = fields.Integer("number", 1, 255, false); n && *n != number) {
-                fields.Error(*table->get("number"), "number " + std::to_string(*n) +
-                                                        " is not its place in the file (" +
-                                                        std::to_string(number) + ")");
-            }
             panel.Title =
                 fields.Text("title", shell::PanelRecord::kTitleCapacity, true).value_or("");
             panel.Left =
@@ -87,8 +106,8 @@ std::optional<std::string> CompileMenus(const std::filesystem::path& path, FileD
             const auto info = fields.TextArray("info", shell::PanelRecord::kLineCapacity, false)
                                   .value_or(std::vector<LineText>{});
             if (info.size() > shell::kPanelLines) {
-                fields.Error(*table->get("info"), "at most " + std::to_string(shell::kPanelLines) +
-                                                      " information lines");
+                fields.Error(*table.get("info"), "at most " + std::to_string(shell::kPanelLines) +
+                                                     " information lines");
             }
             for (int i = 1; i <= static_cast<int>(info.size()) && i <= shell::kPanelLines; ++i) {
                 panel.InfoLines[i] = info[i - 1].text;
@@ -133,12 +152,8 @@ std::optional<std::string> CompileMenus(const std::filesystem::path& path, FileD
                 fields.Integer("info_count", 0, 255, false)
                     .value_or(static_cast<std::int64_t>(
                         std::min<std::size_t>(info.size(), shell::kPanelLines))));
-            fields.Finish();
-            Append(bytes, panel.Serialise());
-        }
-    }
-    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
-    return bytes;
+            return panel;
+        });
 }
 
 std::optional<std::string> CompileDocumentNames(const std::filesystem::path& path,
@@ -160,30 +175,14 @@ std::optional<std::string> CompileDocumentNames(const std::filesystem::path& pat
 }
 
 std::optional<std::string> CompileHelp(const std::filesystem::path& path, FileDiagnostics& d) {
-    const auto file = ParseTomlFile(path, d);
-    if (!file) return std::nullopt;
-    const int errorsBefore = d.All().ErrorCount();
-    std::string bytes;
-    if (const toml::array* pages = TopArray(*file, "page", d)) {
-        for (std::size_t p = 0; p < pages->size(); ++p) {
-            const int number = static_cast<int>(p + 1);
-            const toml::table* table = pages->get(p)->as_table();
-            if (!table) {
-                d.ErrorAtLine(LineOf(*pages->get(p)), "each [[page]] must be a table");
-                continue;
-            }
-            TomlFields fields(*table, d, "page " + std::to_string(number));
-            if (auto n = fields.Integer("number", 1, 255, false); n && *n != number) {
-                fields.Error(*table->get("number"), "number " + std::to_string(*n) +
-                                                        " is not its place in the file (" +
-                                                        std::to_string(number) + ")");
-            }
+    return CompileNumberedTables(
+        path, "page", d, [](const toml::table& table, TomlFields& fields, int) {
             shell::HelpPage page;
             page.Title = fields.Text("title", shell::HelpPage::kTitleCapacity, true).value_or("");
             const auto lines = fields.TextArray("lines", shell::HelpPage::kLineCapacity, false)
                                    .value_or(std::vector<LineText>{});
             if (lines.size() > shell::kHelpLines) {
-                fields.Error(*table->get("lines"),
+                fields.Error(*table.get("lines"),
                              "a page has at most " + std::to_string(shell::kHelpLines) + " lines");
             }
             for (int i = 1; i <= static_cast<int>(lines.size()) && i <= shell::kHelpLines; ++i) {
@@ -193,12 +192,8 @@ std::optional<std::string> CompileHelp(const std::filesystem::path& path, FileDi
                 fields.Integer("line_count", 0, 255, false)
                     .value_or(static_cast<std::int64_t>(
                         std::min<std::size_t>(lines.size(), shell::kHelpLines))));
-            fields.Finish();
-            Append(bytes, page.Serialise());
-        }
-    }
-    if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
-    return bytes;
+            return page;
+        });
 }
 
 std::optional<std::string> CompileTextLines(const std::filesystem::path& path, FileDiagnostics& d) {

@@ -33,14 +33,8 @@ SeriesHeader SampleSeries(std::string code = "CWLSSGBS") {
     s.MechanicalCode = std::move(code);
     s.ColumnHeading1 = {"Power",     "Rotation",  "Temp Coef", "Resistance",
                         "Tolerance", "Pin Style", "Adjuster"};
-    s.ColumnHeading2 = {"Watts",
-                        "Degrees",
-                        "ppm/\xF8"
-                        "C",
-                        "Ohms",
-                        "%",
-                        "",
-                        ""};
+    // \370 (octal, so that the C is not read as a hex digit): the degree sign.
+    s.ColumnHeading2 = {"Watts", "Degrees", "ppm/\370C", "Ohms", "%", "", ""};
     s.ColumnDecimals = {2, 0, 0, 0, 0};
     return s;
 }

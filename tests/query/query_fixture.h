@@ -21,14 +21,8 @@ inline selection::SeriesHeader SeriesHeader(const std::string& code,
                                             const testing::SeriesLimits& limits) {
     auto header = testing::SeriesHeader(code, limits);
     header.ColumnHeading1[2] = "Turns";
-    header.ColumnHeading2 = {"Watts",
-                             "",
-                             "ppm/\xF8"
-                             "C",
-                             "Ohms",
-                             "%",
-                             "",
-                             ""};
+    // \370 (octal, so that the C is not read as a hex digit): the degree sign.
+    header.ColumnHeading2 = {"Watts", "", "ppm/\370C", "Ohms", "%", "", ""};
     header.ColumnDecimals = {2, 0, 0, 0, 0};
     header.ColumnMin[1] = testing::Real("0.25");
     header.ColumnMax[1] = testing::Real("0.5");
@@ -52,14 +46,7 @@ inline selection::SeriesHeader WirewoundHeader() {
         "CWLSMGBS", {.resistanceMax = "50000", .toleranceMax = "10", .tcMin = "20", .tcMax = "50"});
     header.ColumnHeading1 = {"Nominal Turns", "Power",     "Temp Coef", "Resistance",
                              "Tolerance",     "Pin Style", "Per Reel"};
-    header.ColumnHeading2 = {"",
-                             "Watts",
-                             "ppm/\xF8"
-                             "C",
-                             "Ohms",
-                             "%",
-                             "",
-                             "pieces"};
+    header.ColumnHeading2 = {"", "Watts", "ppm/\370C", "Ohms", "%", "", "pieces"};
     header.ColumnDecimals = {0, 2, 0, 0, 0};
     header.ColumnMin[1] = testing::Real("22");
     header.ColumnMax[1] = testing::Real("22");

@@ -17,12 +17,7 @@ namespace {
 using sources::Diagnostics;
 using sources::FormatDiagnostic;
 using sources::Severity;
-
-std::string Messages(const Diagnostics& diagnostics) {
-    std::ostringstream out;
-    diagnostics.Print(out);
-    return out.str();
-}
+using testing::Messages;
 
 Diagnostics CheckTree(const FileTree& files) {
     testing::TempDir dir;

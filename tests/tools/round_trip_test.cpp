@@ -18,14 +18,8 @@ namespace kestravon::tools {
 namespace {
 
 using sources::Diagnostics;
-
+using testing::Messages;
 using testing::TempDir;
-
-std::string Messages(const Diagnostics& diagnostics) {
-    std::ostringstream out;
-    diagnostics.Print(out);
-    return out.str();
-}
 
 // Dumps the binary tree and builds the dump again.
 FileTree DumpAndBuild(const FileTree& binary, Diagnostics& diagnostics) {

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -65,6 +67,27 @@ inline std::string HelpPages() {
     return text;
 }
 
+// What a run of the tools reported, as they print it.
+inline std::string Messages(const sources::Diagnostics& diagnostics) {
+    std::ostringstream out;
+    diagnostics.Print(out);
+    return out.str();
+}
+
+// Menus 3 to 6: a title and a way back, only to give the later menus their numbers.
+inline std::string PlaceholderMenus(std::initializer_list<std::string_view> titles) {
+    std::string toml;
+    for (const std::string_view title : titles) {
+        toml += "[[menu]]\ntitle = \"";
+        toml += title;
+        toml +=
+            "\"\nleft = 10\ntop = 6\nframe_color = \"0x1F\"\nitem_color = \"0x1E\"\n"
+            "highlight_color = \"0x4F\"\nhelp_page = 1\n"
+            "items = [{ text = \"Back\", action = \"close\" }]\n\n";
+    }
+    return toml;
+}
+
 // The source files of the fixture catalog.
 inline FileTree FixtureSources() {
     FileTree files;
@@ -105,47 +128,8 @@ items = [
   { text = "Back", action = "close" },
 ]
 
-[[menu]]
-title = "Three"
-left = 10
-top = 6
-frame_color = "0x1F"
-item_color = "0x1E"
-highlight_color = "0x4F"
-help_page = 1
-items = [{ text = "Back", action = "close" }]
-
-[[menu]]
-title = "Four"
-left = 10
-top = 6
-frame_color = "0x1F"
-item_color = "0x1E"
-highlight_color = "0x4F"
-help_page = 1
-items = [{ text = "Back", action = "close" }]
-
-[[menu]]
-title = "Five"
-left = 10
-top = 6
-frame_color = "0x1F"
-item_color = "0x1E"
-highlight_color = "0x4F"
-help_page = 1
-items = [{ text = "Back", action = "close" }]
-
-[[menu]]
-title = "Six"
-left = 10
-top = 6
-frame_color = "0x1F"
-item_color = "0x1E"
-highlight_color = "0x4F"
-help_page = 1
-items = [{ text = "Back", action = "close" }]
-
-[[menu]]
+)" + PlaceholderMenus({"Three", "Four", "Five", "Six"}) +
+                          R"([[menu]]
 number = 7
 title = "Form"
 left = 30
