@@ -278,40 +278,33 @@ std::optional<KeyPress> AltKey(std::uint8_t ascii) {
     // Many terminals keep F1 and F10 for themselves: Alt+1..Alt+9, Alt+0 give F1..F10.
     if (ascii >= '1' && ascii <= '9') return FunctionKey(ascii - '0');
     if (ascii == '0') return FunctionKey(10);
-    switch (ascii) {
-        case '-':
-            return ExtendedKey(scan::kAltMinus);
-        case '=':
-            return ExtendedKey(scan::kAltEquals);
-        case '[':
-            return ExtendedKey(scan::kAltLeftBracket);
-        case ']':
-            return ExtendedKey(scan::kAltRightBracket);
-        case ';':
-            return ExtendedKey(scan::kAltSemicolon);
-        case '\'':
-            return ExtendedKey(scan::kAltApostrophe);
-        case '`':
-            return ExtendedKey(scan::kAltBackquote);
-        case '\\':
-            return ExtendedKey(scan::kAltBackslash);
-        case ',':
-            return ExtendedKey(scan::kAltComma);
-        case '.':
-            return ExtendedKey(scan::kAltPeriod);
-        case '/':
-            return ExtendedKey(scan::kAltSlash);
-        case kCarriageReturn:
-        case kLineFeed:
-            return ExtendedKey(scan::kAltEnter);
-        case kHorizontalTab:
-            return ExtendedKey(scan::kAltTab);
-        case kBackspace:
-        case kDelete:
-            return ExtendedKey(scan::kAltBackspace);
-        default:
-            return std::nullopt;
+    // The other keys that Alt gives a scan code of its own, by the byte that comes after ESC.
+    struct AltKey {
+        std::uint8_t ascii;
+        std::uint8_t scanCode;
+    };
+    static constexpr AltKey kAltKeys[] = {
+        {'-', scan::kAltMinus},
+        {'=', scan::kAltEquals},
+        {'[', scan::kAltLeftBracket},
+        {']', scan::kAltRightBracket},
+        {';', scan::kAltSemicolon},
+        {'\'', scan::kAltApostrophe},
+        {'`', scan::kAltBackquote},
+        {'\\', scan::kAltBackslash},
+        {',', scan::kAltComma},
+        {'.', scan::kAltPeriod},
+        {'/', scan::kAltSlash},
+        {kCarriageReturn, scan::kAltEnter},
+        {kLineFeed, scan::kAltEnter},
+        {kHorizontalTab, scan::kAltTab},
+        {kBackspace, scan::kAltBackspace},
+        {kDelete, scan::kAltBackspace},
+    };
+    for (const AltKey& key : kAltKeys) {
+        if (key.ascii == ascii) return ExtendedKey(key.scanCode);
     }
+    return std::nullopt;
 }
 
 KeyParser::KeyParser(KeyStrings keyStrings, int escapeTimeoutMs)

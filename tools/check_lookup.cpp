@@ -82,50 +82,55 @@ void WarnCutKeys(FileDiagnostics& d, const std::vector<Record>& records, lookup:
     }
 }
 
-void CheckSelfRef(CheckContext& c) {
-    const auto records = LoadIndex<PartRefRecord>(c, binary::kSelfRef, c.lookupsUsed.contains(1),
-                                                  "the part-number look-up");
+// The index of a look-up browser: loaded, in the order its search needs, with keys its
+// cells show whole; then each record by `checkRecord`, with the record's place.
+template <typename Record, typename CheckRecord>
+void CheckBrowserIndex(CheckContext& c, std::string_view name, bool needed, const char* browser,
+                       const char* key, lookup::LookupKind kind, CheckRecord checkRecord) {
+    const auto records = LoadIndex<Record>(c, name, needed, browser);
     if (!records) return;
-    auto d = c.Report(c.File(binary::kSelfRef));
-    CheckSorted(d, *records, "the part number");
-    WarnCutKeys(d, *records, lookup::LookupKind::kPartNumber);
-    const long series = static_cast<long>(c.headers.size());
+    auto d = c.Report(c.File(name));
+    CheckSorted(d, *records, key);
+    WarnCutKeys(d, *records, kind);
     for (std::size_t r = 0; r < records->size(); ++r) {
-        const auto& record = (*records)[r];
-        const std::string place = RecordPlace(static_cast<long>(r + 1));
-        WarnControlBytes(d, place, "the part number", record.PartNumber);
-        if (record.SeriesRecNo < 1 || record.SeriesRecNo > series) {
-            d.Error(place, "series record " + std::to_string(record.SeriesRecNo) +
-                               " does not exist (ts.hdr holds " + std::to_string(series) + ")");
-            continue;
-        }
-        const std::string& code = c.headers[record.SeriesRecNo - 1u].MechanicalCode;
-        const std::string dataFile = selection::SeriesDataFileName(code);
-        const auto count = c.dataFileRecords.find(code);
-        if (count == c.dataFileRecords.end()) {
-            d.Error(place, "its series' data file " + ShownText(dataFile) + " is missing");
-        } else if (record.PartRecNo < 1 || record.PartRecNo > count->second) {
-            d.Error(place, "part family " + std::to_string(record.PartRecNo) +
-                               " is past the end of " + ShownText(dataFile) + " (" +
-                               Counted(count->second, "record") + ")");
-        }
+        checkRecord(d, RecordPlace(static_cast<long>(r + 1)), (*records)[r]);
     }
 }
 
+void CheckSelfRef(CheckContext& c) {
+    const long series = static_cast<long>(c.headers.size());
+    CheckBrowserIndex<PartRefRecord>(
+        c, binary::kSelfRef, c.lookupsUsed.contains(1), "the part-number look-up",
+        "the part number", lookup::LookupKind::kPartNumber,
+        [&](FileDiagnostics& d, const std::string& place, const PartRefRecord& record) {
+            WarnControlBytes(d, place, "the part number", record.PartNumber);
+            if (record.SeriesRecNo < 1 || record.SeriesRecNo > series) {
+                d.Error(place, "series record " + std::to_string(record.SeriesRecNo) +
+                                   " does not exist (ts.hdr holds " + std::to_string(series) + ")");
+                return;
+            }
+            const std::string& code = c.headers[record.SeriesRecNo - 1u].MechanicalCode;
+            const std::string dataFile = selection::SeriesDataFileName(code);
+            const auto count = c.dataFileRecords.find(code);
+            if (count == c.dataFileRecords.end()) {
+                d.Error(place, "its series' data file " + ShownText(dataFile) + " is missing");
+            } else if (record.PartRecNo < 1 || record.PartRecNo > count->second) {
+                d.Error(place, "part family " + std::to_string(record.PartRecNo) +
+                                   " is past the end of " + ShownText(dataFile) + " (" +
+                                   Counted(count->second, "record") + ")");
+            }
+        });
+}
+
 void CheckCrossRef(CheckContext& c) {
-    const auto records = LoadIndex<CrossRefRecord>(c, binary::kCrossRef, c.lookupsUsed.contains(2),
-                                                   "the cross-reference look-up");
-    if (!records) return;
-    auto d = c.Report(c.File(binary::kCrossRef));
-    CheckSorted(d, *records, "the competitor part number");
-    WarnCutKeys(d, *records, lookup::LookupKind::kCrossReference);
-    for (std::size_t r = 0; r < records->size(); ++r) {
-        const auto& record = (*records)[r];
-        const std::string place = RecordPlace(static_cast<long>(r + 1));
-        WarnControlBytes(d, place, "the competitor part number", record.CompetitorPartNumber);
-        WarnControlBytes(d, place, "the competitor", record.CompetitorName);
-        WarnControlBytes(d, place, "the equivalent", record.EquivalentPartNumber);
-    }
+    CheckBrowserIndex<CrossRefRecord>(
+        c, binary::kCrossRef, c.lookupsUsed.contains(2), "the cross-reference look-up",
+        "the competitor part number", lookup::LookupKind::kCrossReference,
+        [](FileDiagnostics& d, const std::string& place, const CrossRefRecord& record) {
+            WarnControlBytes(d, place, "the competitor part number", record.CompetitorPartNumber);
+            WarnControlBytes(d, place, "the competitor", record.CompetitorName);
+            WarnControlBytes(d, place, "the equivalent", record.EquivalentPartNumber);
+        });
 }
 
 void CheckZipData(CheckContext& c, bool needed) {

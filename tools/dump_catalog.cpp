@@ -95,41 +95,65 @@ class Decompiler {
         return path ? path->filename().string() : std::string(name);
     }
 
-    void Menus() {
-        const auto bytes = Load(binary::kMenus);
+    // `key = [...]` of the first `count` lines that the record holds, and `countKey` with
+    // the count before it where the record counts more lines than it has room for, so that
+    // the build gives the same bytes back.
+    template <typename Lines>
+    static std::string LineArray(std::string_view key, std::string_view countKey, int count,
+                                 const Lines& lines) {
+        const int room = static_cast<int>(lines.size());
+        std::string text;
+        if (count > room) text += std::string(countKey) + " = " + std::to_string(count) + "\n";
+        const int shown = std::min(count, room);
+        text += std::string(key) + " = [";
+        for (int i = 1; i <= shown; ++i) text += "\n  " + Str(lines[i]) + ",";
+        text += shown ? "\n]\n" : "]\n";
+        return text;
+    }
+
+    // A file of records as the array of tables `kind`, table k for record k, each written
+    // by `dumpRecord`; the file's number keys say the places the build checks.
+    template <typename Record, typename DumpRecord>
+    void DumpNumberedTables(std::string_view binaryName, std::string_view sourceName,
+                            std::string_view heading, std::string_view kind,
+                            DumpRecord dumpRecord) {
+        const auto bytes = Load(binaryName);
         if (!bytes) return;
-        std::string text = "# Menus: menu k is the k-th [[menu]] of this file.\n";
+        const std::string table = "[[" + std::string(kind) + "]]";
+        std::string text = "# " + std::string(heading) + ": " + std::string(kind) +
+                           " k is the k-th " + table + " of this file.\n";
         int number = 0;
-        for (const auto& menu :
-             Records<shell::PanelRecord>(*bytes, ActualName(binary::kMenus), diagnostics_)) {
+        for (const auto& record : Records<Record>(*bytes, ActualName(binaryName), diagnostics_)) {
             ++number;
-            text += "\n[[menu]]\nnumber = " + std::to_string(number) + "\n";
-            text += "title = " + Str(menu.Title) + "\n";
-            text += "left = " + std::to_string(menu.Left) + "\n";
-            text += "top = " + std::to_string(menu.Top) + "\n";
-            text += "frame_color = " + Colour(menu.FrameColor) + "\n";
-            text += "item_color = " + Colour(menu.ItemColor) + "\n";
-            text += "highlight_color = " + Colour(menu.HighlightColor) + "\n";
-            text += "help_page = " + std::to_string(menu.HelpPageNo) + "\n";
-            const int infoCount = std::min<int>(menu.InfoCount, shell::kPanelLines);
-            if (menu.InfoCount > shell::kPanelLines) {
-                text += "info_count = " + std::to_string(menu.InfoCount) + "\n";
-            }
-            text += "info = [";
-            for (int i = 1; i <= infoCount; ++i) text += "\n  " + Str(menu.InfoLines[i]) + ",";
-            text += infoCount ? "\n]\n" : "]\n";
-            const int itemCount = std::min<int>(menu.ItemCount, shell::kPanelLines);
-            if (menu.ItemCount > shell::kPanelLines) {
-                text += "item_count = " + std::to_string(menu.ItemCount) + "\n";
-            }
-            text += "items = [";
-            for (int i = 1; i <= itemCount; ++i) {
-                text += "\n  { text = " + Str(menu.Items[i]) +
-                        ", action = " + TomlString(ActionText(menu.Actions[i])) + " },";
-            }
-            text += itemCount ? "\n]\n" : "]\n";
+            text += "\n" + table + "\nnumber = " + std::to_string(number) + "\n";
+            text += dumpRecord(record);
         }
-        out_[std::string(source::kMenus)] = text;
+        out_[std::string(sourceName)] = text;
+    }
+
+    void Menus() {
+        DumpNumberedTables<shell::PanelRecord>(
+            binary::kMenus, source::kMenus, "Menus", "menu", [](const shell::PanelRecord& menu) {
+                std::string text = "title = " + Str(menu.Title) + "\n";
+                text += "left = " + std::to_string(menu.Left) + "\n";
+                text += "top = " + std::to_string(menu.Top) + "\n";
+                text += "frame_color = " + Colour(menu.FrameColor) + "\n";
+                text += "item_color = " + Colour(menu.ItemColor) + "\n";
+                text += "highlight_color = " + Colour(menu.HighlightColor) + "\n";
+                text += "help_page = " + std::to_string(menu.HelpPageNo) + "\n";
+                text += LineArray("info", "info_count", menu.InfoCount, menu.InfoLines);
+                const int itemCount = std::min<int>(menu.ItemCount, shell::kPanelLines);
+                if (menu.ItemCount > shell::kPanelLines) {
+                    text += "item_count = " + std::to_string(menu.ItemCount) + "\n";
+                }
+                text += "items = [";
+                for (int i = 1; i <= itemCount; ++i) {
+                    text += "\n  { text = " + Str(menu.Items[i]) +
+                            ", action = " + TomlString(ActionText(menu.Actions[i])) + " },";
+                }
+                text += itemCount ? "\n]\n" : "]\n";
+                return text;
+            });
     }
 
     void DocumentNames() {
@@ -153,24 +177,11 @@ class Decompiler {
     }
 
     void Help() {
-        const auto bytes = Load(binary::kHelp);
-        if (!bytes) return;
-        std::string text = "# Help pages: page k is the k-th [[page]] of this file.\n";
-        int number = 0;
-        for (const auto& page :
-             Records<shell::HelpPage>(*bytes, ActualName(binary::kHelp), diagnostics_)) {
-            ++number;
-            text += "\n[[page]]\nnumber = " + std::to_string(number) + "\n";
-            text += "title = " + Str(page.Title) + "\n";
-            const int count = std::min<int>(page.LineCount, shell::kHelpLines);
-            if (page.LineCount > shell::kHelpLines) {
-                text += "line_count = " + std::to_string(page.LineCount) + "\n";
-            }
-            text += "lines = [";
-            for (int i = 1; i <= count; ++i) text += "\n  " + Str(page.Lines[i]) + ",";
-            text += count ? "\n]\n" : "]\n";
-        }
-        out_[std::string(source::kHelp)] = text;
+        DumpNumberedTables<shell::HelpPage>(
+            binary::kHelp, source::kHelp, "Help pages", "page", [](const shell::HelpPage& page) {
+                return "title = " + Str(page.Title) + "\n" +
+                       LineArray("lines", "line_count", page.LineCount, page.Lines);
+            });
     }
 
     void Documents() {
