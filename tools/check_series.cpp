@@ -80,12 +80,8 @@ void CheckDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
         d.Warning("", std::string(selection::kNoPartFamilyProblem) +
                           ": a search of this series finds nothing");
     long n = 0;
-    for (auto raw : WholeRecords(*file.bytes, PartRecord::kSize)) {
-        ++n;
-        std::array<std::uint8_t, PartRecord::kSize> bytes{};
-        std::copy(raw.begin(), raw.end(), bytes.begin());
-        const auto family = PartRecord::Parse(bytes);
-        const std::string place = RecordPlace(n);
+    for (const PartRecord& family : ParseRecords<PartRecord>(*file.bytes)) {
+        const std::string place = RecordPlace(++n);
         const auto& mask = family.Value(PartRecord::kAvailabilityColumn);
         if (!selection::IsWholeMask(mask)) {
             d.Warning(place, "the availability mask " + mask.ToDecimalText() +
@@ -120,12 +116,8 @@ void CheckSeriesFiles(CheckContext& c) {
     }
     long n = 0;
     std::array<bool, 2> grade{};  // some series offered is commercial / military
-    for (auto raw : WholeRecords(*file.bytes, SeriesHeader::kSize)) {
-        ++n;
-        std::array<std::uint8_t, SeriesHeader::kSize> bytes{};
-        std::copy(raw.begin(), raw.end(), bytes.begin());
-        const auto header = SeriesHeader::Parse(bytes);
-        const std::string place = RecordPlace(n);
+    for (const SeriesHeader& header : ParseRecords<SeriesHeader>(*file.bytes)) {
+        const std::string place = RecordPlace(++n);
         CheckCode(d, place, header.MechanicalCode);
         for (std::size_t earlier = 0; earlier < c.headers.size(); ++earlier) {
             if (c.headers[earlier].MechanicalCode == header.MechanicalCode) {
