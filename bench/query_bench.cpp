@@ -7,11 +7,6 @@
 // of the program writing the whole list, against the same program answering `series`,
 // which holds no part at all.
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_process.h"
 #include "bench/figure_report.h"
 #include "bench/limit_catalog.h"
 #include "query/commands.h"
@@ -194,27 +190,12 @@ void AcrossSeriesSelectOfAQuestion(benchmark::State& state) {
 }
 BENCHMARK(AcrossSeriesSelectOfAQuestion)->Iterations(30)->Unit(benchmark::kMillisecond);
 
-// The program's peak resident memory (KiB), its output thrown away.
+// The program's peak resident memory (KiB), its output thrown away; -1 when it fails.
 long PeakKibOf(const std::vector<std::string>& argv) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        std::vector<char*> args;
-        for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return usage.ru_maxrss;
+    std::vector<std::string> measured{KESTRAVON_PEAK_MEMORY_OF};
+    measured.insert(measured.end(), argv.begin(), argv.end());
+    const ChildResult run = RunChild(measured);
+    return run.exitCode == 0 ? run.peakKib : -1;
 }
 
 // The whole list streamed (249,900 parts, about 15 MiB of CSV or 40 of JSON) against
