@@ -10,6 +10,12 @@
 
 namespace kestravon::bench {
 
+// The median of the values; 0 for none.
+double Median(std::vector<double> values);
+
+// The wall-clock seconds the work took, on the steady clock.
+double SecondsOf(const std::function<void()>& work);
+
 // Puts the figure on the run: the counters measured, limit, ratio (measured / limit) and
 // goal, which the summary at the end of `make bench` lists.
 void ReportFigure(benchmark::State& state, double measured, double limit, double goal);

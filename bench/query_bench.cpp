@@ -8,7 +8,6 @@
 // which holds no part at all.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -136,12 +135,6 @@ class ReadAndWrite {
     std::vector<char> block_ = std::vector<char>(65536);
 };
 
-double MedianOf(std::vector<double> values) {
-    std::nth_element(values.begin(),
-                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
-
 void SelectAcrossSeriesAtTheLimits(benchmark::State& state,
                                    const std::vector<std::string_view>& arguments) {
     testing::TempDir dir;
@@ -165,16 +158,14 @@ void SelectAcrossSeriesAtTheLimits(benchmark::State& state,
     for (auto _ : state) {
         timing.Round([&] { selected = Select(catalog, *line.request); },
                      [&] { benchmark::DoNotOptimize(least()); });
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(SearchEverySeries(catalog, *line.request));
-        searches.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        searches.push_back(SecondsOf(
+            [&] { benchmark::DoNotOptimize(SearchEverySeries(catalog, *line.request)); }));
     }
     timing.Report(state, 2.0);
     state.counters["parts"] = static_cast<double>(selected.parts);
     state.counters["CSV MiB"] = static_cast<double>(selected.bytes) / (1 << 20);
     // Beside the figure: the screens' own search of the same series, in seconds.
-    state.counters["screens"] = MedianOf(std::move(searches));
+    state.counters["screens"] = Median(std::move(searches));
 }
 
 // Every part of every series offered, over its whole ranges: 49 series of 5,100 parts.
