@@ -33,17 +33,19 @@ int main(int argc, char** argv) {
     }
     // Without a catalog there is nothing to show: say so before the terminal is taken
     // over, and where the installed sample catalog is.
-    const std::string hint =
-        shell::InstalledCatalogHint(shell::RunningExecutable(), "kestravon", "start it with");
+    const auto hint = [] {
+        return shell::InstalledCatalogHint(shell::RunningExecutable(), "kestravon",
+                                           "start it with");
+    };
     if (const auto problem = app::CatalogDirectoryProblem(options.catalogDir)) {
-        std::fprintf(stderr, "kestravon: %s%s\n", problem->c_str(), hint.c_str());
+        std::fprintf(stderr, "kestravon: %s%s\n", problem->c_str(), hint().c_str());
         return 1;
     }
     const console::CatalogDir catalog(options.catalogDir);
     if (!catalog.Find(shell::kMenuFileName)) {
         const std::string line = shell::StartupFailureLine(catalog.Root(), shell::kMenuFileName,
                                                            shell::kNotFoundProblem);
-        std::fprintf(stderr, "%s%s\n", line.c_str(), hint.c_str());
+        std::fprintf(stderr, "%s%s\n", line.c_str(), hint().c_str());
         return 1;
     }
     const app::ProgramSetup setup{catalog, options.programArguments, options.printer};

@@ -7,6 +7,7 @@
 #include "shell/help.h"
 #include "shell/help_page.h"
 #include "shell/screen_services.h"
+#include "shell/shown_text.h"
 
 namespace kestravon::selection {
 
@@ -31,7 +32,7 @@ std::string LeftOutLine(const LeftOutSeries& series) {
                        letter + "\" at position " + std::to_string(position) + " (" +
                        std::string(MechanicalCharacteristicAt(position).name) + ")";
     if (const std::size_t more = series.letters.size() - 1; more > 0) {
-        line += ", and " + std::to_string(more) + (more == 1 ? " more letter" : " more letters");
+        line += ", and " + shell::Counted(static_cast<long long>(more), "more letter");
     }
     return line;
 }

@@ -19,7 +19,6 @@ constexpr Borders kDoubleBorders{'\xC9', '\xCD', '\xBB', '\xBA', '\xCC',
                                  '\xB9', '\xC8', '\xBC', '\xC4'};
 constexpr Borders kSingleBorders{'\xDA', '\xC4', '\xBF', '\xB3', '\xC3',
                                  '\xB4', '\xC0', '\xD9', '\xC4'};
-constexpr char kShadeCell = '\xB1';  // "▒"
 
 // One line of a box: left, width times fill, right.
 std::string BoxLine(char left, char fill, int width, char right) {

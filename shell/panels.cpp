@@ -11,14 +11,16 @@ namespace kestravon::shell {
 
 namespace {
 
-// The monochrome set overwrites the record's colours for the rest of the run.
-void ApplyMonochromeOverride(Program& program, PanelRecord& panel, bool topBar) {
-    const Palette& palette = PaletteOf(program);
-    const auto& replacement = topBar ? palette.menuBar : palette.boxedPanel;
-    if (!replacement) return;
-    panel.FrameColor = replacement->frame;
-    panel.ItemColor = replacement->item;
-    panel.HighlightColor = replacement->highlight;
+// A colour set with colours of its own for panels (the monochrome one) overwrites the
+// record's for the rest of the run.
+void UseColours(PanelRecord& panel, const PanelColours& colours) {
+    panel.FrameColor = colours.frame;
+    panel.ItemColor = colours.item;
+    panel.HighlightColor = colours.highlight;
+}
+
+void UseBoxedPanelColours(Program& program, PanelRecord& panel) {
+    UseColours(panel, DrawnPanelColours(program, panel));
 }
 
 Frame PanelFrame(const PanelRecord& p, int lastRow) {
@@ -35,7 +37,7 @@ Frame PanelFrame(const PanelRecord& p, int lastRow) {
 // off where it would fall past lastRow: a form of full height would put it on the copyright
 // line.
 void DrawBox(Program& program, PanelRecord& p, int sel, int lastRow) {
-    ApplyMonochromeOverride(program, p, false);
+    UseBoxedPanelColours(program, p);
     const int n = ItemCount(p);
     const int k = InfoCount(p);
     const Frame frame = PanelFrame(p, lastRow);
@@ -92,7 +94,7 @@ void DrawPanelItems(Program& program, int m, int sel) {
     if (!program.Menus.Has(m)) return;
     PanelRecord& p = program.Menus[m];
     const int w = PanelWidth(p);
-    ApplyMonochromeOverride(program, p, false);
+    UseBoxedPanelColours(program, p);
     for (int i = 1; i <= ItemCount(p); ++i) {
         const std::string& item = p.Item(i);
         WriteAt(program, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
@@ -107,7 +109,7 @@ void DrawMenuBar(Program& program, int sel) {
     if (!program.Menus.Has(1)) return;
     PanelRecord& p = program.Menus[1];
     const int w = PanelWidth(p);
-    ApplyMonochromeOverride(program, p, true);
+    if (const auto& barColours = PaletteOf(program).menuBar) UseColours(p, *barColours);
     auto& screen = program.Screen();
     screen.SetAttribute(PaletteOf(program).cleared);
     screen.GotoXy(1, kMenuBarTop);

@@ -33,7 +33,7 @@ void DrawShadow(Program& program) {
     auto& screen = program.Screen();
     const std::uint8_t saved = screen.Attribute();
     screen.SetAttribute(PaletteOf(program).shadow);
-    screen.Write("\xB1\xB1");
+    screen.Write(Repeated(kShadeCell, 2));
     screen.SetAttribute(saved);
 }
 

@@ -19,7 +19,10 @@ void CursorOff(Program& program);
 void CursorOn(Program& program);
 // Waits for one key press, then discards every key still waiting.
 void FlushKeys(Program& program);
-// Two shadow cells (0xB1 in the palette's shadow) at the cursor; the attribute is kept.
+// The character a shadow is drawn in, "▒".
+inline constexpr char kShadeCell = '\xB1';
+
+// Two shadow cells (kShadeCell in the palette's shadow) at the cursor; the attribute is kept.
 void DrawShadow(Program& program);
 
 // A run of one character; empty for a count below 1.
