@@ -63,17 +63,35 @@ Rgb ExtendedColour(int index) {
     return Rgb{level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
 }
 
+namespace {
+
+// CIELAB of every index a terminal may be asked for: 0..15 as the typical ANSI colours,
+// 16..255 as the extended ones; worked out once, since pictures ask for every cell.
+const std::array<Lab, 256>& IndexLabs() {
+    static const std::array<Lab, 256> kLabs = [] {
+        std::array<Lab, 256> labs{};
+        for (int index = 0; index < 256; ++index) {
+            labs[static_cast<std::size_t>(index)] =
+                LabOf(index < 16 ? kTypicalAnsiPalette[static_cast<std::size_t>(index)]
+                                 : ExtendedColour(index));
+        }
+        return labs;
+    }();
+    return kLabs;
+}
+
+}  // namespace
+
 int NearestColour(Rgb colour, int colours) {
     const Lab target = LabOf(colour);
+    const auto& labs = IndexLabs();
     const bool extended = colours >= 256;
     const int first = extended ? 16 : 0;
     const int last = extended ? 255 : (colours >= 16 ? 15 : 7);
     int best = first;
     double bestDistance = INFINITY;
     for (int index = first; index <= last; ++index) {
-        const Rgb candidate =
-            extended ? ExtendedColour(index) : kTypicalAnsiPalette[static_cast<std::size_t>(index)];
-        const double d = Distance(target, LabOf(candidate));
+        const double d = Distance(target, labs[static_cast<std::size_t>(index)]);
         if (d < bestDistance) {
             bestDistance = d;
             best = index;

@@ -125,20 +125,25 @@ std::string BlockPicture(const CgaImage& image, const PictureTarget& target,
 // itself in true colour, else the nearest of the colours the terminal has (8 colours have
 // no bright backgrounds).
 std::string BackgroundOf(Rgb colour, const PictureTarget& target) {
-    switch (target.depth) {
-        case ColourDepth::kMonochrome:
-            return "";
-        case ColourDepth::kTrueColour:
-            return ";48;2;" + std::to_string(colour.r) + ";" + std::to_string(colour.g) + ";" +
-                   std::to_string(colour.b);
-        case ColourDepth::kAnsi8:
-            return ";" + std::to_string(40 + NearestColour(colour, 8));
-        case ColourDepth::kAnsi16:
+    std::string parameters;
+    const ChafaCanvasMode mode = CanvasModeOf(target);
+    switch (mode) {
+        case CHAFA_CANVAS_MODE_FGBG:
+            break;
+        case CHAFA_CANVAS_MODE_TRUECOLOR:
+            AppendRgb(parameters, colour.r << 16 | colour.g << 8 | colour.b, true);
+            break;
+        case CHAFA_CANVAS_MODE_INDEXED_16_8:
+            AppendIndexed(parameters, NearestColour(colour, 8), true, mode);
+            break;
+        case CHAFA_CANVAS_MODE_INDEXED_240:
+            AppendIndexed(parameters, NearestColour(colour, 256), true, mode);
+            break;
+        default:
+            AppendIndexed(parameters, NearestColour(colour, 16), true, mode);
             break;
     }
-    if (target.colourCount >= 256) return ";48;5;" + std::to_string(NearestColour(colour, 256));
-    const int index = NearestColour(colour, 16);
-    return ";" + std::to_string(index < 8 ? 40 + index : 100 + index - 8);
+    return parameters;
 }
 
 // Without block characters each cell is a space in the colour of the pixels it covers,
