@@ -130,15 +130,16 @@ class CommandHandover final : public PrintHandover {
     void End() {
         if (pid_ < 0) return;
         CloseFd(input_);
-        ::kill(-pid_, SIGTERM);
-        ::kill(-pid_, SIGCONT);  // a stopped member could not act on SIGTERM
+        AskGroupToEnd(pid_);
         const long long deadline = MonotonicMs() + kCommandGraceMs;
         for (;;) {
             if (EndedUnreaped()) break;
             const long long left = deadline - MonotonicMs();
             if (left <= 0) break;
             pollfd exit{exitFd_, POLLIN, 0};
-            ::poll(&exit, 1, static_cast<int>(exitFd_ >= 0 ? left : std::min(left, 5LL)));
+            ::poll(
+                &exit, 1,
+                static_cast<int>(exitFd_ >= 0 ? left : std::min<long long>(left, kRetryPauseMs)));
         }
         // What the command started may outlive it: whatever of the group is left goes now.
         ::kill(-pid_, SIGKILL);

@@ -12,10 +12,6 @@ namespace kestravon::console {
 
 namespace {
 
-// Between tries of something no descriptor announces (a lock, a FIFO's reader, a command's
-// end where the kernel has no process descriptor).
-constexpr int kRetryPauseMs = 5;
-
 // A large job goes in pieces, as a pipe takes it anyway: on a file, only the lock keeps
 // other programs' writes from landing between them.
 constexpr std::size_t kWritePiece = 64 * 1024;

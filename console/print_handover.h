@@ -12,6 +12,10 @@
 
 namespace kestravon::console {
 
+// Between tries of something no descriptor announces (a lock, a FIFO's reader, a command's
+// end where the kernel has no process descriptor).
+inline constexpr int kRetryPauseMs = 5;
+
 class PrintHandover {
   public:
     enum class State { kPending, kPrinted, kFailed };

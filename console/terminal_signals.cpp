@@ -89,12 +89,9 @@ void Wake() {
     errno = saved;
 }
 
-// Async-signal-safe: kill(2) only.
 void EndDependentGroup() {
     const pid_t group = State().groupToEnd;
-    if (group <= 0) return;
-    kill(-group, SIGTERM);
-    kill(-group, SIGCONT);  // a stopped member could not act on SIGTERM
+    if (group > 0) AskGroupToEnd(group);
 }
 
 void OnTerminate(int signal) {
@@ -169,6 +166,11 @@ void CopyRestore(std::string_view restore) {
 }
 
 }  // namespace
+
+void AskGroupToEnd(pid_t group) {
+    kill(-group, SIGTERM);
+    kill(-group, SIGCONT);
+}
 
 void SetGroupToEndWithProgram(pid_t group) { State().groupToEnd = group; }
 

@@ -24,6 +24,10 @@
 
 namespace kestravon::console {
 
+// SIGTERM to every process of the group, and SIGCONT, since a stopped member could not act
+// on SIGTERM. Async-signal-safe: kill(2) only.
+void AskGroupToEnd(pid_t group);
+
 // The process group of the print command now running (0: none), ended with SIGTERM by the
 // handlers above before the program dies. Process-wide, as signals are.
 void SetGroupToEndWithProgram(pid_t group);
