@@ -12,7 +12,8 @@ struct ValueOption {
     void (*store)(Options&, std::string_view);
 };
 
-std::string_view PrinterOption(console::PrinterSettings::Kind kind) {
+// The option that chooses each kind of printer; the spooler is what none of them gives.
+constexpr std::string_view PrinterOption(console::PrinterSettings::Kind kind) {
     switch (kind) {
         case console::PrinterSettings::Kind::kFile:
             return "--printer-file";
@@ -61,15 +62,15 @@ void ChooseTimeout(Options& o, std::string_view v) {
 
 constexpr std::array kValueOptions{
     ValueOption{"--catalog", [](Options& o, std::string_view v) { o.catalogDir = v; }},
-    ValueOption{"--printer-file",
+    ValueOption{PrinterOption(console::PrinterSettings::Kind::kFile),
                 [](Options& o, std::string_view v) {
                     ChoosePrinter(o, console::PrinterSettings::Kind::kFile, v);
                 }},
-    ValueOption{"--printer-command",
+    ValueOption{PrinterOption(console::PrinterSettings::Kind::kCommand),
                 [](Options& o, std::string_view v) {
                     ChoosePrinter(o, console::PrinterSettings::Kind::kCommand, v);
                 }},
-    ValueOption{"--printer-dir",
+    ValueOption{PrinterOption(console::PrinterSettings::Kind::kInbox),
                 [](Options& o, std::string_view v) {
                     ChoosePrinter(o, console::PrinterSettings::Kind::kInbox, v);
                 }},

@@ -11,6 +11,9 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// The Linux console, by its TERM ("linux", "linux-16color", ...).
+inline bool IsLinuxConsole(std::string_view term) { return StartsWith(term, "linux"); }
+
 // The numbers of a parameter string such as "1;5" or "27;2;13". An empty or unreadable
 // field counts as 0, as terminals mean it; sub-parameters after a colon are dropped.
 std::vector<int> ParameterNumbers(std::string_view parameters);

@@ -230,7 +230,7 @@ PictureTarget TerminalBackend::CurrentPictureTarget() const {
     } else if (protocol_ != PictureProtocol::kBlocks) {
         target.protocol = PictureProtocol::kBlocks;  // no pixel size known: no pixels
     }
-    target.basicGlyphs = StartsWith(environment_.term, "linux");
+    target.basicGlyphs = IsLinuxConsole(environment_.term);
     target.asciiOnly = GlyphSetInUse() == GlyphSet::kAscii;
     return target;
 }

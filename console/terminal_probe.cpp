@@ -52,7 +52,7 @@ ColourDepth ColourDepthOf(const TerminalEnvironment& environment, int terminfoCo
 }
 
 bool ShouldProbe(const TerminalEnvironment& environment) {
-    return !environment.multiplexer && !StartsWith(environment.term, "linux") &&
+    return !environment.multiplexer && !IsLinuxConsole(environment.term) &&
            environment.term != "dumb";
 }
 

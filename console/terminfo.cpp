@@ -3,7 +3,10 @@
 #include <array>
 #include <string_view>
 
-// term.h defines a macro for every capability name; it stays in this file.
+#include "console/sequence_text.h"
+
+// term.h defines a macro for every capability name; it stays in this file, after the
+// headers it could break.
 #include <term.h>
 
 namespace kestravon::console {
@@ -61,7 +64,7 @@ constexpr const char* kPasteOff = "\x1b[?2004l";
 // follow xterm ignore a private mode they do not know. Not the Linux console or the DEC
 // terminals (vt52, vt100, vt220, ...), which have no such mode.
 bool MayAskBracketedPaste(std::string_view name) {
-    if (name.starts_with("linux")) return false;
+    if (IsLinuxConsole(name)) return false;
     return !(name.size() > 2 && name.starts_with("vt") && name[2] >= '0' && name[2] <= '9');
 }
 
