@@ -20,7 +20,7 @@ namespace {
 
 using Kind = PrinterSettings::Kind;
 using testing::GiveUpWhen;
-using testing::ReadFile;
+using testing::ReadFileText;
 
 const std::string kJob = "\r\nThe form\r\n\x0C\r\n";
 
@@ -84,7 +84,7 @@ TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGets
         std::string received;
         std::thread reader([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            received = ReadFile(fifo);
+            received = ReadFileText(fifo);
         });
         GiveUpWhen wait([] { return false; });
         EXPECT_TRUE(printer.Print(kJob, wait));
@@ -108,10 +108,10 @@ TEST(PrinterGivingUp, AFileLockedByAnotherIsWaitedForOnlyAsLongAsTheWaitSays) {
     ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0);
     GiveUpWhen wait([&] { return wait.asks >= 5; });
     EXPECT_FALSE(printer.Print(kJob, wait));
-    EXPECT_EQ(ReadFile(path), "before");
+    EXPECT_EQ(ReadFileText(path), "before");
     ::close(holder);  // the lock goes with it
     EXPECT_TRUE(printer.Print(kJob));
-    EXPECT_EQ(ReadFile(path), "before" + kJob);
+    EXPECT_EQ(ReadFileText(path), "before" + kJob);
 }
 
 }  // namespace

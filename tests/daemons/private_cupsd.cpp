@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/file_text.h"
+
 namespace kestravon::daemons {
+
+using testing::ReadFileText;
+using testing::WriteText;
 
 namespace {
 
@@ -22,19 +25,6 @@ constexpr const char* kFileBackend =
     "[ $# -eq 0 ] && exit 0\n"
     "out=${DEVICE_URI#kestravon-file:}\n"
     "if [ -n \"$6\" ]; then cat -- \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::filesystem::path MakeTempDir() {
     char name[] = "/tmp/kestravon-cups-XXXXXX";
@@ -116,7 +106,7 @@ PrivateCupsd::PrivateCupsd() : dir_(MakeTempDir()) {
             }
             if (!daemon_->Running()) {
                 throw std::runtime_error(
-                    "cupsd ended at its start: " + ReadText(dir_ / "cupsd.out") + Log());
+                    "cupsd ended at its start: " + ReadFileText(dir_ / "cupsd.out") + Log());
             }
             if (std::chrono::steady_clock::now() > end) {
                 throw std::runtime_error("cupsd does not answer after 15 s: " + Log());
@@ -163,6 +153,6 @@ void PrivateCupsd::Stop() {
     daemon_.reset();
 }
 
-std::string PrivateCupsd::Log() const { return ReadText(dir_ / "logs/error_log"); }
+std::string PrivateCupsd::Log() const { return ReadFileText(dir_ / "logs/error_log"); }
 
 }  // namespace kestravon::daemons

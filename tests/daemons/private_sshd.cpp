@@ -11,33 +11,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "console/printer.h"
 #include "tests/daemons/loopback.h"
 #include "tests/daemons/proc_status.h"
+#include "tests/support/file_text.h"
 
 namespace kestravon::daemons {
+
+using testing::ReadFileText;
+using testing::WriteText;
 
 namespace {
 
 constexpr const char* kSshd = "/usr/sbin/sshd";
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
 
 std::filesystem::path MakeTempDir() {
     char name[] = "/tmp/kestravon-sshd-XXXXXX";
@@ -113,10 +102,9 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(MakeTempDir()), user_(CurrentUs
         MakeKey(dir_ / "visitor_key");
         WriteText(dir_ / "authorized_keys",
                   (setup.keyOptions.empty() ? "" : setup.keyOptions + " ") +
-                      ReadText(dir_ / "visitor_key.pub"));
-        std::filesystem::create_directories(dir_ / "sshd_config.d");
+                      ReadFileText(dir_ / "visitor_key.pub"));
         WriteText(dir_ / "sshd_config.d" / "kestravon.conf",
-                  FillInSnippet(ReadText(ShippedSnippet()),
+                  FillInSnippet(ReadFileText(ShippedSnippet()),
                                 SnippetPlaces{user_, setup.program, setup.catalog, setup.inbox,
                                               dir_ / "authorized_keys"}));
         WriteText(dir_ / "sshd_config.d" / "00-before.conf",
@@ -146,8 +134,8 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(MakeTempDir()), user_(CurrentUs
                                             "StrictModes no\n"
                                             "LogLevel VERBOSE\n" +
                                             setup.mainLines + "\n");
-        WriteText(dir_ / "known_hosts",
-                  "[127.0.0.1]:" + std::to_string(port_) + " " + ReadText(dir_ / "host_key.pub"));
+        WriteText(dir_ / "known_hosts", "[127.0.0.1]:" + std::to_string(port_) + " " +
+                                            ReadFileText(dir_ / "host_key.pub"));
         if (getuid() == 0 && !NamespacesAllowed()) {
             // As Debian's start script does for the system sshd.
             std::filesystem::create_directories("/run/sshd");
@@ -194,7 +182,7 @@ void PrivateSshd::StartListener() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!AcceptsConnections(port_)) {
         if (!listener_->Running()) {
-            throw std::runtime_error("sshd ended at its start: " + ReadText(dir_ / "sshd.out") +
+            throw std::runtime_error("sshd ended at its start: " + ReadFileText(dir_ / "sshd.out") +
                                      Log());
         }
         if (std::chrono::steady_clock::now() > end) {
@@ -283,7 +271,7 @@ std::string PrivateSshd::EffectiveConfiguration(const std::string& user) const {
     return output;
 }
 
-std::string PrivateSshd::Log() const { return ReadText(dir_ / "sshd.log"); }
+std::string PrivateSshd::Log() const { return ReadFileText(dir_ / "sshd.log"); }
 
 void PrivateSshd::RememberConnections() {
     for (pid_t child : ChildrenOf(listener_->Pid())) {

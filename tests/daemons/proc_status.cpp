@@ -7,19 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/file_text.h"
+
 namespace kestravon::daemons {
 
 namespace {
 
 std::string ProcPath(pid_t pid, const char* entry) {
     return "/proc/" + std::to_string(pid) + "/" + entry;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 long FieldKib(const std::string& path, const std::string& field) {
@@ -34,7 +29,7 @@ long FieldKib(const std::string& path, const std::string& field) {
 }  // namespace
 
 std::optional<ProcStat> ReadProcStat(pid_t pid) {
-    const std::string text = ReadWhole(ProcPath(pid, "stat"));
+    const std::string text = testing::ReadFileText(ProcPath(pid, "stat"));
     // pid (name) state ppid ...: the name may hold spaces and parentheses.
     const auto open = text.find('(');
     const auto close = text.rfind(')');
@@ -64,7 +59,7 @@ long StatusKib(pid_t pid, const std::string& field) {
 long ProportionalKib(pid_t pid) { return FieldKib(ProcPath(pid, "smaps_rollup"), "Pss"); }
 
 std::vector<std::string> EnvironmentOf(pid_t pid) {
-    const std::string text = ReadWhole(ProcPath(pid, "environ"));
+    const std::string text = testing::ReadFileText(ProcPath(pid, "environ"));
     std::vector<std::string> out;
     for (std::size_t at = 0; at < text.size();) {
         const auto end = text.find('\0', at);
