@@ -37,7 +37,7 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
         ASSERT_EQ(started.size(), 2u) << ignoresTerm;
         EXPECT_GT(wait.asks, 0);
         // The command was reaped by the printer; its child, killed, is init's to reap.
-        EXPECT_FALSE(testing::ProcessStateOf(started[0])) << ignoresTerm;
+        EXPECT_FALSE(daemons::ReadProcStat(started[0])) << ignoresTerm;
         EXPECT_TRUE(testing::EndsWithin(started[1], 2000)) << ignoresTerm;
         EXPECT_TRUE(testing::RunningInGroup(started[0]).empty()) << ignoresTerm;
         // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.

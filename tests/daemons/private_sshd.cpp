@@ -307,19 +307,4 @@ void PrivateSshd::ReapFormerConnections() {
     }
 }
 
-std::vector<pid_t> ChildrenOf(pid_t pid) {
-    std::vector<pid_t> out;
-    for (pid_t candidate : AllProcesses()) {
-        if (const auto stat = ReadProcStat(candidate); stat && stat->parent == pid) {
-            out.push_back(candidate);
-        }
-    }
-    return out;
-}
-
-unsigned long long StartTimeOf(pid_t pid) {
-    const auto stat = ReadProcStat(pid);
-    return stat ? stat->startTime : 0;
-}
-
 }  // namespace kestravon::daemons

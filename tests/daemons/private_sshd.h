@@ -119,9 +119,5 @@ class PrivateSshd {
 
 // The name of the user running this process.
 std::string CurrentUser();
-// The processes whose parent is pid, as read from /proc.
-std::vector<pid_t> ChildrenOf(pid_t pid);
-// A process's start time in clock ticks since boot (0 when it is gone).
-unsigned long long StartTimeOf(pid_t pid);
 
 }  // namespace kestravon::daemons

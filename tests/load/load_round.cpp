@@ -54,16 +54,7 @@ class ProgramFinder {
         return found;
     }
     // Those of this round that still run.
-    std::vector<pid_t> Running() const {
-        std::vector<pid_t> out;
-        for (pid_t pid : daemons::AllProcesses()) {
-            if (daemons::ExecutableOf(pid) != executable_ || daemons::HasEnded(pid)) continue;
-            for (const auto& entry : daemons::EnvironmentOf(pid)) {
-                if (entry.starts_with(prefix_)) out.push_back(pid);
-            }
-        }
-        return out;
-    }
+    std::vector<pid_t> Running() const { return daemons::FindProcesses(executable_, prefix_); }
 
   private:
     std::string executable_;

@@ -13,7 +13,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/daemons/private_sshd.h"
@@ -101,17 +100,7 @@ class RemoteCatalog : public testing::CatalogTerminal {
     std::string tag_;
 };
 
-// Waits until the process has ended; the milliseconds it took, or nothing after timeoutMs.
-inline std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto end = start + std::chrono::milliseconds(timeoutMs);
-    while (!daemons::HasEnded(pid)) {
-        if (std::chrono::steady_clock::now() > end) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-}
+// How long a process of the session takes to end, as the tests here ask it.
+using daemons::MillisecondsUntilEnded;
 
 }  // namespace kestravon::serve
