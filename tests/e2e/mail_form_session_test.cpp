@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/vterm_pty.h"
+#include "tests/support/catalog_picture.h"
 #include "tests/support/file_text.h"
 #include "tests/support/print_helpers.h"
 #include "tests/support/process_table.h"
@@ -19,10 +20,7 @@ namespace kestravon::e2e {
 namespace {
 
 bool Showing(const VtermPty& terminal, const std::string& text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (terminal.RowText(row).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::ScreenShows(terminal, text);
 }
 
 void TypeText(VtermPty& terminal, std::string_view text) {
