@@ -106,8 +106,7 @@ format:
 # clang-apply-replacements (clang-tools) writes the changes.
 fix-names: PACKAGES += clang-tools
 fix-names: lint-build
-	-run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet -extra-arg=-w -fix \
-	    > $(LINT_BUILD)/fix-names.log 2>&1
+	JOBS=$(JOBS) .ci/check-names --fix $(LINT_BUILD)
 	.ci/check-format --fix
 	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
 

@@ -18,7 +18,7 @@
 namespace kestravon::console {
 namespace {
 
-using testing::ReadFile;
+using testing::ReadFileText;
 
 constexpr std::time_t kChristmasEvening = 1798234865;  // 2026-12-25 21:41:05 UTC
 
@@ -57,7 +57,7 @@ TEST(PrinterInbox, EachPrintoutIsAFileOfItsOwnAndATakenNameIsNeverWrittenOver) {
     for (const auto& name : names) {
         EXPECT_TRUE(name.starts_with("20261225T214105Z-")) << name;
         EXPECT_NE(name.find("-" + pid + "-000"), std::string::npos) << name;
-        texts.push_back(ReadFile(dir.Path() / name));
+        texts.push_back(ReadFileText(dir.Path() / name));
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
 }
@@ -126,7 +126,7 @@ TEST(PrinterInbox, AProgramKilledWhilePrintingLeavesWholePrintoutsAndNoTemporary
         EXPECT_FALSE(names.empty());
         for (const auto& name : names) {
             EXPECT_FALSE(name.starts_with(".")) << name;
-            EXPECT_EQ(ReadFile(dir.Path() / name), job) << name;
+            EXPECT_EQ(ReadFileText(dir.Path() / name), job) << name;
         }
     }
 }

@@ -20,7 +20,7 @@ namespace {
 
 using Kind = PrinterSettings::Kind;
 using testing::GiveUpWhen;
-using testing::ReadFile;
+using testing::ReadFileText;
 
 const std::string kJob = "\r\nThe form\r\n\x0C\r\n";
 
@@ -37,7 +37,7 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
         ASSERT_EQ(started.size(), 2u) << ignoresTerm;
         EXPECT_GT(wait.asks, 0);
         // The command was reaped by the printer; its child, killed, is init's to reap.
-        EXPECT_FALSE(testing::ProcessStateOf(started[0])) << ignoresTerm;
+        EXPECT_FALSE(daemons::ReadProcStat(started[0])) << ignoresTerm;
         EXPECT_TRUE(testing::EndsWithin(started[1], 2000)) << ignoresTerm;
         EXPECT_TRUE(testing::RunningInGroup(started[0]).empty()) << ignoresTerm;
         // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
@@ -84,7 +84,7 @@ TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGets
         std::string received;
         std::thread reader([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            received = ReadFile(fifo);
+            received = ReadFileText(fifo);
         });
         GiveUpWhen wait([] { return false; });
         EXPECT_TRUE(printer.Print(kJob, wait));
@@ -108,10 +108,10 @@ TEST(PrinterGivingUp, AFileLockedByAnotherIsWaitedForOnlyAsLongAsTheWaitSays) {
     ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0);
     GiveUpWhen wait([&] { return wait.asks >= 5; });
     EXPECT_FALSE(printer.Print(kJob, wait));
-    EXPECT_EQ(ReadFile(path), "before");
+    EXPECT_EQ(ReadFileText(path), "before");
     ::close(holder);  // the lock goes with it
     EXPECT_TRUE(printer.Print(kJob));
-    EXPECT_EQ(ReadFile(path), "before" + kJob);
+    EXPECT_EQ(ReadFileText(path), "before" + kJob);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace kestravon::console {
 namespace {
 
 using Kind = PrinterSettings::Kind;
-using testing::ReadFile;
+using testing::ReadFileText;
 
 // Job i: a first line that names it, then size bytes of its own pattern, so a piece of
 // one job inside another shows.
@@ -39,7 +39,7 @@ TEST(PrinterSharing, TwentyProgramsAppendingToOneFileGiveTwentyWholeJobs) {
     ASSERT_EQ(testing::PrintAtOnce(PrinterSettings{Kind::kFile, path.string()}, kPrograms, job),
               kPrograms);
 
-    const std::string file = ReadFile(path);
+    const std::string file = ReadFileText(path);
     std::set<int> found;
     std::size_t at = 0;
     while (at < file.size()) {
@@ -66,7 +66,7 @@ TEST(PrinterSharing, TwoHundredProgramsPrintingIntoOneInboxGiveTwoHundredWholeFi
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with(".") || seenWhole.contains(name)) continue;
-            const std::string text = ReadFile(entry.path());
+            const std::string text = ReadFileText(entry.path());
             const auto lineEnd = text.find("\r\n");
             const bool whole = text.starts_with("JOB ") && lineEnd != std::string::npos &&
                                text == job(std::stoi(text.substr(4, lineEnd - 4)));
@@ -87,7 +87,7 @@ TEST(PrinterSharing, TwoHundredProgramsPrintingIntoOneInboxGiveTwoHundredWholeFi
         ++files;
         const std::string name = entry.path().filename().string();
         ASSERT_TRUE(name.ends_with(".prn") && name.front() != '.') << name << " left behind";
-        const std::string text = ReadFile(entry.path());
+        const std::string text = ReadFileText(entry.path());
         const auto lineEnd = text.find("\r\n");
         ASSERT_TRUE(text.starts_with("JOB ") && lineEnd != std::string::npos) << name;
         const int i = std::stoi(text.substr(4, lineEnd - 4));

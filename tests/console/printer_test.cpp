@@ -17,7 +17,7 @@ namespace {
 
 using Kind = PrinterSettings::Kind;
 
-using testing::ReadFile;
+using testing::ReadFileText;
 using testing::WriteScript;
 
 const std::string kJob = "\r\nA line \xC4\xC4 of the form\r\n\x0C\r\n";
@@ -32,7 +32,7 @@ TEST(PrinterFile, AFolderThatIsMissingIsNotReadyAndNothingIsCreatedUntilItExists
     std::filesystem::create_directory(folder);
     EXPECT_TRUE(printer.Print(kJob));
     EXPECT_TRUE(printer.Print(kJob));
-    EXPECT_EQ(ReadFile(folder / "out.prn"), kJob + kJob);  // appended, code page 437 bytes
+    EXPECT_EQ(ReadFileText(folder / "out.prn"), kJob + kJob);  // appended, code page 437 bytes
 }
 
 TEST(PrinterFile, AFileThatCannotBeWrittenIsNotReady) {
@@ -54,9 +54,9 @@ TEST(PrinterFile, AJobThatFailsPartWayLeavesNothingOfItInTheFile) {
         const testing::FileSizeLimit fullDisk(kJob.size() + 1000);
         EXPECT_FALSE(printer.Print(bigJob));
     }
-    EXPECT_EQ(ReadFile(path), kJob);
+    EXPECT_EQ(ReadFileText(path), kJob);
     ASSERT_TRUE(printer.Print(bigJob));
-    EXPECT_EQ(ReadFile(path), kJob + bigJob);
+    EXPECT_EQ(ReadFileText(path), kJob + bigJob);
 }
 
 TEST(PrinterCommand, TheJobGoesWholeToStandardInputAndOnlySuccessCountsAsPrinted) {
@@ -83,7 +83,7 @@ TEST(PrinterCommand, TheJobGoesWholeToStandardInputAndOnlySuccessCountsAsPrinted
         const std::string job = c.name == "succeeds" ? kJob : std::string(1 << 20, 'x') + kJob;
         EXPECT_EQ(printer.Print(job), c.printed) << c.name;
         if (c.readsAll) {
-            EXPECT_EQ(ReadFile(out), job) << c.name;
+            EXPECT_EQ(ReadFileText(out), job) << c.name;
         }
     }
 }
@@ -96,7 +96,7 @@ TEST(PrinterCommand, PrintedTextNeverReachesTheShellAsWords) {
                             "'` ; touch '" + marker.string() + "'\r\n";
     Printer printer(PrinterSettings{Kind::kCommand, "cat > '" + out.string() + "'", std::nullopt});
     EXPECT_TRUE(printer.Print(job));
-    EXPECT_EQ(ReadFile(out), job);
+    EXPECT_EQ(ReadFileText(out), job);
     EXPECT_FALSE(std::filesystem::exists(marker));
     // A command that cannot be found is a shell that exits non-zero.
     EXPECT_FALSE(
@@ -111,10 +111,10 @@ TEST(PrinterSpooler, LpFromThePathGetsUtf8ByDefaultAndNoLpIsNotReady) {
     const std::string savedPath = oldPath ? oldPath : "";
     ::setenv("PATH", ("/nonexistent::" + dir.Path().string() + ":/usr/bin:/bin").c_str(), 1);
     const bool printed = Printer().Print(kJob);
-    const std::string utf8Output = ReadFile(out);
+    const std::string utf8Output = ReadFileText(out);
     const bool printedCp437 =
         Printer(PrinterSettings{Kind::kSpooler, "", PrinterEncoding::kCp437}).Print(kJob);
-    const std::string cp437Output = ReadFile(out);
+    const std::string cp437Output = ReadFileText(out);
     ::setenv("PATH", (dir.Path() / "none").c_str(), 1);
     const bool printedWithoutLp = Printer().Print(kJob);
     ::setenv("PATH", savedPath.c_str(), 1);

@@ -1,15 +1,17 @@
 #include "tests/daemons/private_cupsd.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/file_text.h"
+
 namespace kestravon::daemons {
+
+using testing::ReadFileText;
+using testing::WriteText;
 
 namespace {
 
@@ -23,124 +25,95 @@ constexpr const char* kFileBackend =
     "out=${DEVICE_URI#kestravon-file:}\n"
     "if [ -n \"$6\" ]; then cat -- \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
 
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::filesystem::path MakeTempDir() {
-    char name[] = "/tmp/kestravon-cups-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    // Run as root, cupsd hands the spool to the lp group and runs filters as lp: they must
-    // reach their folders through this one.
-    chmod(name, 0755);
-    return name;
-}
-
 }  // namespace
 
-PrivateCupsd::PrivateCupsd() : dir_(MakeTempDir()) {
-    try {
-        for (const char* sub : {"conf/ppd", "conf/ssl", "spool/tmp", "cache", "state", "logs",
-                                "serverbin/backend", "home"}) {
-            std::filesystem::create_directories(dir_ / sub);
+// In /tmp whatever TMPDIR says, so that the socket's path stays short and the lp user can
+// reach the folder: run as root, cupsd hands the spool to the lp group and runs filters as
+// lp, which must reach their folders through this one.
+PrivateCupsd::PrivateCupsd() : dir_("kestravon-cups-", "/tmp") {
+    chmod(Dir().c_str(), 0755);
+    for (const char* sub : {"conf/ppd", "conf/ssl", "spool/tmp", "cache", "state", "logs",
+                            "serverbin/backend", "home"}) {
+        std::filesystem::create_directories(Dir() / sub);
+    }
+    // The scheduler's own helpers from the system, the backend of ours. Run as root it
+    // runs a backend that only its owner may touch as root, as here (0700).
+    for (const char* sub : {"daemon", "filter", "notifier"}) {
+        std::filesystem::create_directory_symlink(std::filesystem::path("/usr/lib/cups") / sub,
+                                                  Dir() / "serverbin" / sub);
+    }
+    const auto backend = Dir() / "serverbin/backend/kestravon-file";
+    WriteText(backend, kFileBackend);
+    chmod(backend.c_str(), 0700);
+    const std::string d = Dir().string();
+    WriteText(Dir() / "conf/cupsd.conf",
+              "Listen " + d +
+                  "/cups.sock\n"
+                  "LogLevel debug\n"
+                  "Browsing No\n"
+                  "BrowseLocalProtocols none\n"
+                  "WebInterface No\n"
+                  "DefaultAuthType None\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                  "  </Limit>\n</Policy>\n");
+    WriteText(Dir() / "conf/cups-files.conf", "ServerRoot " + d +
+                                                  "/conf\n"
+                                                  "RequestRoot " +
+                                                  d +
+                                                  "/spool\n"
+                                                  "TempDir " +
+                                                  d +
+                                                  "/spool/tmp\n"
+                                                  "CacheDir " +
+                                                  d +
+                                                  "/cache\n"
+                                                  "StateDir " +
+                                                  d +
+                                                  "/state\n"
+                                                  "ServerBin " +
+                                                  d +
+                                                  "/serverbin\n"
+                                                  "DataDir /usr/share/cups\n"
+                                                  "ErrorLog " +
+                                                  d +
+                                                  "/logs/error_log\n"
+                                                  "AccessLog " +
+                                                  d +
+                                                  "/logs/access_log\n"
+                                                  "PageLog " +
+                                                  d + "/logs/page_log\n");
+    daemon_ = std::make_unique<SpawnedProcess>(
+        std::vector<std::string>{kCupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s",
+                                 d + "/conf/cups-files.conf"},
+        std::map<std::string, std::string>{}, Dir() / "cupsd.out");
+    // Ready once it answers on its socket.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (;;) {
+        std::string answer;
+        if (std::filesystem::exists(Dir() / "cups.sock") &&
+            RunToEnd({"lpstat", "-r"}, ClientEnvironment(), &answer, 5000) == 0 &&
+            answer.find("is running") != std::string::npos) {
+            break;
         }
-        // The scheduler's own helpers from the system, the backend of ours. Run as root it
-        // runs a backend that only its owner may touch as root, as here (0700).
-        for (const char* sub : {"daemon", "filter", "notifier"}) {
-            std::filesystem::create_directory_symlink(std::filesystem::path("/usr/lib/cups") / sub,
-                                                      dir_ / "serverbin" / sub);
+        if (!daemon_->Running()) {
+            throw std::runtime_error(
+                "cupsd ended at its start: " + ReadFileText(Dir() / "cupsd.out") + Log());
         }
-        const auto backend = dir_ / "serverbin/backend/kestravon-file";
-        WriteText(backend, kFileBackend);
-        chmod(backend.c_str(), 0700);
-        const std::string d = dir_.string();
-        WriteText(dir_ / "conf/cupsd.conf",
-                  "Listen " + d +
-                      "/cups.sock\n"
-                      "LogLevel debug\n"
-                      "Browsing No\n"
-                      "BrowseLocalProtocols none\n"
-                      "WebInterface No\n"
-                      "DefaultAuthType None\n"
-                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
-                      "  </Limit>\n</Policy>\n");
-        WriteText(dir_ / "conf/cups-files.conf", "ServerRoot " + d +
-                                                     "/conf\n"
-                                                     "RequestRoot " +
-                                                     d +
-                                                     "/spool\n"
-                                                     "TempDir " +
-                                                     d +
-                                                     "/spool/tmp\n"
-                                                     "CacheDir " +
-                                                     d +
-                                                     "/cache\n"
-                                                     "StateDir " +
-                                                     d +
-                                                     "/state\n"
-                                                     "ServerBin " +
-                                                     d +
-                                                     "/serverbin\n"
-                                                     "DataDir /usr/share/cups\n"
-                                                     "ErrorLog " +
-                                                     d +
-                                                     "/logs/error_log\n"
-                                                     "AccessLog " +
-                                                     d +
-                                                     "/logs/access_log\n"
-                                                     "PageLog " +
-                                                     d + "/logs/page_log\n");
-        daemon_ = std::make_unique<SpawnedProcess>(
-            std::vector<std::string>{kCupsd, "-f", "-c", d + "/conf/cupsd.conf", "-s",
-                                     d + "/conf/cups-files.conf"},
-            std::map<std::string, std::string>{}, dir_ / "cupsd.out");
-        // Ready once it answers on its socket.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        for (;;) {
-            std::string answer;
-            if (std::filesystem::exists(dir_ / "cups.sock") &&
-                RunToEnd({"lpstat", "-r"}, ClientEnvironment(), &answer, 5000) == 0 &&
-                answer.find("is running") != std::string::npos) {
-                break;
-            }
-            if (!daemon_->Running()) {
-                throw std::runtime_error(
-                    "cupsd ended at its start: " + ReadText(dir_ / "cupsd.out") + Log());
-            }
-            if (std::chrono::steady_clock::now() > end) {
-                throw std::runtime_error("cupsd does not answer after 15 s: " + Log());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("cupsd does not answer after 15 s: " + Log());
         }
-    } catch (...) {
-        daemon_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 
-PrivateCupsd::~PrivateCupsd() {
-    Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
+PrivateCupsd::~PrivateCupsd() { Stop(); }
 
 std::map<std::string, std::string> PrivateCupsd::ClientEnvironment() const {
-    return {{"CUPS_SERVER", (dir_ / "cups.sock").string()},
-            {"CUPS_SERVERROOT", (dir_ / "conf").string()},
-            {"HOME", (dir_ / "home").string()},
+    return {{"CUPS_SERVER", (Dir() / "cups.sock").string()},
+            {"CUPS_SERVERROOT", (Dir() / "conf").string()},
+            {"HOME", (Dir() / "home").string()},
             {"LPDEST", ""},
             {"PRINTER", ""}};
 }
@@ -163,6 +136,6 @@ void PrivateCupsd::Stop() {
     daemon_.reset();
 }
 
-std::string PrivateCupsd::Log() const { return ReadText(dir_ / "logs/error_log"); }
+std::string PrivateCupsd::Log() const { return ReadFileText(Dir() / "logs/error_log"); }
 
 }  // namespace kestravon::daemons

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/daemons/spawned_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestravon::daemons {
 
@@ -39,7 +40,10 @@ class PrivateCupsd {
     std::string Log() const;
 
   private:
-    std::filesystem::path dir_;
+    const std::filesystem::path& Dir() const { return dir_.Path(); }
+
+    // First, so that it goes after the daemon, also when the constructor throws.
+    testing::TempDir dir_;
     std::unique_ptr<SpawnedProcess> daemon_;
 };
 

@@ -11,39 +11,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "console/printer.h"
 #include "tests/daemons/loopback.h"
 #include "tests/daemons/proc_status.h"
+#include "tests/support/file_text.h"
 
 namespace kestravon::daemons {
+
+using testing::ReadFileText;
+using testing::WriteText;
 
 namespace {
 
 constexpr const char* kSshd = "/usr/sbin/sshd";
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::filesystem::path MakeTempDir() {
-    char name[] = "/tmp/kestravon-sshd-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    return name;
-}
 
 void MakeKey(const std::filesystem::path& path) {
     std::string output;
@@ -107,66 +90,57 @@ std::string FillInSnippet(std::string text, const SnippetPlaces& places) {
     return text;
 }
 
-PrivateSshd::PrivateSshd(SshdSetup setup) : dir_(MakeTempDir()), user_(CurrentUser()) {
-    try {
-        MakeKey(dir_ / "host_key");
-        MakeKey(dir_ / "visitor_key");
-        WriteText(dir_ / "authorized_keys",
-                  (setup.keyOptions.empty() ? "" : setup.keyOptions + " ") +
-                      ReadText(dir_ / "visitor_key.pub"));
-        std::filesystem::create_directories(dir_ / "sshd_config.d");
-        WriteText(dir_ / "sshd_config.d" / "kestravon.conf",
-                  FillInSnippet(ReadText(ShippedSnippet()),
-                                SnippetPlaces{user_, setup.program, setup.catalog, setup.inbox,
-                                              dir_ / "authorized_keys"}));
-        WriteText(dir_ / "sshd_config.d" / "00-before.conf",
-                  "Match User " + user_ + "\n    SetEnv SHLVL=1\n" + setup.beforeSnippet);
-        port_ = FreeLoopbackPort();
-        // Debian's main file: the drop-in folder first, then its own lines. StrictModes is
-        // off because the key file lies under /tmp, which everyone may write to; a real
-        // installation keeps it on (its key file is under /etc/ssh).
-        WriteText(dir_ / "sshd_config", "Include " + (dir_ / "sshd_config.d").string() +
-                                            "/*.conf\n"
-                                            "KbdInteractiveAuthentication no\n"
-                                            "X11Forwarding yes\n"
-                                            "PrintMotd no\n"
-                                            "AcceptEnv LANG LC_*\n"
-                                            "Subsystem sftp /usr/lib/openssh/sftp-server\n"
-                                            "Port " +
-                                            std::to_string(port_) +
-                                            "\n"
-                                            "ListenAddress 127.0.0.1\n"
-                                            "HostKey " +
-                                            (dir_ / "host_key").string() +
-                                            "\n"
-                                            "PidFile " +
-                                            (dir_ / "sshd.pid").string() +
-                                            "\n"
-                                            "UsePAM no\n"
-                                            "StrictModes no\n"
-                                            "LogLevel VERBOSE\n" +
-                                            setup.mainLines + "\n");
-        WriteText(dir_ / "known_hosts",
-                  "[127.0.0.1]:" + std::to_string(port_) + " " + ReadText(dir_ / "host_key.pub"));
-        if (getuid() == 0 && !NamespacesAllowed()) {
-            // As Debian's start script does for the system sshd.
-            std::filesystem::create_directories("/run/sshd");
-            chmod("/run/sshd", 0755);
-        }
-        StartListener();
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        throw;
+PrivateSshd::PrivateSshd(SshdSetup setup) : dir_("kestravon-sshd-", "/tmp"), user_(CurrentUser()) {
+    chmod(Dir().c_str(), 0700);  // the run's keys are in it
+    MakeKey(Dir() / "host_key");
+    MakeKey(Dir() / "visitor_key");
+    WriteText(Dir() / "authorized_keys", (setup.keyOptions.empty() ? "" : setup.keyOptions + " ") +
+                                             ReadFileText(Dir() / "visitor_key.pub"));
+    WriteText(Dir() / "sshd_config.d" / "kestravon.conf",
+              FillInSnippet(ReadFileText(ShippedSnippet()),
+                            SnippetPlaces{user_, setup.program, setup.catalog, setup.inbox,
+                                          Dir() / "authorized_keys"}));
+    WriteText(Dir() / "sshd_config.d" / "00-before.conf",
+              "Match User " + user_ + "\n    SetEnv SHLVL=1\n" + setup.beforeSnippet);
+    port_ = FreeLoopbackPort();
+    // Debian's main file: the drop-in folder first, then its own lines. StrictModes is
+    // off because the key file lies under /tmp (whatever TMPDIR says), which everyone may
+    // write to; a real installation keeps it on (its key file is under /etc/ssh).
+    WriteText(Dir() / "sshd_config", "Include " + (Dir() / "sshd_config.d").string() +
+                                         "/*.conf\n"
+                                         "KbdInteractiveAuthentication no\n"
+                                         "X11Forwarding yes\n"
+                                         "PrintMotd no\n"
+                                         "AcceptEnv LANG LC_*\n"
+                                         "Subsystem sftp /usr/lib/openssh/sftp-server\n"
+                                         "Port " +
+                                         std::to_string(port_) +
+                                         "\n"
+                                         "ListenAddress 127.0.0.1\n"
+                                         "HostKey " +
+                                         (Dir() / "host_key").string() +
+                                         "\n"
+                                         "PidFile " +
+                                         (Dir() / "sshd.pid").string() +
+                                         "\n"
+                                         "UsePAM no\n"
+                                         "StrictModes no\n"
+                                         "LogLevel VERBOSE\n" +
+                                         setup.mainLines + "\n");
+    WriteText(Dir() / "known_hosts",
+              "[127.0.0.1]:" + std::to_string(port_) + " " + ReadFileText(Dir() / "host_key.pub"));
+    if (getuid() == 0 && !NamespacesAllowed()) {
+        // As Debian's start script does for the system sshd.
+        std::filesystem::create_directories("/run/sshd");
+        chmod("/run/sshd", 0755);
     }
+    StartListener();
 }
 
 PrivateSshd::~PrivateSshd() {
     EndConnections();
     if (listener_) listener_->Stop();
     listener_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 std::vector<std::string> PrivateSshd::SshdCommand(const std::vector<std::string>& arguments) const {
@@ -181,21 +155,21 @@ std::vector<std::string> PrivateSshd::SshdCommand(const std::vector<std::string>
 }
 
 void PrivateSshd::StartListener() {
-    const auto config = (dir_ / "sshd_config").string();
+    const auto config = (Dir() / "sshd_config").string();
     std::string check;
-    if (RunToEnd(SshdCommand({"-t", "-f", config}), {{"KESTRAVON_SSHD_DIR", dir_.string()}},
+    if (RunToEnd(SshdCommand({"-t", "-f", config}), {{"KESTRAVON_SSHD_DIR", Dir().string()}},
                  &check) != 0) {
         throw std::runtime_error("sshd refuses the configuration: " + check);
     }
     listener_ = std::make_unique<SpawnedProcess>(
-        SshdCommand({"-D", "-f", config, "-E", (dir_ / "sshd.log").string()}),
-        std::map<std::string, std::string>{{"KESTRAVON_SSHD_DIR", dir_.string()}},
-        dir_ / "sshd.out");
+        SshdCommand({"-D", "-f", config, "-E", (Dir() / "sshd.log").string()}),
+        std::map<std::string, std::string>{{"KESTRAVON_SSHD_DIR", Dir().string()}},
+        Dir() / "sshd.out");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!AcceptsConnections(port_)) {
         if (!listener_->Running()) {
-            throw std::runtime_error("sshd ended at its start: " + ReadText(dir_ / "sshd.out") +
-                                     Log());
+            throw std::runtime_error(
+                "sshd ended at its start: " + ReadFileText(Dir() / "sshd.out") + Log());
         }
         if (std::chrono::steady_clock::now() > end) {
             throw std::runtime_error("sshd does not listen after 10 s: " + Log());
@@ -206,14 +180,14 @@ void PrivateSshd::StartListener() {
 
 std::vector<std::string> PrivateSshd::ClientOptions() const {
     return {"-F", "/dev/null",
-            "-o", "UserKnownHostsFile=" + (dir_ / "known_hosts").string(),
+            "-o", "UserKnownHostsFile=" + (Dir() / "known_hosts").string(),
             "-o", "GlobalKnownHostsFile=/dev/null",
             "-o", "StrictHostKeyChecking=yes",
             "-o", "UpdateHostKeys=no",
             "-o", "BatchMode=yes",
             "-o", "IdentitiesOnly=yes",
             "-o", "IdentityAgent=none",
-            "-o", "IdentityFile=" + (dir_ / "visitor_key").string(),
+            "-o", "IdentityFile=" + (Dir() / "visitor_key").string(),
             "-o", "ConnectTimeout=10",
             "-o", "LogLevel=ERROR"};
 }
@@ -277,13 +251,13 @@ std::vector<std::string> PrivateSshd::TerminalCommand(
 std::string PrivateSshd::EffectiveConfiguration(const std::string& user) const {
     std::string output;
     RunToEnd(
-        SshdCommand({"-T", "-f", (dir_ / "sshd_config").string(), "-C",
+        SshdCommand({"-T", "-f", (Dir() / "sshd_config").string(), "-C",
                      "user=" + (user.empty() ? user_ : user) + ",host=localhost,addr=127.0.0.1"}),
-        {{"KESTRAVON_SSHD_DIR", dir_.string()}}, &output);
+        {{"KESTRAVON_SSHD_DIR", Dir().string()}}, &output);
     return output;
 }
 
-std::string PrivateSshd::Log() const { return ReadText(dir_ / "sshd.log"); }
+std::string PrivateSshd::Log() const { return ReadFileText(Dir() / "sshd.log"); }
 
 void PrivateSshd::RememberConnections() {
     for (pid_t child : ChildrenOf(listener_->Pid())) {
@@ -331,21 +305,6 @@ void PrivateSshd::ReapFormerConnections() {
             waitpid(pid, nullptr, WNOHANG);
         }
     }
-}
-
-std::vector<pid_t> ChildrenOf(pid_t pid) {
-    std::vector<pid_t> out;
-    for (pid_t candidate : AllProcesses()) {
-        if (const auto stat = ReadProcStat(candidate); stat && stat->parent == pid) {
-            out.push_back(candidate);
-        }
-    }
-    return out;
-}
-
-unsigned long long StartTimeOf(pid_t pid) {
-    const auto stat = ReadProcStat(pid);
-    return stat ? stat->startTime : 0;
 }
 
 }  // namespace kestravon::daemons

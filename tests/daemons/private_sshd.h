@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/daemons/spawned_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestravon::daemons {
 
@@ -63,7 +64,7 @@ class PrivateSshd {
     PrivateSshd& operator=(const PrivateSshd&) = delete;
 
     int Port() const { return port_; }
-    const std::filesystem::path& Dir() const { return dir_; }
+    const std::filesystem::path& Dir() const { return dir_.Path(); }
     const std::string& User() const { return user_; }
     pid_t ListenerPid() const { return listener_->Pid(); }
 
@@ -107,7 +108,8 @@ class PrivateSshd {
     void StartListener();
     void RememberConnections();
 
-    std::filesystem::path dir_;
+    // First, so that it goes after the listener, also when the constructor throws.
+    testing::TempDir dir_;
     std::string user_;
     int port_ = 0;
     std::unique_ptr<SpawnedProcess> listener_;
@@ -117,9 +119,5 @@ class PrivateSshd {
 
 // The name of the user running this process.
 std::string CurrentUser();
-// The processes whose parent is pid, as read from /proc.
-std::vector<pid_t> ChildrenOf(pid_t pid);
-// A process's start time in clock ticks since boot (0 when it is gone).
-unsigned long long StartTimeOf(pid_t pid);
 
 }  // namespace kestravon::daemons

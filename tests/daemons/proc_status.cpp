@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "tests/support/file_text.h"
 
 namespace kestravon::daemons {
 
@@ -15,11 +20,17 @@ std::string ProcPath(pid_t pid, const char* entry) {
     return "/proc/" + std::to_string(pid) + "/" + entry;
 }
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The running processes of that executable with an environment entry that matches, in
+// the order of /proc.
+template <typename Matches>
+std::vector<pid_t> RunningWithEntry(const std::string& executable, Matches matches) {
+    std::vector<pid_t> out;
+    for (pid_t pid : AllProcesses()) {
+        if (ExecutableOf(pid) != executable || HasEnded(pid)) continue;
+        const auto environment = EnvironmentOf(pid);
+        if (std::any_of(environment.begin(), environment.end(), matches)) out.push_back(pid);
+    }
+    return out;
 }
 
 long FieldKib(const std::string& path, const std::string& field) {
@@ -34,7 +45,7 @@ long FieldKib(const std::string& path, const std::string& field) {
 }  // namespace
 
 std::optional<ProcStat> ReadProcStat(pid_t pid) {
-    const std::string text = ReadWhole(ProcPath(pid, "stat"));
+    const std::string text = testing::ReadFileText(ProcPath(pid, "stat"));
     // pid (name) state ppid ...: the name may hold spaces and parentheses.
     const auto open = text.find('(');
     const auto close = text.rfind(')');
@@ -45,11 +56,12 @@ std::optional<ProcStat> ReadProcStat(pid_t pid) {
     std::istringstream rest(text.substr(close + 2));
     std::vector<std::string> fields;
     for (std::string field; rest >> field;) fields.push_back(field);
-    // Counted from the state, field 3 of proc(5): ppid 4, utime 14, stime 15, cutime 16,
-    // cstime 17, starttime 22.
+    // Counted from the state, field 3 of proc(5): ppid 4, pgrp 5, utime 14, stime 15,
+    // cutime 16, cstime 17, starttime 22.
     if (fields.size() < 20) return std::nullopt;
     stat.state = fields[0].empty() ? '?' : fields[0][0];
     stat.parent = static_cast<pid_t>(std::stol(fields[1]));
+    stat.group = static_cast<pid_t>(std::stol(fields[2]));
     const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
     stat.cpuSeconds = (std::stod(fields[11]) + std::stod(fields[12])) / tick;
     stat.childrenCpuSeconds = (std::stod(fields[13]) + std::stod(fields[14])) / tick;
@@ -64,7 +76,7 @@ long StatusKib(pid_t pid, const std::string& field) {
 long ProportionalKib(pid_t pid) { return FieldKib(ProcPath(pid, "smaps_rollup"), "Pss"); }
 
 std::vector<std::string> EnvironmentOf(pid_t pid) {
-    const std::string text = ReadWhole(ProcPath(pid, "environ"));
+    const std::string text = testing::ReadFileText(ProcPath(pid, "environ"));
     std::vector<std::string> out;
     for (std::size_t at = 0; at < text.size();) {
         const auto end = text.find('\0', at);
@@ -95,13 +107,29 @@ std::vector<pid_t> AllProcesses() {
 }
 
 std::optional<pid_t> FindProcess(const std::string& executable, const std::string& entry) {
-    for (pid_t pid : AllProcesses()) {
-        if (ExecutableOf(pid) != executable || HasEnded(pid)) continue;
-        for (const auto& variable : EnvironmentOf(pid)) {
-            if (variable == entry) return pid;
+    const auto found = RunningWithEntry(
+        executable, [&](const std::string& variable) { return variable == entry; });
+    return found.empty() ? std::nullopt : std::optional<pid_t>(found.front());
+}
+
+std::vector<pid_t> FindProcesses(const std::string& executable, const std::string& entryPrefix) {
+    return RunningWithEntry(
+        executable, [&](const std::string& variable) { return variable.starts_with(entryPrefix); });
+}
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> out;
+    for (pid_t candidate : AllProcesses()) {
+        if (const auto stat = ReadProcStat(candidate); stat && stat->parent == pid) {
+            out.push_back(candidate);
         }
     }
-    return std::nullopt;
+    return out;
+}
+
+unsigned long long StartTimeOf(pid_t pid) {
+    const auto stat = ReadProcStat(pid);
+    return stat ? stat->startTime : 0;
 }
 
 std::vector<pid_t> AncestorsNamed(pid_t pid, const std::string& name, pid_t stop) {
@@ -115,9 +143,22 @@ std::vector<pid_t> AncestorsNamed(pid_t pid, const std::string& name, pid_t stop
     return out;
 }
 
-bool HasEnded(pid_t pid) {
-    const auto stat = ReadProcStat(pid);
+bool HasEnded(pid_t pid) { return HasEnded(ReadProcStat(pid)); }
+
+bool HasEnded(const std::optional<ProcStat>& stat) {
     return !stat || stat->state == 'Z' || stat->state == 'X';
+}
+
+std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(timeoutMs);
+    while (!HasEnded(pid)) {
+        if (std::chrono::steady_clock::now() > end) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
 }
 
 }  // namespace kestravon::daemons

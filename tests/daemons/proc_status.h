@@ -1,5 +1,6 @@
 #pragma once
-// What /proc says of a process: enough to find a session's processes and what they cost.
+// What /proc says of a process: enough to find a session's processes and what they cost,
+// and to tell when a process has ended.
 
 #include <sys/types.h>
 
@@ -12,6 +13,7 @@ namespace kestravon::daemons {
 struct ProcStat {
     char state = '?';  // R, S, Z, ...
     pid_t parent = 0;
+    pid_t group = 0;                   // the process group
     double cpuSeconds = 0;             // user and system time
     double childrenCpuSeconds = 0;     // of the children it has waited for, theirs included
     unsigned long long startTime = 0;  // clock ticks since boot
@@ -32,10 +34,22 @@ std::string ExecutableOf(pid_t pid);
 std::vector<pid_t> AllProcesses();
 // The running process of that executable whose environment holds entry (NAME=VALUE).
 std::optional<pid_t> FindProcess(const std::string& executable, const std::string& entry);
+// Every running process of that executable with an environment entry that begins with
+// entryPrefix.
+std::vector<pid_t> FindProcesses(const std::string& executable, const std::string& entryPrefix);
+// The processes whose parent is pid.
+std::vector<pid_t> ChildrenOf(pid_t pid);
+// A process's start time in clock ticks since boot (0 when it is gone).
+unsigned long long StartTimeOf(pid_t pid);
 // The processes above pid that run `name`, nearest first, up to the first that does not or
 // that is `stop` (neither of them counted): a session's sshd processes below the listener.
 std::vector<pid_t> AncestorsNamed(pid_t pid, const std::string& name, pid_t stop);
-// Whether the process has ended (gone, or a zombie that waits to be reaped).
+// Whether the process has ended: gone, or a zombie that waits to be reaped (or dead, which
+// it is on its way out).
 bool HasEnded(pid_t pid);
+// The same for what ReadProcStat gave (nothing: gone).
+bool HasEnded(const std::optional<ProcStat>& stat);
+// Waits until the process has ended; the milliseconds it took, or nothing after timeoutMs.
+std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs);
 
 }  // namespace kestravon::daemons

@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/file_text.h"
 
 extern char** environ;
 
@@ -120,12 +120,7 @@ int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, s
         const auto ended = process.WaitForExit(timeoutMs);
         status = ended ? *ended : process.Stop(100);
     }
-    if (output) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        *output = text.str();
-    }
+    if (output) *output = testing::ReadFileText(name);
     std::filesystem::remove(name);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

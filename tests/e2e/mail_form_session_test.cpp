@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/vterm_pty.h"
+#include "tests/support/catalog_picture.h"
+#include "tests/support/file_text.h"
 #include "tests/support/print_helpers.h"
 #include "tests/support/process_table.h"
 #include "tests/support/temp_dir.h"
@@ -20,21 +20,11 @@ namespace kestravon::e2e {
 namespace {
 
 bool Showing(const VtermPty& terminal, const std::string& text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (terminal.RowText(row).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::ScreenShows(terminal, text);
 }
 
 void TypeText(VtermPty& terminal, std::string_view text) {
     for (char ch : text) terminal.Character(static_cast<unsigned char>(ch));
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // The real program with the sample catalog and these printer options, in libvterm.
@@ -110,7 +100,7 @@ TEST(MailFormSession, FromTheMailFaxItemToAPrintoutInAFile) {
     terminal.Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(terminal.WaitFor([&] { return !Showing(terminal, "Mail/Fax Information Form"); }));
 
-    const std::string printed = ReadFile(printout);
+    const std::string printed = testing::ReadFileText(printout);
     const std::string name = "Ann Example";
     EXPECT_TRUE(
         printed.starts_with("\r\n      VORLAN, INCORPORATED  -  REQUEST FOR PRODUCT INFORMATION\r\n"

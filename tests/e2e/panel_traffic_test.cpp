@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/vterm_pty.h"
+#include "tests/support/catalog_picture.h"
 
 namespace kestravon::e2e {
 namespace {
@@ -35,10 +36,7 @@ Snapshot SnapshotOf(const VtermPty& terminal) {
 }
 
 bool Showing(const VtermPty& terminal, const std::string& text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (terminal.RowText(row).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::ScreenShows(terminal, text);
 }
 
 int ChangedCells(const Snapshot& a, const Snapshot& b) {

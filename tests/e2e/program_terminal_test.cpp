@@ -16,6 +16,7 @@
 
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/vterm_pty.h"
+#include "tests/support/catalog_picture.h"
 
 namespace kestravon::e2e {
 namespace {
@@ -31,10 +32,7 @@ std::unique_ptr<VtermPty> StartProgram(const std::filesystem::path& catalog,
 }
 
 bool Showing(const VtermPty& terminal, const std::string& text) {
-    for (int row = 1; row <= 25; ++row) {
-        if (terminal.RowText(row).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::ScreenShows(terminal, text);
 }
 
 // Through the picture, the notice and the terms to the top menu, then into the Mail/Fax

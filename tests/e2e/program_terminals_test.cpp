@@ -17,6 +17,7 @@
 #include "console/terminal_colours.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/vterm_pty.h"
+#include "tests/support/catalog_picture.h"
 #include "tests/support/headless_run.h"
 
 namespace kestravon::e2e {
@@ -43,10 +44,7 @@ struct EnvironmentCase {
 void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 
 bool Showing(const VtermPty& terminal, const std::string& text) {
-    for (int row = 1; row <= console::kRows; ++row) {
-        if (terminal.RowText(row).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::ScreenShows(terminal, text, console::kRows);
 }
 
 bool HasColour(const VTermScreenCell& cell) {

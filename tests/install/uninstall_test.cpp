@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "tests/support/command_run.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::testing {
@@ -30,11 +30,6 @@ std::set<std::string> FilesBelow(const fs::path& folder) {
         if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
     }
     return files;
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 class StagedInstallation : public ::testing::Test {

@@ -10,14 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "tests/daemons/proc_status.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::load {
@@ -31,13 +30,6 @@ double CpuSeconds(int who) {
     getrusage(who, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The visitors' programs at the far end, found by their tags.
@@ -62,16 +54,7 @@ class ProgramFinder {
         return found;
     }
     // Those of this round that still run.
-    std::vector<pid_t> Running() const {
-        std::vector<pid_t> out;
-        for (pid_t pid : daemons::AllProcesses()) {
-            if (daemons::ExecutableOf(pid) != executable_ || daemons::HasEnded(pid)) continue;
-            for (const auto& entry : daemons::EnvironmentOf(pid)) {
-                if (entry.starts_with(prefix_)) out.push_back(pid);
-            }
-        }
-        return out;
-    }
+    std::vector<pid_t> Running() const { return daemons::FindProcesses(executable_, prefix_); }
 
   private:
     std::string executable_;
@@ -101,7 +84,7 @@ void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& setting
     for (const auto& visitor : visitors) byName[visitor->Name()] = visitor->Index();
     std::map<int, int> printoutsOf;
     for (const auto& entry : std::filesystem::directory_iterator(inbox)) {
-        const std::string text = ReadText(entry.path());
+        const std::string text = testing::ReadFileText(entry.path());
         const std::string file = entry.path().filename().string();
         // Readers of the inbox pass over dot-names; a printout left under one is a fault.
         if (file.starts_with(".") || !file.ends_with(".prn")) {

@@ -46,10 +46,7 @@ void VisitorSession::Connect(const daemons::PrivateSshd& sshd, Clock::time_point
 }
 
 bool VisitorSession::Showing(const std::string& text) const {
-    for (int row = 1; row <= 25; ++row) {
-        if (terminal_->RowText(row).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::ScreenShows(*terminal_, text);
 }
 
 bool VisitorSession::ChangeComplete() const {

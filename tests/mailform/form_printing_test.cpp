@@ -270,7 +270,7 @@ TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
                 EXPECT_GE(waited, console::kDefaultPrinterTimeoutSeconds * 1000) << name;
             }
             if (stuck == Stuck::kLockedFile) {
-                EXPECT_EQ(testing::ReadFile(out), "before") << name;
+                EXPECT_EQ(testing::ReadFileText(out), "before") << name;
                 ::close(holder);
             }
             for (const pid_t pid : testing::PidsIn(pids))

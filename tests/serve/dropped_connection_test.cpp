@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/serve/remote_catalog.h"
+#include "tests/support/file_text.h"
 
 namespace kestravon::serve {
 namespace {
@@ -81,7 +82,7 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
         ASSERT_TRUE(visitor.ToThePrintItem(name));
         ASSERT_TRUE(visitor.Print());
         ASSERT_EQ(server.Printouts().size(), 1u);
-        whole = ReadFile(server.Printouts().front());
+        whole = testing::ReadFileText(server.Printouts().front());
         ASSERT_TRUE(whole.ends_with("\x0C\r\n")) << whole;
     }
     // The key that prints, and the client killed the same moment: the loss lands before,
@@ -101,7 +102,7 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
     const auto printouts = server.Printouts();
     EXPECT_LE(printouts.size(), 5u);
     for (const auto& printout : printouts) {
-        EXPECT_EQ(ReadFile(printout), whole) << printout;
+        EXPECT_EQ(testing::ReadFileText(printout), whole) << printout;
     }
 }
 
@@ -118,8 +119,9 @@ TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
     ASSERT_TRUE(catalog.ToTheMenuBar());
     ASSERT_TRUE(catalog.ToThePrintItem("Ann Example"));
     catalog.Terminal().Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(catalog.Terminal().WaitFor([&] { return !ReadFile(started).empty(); }));
-    const pid_t command = std::stoi(ReadFile(started));
+    ASSERT_TRUE(
+        catalog.Terminal().WaitFor([&] { return !testing::ReadFileText(started).empty(); }));
+    const pid_t command = std::stoi(testing::ReadFileText(started));
     ASSERT_FALSE(daemons::HasEnded(command));
     catalog.Terminal().HangUp();
     const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid(), 5000);

@@ -13,6 +13,7 @@
 #include "tests/daemons/loopback.h"
 #include "tests/daemons/spawned_process.h"
 #include "tests/serve/remote_catalog.h"
+#include "tests/support/file_text.h"
 
 namespace kestravon::serve {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(Forwarding, ALocalForwardOpensNothingOnTheServer) {
     const int local = daemons::FreeLoopbackPort();
     auto client =
         Forward({"-L", std::to_string(local) + ":127.0.0.1:" + std::to_string(target_.Port())});
-    ASSERT_TRUE(Listening(local)) << ReadFile(Log());
+    ASSERT_TRUE(Listening(local)) << testing::ReadFileText(Log());
     const auto answer = daemons::Exchange(local, "GET / HTTP/1.0\r\n\r\n", 2000);
     EXPECT_TRUE(answer && answer->empty());
     EXPECT_FALSE(target_.ReachedWithin(500));
@@ -133,7 +134,7 @@ TEST_F(Forwarding, ALocalForwardToASocketOnTheServerOpensNothing) {
     const int local = daemons::FreeLoopbackPort();
     auto client =
         Forward({"-L", std::to_string(local) + ":" + (scratch_.Path() / "trap.sock").string()});
-    ASSERT_TRUE(Listening(local)) << ReadFile(Log());
+    ASSERT_TRUE(Listening(local)) << testing::ReadFileText(Log());
     const auto answer = daemons::Exchange(local, "hello", 2000);
     EXPECT_TRUE(answer && answer->empty());
     EXPECT_FALSE(socket.ReachedWithin(500));
@@ -144,7 +145,7 @@ TEST_F(Forwarding, ALocalForwardToASocketOnTheServerOpensNothing) {
 TEST_F(Forwarding, ADynamicForwardOpensNothingOnTheServer) {
     const int local = daemons::FreeLoopbackPort();
     auto client = Forward({"-D", std::to_string(local)});
-    ASSERT_TRUE(Listening(local)) << ReadFile(Log());
+    ASSERT_TRUE(Listening(local)) << testing::ReadFileText(Log());
     // SOCKS4: connect to 127.0.0.1:target; 0x5A in the second byte would be "granted".
     const int port = target_.Port();
     const std::string request{
@@ -165,8 +166,8 @@ TEST_F(Forwarding, ARemoteForwardIsRefused) {
     const auto status = client->WaitForExit(10000);
     ASSERT_TRUE(status) << "the client still waits";
     EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_NE(ReadFile(Log()).find("remote port forwarding failed"), std::string::npos)
-        << ReadFile(Log());
+    EXPECT_NE(testing::ReadFileText(Log()).find("remote port forwarding failed"), std::string::npos)
+        << testing::ReadFileText(Log());
     EXPECT_FALSE(daemons::AcceptsConnections(remote));
 }
 

@@ -10,12 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/daemons/private_sshd.h"
@@ -103,24 +100,7 @@ class RemoteCatalog : public testing::CatalogTerminal {
     std::string tag_;
 };
 
-// Waits until the process has ended; the milliseconds it took, or nothing after timeoutMs.
-inline std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto end = start + std::chrono::milliseconds(timeoutMs);
-    while (!daemons::HasEnded(pid)) {
-        if (std::chrono::steady_clock::now() > end) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// How long a process of the session takes to end, as the tests here ask it.
+using daemons::MillisecondsUntilEnded;
 
 }  // namespace kestravon::serve

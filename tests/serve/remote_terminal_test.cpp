@@ -34,10 +34,7 @@ void Settle(e2e::VtermPty& terminal) {
 }
 
 bool Showing(const e2e::VtermPty& terminal, int rows, const std::string& text) {
-    for (int row = 1; row <= rows; ++row) {
-        if (terminal.RowText(row).find(text) != std::string::npos) return true;
-    }
-    return false;
+    return testing::ScreenShows(terminal, text, rows);
 }
 
 // The same keys through the opening screens, the first once the picture stands.

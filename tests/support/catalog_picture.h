@@ -1,5 +1,9 @@
 #pragma once
-// Whether the catalog's opening picture stands in a terminal of the test's.
+// Whether the catalog's opening picture, or a text, stands in a terminal of the test's.
+// Without gtest, for the load driver too.
+
+#include <string>
+#include <string_view>
 
 #include "tests/e2e/vterm_pty.h"
 
@@ -17,6 +21,14 @@ inline bool PictureShown(const e2e::VtermPty& terminal) {
         }
     }
     return coloured > 1000;
+}
+
+// Whether the text stands on one of the first rows of the screen.
+inline bool ScreenShows(const e2e::VtermPty& terminal, std::string_view text, int rows = 25) {
+    for (int row = 1; row <= rows; ++row) {
+        if (terminal.RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace kestravon::testing

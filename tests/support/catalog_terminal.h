@@ -28,12 +28,7 @@ class CatalogTerminal {
         terminal_.Resize(columns, rows);
     }
 
-    bool Showing(const std::string& text) const {
-        for (int row = 1; row <= rows_; ++row) {
-            if (terminal_.RowText(row).find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Showing(const std::string& text) const { return ScreenShows(terminal_, text, rows_); }
     std::string Screen() const {
         std::string text;
         for (int row = 1; row <= rows_; ++row) text += terminal_.RowText(row) + "\n";

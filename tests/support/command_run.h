@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::testing {
@@ -19,13 +18,6 @@ struct CommandRun {
     std::string out;
     std::string err;
 };
-
-inline std::string ReadFileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline CommandRun RunCommand(const std::string& command) {
     const TempDir scratch;

@@ -1,6 +1,6 @@
 #pragma once
-// What the printer tests share: files read back whole, scripts for the printer to run,
-// waits that give a job up, and programs that print at the same moment.
+// What the printer tests share: files read back whole (file_text.h), scripts for the
+// printer to run, waits that give a job up, and programs that print at the same moment.
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,22 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/monotonic_clock.h"
 #include "console/printer.h"
+#include "tests/support/file_text.h"
 
 namespace kestravon::testing {
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A shell script in the test's folder that the printer runs.
 inline std::filesystem::path WriteScript(const std::filesystem::path& dir, std::string_view name,

@@ -4,16 +4,19 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace kestravon::testing {
 
 class TempDir {
   public:
-    TempDir() {
+    // In the system's temporary folder unless parent names another; the name begins with
+    // prefix.
+    explicit TempDir(std::string_view prefix = "kestravon-test-",
+                     const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
         std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kestravon-test-" + std::to_string(seed()) + std::to_string(seed()));
+        path_ = parent / (std::string(prefix) + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
