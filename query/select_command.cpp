@@ -316,10 +316,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
     const std::string& code = request.code;
     const auto header = selection::FindSeriesHeader(catalog, code);
     if (!header) {
-        return CatalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.Find(selection::kSeriesIndexName)
-                                  ? selection::kNoSeriesProblem
-                                  : shell::kNotFoundProblem);
+        return SeriesIndexFailure(catalog);
     }
     if (header->MechanicalCode != code) return NothingFound("no series " + ShownText(code));
     SeriesSearch run;

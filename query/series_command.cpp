@@ -4,8 +4,6 @@
 #include "query/series_choice.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
-#include "shell/catalog_files.h"
-#include "shell/startup_files.h"
 
 namespace kestravon::query {
 
@@ -28,10 +26,7 @@ std::string LimitsOf(const SeriesHeader& header, int column) {
 CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer) {
     const auto headers = selection::ReadSeriesHeaders(catalog);
     if (headers.empty()) {
-        return CatalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.Find(selection::kSeriesIndexName)
-                                  ? selection::kNoSeriesProblem
-                                  : shell::kNotFoundProblem);
+        return SeriesIndexFailure(catalog);
     }
     std::vector<std::string> columns{"code"};
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
