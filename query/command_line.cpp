@@ -30,10 +30,20 @@ const CommandName* FindCommand(std::string_view name) {
 }
 
 std::optional<Format> FormatNamed(std::string_view name) {
-    if (name == "table") return Format::kTable;
-    if (name == "csv") return Format::kCsv;
-    if (name == "json") return Format::kJson;
+    for (std::size_t i = 0; i < kFormatNames.size(); ++i) {
+        if (kFormatNames[i] == name) return static_cast<Format>(i);
+    }
     return std::nullopt;
+}
+
+// "table, csv or json".
+std::string FormatNamesText() {
+    std::string text;
+    for (std::size_t i = 0; i < kFormatNames.size(); ++i) {
+        if (i > 0) text += i + 1 == kFormatNames.size() ? " or " : ", ";
+        text += kFormatNames[i];
+    }
+    return text;
 }
 
 std::vector<std::string> SplitAtCommas(std::string_view text) {
@@ -122,6 +132,13 @@ std::optional<Command> CommandNamed(std::string_view name) {
     return std::nullopt;
 }
 
+bool TakesKey(Command command) {
+    for (const auto& entry : kCommands) {
+        if (entry.command == command) return entry.takesKey;
+    }
+    return false;
+}
+
 std::vector<std::string> OptionsOf(std::optional<Command> command) {
     std::vector<std::string> options;
     for (auto name : kGeneralOptions) options.push_back("--" + std::string(name) + "=");
@@ -179,7 +196,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
             request.catalogDir = value;
         } else if (name == "format") {
             request.format = FormatNamed(value);
-            if (!request.format) return fail("--format is table, csv or json");
+            if (!request.format) return fail("--format is " + FormatNamesText());
         } else if (IsSelectOption(name)) {
             selectOptions.emplace_back(name, value);
         } else {

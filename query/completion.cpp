@@ -61,7 +61,7 @@ std::vector<std::string> OptionValues(std::string_view name, std::string_view va
                                       const console::CatalogDir& catalog) {
     std::vector<std::string> values;
     if (name == "format") {
-        values = {"table", "csv", "json"};
+        values.assign(kFormatNames.begin(), kFormatNames.end());
     } else if (name == "code") {
         for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
             values.push_back(ShownText(header.MechanicalCode));
@@ -113,7 +113,7 @@ std::vector<std::string> Completions(const std::vector<std::string>& words,
     }
     // Options where one is begun, or where a command that takes no text has been named;
     // else the commands, until one is named.
-    const bool takesText = command && *command != Command::kSeries && *command != Command::kSelect;
+    const bool takesText = command && TakesKey(*command);
     if (typed.starts_with("-") || (command && !takesText)) {
         for (auto& option : OptionsOf(command)) AddIfFits(out, std::move(option), typed);
     } else if (!command) {
