@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "query/mechanical_options.h"
+#include "query/result_table.h"
 #include "selection/mechanical_code.h"
 
 namespace kestravon::query {
@@ -46,18 +47,6 @@ std::string FormatNamesText() {
     return text;
 }
 
-std::vector<std::string> SplitAtCommas(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        parts.emplace_back(text.substr(start, comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return parts;
-}
-
 // Options only select takes, besides the characteristics; every other command refuses
 // them.
 constexpr std::array<std::string_view, 5> kSelectOptions{"code", "resistance", "tolerance",
@@ -83,7 +72,7 @@ std::string StoreSelectOption(Request& request, std::string_view name, std::stri
         return {};
     }
     if (name == "sort") {
-        request.sort = SplitAtCommas(value);
+        request.sort = SplitText(value, ',');
         if (request.sort.size() > 2) return option + " takes at most two parameters: FIRST,SECOND";
         for (const auto& parameter : request.sort) {
             if (parameter.empty()) return option + "=" + std::string(value) + " has an empty name";
