@@ -141,15 +141,12 @@ Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j
         } else if (c != kResistanceColumn) {
             record.push_back(NumberField(Column(c) + ".value", family.Value(c)));
         } else if (j != 0) {
-            record.push_back(NumberField(Column(c) + ".value",
-                                         selection::Real6::FromDouble(selection::StandardOhms(j))));
+            record.push_back(NumberField(Column(c) + ".value", selection::MemberOhms(j)));
         }
         record.push_back(TextField(Column(c) + ".unit", ShownText(header.Heading2(c))));
     }
     std::vector<selection::Real6> made;
-    for (int value : MadeValues(family)) {
-        made.push_back(selection::Real6::FromDouble(selection::StandardOhms(value)));
-    }
+    for (int value : MadeValues(family)) made.push_back(selection::MemberOhms(value));
     record.push_back(NumberListField("made_in", made));
     return record;
 }

@@ -315,9 +315,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
                               const InquiryRanges& ranges, ResultWriter& writer) {
     const std::string& code = request.code;
     const auto header = selection::FindSeriesHeader(catalog, code);
-    if (!header) {
-        return SeriesIndexFailure(catalog);
-    }
+    if (!header) return SeriesIndexFailure(catalog);
     if (header->MechanicalCode != code) return NothingFound("no series " + ShownText(code));
     SeriesSearch run;
     run.header = *header;

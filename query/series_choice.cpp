@@ -43,9 +43,7 @@ std::string CharacteristicsText(const std::array<char, 8>& letters) {
 std::variant<std::vector<selection::SeriesHeader>, CommandResult> FittingSeries(
     const console::CatalogDir& catalog, const std::array<char, 8>& letters) {
     auto headers = selection::ReadSeriesHeaders(catalog);
-    if (headers.empty()) {
-        return SeriesIndexFailure(catalog);
-    }
+    if (headers.empty()) return SeriesIndexFailure(catalog);
     if (headers.size() > static_cast<std::size_t>(selection::kMaxSeries)) {
         headers.resize(static_cast<std::size_t>(selection::kMaxSeries));
     }
