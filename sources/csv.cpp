@@ -150,12 +150,6 @@ void AppendCsvField(std::string& line, std::string_view field) {
     line.push_back('"');
 }
 
-std::string CsvField(std::string_view field) {
-    std::string text;
-    AppendCsvField(text, field);
-    return text;
-}
-
 std::string CsvLine(const std::vector<std::string>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -34,7 +34,6 @@ std::optional<CsvTable> ReadCsvTable(std::string_view text,
 
 // One record line (without its line end), quoting the fields that need it.
 std::string CsvLine(const std::vector<std::string>& fields);
-std::string CsvField(std::string_view field);
 void AppendCsvField(std::string& line, std::string_view field);
 // Whether the field is written as it is, unquoted.
 bool CsvFieldIsPlain(std::string_view field);
