@@ -150,14 +150,20 @@ void AppendCsvField(std::string& line, std::string_view field) {
     line.push_back('"');
 }
 
-std::string CsvLine(const std::vector<std::string>& fields) {
-    std::string line;
+void AppendCsvLine(std::string& line, std::span<const std::optional<std::string_view>> fields) {
+    const std::size_t start = line.size();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line.push_back(',');
-        AppendCsvField(line, fields[i]);
+        if (fields[i]) AppendCsvField(line, *fields[i]);
     }
     // A record of one empty field would read as a blank line.
-    if (line.empty()) line = "\"\"";
+    if (line.size() == start) line.append("\"\"");
+}
+
+std::string CsvLine(const std::vector<std::string>& fields) {
+    const std::vector<std::optional<std::string_view>> views(fields.begin(), fields.end());
+    std::string line;
+    AppendCsvLine(line, views);
     return line;
 }
 
