@@ -86,13 +86,9 @@ void HoldParts(SeriesSearch& run) {
 }
 
 // The parts that the families found give.
-long long PartCount(const SeriesSearch& run) {
-    const auto wanted = selection::WantedOfFamilies(run.families, run.form);
-    long long parts = 0;
-    for (const auto& family : run.families) {
-        parts += std::popcount(selection::FamilyValues(family) & wanted);
-    }
-    return parts;
+std::size_t PartCount(const SeriesSearch& run) {
+    return selection::ExpandedPartCount(run.families,
+                                        selection::WantedOfFamilies(run.families, run.form));
 }
 
 std::string WidenedText(const SeriesSearch& run) {
