@@ -33,11 +33,14 @@ CellTexts::Cell CellTexts::KeptNumber(std::uint64_t key, std::string text) {
     return kept.AsCell();
 }
 
-CellTexts::Cell CellTexts::MadeNumber(
-    const selection::SeriesHeader& header,
-    std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c, std::uint64_t key) {
-    return KeptNumber(key,
-                      selection::ResultCellText(header, selection::PartRecord::Parse(record), c));
+CellTexts::Cell CellTexts::MadeNumber(const selection::SeriesHeader& header, RecordBytes record,
+                                      int c, std::uint64_t key) {
+    return MadeNumber(header, selection::PartRecord::Parse(record), c, key);
+}
+
+CellTexts::Cell CellTexts::MadeNumber(const selection::SeriesHeader& header,
+                                      const selection::PartRecord& part, int c, std::uint64_t key) {
+    return KeptNumber(key, selection::ResultCellText(header, part, c));
 }
 
 CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {
@@ -50,19 +53,7 @@ CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {
 
 CellTexts::Cell CellTexts::CellOf(const selection::SeriesHeader& header,
                                   const selection::PartRecord& part, int c) {
-    if (c > selection::kNumericColumns) {
-        const int k = c - selection::kNumericColumns;
-        const auto& shown = texts_[k];
-        if (shown.used && shown.cp437 == part.ColumnText[k]) return shown.text.AsCell();
-        return MadeShown(part.ColumnText[k], c);
-    }
-    const std::uint64_t key = NumberKey(header, part.Value(c).Bytes().data(), c);
-    auto& cached = numbers_[SlotOf(key)];
-    if (cached.used && cached.key == key) {
-        cached.row = row_;
-        return cached.text.AsCell();
-    }
-    return KeptNumber(key, selection::ResultCellText(header, part, c));
+    return KeptCell(header, part, c);
 }
 
 }  // namespace kestravon::query

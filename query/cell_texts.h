@@ -25,6 +25,7 @@ namespace kestravon::query {
 class CellTexts {
   public:
     static constexpr std::size_t kBlock = kCopyBlock;
+    using RecordBytes = std::span<const std::uint8_t, selection::PartRecord::kSize>;
 
     explicit CellTexts(Format format = Format::kTable) : format_(format) {}
 
@@ -43,25 +44,8 @@ class CellTexts {
     // row begins.
     Cell CellOf(const selection::SeriesHeader& header, const selection::PartRecord& part, int c);
     // The same for the family record of a series data file, as its bytes are.
-    Cell CellOf(const selection::SeriesHeader& header,
-                std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c) {
-        if (c > selection::kNumericColumns) {
-            const int k = c - selection::kNumericColumns;
-            const auto cp437 = shell::CountedStringView(record, kTextOffsets[k],
-                                                        selection::PartRecord::kTextCapacity);
-            const auto& shown = texts_[k];
-            if (shown.used && shown.cp437 == cp437) return shown.text.AsCell();
-            return MadeShown(cp437, c);
-        }
-        const std::uint8_t* value = record.data() + selection::PartRecord::kValuesOffset +
-                                    selection::Real6::kSize * static_cast<std::size_t>(c - 1);
-        const std::uint64_t key = NumberKey(header, value, c);
-        auto& cached = numbers_[SlotOf(key)];
-        if (cached.used && cached.key == key) {
-            cached.row = row_;
-            return cached.text.AsCell();
-        }
-        return MadeNumber(header, record, c, key);
+    Cell CellOf(const selection::SeriesHeader& header, RecordBytes record, int c) {
+        return KeptCell(header, record, c);
     }
     std::string_view Text(const selection::SeriesHeader& header, const selection::PartRecord& part,
                           int c) {
@@ -108,9 +92,45 @@ class CellTexts {
     static std::size_t SlotOf(std::uint64_t key) {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
     }
+    // Text column k of a part, in code page 437, and the six bytes of its column c.
+    static std::string_view TextOf(RecordBytes record, int k) {
+        return shell::CountedStringView(record, kTextOffsets[k],
+                                        selection::PartRecord::kTextCapacity);
+    }
+    static std::string_view TextOf(const selection::PartRecord& part, int k) {
+        return part.ColumnText[k];
+    }
+    static const std::uint8_t* ValueOf(RecordBytes record, int c) {
+        return record.data() + selection::PartRecord::kValuesOffset +
+               selection::Real6::kSize * static_cast<std::size_t>(c - 1);
+    }
+    static const std::uint8_t* ValueOf(const selection::PartRecord& part, int c) {
+        return part.Value(c).Bytes().data();
+    }
+    // Column c of the part, as its record's bytes or as the record read: the text kept
+    // for it when there is one (the text column's last text, the number's slot), else
+    // made. Both CellOf are this one lookup, each with its own inline TextOf and ValueOf.
+    template <typename Part>
+    Cell KeptCell(const selection::SeriesHeader& header, const Part& part, int c) {
+        if (c > selection::kNumericColumns) {
+            const int k = c - selection::kNumericColumns;
+            const std::string_view cp437 = TextOf(part, k);
+            const auto& shown = texts_[k];
+            if (shown.used && shown.cp437 == cp437) return shown.text.AsCell();
+            return MadeShown(cp437, c);
+        }
+        const std::uint64_t key = NumberKey(header, ValueOf(part, c), c);
+        auto& cached = numbers_[SlotOf(key)];
+        if (cached.used && cached.key == key) {
+            cached.row = row_;
+            return cached.text.AsCell();
+        }
+        return MadeNumber(header, part, c, key);
+    }
     // The text of a number not in its slot, or of a text column not the one kept, made.
-    Cell MadeNumber(const selection::SeriesHeader& header,
-                    std::span<const std::uint8_t, selection::PartRecord::kSize> record, int c,
+    Cell MadeNumber(const selection::SeriesHeader& header, RecordBytes record, int c,
+                    std::uint64_t key);
+    Cell MadeNumber(const selection::SeriesHeader& header, const selection::PartRecord& part, int c,
                     std::uint64_t key);
     Cell KeptNumber(std::uint64_t key, std::string text);
     Cell MadeShown(std::string_view cp437, int c);

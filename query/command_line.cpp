@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "query/mechanical_options.h"
+#include "query/result_table.h"
 #include "selection/mechanical_code.h"
 
 namespace kestravon::query {
@@ -30,22 +31,20 @@ const CommandName* FindCommand(std::string_view name) {
 }
 
 std::optional<Format> FormatNamed(std::string_view name) {
-    if (name == "table") return Format::kTable;
-    if (name == "csv") return Format::kCsv;
-    if (name == "json") return Format::kJson;
+    for (std::size_t i = 0; i < kFormatNames.size(); ++i) {
+        if (kFormatNames[i] == name) return static_cast<Format>(i);
+    }
     return std::nullopt;
 }
 
-std::vector<std::string> SplitAtCommas(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        parts.emplace_back(text.substr(start, comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
+// "table, csv or json".
+std::string FormatNamesText() {
+    std::string text;
+    for (std::size_t i = 0; i < kFormatNames.size(); ++i) {
+        if (i > 0) text += i + 1 == kFormatNames.size() ? " or " : ", ";
+        text += kFormatNames[i];
     }
-    return parts;
+    return text;
 }
 
 // Options only select takes, besides the characteristics; every other command refuses
@@ -73,7 +72,7 @@ std::string StoreSelectOption(Request& request, std::string_view name, std::stri
         return {};
     }
     if (name == "sort") {
-        request.sort = SplitAtCommas(value);
+        request.sort = SplitText(value, ',');
         if (request.sort.size() > 2) return option + " takes at most two parameters: FIRST,SECOND";
         for (const auto& parameter : request.sort) {
             if (parameter.empty()) return option + "=" + std::string(value) + " has an empty name";
@@ -120,6 +119,13 @@ std::vector<std::string_view> CommandNames() {
 std::optional<Command> CommandNamed(std::string_view name) {
     if (const CommandName* entry = FindCommand(name)) return entry->command;
     return std::nullopt;
+}
+
+bool TakesKey(Command command) {
+    for (const auto& entry : kCommands) {
+        if (entry.command == command) return entry.takesKey;
+    }
+    return false;
 }
 
 std::vector<std::string> OptionsOf(std::optional<Command> command) {
@@ -179,7 +185,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
             request.catalogDir = value;
         } else if (name == "format") {
             request.format = FormatNamed(value);
-            if (!request.format) return fail("--format is table, csv or json");
+            if (!request.format) return fail("--format is " + FormatNamesText());
         } else if (IsSelectOption(name)) {
             selectOptions.emplace_back(name, value);
         } else {

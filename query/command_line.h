@@ -14,6 +14,8 @@ namespace kestravon::query {
 // where the last word is being typed.
 enum class Command { kSeries, kSelect, kPart, kCross, kZip, kComplete };
 enum class Format { kTable, kCsv, kJson };
+// The names of --format, in the order of Format.
+inline constexpr std::array<std::string_view, 3> kFormatNames{"table", "csv", "json"};
 
 // A range as written: "10K..100K", "..10%", "50..", or one value "47K" (both ends).
 // An end left empty is the series' own limit.
@@ -56,6 +58,8 @@ std::optional<RangeText> ParseRange(std::string_view text);
 std::vector<std::string_view> CommandNames();
 std::vector<std::string> OptionsOf(std::optional<Command> command);
 std::optional<Command> CommandNamed(std::string_view name);
+// The command looks up one text (part, cross, zip); the others take none.
+bool TakesKey(Command command);
 
 std::string GeneralHelp();
 std::string CommandHelp(Command command);

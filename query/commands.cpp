@@ -1,6 +1,7 @@
 #include "query/commands.h"
 
 #include "console/cp437.h"
+#include "selection/series_files.h"
 #include "shell/catalog_files.h"
 #include "shell/startup_files.h"
 
@@ -22,6 +23,12 @@ CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_vie
         kExitNothing,
         "kestravon-query: " + shell::FileProblemText(catalog.Root(), fileName, problem),
         problem == shell::kNotFoundProblem};
+}
+
+CommandResult SeriesIndexFailure(const console::CatalogDir& catalog) {
+    return CatalogFailure(catalog, selection::kSeriesIndexName,
+                          catalog.Find(selection::kSeriesIndexName) ? selection::kNoSeriesProblem
+                                                                    : shell::kNotFoundProblem);
 }
 
 std::string UpperCase(std::string text) {

@@ -38,6 +38,8 @@ CommandResult RunCommand(const console::CatalogDir& catalog, const Request& requ
 // A catalog file the command cannot do without is missing or damaged.
 CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_view fileName,
                              std::string_view problem);
+// The series index is missing, or holds no series.
+CommandResult SeriesIndexFailure(const console::CatalogDir& catalog);
 CommandResult UsageFailure(std::string message);
 CommandResult NothingFound(std::string message);
 

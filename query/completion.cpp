@@ -7,6 +7,7 @@
 #include "query/command_line.h"
 #include "query/commands.h"
 #include "query/mechanical_options.h"
+#include "query/sort_parameters.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
 
@@ -43,14 +44,13 @@ std::vector<std::string> CharacteristicWords(int position) {
 }
 
 // The headings of the catalog's numeric columns, each once, in the order of the series.
-std::vector<std::string> SortHeadings(const console::CatalogDir& catalog) {
+std::vector<std::string> CatalogNumericHeadings(const console::CatalogDir& catalog) {
     std::vector<std::string> headings;
     for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
-        for (int c = 1; c <= selection::kNumericColumns; ++c) {
-            std::string heading = ShownText(header.Heading1(c));
-            if (!heading.empty() &&
-                std::find(headings.begin(), headings.end(), heading) == headings.end()) {
-                headings.push_back(std::move(heading));
+        for (auto& heading : NumericHeadings(header)) {
+            if (heading && !heading->empty() &&
+                std::find(headings.begin(), headings.end(), *heading) == headings.end()) {
+                headings.push_back(std::move(*heading));
             }
         }
     }
@@ -61,7 +61,7 @@ std::vector<std::string> OptionValues(std::string_view name, std::string_view va
                                       const console::CatalogDir& catalog) {
     std::vector<std::string> values;
     if (name == "format") {
-        values = {"table", "csv", "json"};
+        values.assign(kFormatNames.begin(), kFormatNames.end());
     } else if (name == "code") {
         for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
             values.push_back(ShownText(header.MechanicalCode));
@@ -71,7 +71,7 @@ std::vector<std::string> OptionValues(std::string_view name, std::string_view va
         const std::size_t comma = value.find(',');
         const std::string first =
             comma == std::string_view::npos ? "" : std::string(value.substr(0, comma + 1));
-        for (const auto& heading : SortHeadings(catalog)) {
+        for (const auto& heading : CatalogNumericHeadings(catalog)) {
             if (first.empty() || !StartsWithLetters(first, heading + ","))
                 values.push_back(first + heading);
         }
@@ -113,7 +113,7 @@ std::vector<std::string> Completions(const std::vector<std::string>& words,
     }
     // Options where one is begun, or where a command that takes no text has been named;
     // else the commands, until one is named.
-    const bool takesText = command && *command != Command::kSeries && *command != Command::kSelect;
+    const bool takesText = command && TakesKey(*command);
     if (typed.starts_with("-") || (command && !takesText)) {
         for (auto& option : OptionsOf(command)) AddIfFits(out, std::move(option), typed);
     } else if (!command) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "query/commands.h"
+#include "selection/part_record.h"
 #include "sources/quantity.h"
 
 namespace kestravon::query {
@@ -53,7 +54,7 @@ std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader
             const auto& end = (e == kMinEnd ? ranges.min : ranges.max)[row.row];
             if (!end) continue;
             if (end->value < form.CatalogMin[k] || end->value > form.CatalogMax[k]) {
-                const bool ohms = row.column == 4;
+                const bool ohms = row.column == selection::PartRecord::kAvailabilityColumn;
                 return "--" + std::string(row.option) + "=" + end->text +
                        " is outside the series' " +
                        LimitsText(form.CatalogMin[k], form.CatalogMax[k], ohms,

@@ -141,15 +141,12 @@ Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j
         } else if (c != kResistanceColumn) {
             record.push_back(NumberField(Column(c) + ".value", family.Value(c)));
         } else if (j != 0) {
-            record.push_back(NumberField(Column(c) + ".value",
-                                         selection::Real6::FromDouble(selection::StandardOhms(j))));
+            record.push_back(NumberField(Column(c) + ".value", selection::MemberOhms(j)));
         }
         record.push_back(TextField(Column(c) + ".unit", ShownText(header.Heading2(c))));
     }
     std::vector<selection::Real6> made;
-    for (int value : MadeValues(family)) {
-        made.push_back(selection::Real6::FromDouble(selection::StandardOhms(value)));
-    }
+    for (int value : MadeValues(family)) made.push_back(selection::MemberOhms(value));
     record.push_back(NumberListField("made_in", made));
     return record;
 }
@@ -183,10 +180,22 @@ std::string MadeText(const PartRecord& family) {
     return text.empty() ? "no value" : text;
 }
 
-void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index, int n, int j,
-               ResultWriter& writer, PanelPages& pages) {
+// A self.ref record to write: member j of its family, or the family (j = 0); with its
+// entry where it has been read already.
+struct ShownPart {
+    int n = 0;
+    int j = 0;
+    std::optional<PartEntry> entry;
+};
+
+void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index,
+               const ShownPart& part, ResultWriter& writer, PanelPages& pages) {
+    const int n = part.n;
+    const int j = part.j;
     index.ReadLookupRecord(n);
-    const PartEntry entry = ReadEntry(catalog, index.PartRef());
+    std::optional<PartEntry> read;
+    if (!part.entry) read = ReadEntry(catalog, index.PartRef());
+    const PartEntry& entry = part.entry ? *part.entry : *read;
     const std::string partNumber =
         j != 0 ? ShownText(selection::MemberModelNumber(entry.reference.PartNumber,
                                                         selection::StandardCode(j)))
@@ -214,11 +223,11 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
     const std::string shownNumber = ShownText(UpperCase(number));
 
     // The members asked for that their family is not made in.
-    std::vector<std::pair<int, int>> made;
+    std::vector<ShownPart> made;
     std::string notMade;
     for (const auto& [n, j] : found.members) {
         index->ReadLookupRecord(n);
-        const PartEntry entry = ReadEntry(catalog, index->PartRef());
+        PartEntry entry = ReadEntry(catalog, index->PartRef());
         if (entry.family &&
             !selection::MaskHas(selection::MaskFromReal6(entry.family->Value(kResistanceColumn)),
                                 j)) {
@@ -227,16 +236,16 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
                           " comes in " + MadeText(*entry.family);
             }
         } else {
-            made.emplace_back(n, j);
+            made.push_back({n, j, std::move(entry)});
         }
     }
-    std::vector<std::pair<int, int>> shown;
+    std::vector<ShownPart> shown;
     if (!found.exact.empty()) {
-        for (int n : found.exact) shown.emplace_back(n, 0);
+        for (int n : found.exact) shown.push_back({n, 0, std::nullopt});
     } else if (!made.empty()) {
-        shown = made;
+        shown = std::move(made);
     } else {
-        for (int n : found.prefixed) shown.emplace_back(n, 0);
+        for (int n : found.prefixed) shown.push_back({n, 0, std::nullopt});
     }
     if (shown.empty()) {
         if (!notMade.empty()) return NothingFound(notMade);
@@ -255,7 +264,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
     }
     writer.SetColumns(CsvColumns(), {"part_number", "series", "resistance", "details"});
     PanelPages pages(catalog, writer);
-    for (const auto& [n, j] : shown) WritePart(catalog, *index, n, j, writer, pages);
+    for (const auto& part : shown) WritePart(catalog, *index, part, writer, pages);
     return {};
 }
 

@@ -22,13 +22,13 @@ void WritePadded(std::ostream& out, const std::string& text, std::size_t width) 
 
 }  // namespace
 
-std::vector<std::string> SplitText(const std::string& text, char separator) {
+std::vector<std::string> SplitText(std::string_view text, char separator) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return pieces;
+        pieces.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return pieces;
         start = end + 1;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestravon::query {
@@ -14,7 +15,7 @@ struct ResultTable {
 };
 
 // The pieces of text between the separators (one piece when there is none).
-std::vector<std::string> SplitText(const std::string& text, char separator);
+std::vector<std::string> SplitText(std::string_view text, char separator);
 
 // The columns line up by characters; every character of the catalog's code page is one
 // column wide on a terminal.

@@ -182,15 +182,10 @@ void ResultWriter::WriteCells(const CellViews& cells) {
 }
 
 void ResultWriter::WriteCsvCells(const CellViews& cells) {
-    std::string& line = scratch_;
-    line.clear();
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (c > 0) line.push_back(',');
-        if (cells[c]) sources::AppendCsvField(line, *cells[c]);
-    }
-    if (line.empty()) line = "\"\"";  // one empty field would read as a blank line
-    line += "\r\n";
-    Put(line);
+    scratch_.clear();
+    sources::AppendCsvLine(scratch_, cells);
+    scratch_ += "\r\n";
+    Put(scratch_);
 }
 
 ResultWriter::Piece ResultWriter::AddPiece(std::string& store, std::string_view text) {

@@ -86,13 +86,9 @@ void HoldParts(SeriesSearch& run) {
 }
 
 // The parts that the families found give.
-long long PartCount(const SeriesSearch& run) {
-    const auto wanted = selection::WantedOfFamilies(run.families, run.form);
-    long long parts = 0;
-    for (const auto& family : run.families) {
-        parts += std::popcount(selection::FamilyValues(family) & wanted);
-    }
-    return parts;
+std::size_t PartCount(const SeriesSearch& run) {
+    return selection::ExpandedPartCount(run.families,
+                                        selection::WantedOfFamilies(run.families, run.form));
 }
 
 std::string WidenedText(const SeriesSearch& run) {
@@ -315,12 +311,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
                               const InquiryRanges& ranges, ResultWriter& writer) {
     const std::string& code = request.code;
     const auto header = selection::FindSeriesHeader(catalog, code);
-    if (!header) {
-        return CatalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.Find(selection::kSeriesIndexName)
-                                  ? selection::kNoSeriesProblem
-                                  : shell::kNotFoundProblem);
-    }
+    if (!header) return SeriesIndexFailure(catalog);
     if (header->MechanicalCode != code) return NothingFound("no series " + ShownText(code));
     SeriesSearch run;
     run.header = *header;

@@ -4,7 +4,6 @@
 
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
-#include "shell/catalog_files.h"
 
 namespace kestravon::query {
 
@@ -44,12 +43,7 @@ std::string CharacteristicsText(const std::array<char, 8>& letters) {
 std::variant<std::vector<selection::SeriesHeader>, CommandResult> FittingSeries(
     const console::CatalogDir& catalog, const std::array<char, 8>& letters) {
     auto headers = selection::ReadSeriesHeaders(catalog);
-    if (headers.empty()) {
-        return CatalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.Find(selection::kSeriesIndexName)
-                                  ? selection::kNoSeriesProblem
-                                  : shell::kNotFoundProblem);
-    }
+    if (headers.empty()) return SeriesIndexFailure(catalog);
     if (headers.size() > static_cast<std::size_t>(selection::kMaxSeries)) {
         headers.resize(static_cast<std::size_t>(selection::kMaxSeries));
     }

@@ -3,9 +3,8 @@
 #include "query/inquiry_ranges.h"
 #include "query/series_choice.h"
 #include "selection/mechanical_code.h"
+#include "selection/part_record.h"
 #include "selection/series_files.h"
-#include "shell/catalog_files.h"
-#include "shell/startup_files.h"
 
 namespace kestravon::query {
 
@@ -13,13 +12,10 @@ namespace {
 
 using selection::SeriesHeader;
 
-constexpr int kTempcoColumn = 3;
-constexpr int kResistanceColumn = 4;
-constexpr int kToleranceColumn = 5;
-
 // "10..2M" in the way the ranges of select are written; the unit after it.
 std::string LimitsOf(const SeriesHeader& header, int column) {
-    return LimitsText(header.Min(column), header.Max(column), column == kResistanceColumn,
+    return LimitsText(header.Min(column), header.Max(column),
+                      column == selection::PartRecord::kAvailabilityColumn,
                       ShownText(header.Heading2(column)));
 }
 
@@ -27,27 +23,20 @@ std::string LimitsOf(const SeriesHeader& header, int column) {
 
 CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer) {
     const auto headers = selection::ReadSeriesHeaders(catalog);
-    if (headers.empty()) {
-        return CatalogFailure(catalog, selection::kSeriesIndexName,
-                              catalog.Find(selection::kSeriesIndexName)
-                                  ? selection::kNoSeriesProblem
-                                  : shell::kNotFoundProblem);
-    }
+    if (headers.empty()) return SeriesIndexFailure(catalog);
     std::vector<std::string> columns{"code"};
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
         columns.emplace_back(selection::MechanicalCharacteristicAt(position).name);
     }
-    columns.insert(columns.end(),
-                   {"resistance", "tolerance", "tempco", "column1", "column2", "offered"});
+    for (const auto& formRow : kFormRows) columns.emplace_back(formRow.option);
+    columns.insert(columns.end(), {"column1", "column2", "offered"});
     writer.SetColumns(std::move(columns));
     for (const auto& header : headers) {
         Cells row{ShownText(header.MechanicalCode)};
         for (const auto& text : lookup::ConstructionTexts(header.MechanicalCode)) {
             row.push_back(ShownText(text));
         }
-        row.push_back(LimitsOf(header, kResistanceColumn));
-        row.push_back(LimitsOf(header, kToleranceColumn));
-        row.push_back(LimitsOf(header, kTempcoColumn));
+        for (const auto& formRow : kFormRows) row.push_back(LimitsOf(header, formRow.column));
         for (int column : {1, 2}) {
             row.push_back(ShownText(header.Heading1(column)) + " " + LimitsOf(header, column));
         }

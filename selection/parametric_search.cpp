@@ -174,6 +174,12 @@ AvailabilityMask WantedOfFamilies(const std::vector<FamilyBytes>& families,
     return WantedValues(made, form.InquiryMin[kResistanceRow], form.InquiryMax[kResistanceRow]);
 }
 
+std::size_t ExpandedPartCount(const std::vector<FamilyBytes>& families, AvailabilityMask wanted) {
+    std::size_t parts = 0;
+    for (const auto& family : families) parts += std::popcount(FamilyValues(family) & wanted);
+    return parts;
+}
+
 Real6 MemberOhms(int j) { return Real6::FromDouble(StandardOhms(j)); }
 
 bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryForm& form,
@@ -182,12 +188,10 @@ bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryFo
 
     // The value of each standard value as it goes into a part, worked out once.
     console::OneBasedArray<Real6, kStandardValueCount> ohms{};
-    std::size_t parts = 0;
     for (int j = 1; j <= kStandardValueCount; ++j) ohms[j] = MemberOhms(j);
-    for (const auto& family : families) parts += std::popcount(FamilyValues(family) & wanted);
 
     ReleaseFoundParts(heap, state);
-    state.FoundParts.reserve(parts);
+    state.FoundParts.reserve(ExpandedPartCount(families, wanted));
     bool lowMemory = false;
     for (const auto& bytes : families) {
         const AvailabilityMask mask = FamilyValues(bytes) & wanted;

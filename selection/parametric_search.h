@@ -90,6 +90,9 @@ std::string MemberModelNumber(std::string_view model, ResistanceCode code);
 AvailabilityMask FamilyValues(const FamilyBytes& family);
 AvailabilityMask WantedOfFamilies(const std::vector<FamilyBytes>& families,
                                   const InquiryForm& form);
+// How many parts the families give for the wanted values: one for each wanted value
+// that a family is made in.
+std::size_t ExpandedPartCount(const std::vector<FamilyBytes>& families, AvailabilityMask wanted);
 // The resistance that the part of standard value j carries.
 Real6 MemberOhms(int j);
 

@@ -150,20 +150,20 @@ void AppendCsvField(std::string& line, std::string_view field) {
     line.push_back('"');
 }
 
-std::string CsvField(std::string_view field) {
-    std::string text;
-    AppendCsvField(text, field);
-    return text;
+void AppendCsvLine(std::string& line, std::span<const std::optional<std::string_view>> fields) {
+    const std::size_t start = line.size();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line.push_back(',');
+        if (fields[i]) AppendCsvField(line, *fields[i]);
+    }
+    // A record of one empty field would read as a blank line.
+    if (line.size() == start) line.append("\"\"");
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {
+    const std::vector<std::optional<std::string_view>> views(fields.begin(), fields.end());
     std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line.push_back(',');
-        AppendCsvField(line, fields[i]);
-    }
-    // A record of one empty field would read as a blank line.
-    if (line.empty()) line = "\"\"";
+    AppendCsvLine(line, views);
     return line;
 }
 

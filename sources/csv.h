@@ -6,6 +6,7 @@
 // record is the header: the names of the columns.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,8 @@ std::optional<CsvTable> ReadCsvTable(std::string_view text,
 
 // One record line (without its line end), quoting the fields that need it.
 std::string CsvLine(const std::vector<std::string>& fields);
-std::string CsvField(std::string_view field);
+// The same, appended to the line; a field left out (nullopt) is empty.
+void AppendCsvLine(std::string& line, std::span<const std::optional<std::string_view>> fields);
 void AppendCsvField(std::string& line, std::string_view field);
 // Whether the field is written as it is, unquoted.
 bool CsvFieldIsPlain(std::string_view field);

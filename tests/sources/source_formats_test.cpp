@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
 #include "sources/quantity.h"
@@ -67,6 +70,18 @@ TEST(CsvTest, WrittenFieldsReadBack) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].fields, fields);
     EXPECT_EQ(rows[1].fields, (std::vector<std::string>{""}));
+}
+
+// A line goes after what the text holds already, which does not make a lone empty field
+// any less a record of its own.
+TEST(CsvTest, ALineIsAppendedAfterTheTextBeforeIt) {
+    std::string text = "x\n";
+    const std::vector<std::optional<std::string_view>> fields{"a", std::nullopt, "b,c"};
+    AppendCsvLine(text, fields);
+    text += "\n";
+    const std::vector<std::optional<std::string_view>> lone{std::nullopt};
+    AppendCsvLine(text, lone);
+    EXPECT_EQ(text, "x\na,,\"b,c\"\n\"\"");
 }
 
 TEST(QuantityTest, AsAPersonWritesThem) {
