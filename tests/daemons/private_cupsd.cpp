@@ -2,9 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "tests/support/file_text.h"
 
@@ -89,23 +87,14 @@ PrivateCupsd::PrivateCupsd() : dir_("kestravon-cups-", "/tmp") {
                                  d + "/conf/cups-files.conf"},
         std::map<std::string, std::string>{}, Dir() / "cupsd.out");
     // Ready once it answers on its socket.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    for (;;) {
-        std::string answer;
-        if (std::filesystem::exists(Dir() / "cups.sock") &&
-            RunToEnd({"lpstat", "-r"}, ClientEnvironment(), &answer, 5000) == 0 &&
-            answer.find("is running") != std::string::npos) {
-            break;
-        }
-        if (!daemon_->Running()) {
-            throw std::runtime_error(
-                "cupsd ended at its start: " + ReadFileText(Dir() / "cupsd.out") + Log());
-        }
-        if (std::chrono::steady_clock::now() > end) {
-            throw std::runtime_error("cupsd does not answer after 15 s: " + Log());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    daemon_->WaitUntilReady(
+        [&] {
+            std::string answer;
+            return std::filesystem::exists(Dir() / "cups.sock") &&
+                   RunToEnd({"lpstat", "-r"}, ClientEnvironment(), &answer, 5000) == 0 &&
+                   answer.find("is running") != std::string::npos;
+        },
+        "cupsd", "does not answer", 15, 20, [&] { return Log(); });
 }
 
 PrivateCupsd::~PrivateCupsd() { Stop(); }

@@ -165,17 +165,8 @@ void PrivateSshd::StartListener() {
         SshdCommand({"-D", "-f", config, "-E", (Dir() / "sshd.log").string()}),
         std::map<std::string, std::string>{{"KESTRAVON_SSHD_DIR", Dir().string()}},
         Dir() / "sshd.out");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!AcceptsConnections(port_)) {
-        if (!listener_->Running()) {
-            throw std::runtime_error(
-                "sshd ended at its start: " + ReadFileText(Dir() / "sshd.out") + Log());
-        }
-        if (std::chrono::steady_clock::now() > end) {
-            throw std::runtime_error("sshd does not listen after 10 s: " + Log());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    listener_->WaitUntilReady([&] { return AcceptsConnections(port_); }, "sshd", "does not listen",
+                              10, 10, [&] { return Log(); });
 }
 
 std::vector<std::string> PrivateSshd::ClientOptions() const {

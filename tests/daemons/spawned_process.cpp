@@ -77,7 +77,24 @@ std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string
 SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv,
                                const std::map<std::string, std::string>& env,
                                const std::filesystem::path& outputFile)
-    : pid_(Spawn(argv, env, outputFile)) {}
+    : pid_(Spawn(argv, env, outputFile)), outputFile_(outputFile) {}
+
+void SpawnedProcess::WaitUntilReady(const std::function<bool()>& ready, const std::string& name,
+                                    const std::string& notReady, int seconds, int pollMs,
+                                    const std::function<std::string()>& log) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!ready()) {
+        if (!Running()) {
+            throw std::runtime_error(
+                name + " ended at its start: " + testing::ReadFileText(outputFile_) + log());
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error(name + " " + notReady + " after " + std::to_string(seconds) +
+                                     " s: " + log());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    }
+}
 
 SpawnedProcess::~SpawnedProcess() {
     if (!status_) Stop(500);

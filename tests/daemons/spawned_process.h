@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,9 +32,16 @@ class SpawnedProcess {
     std::optional<int> WaitForExit(int timeoutMs);
     // SIGTERM, then SIGKILL when it has not ended after graceMs; the wait status.
     int Stop(int graceMs = 2000);
+    // Waits, looking every pollMs, until ready() holds. Throws std::runtime_error in the
+    // daemon's name when it ends first ("sshd ended at its start: " and what it wrote) or
+    // is not ready after `seconds` ("sshd does not listen after 10 s"), with log() after.
+    void WaitUntilReady(const std::function<bool()>& ready, const std::string& name,
+                        const std::string& notReady, int seconds, int pollMs,
+                        const std::function<std::string()>& log);
 
   private:
     pid_t pid_ = -1;
+    std::filesystem::path outputFile_;
     std::optional<int> status_;
 };
 
