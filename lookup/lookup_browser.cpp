@@ -6,6 +6,7 @@
 
 #include "lookup/browser_page.h"
 #include "lookup/key_text.h"
+#include "lookup/lookup_files.h"
 #include "lookup/lookup_index.h"
 #include "lookup/result_panels.h"
 #include "shell/catalog_files.h"
@@ -184,7 +185,7 @@ void RunLookup(shell::Program& program, std::uint8_t kind) {
     if (!lookupKind) return;
     auto index = LookupIndex::OpenLookup(program.console.Catalog(), *lookupKind);
     if (!index) {
-        shell::ShowFileProblem(program, LookupFileOf(*lookupKind).name, shell::kNotFoundProblem);
+        shell::ShowFileProblem(program, FactsOf(*lookupKind).fileName, shell::kNotFoundProblem);
         return;
     }
     if (index->LookupCount() < 1) {

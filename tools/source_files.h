@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lookup/lookup_files.h"
+#include "lookup/lookup_kind.h"
 #include "mailform/form_template.h"
 #include "selection/series_files.h"
 #include "shell/catalog_files.h"
@@ -26,9 +27,12 @@ inline constexpr std::string_view kDocumentNames = shell::kDocumentNamesFileName
 inline constexpr std::string_view kHelp = shell::kHelpFileName;
 inline constexpr std::string_view kNotice = shell::kNoticeDocumentName;
 inline constexpr std::string_view kSeriesIndex = selection::kSeriesIndexName;
-inline constexpr std::string_view kSelfRef = lookup::kPartRefName;
-inline constexpr std::string_view kCrossRef = lookup::kCrossRefName;
-inline constexpr std::string_view kZipIndex = lookup::kZipIndexName;
+inline constexpr std::string_view kSelfRef =
+    lookup::FactsOf(lookup::LookupKind::kPartNumber).fileName;
+inline constexpr std::string_view kCrossRef =
+    lookup::FactsOf(lookup::LookupKind::kCrossReference).fileName;
+inline constexpr std::string_view kZipIndex =
+    lookup::FactsOf(lookup::LookupKind::kZipCode).fileName;
 inline constexpr std::string_view kZipData = lookup::kZipDataName;
 inline constexpr std::string_view kMailForm = mailform::kFormTemplateName;
 inline constexpr std::string_view kPictureExtension = shell::kPictureExtension;
