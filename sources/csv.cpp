@@ -87,11 +87,10 @@ std::vector<CsvRow> ParseCsv(std::string_view text, FileDiagnostics& diagnostics
 }
 
 std::optional<CsvTable> ReadCsvTable(std::string_view text,
-                                     const std::vector<std::string_view>& columns,
+                                     std::span<const std::string_view> columns,
                                      FileDiagnostics& diagnostics) {
     auto rows = ParseCsv(text, diagnostics);
-    std::string expected;
-    for (auto column : columns) expected += (expected.empty() ? "" : ",") + std::string(column);
+    const std::string expected = CsvLine(columns);
     if (rows.empty()) {
         diagnostics.Error(LinePlace(1), "no header row: expected " + expected);
         return std::nullopt;
@@ -160,11 +159,19 @@ void AppendCsvLine(std::string& line, std::span<const std::optional<std::string_
     if (line.size() == start) line.append("\"\"");
 }
 
-std::string CsvLine(const std::vector<std::string>& fields) {
+namespace {
+
+template <typename Fields>
+std::string CsvLineOf(const Fields& fields) {
     const std::vector<std::optional<std::string_view>> views(fields.begin(), fields.end());
     std::string line;
     AppendCsvLine(line, views);
     return line;
 }
+
+}  // namespace
+
+std::string CsvLine(const std::vector<std::string>& fields) { return CsvLineOf(fields); }
+std::string CsvLine(std::span<const std::string_view> fields) { return CsvLineOf(fields); }
 
 }  // namespace kestravon::sources

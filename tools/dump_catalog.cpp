@@ -37,6 +37,10 @@ std::string Colour(std::uint8_t value) {
     return text;
 }
 
+std::string HeaderLine(std::span<const std::string_view> columns) {
+    return CsvLine(columns) + "\n";
+}
+
 // The whole records of a file, with a warning for a trailing partial record.
 template <typename Record>
 std::vector<Record> Records(const std::string& bytes, const std::string& name, Diagnostics& d) {
@@ -271,7 +275,7 @@ class Decompiler {
         }
         const auto bytes = Load(dataName);
         if (!bytes) return;
-        std::string text = "model,col1,col2,col3,col4,col5,text1,text2\n";
+        std::string text = HeaderLine(source::kSeriesDataColumns);
         for (const auto& family :
              Records<selection::PartRecord>(*bytes, ActualName(dataName), diagnostics_)) {
             std::vector<std::string> fields{Utf8(family.ModelNumber)};
@@ -292,10 +296,10 @@ class Decompiler {
         if (!bytes) {
             // Without selfref.csv the build would make a self.ref of its own.
             if (!headers_.empty())
-                out_[std::string(source::kSelfRef)] = "part_number,series,family\n";
+                out_[std::string(source::kSelfRef)] = HeaderLine(source::kSelfRefColumns);
             return;
         }
-        std::string text = "part_number,series,family\n";
+        std::string text = HeaderLine(source::kSelfRefColumns);
         for (const auto& r :
              Records<lookup::PartRefRecord>(*bytes, ActualName(binary::kSelfRef), diagnostics_)) {
             std::string series = "#" + std::to_string(r.SeriesRecNo);
@@ -314,7 +318,7 @@ class Decompiler {
     void CrossRef() {
         const auto bytes = Load(binary::kCrossRef);
         if (!bytes) return;
-        std::string text = "competitor_part,competitor,equivalent\n";
+        std::string text = HeaderLine(source::kCrossRefColumns);
         for (const auto& r :
              Records<lookup::CrossRefRecord>(*bytes, ActualName(binary::kCrossRef), diagnostics_)) {
             text += CsvLine({Utf8(r.CompetitorPartNumber), Utf8(r.CompetitorName),
@@ -332,7 +336,7 @@ class Decompiler {
         auto prefixText = [](std::int32_t p) {
             return p < 0 ? std::to_string(p) : lookup::ZipPrefixText(p);
         };
-        std::string text = "prefixes,office\n";
+        std::string text = HeaderLine(source::kZipIndexColumns);
         for (std::size_t i = 0; i < list.size();) {
             std::size_t end = i;
             while (end + 1 < list.size() && list[i].ZipPrefix >= 0 &&

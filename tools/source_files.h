@@ -1,7 +1,9 @@
 #pragma once
 // The file names of a catalog: the binary files the program reads and the source files
-// they are compiled from, and the folder trees that hold either.
+// they are compiled from (with the columns of the CSV ones), and the folder trees that
+// hold either.
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -53,6 +55,16 @@ inline constexpr std::string_view kCrossRef = "crossref.csv";
 inline constexpr std::string_view kOffices = "offices.txt";
 inline constexpr std::string_view kZipIndex = "zipindex.csv";
 inline constexpr std::string_view kMailForm = "mail.txt";
+
+// The columns of the CSV sources, as their header rows name them: what the build reads by
+// and the dump writes, in this order. A series' file: the model, then the series' columns
+// 1 to 7 (five numbers, two texts).
+inline constexpr std::array<std::string_view, 8> kSeriesDataColumns{
+    "model", "col1", "col2", "col3", "col4", "col5", "text1", "text2"};
+inline constexpr std::array<std::string_view, 3> kSelfRefColumns{"part_number", "series", "family"};
+inline constexpr std::array<std::string_view, 3> kCrossRefColumns{"competitor_part", "competitor",
+                                                                  "equivalent"};
+inline constexpr std::array<std::string_view, 2> kZipIndexColumns{"prefixes", "office"};
 }  // namespace source
 
 // True for the names of the fixed binary files (letter case ignored).

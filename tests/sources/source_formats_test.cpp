@@ -51,14 +51,15 @@ TEST(CsvTest, ProblemsAreReportedAtTheirLine) {
 TEST(CsvTest, TableByHeader) {
     Diagnostics all;
     FileDiagnostics d(all, "t.csv");
-    const auto table = ReadCsvTable("b,a\n2,1\n3\n", {"a", "b"}, d);
+    const std::vector<std::string_view> columns{"a", "b"};
+    const auto table = ReadCsvTable("b,a\n2,1\n3\n", columns, d);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rows.size(), 1u);
     EXPECT_EQ(table->rows[0].fields, (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(all.Mentions("line 3: 1 field where the header has 2"));
     Diagnostics wrong;
     FileDiagnostics w(wrong, "t.csv");
-    EXPECT_FALSE(ReadCsvTable("a,c\n", {"a", "b"}, w));
+    EXPECT_FALSE(ReadCsvTable("a,c\n", columns, w));
     EXPECT_TRUE(wrong.Mentions("line 1: the header row must name the columns a,b"));
 }
 
