@@ -47,6 +47,7 @@ TEST(DocumentMarkupTest, RefusedWithTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"ok\n\\end\nmore", "line 2: text after \\end, which ends the document"},
         {"ok\n\\q", "line 2: unknown markup \"\\q\""},
+        {"\\pge", "write \\\\ for a backslash (markup: \\page \\end \\bell \\bs \\xHH)"},
         {"a → b", "line 1: \"→\" is byte 0x1A, the end of the text in a document"},
         {"\n\n• item",
          "line 3: \"•\" is byte 0x07, the bell in a document: write \\bell (or \\x07"},
