@@ -26,6 +26,12 @@ inline constexpr std::uint8_t kSpace = 32;
 inline constexpr std::uint8_t kCtrlBackspace = 127;
 }  // namespace code
 
+// Whether the last code a screen read ends it as Esc does. Screens that keep the last code
+// read in one variable, the scan code of an extended key included, end on 27: so there an
+// extended key whose scan code is 27 (Alt+]) acts like Esc. A screen that reads the scan
+// code apart (the look-up browser) ends on a plain Esc only.
+constexpr bool EndsLikeEsc(std::uint8_t lastCode) { return lastCode == code::kEsc; }
+
 // The one modifier DOS reports with a key, weakest first.
 enum class Modifier { kNone, kShift, kCtrl, kAlt };
 

@@ -64,6 +64,8 @@ class LookupBrowser {
 
             std::uint8_t key = console.ReadKey();
             if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+            // A plain Esc only: the scan code is read apart below, and 27 there is no key
+            // of the browser's (not EndsLikeEsc).
             if (key == console::code::kEsc) {
                 state_.Current = -1;
                 return false;

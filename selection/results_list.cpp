@@ -278,7 +278,7 @@ void ResultsList::SortOnRequest() {
 void ResultsList::Run() {
     console::Console& console = program_.console;
     std::uint8_t key = 0;
-    while (key != console::code::kEsc) {
+    while (!console::EndsLikeEsc(key)) {
         WriteRangeIndicator();
         key = console.ReadKey();
         if (key != 0) continue;  // a character: only Esc counts

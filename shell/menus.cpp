@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/keys.h"
 #include "shell/action_codes.h"
 #include "shell/catalog_files.h"
 #include "shell/document_viewer.h"
@@ -130,7 +131,7 @@ void RunMenu(Program& program, int m) {
             }
         }
         const std::uint8_t code = program.Menus[m].Action(sel);
-        bool closes = key == console::code::kEsc;
+        bool closes = console::EndsLikeEsc(key);
         if (key == console::code::kEnter && CarryOut(program, code)) closes = true;
         if (closes && m > 1) {
             RestoreScreen(program, ownSlot);

@@ -99,6 +99,10 @@ TEST(RunMenu, EscInASubmenuRestoresTheScreenExactlyAndTheParentKeepsItsSelection
     h.console.Screen().GotoXy(1, 20);
     h.console.Screen().Write("background text");
     const auto before = h.console.Screen().ReadBlock();
+    // An extended key whose second code is 27 closes a menu like Esc.
+    h.backend.Type("<Down><Down><Down><Enter><#0-27><#0-27>");
+    RunMenu(h.program, 2);
+    EXPECT_EQ(h.console.Screen().ReadBlock(), before);
     h.backend.Type("<Down><Down><Down><Enter><Esc><Esc>");  // into "Deeper", out, out
     RunMenu(h.program, 2);
     EXPECT_EQ(h.console.Screen().ReadBlock(), before);
