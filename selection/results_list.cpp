@@ -267,7 +267,7 @@ void ResultsList::SortOnRequest() {
             shell::FlushKeys(program_);
             shell::WriteAt(program_, 3, row, state_.ResultsPanel.FrameColor,
                            std::string(kResultsTableWidth, ' '));
-            shell::WriteAt(program_, 3, row, FrameItemColor(), state_.ResultsPanel.InfoLine(1));
+            shell::WriteAt(program_, 3, row, FrameItemColor(), state_.ResultsPanel.InfoLines[1]);
             break;
         }
         case SortOutcome::kUnchanged:

@@ -101,8 +101,8 @@ void RunMenu(Program& program, int m) {
             int i = sel;
             do {
                 i = i + 1 > n ? 1 : i + 1;
-            } while (i != sel && !(n > 0 && !panel.Item(i).empty() &&
-                                   static_cast<std::uint8_t>(panel.Item(i)[0]) == key));
+            } while (i != sel && !(n > 0 && !panel.Items[i].empty() &&
+                                   static_cast<std::uint8_t>(panel.Items[i][0]) == key));
             sel = i;
         } else {
             key = program.console.ReadKey();
@@ -130,7 +130,7 @@ void RunMenu(Program& program, int m) {
                     break;
             }
         }
-        const std::uint8_t code = program.Menus[m].Action(sel);
+        const std::uint8_t code = program.Menus[m].Actions[sel];
         bool closes = console::EndsLikeEsc(key);
         if (key == console::code::kEnter && CarryOut(program, code)) closes = true;
         if (closes && m > 1) {

@@ -76,7 +76,7 @@ void CheckStartupFiles(CheckContext& c) {
     c.menus = std::move(tables.menus);
     for (const auto& menu : c.menus) {
         for (int i = 1; i <= shell::ItemCount(menu); ++i) {
-            const Action action = DecodeAction(menu.Action(i));
+            const Action action = DecodeAction(menu.Actions[i]);
             c.actionsUsed.insert(action.kind);
             if (action.kind == ActionKind::kLookup && lookup::LookupKindFromByte(action.target)) {
                 c.lookupsUsed.insert(action.target);
