@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/shown_text.h"
+#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 
 namespace kestravon::sources {
@@ -92,7 +94,7 @@ std::optional<CsvTable> ReadCsvTable(std::string_view text,
     auto rows = ParseCsv(text, diagnostics);
     const std::string expected = CsvLine(columns);
     if (rows.empty()) {
-        diagnostics.Error(LinePlace(1), "no header row: expected " + expected);
+        diagnostics.Error(shell::LinePlace(1), "no header row: expected " + expected);
         return std::nullopt;
     }
     const CsvRow header = rows.front();
@@ -114,9 +116,9 @@ std::optional<CsvTable> ReadCsvTable(std::string_view text,
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         if (row.fields.size() != columns.size()) {
-            diagnostics.ErrorAtLine(row.line,
-                                    Counted(static_cast<long long>(row.fields.size()), "field") +
-                                        " where the header has " + std::to_string(columns.size()));
+            diagnostics.ErrorAtLine(
+                row.line, shell::Counted(static_cast<long long>(row.fields.size()), "field") +
+                              " where the header has " + std::to_string(columns.size()));
             continue;
         }
         CsvRow ordered{row.line, {}};

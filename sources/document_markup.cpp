@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "shell/document_format.h"
+#include "shell/shown_text.h"
 #include "sources/catalog_text.h"
 
 namespace kestravon::sources {
@@ -153,7 +154,7 @@ std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostic
                 std::snprintf(hex, sizeof hex, "\\x%02X", byte);
                 diagnostics.ErrorAtLine(
                     line.number, "\"" + std::string(text.substr(i, length)) + "\" is " +
-                                     DescribeByte(byte).substr(0, 9) + ", " + marked->role +
+                                     shell::DescribeByte(byte).substr(0, 9) + ", " + marked->role +
                                      " in a document: write " + marked->markup + " (or " + hex +
                                      " for the byte itself)");
             }

@@ -4,6 +4,7 @@
 #include "lookup/key_text.h"
 #include "lookup/lookup_records.h"
 #include "selection/standard_values.h"
+#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
 #include "sources/quantity.h"
@@ -367,7 +368,7 @@ std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, Fi
             // The program reads a repeated prefix too: the browser lists each record, the
             // printed contact takes the later one.
             if (const auto [it, added] = firstLine.emplace(p, row.line); !added) {
-                d.Warning(LinePlace(row.line),
+                d.Warning(shell::LinePlace(row.line),
                           "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
                               " is also given on line " + std::to_string(it->second) +
                               ": the printed contact takes the later record");

@@ -12,6 +12,7 @@
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
 #include "shell/program.h"
+#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
 #include "sources/document_markup.h"
@@ -54,7 +55,7 @@ std::vector<Record> Records(const std::string& bytes, const std::string& name, D
         list.push_back(Record::Parse(raw));
     }
     if (bytes.size() % Record::kSize != 0) {
-        d.Warning(name, RecordPlace(static_cast<long>(count + 1)),
+        d.Warning(name, shell::RecordPlace(static_cast<long>(count + 1)),
                   "a partial record at the end is not dumped");
     }
     return list;
@@ -169,7 +170,7 @@ class Decompiler {
             ++line;
             constexpr std::size_t kKept = shell::kDocumentNameCapacity;
             if (name.size() > kKept) {
-                diagnostics_.Warning(ActualName(binary::kDocumentNames), LinePlace(line),
+                diagnostics_.Warning(ActualName(binary::kDocumentNames), shell::LinePlace(line),
                                      "only the first " + std::to_string(kKept) +
                                          " characters of the name are read; so they are dumped");
             }
