@@ -28,8 +28,8 @@ void WriteMenus(ShellHarness& h) {
     LoadHelpPages(h.program);
 }
 
-// Runs menu m with a script; returns the selection the panel shows afterwards by the
-// highlighted row (boxed menus) or nullopt when the menu closed.
+// Runs menu m with a script until the menu returns or the script runs dry; the program
+// must not end.
 void RunMenu(ShellHarness& h, int m, std::string_view keys) {
     h.backend.Type(keys);
     try {
