@@ -2,7 +2,10 @@
 // Keys as DOS delivers them: an ordinary key is one code, a key without a character is
 // the code 0 followed by its scan code.
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace kestravon::console {
 
@@ -111,6 +114,21 @@ constexpr KeyPress FunctionKey(int n, Modifier modifier = Modifier::kNone) {
                      : modifier == Modifier::kAlt  ? scan::kAltF1
                                                    : scan::kF1;
     return ExtendedKey(static_cast<std::uint8_t>(base + n - 1));
+}
+
+// Alt with a letter (either case): the letter key's own scan code, row by row of the
+// keyboard; nullopt for a character that is no letter.
+constexpr std::optional<KeyPress> AltLetterKey(char letter) {
+    constexpr std::array<std::string_view, 3> kLetterRows{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    constexpr std::array<std::uint8_t, 3> kRowStart{scan::kAltQ, scan::kAltA, scan::kAltZ};
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    for (std::size_t row = 0; row < kLetterRows.size(); ++row) {
+        const auto at = kLetterRows[row].find(letter);
+        if (at != std::string_view::npos) {
+            return ExtendedKey(static_cast<std::uint8_t>(kRowStart[row] + at));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kestravon::console
