@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/table_case.h"
+
 namespace kestravon::console {
 namespace {
 
@@ -317,12 +319,11 @@ TEST(KeyParserTiming, EscAloneActsAfterTheTimeOutAndNoLater) {
     EXPECT_EQ(parser.Next(source, -1).key, Key('x'));
 }
 
+// Bytes in bursts, and the keys they give.
+using BurstCase = testing::Case<std::vector<ScriptedBytes::Burst>, std::vector<KeyPress>>;
+
 TEST(KeyParserTiming, BytesWithinTheTimeOutBelongToTheSequence) {
-    struct Case {
-        std::vector<ScriptedBytes::Burst> bursts;
-        std::vector<KeyPress> keys;
-    };
-    const std::vector<Case> cases{
+    const std::vector<BurstCase> cases{
         {{{0, "\x1b"}, {10, "[A"}}, {Ext(scan::kUp)}},                       // slow link, one key
         {{{0, "\x1b"}, {40, "[A"}}, {Key(code::kEsc), Key('['), Key('A')}},  // Esc, then text
         {{{0, "\x1b"}, {5, "a"}}, {Alt('a')}},
@@ -333,8 +334,8 @@ TEST(KeyParserTiming, BytesWithinTheTimeOutBelongToTheSequence) {
     };
     for (const auto& c : cases) {
         KeyParser parser;
-        ScriptedBytes source(c.bursts);
-        EXPECT_EQ(KeysOf(parser, source), c.keys) << c.bursts.front().bytes;
+        ScriptedBytes source(c.input);
+        EXPECT_EQ(KeysOf(parser, source), c.expected) << c.input.front().bytes;
     }
 }
 
@@ -365,11 +366,7 @@ TEST(KeyParserKeyStrings, TerminfoStringsDecodeWhatTheShapesDoNot) {
 
 TEST(KeyParserReplies, ALongReplyArrivingInPiecesIsNoKeys) {
     ASSERT_EQ(kLongAttributes.size(), 37u);
-    struct Case {
-        std::vector<ScriptedBytes::Burst> bursts;
-        std::vector<KeyPress> keys;
-    };
-    const std::vector<Case> cases{
+    const std::vector<BurstCase> cases{
         // Split where reads split it, with a slow link's pause in the middle.
         {{{0, kLongAttributes.substr(0, 5)},
           {10, kLongAttributes.substr(5, 20)},
@@ -382,18 +379,13 @@ TEST(KeyParserReplies, ALongReplyArrivingInPiecesIsNoKeys) {
     };
     for (const auto& c : cases) {
         KeyParser parser;
-        ScriptedBytes source(c.bursts);
-        EXPECT_EQ(KeysOf(parser, source), c.keys) << c.bursts.front().bytes;
+        ScriptedBytes source(c.input);
+        EXPECT_EQ(KeysOf(parser, source), c.expected) << c.input.front().bytes;
     }
 }
 
 TEST(KeyParserPaste, PastedTextIsTypedAndNeverACommand) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::vector<KeyPress> keys;
-    };
-    const std::vector<Case> cases{
+    const std::vector<testing::NamedCase<std::string, std::vector<KeyPress>>> cases{
         {"text", "\x1b[200~Ab 1\x1b[201~", {Key('A'), Key('b'), Key(' '), Key('1')}},
         {"Esc, arrows and a function key in it do nothing",
          "\x1b[200~a\x1b\x1b[A\x1bOPb\x1b[21~\x1b[201~\x1b",
@@ -410,7 +402,7 @@ TEST(KeyParserPaste, PastedTextIsTypedAndNeverACommand) {
         {"keys again after the paste", "\x1b[200~q\x1b[201~\x1b[B", {Key('q'), Ext(scan::kDown)}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(KeysOf(c.bytes), c.keys) << c.what;
+        EXPECT_EQ(KeysOf(c.input), c.expected) << c.name;
     }
 }
 

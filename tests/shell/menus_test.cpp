@@ -4,6 +4,7 @@
 
 #include "shell/help.h"
 #include "tests/shell/shell_harness.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::shell {
 namespace {
@@ -60,27 +61,19 @@ TEST(LoadMenus, DocumentNameLinesAreCutToTwelveCharacters) {
 }
 
 TEST(RunMenu, HotkeysMoveToTheNextItemWithThatFirstCharacter) {
-    struct Case {
-        const char* keys;
-        int selected;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, int> cases[] = {
         {"P", 2}, {"PP", 1}, {"E", 3}, {"p", 2}, {"pp", 1}, {"PE", 3}, {"X", 1}, {"D", 4},
     };
     for (const auto& c : cases) {
         ShellHarness h;
         WriteMenus(h);
-        RunMenu(h, 2, c.keys);
-        EXPECT_EQ(HighlightedItem(h, 2), c.selected) << c.keys;
+        RunMenu(h, 2, c.input);
+        EXPECT_EQ(HighlightedItem(h, 2), c.expected) << c.input;
     }
 }
 
 TEST(RunMenu, CursorKeysWrapAndPagingKeysGoToTheEnds) {
-    struct Case {
-        const char* keys;
-        int selected;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, int> cases[] = {
         {"<Up>", 4},           {"<Left>", 4},      {"<End><Down>", 1}, {"<End><Right>", 1},
         {"<PgDn>", 4},         {"<End><PgUp>", 1}, {"<End><Home>", 1}, {"<Down><Down>", 3},
         {"<Down><Up><Up>", 4}, {"<F5>", 1},
@@ -88,8 +81,8 @@ TEST(RunMenu, CursorKeysWrapAndPagingKeysGoToTheEnds) {
     for (const auto& c : cases) {
         ShellHarness h;
         WriteMenus(h);
-        RunMenu(h, 2, c.keys);
-        EXPECT_EQ(HighlightedItem(h, 2), c.selected) << c.keys;
+        RunMenu(h, 2, c.input);
+        EXPECT_EQ(HighlightedItem(h, 2), c.expected) << c.input;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "sources/csv.h"
 #include "sources/quantity.h"
 #include "sources/quoted_string.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::sources {
 namespace {
@@ -174,11 +175,7 @@ TEST(QuantityTest, FormattedBackExactly) {
 }
 
 TEST(QuantityTest, Availability) {
-    struct Case {
-        const char* text;
-        std::optional<std::uint32_t> mask;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, std::optional<std::uint32_t>> cases[] = {
         {"", 0u},
         {"10", 1u},
         {"10 20 5M", 0x80003u},
@@ -192,11 +189,11 @@ TEST(QuantityTest, Availability) {
         {"abc", std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto result = ParseAvailability(c.text);
-        ASSERT_EQ(result.mask.has_value(), c.mask.has_value()) << result.error;
-        if (c.mask) {
-            EXPECT_EQ(selection::MaskFromReal6(*result.mask), *c.mask);
+        SCOPED_TRACE(c.input);
+        const auto result = ParseAvailability(c.input);
+        ASSERT_EQ(result.mask.has_value(), c.expected.has_value()) << result.error;
+        if (c.expected) {
+            EXPECT_EQ(selection::MaskFromReal6(*result.mask), *c.expected);
         }
     }
     EXPECT_EQ(FormatAvailability(selection::MaskToReal6(0x3FFFFu)), "10-1M");
