@@ -160,30 +160,30 @@ std::optional<std::vector<PartRecord>> CompileSeriesData(const std::filesystem::
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.All().ErrorCount();
-    constexpr auto& columns = source::kSeriesDataColumns;
-    static_assert(columns.size() == 1 + selection::kTextColumns);  // the model, then columns 1..7
-    const auto table = ReadCsvTable(*text, columns, d);
+    constexpr auto& kColumns = source::kSeriesDataColumns;
+    static_assert(kColumns.size() == 1 + selection::kTextColumns);  // the model, then columns 1..7
+    const auto table = ReadCsvTable(*text, kColumns, d);
     if (!table) return std::nullopt;
     std::vector<PartRecord> families;
     for (const auto& row : table->rows) {
         PartRecord family;
-        family.ModelNumber = CellText(row, columns, 0, PartRecord::kModelCapacity, d).value_or("");
+        family.ModelNumber = CellText(row, kColumns, 0, PartRecord::kModelCapacity, d).value_or("");
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
             const auto at = static_cast<std::size_t>(c);
             const std::string& cell = row.fields[at];
             if (c == PartRecord::kAvailabilityColumn) {
                 const auto mask = ParseAvailability(cell);
-                if (!mask.mask) d.ErrorAtLine(row.line, InColumn(columns[at], mask.error));
+                if (!mask.mask) d.ErrorAtLine(row.line, InColumn(kColumns[at], mask.error));
                 family.Value(c) = mask.mask.value_or(Real6{});
                 continue;
             }
             const auto value = ParseQuantity(cell, FromCatalogText(header.Heading2(c)));
-            if (!value.value) d.ErrorAtLine(row.line, InColumn(columns[at], value.error));
+            if (!value.value) d.ErrorAtLine(row.line, InColumn(kColumns[at], value.error));
             family.Value(c) = value.value.value_or(Real6{});
         }
         for (int c = selection::kNumericColumns + 1; c <= selection::kTextColumns; ++c) {
             family.ColumnText[c - selection::kNumericColumns] =
-                CellText(row, columns, static_cast<std::size_t>(c), PartRecord::kTextCapacity, d)
+                CellText(row, kColumns, static_cast<std::size_t>(c), PartRecord::kTextCapacity, d)
                     .value_or("");
         }
         families.push_back(std::move(family));
@@ -211,21 +211,21 @@ std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.All().ErrorCount();
-    constexpr auto& columns = source::kSelfRefColumns;
-    const auto table = ReadCsvTable(*text, columns, d);
+    constexpr auto& kColumns = source::kSelfRefColumns;
+    const auto table = ReadCsvTable(*text, kColumns, d);
     if (!table) return std::nullopt;
     std::vector<lookup::PartRefRecord> records;
     for (const auto& row : table->rows) {
         lookup::PartRefRecord record;
         record.PartNumber =
-            CellText(row, columns, 0, lookup::PartRefRecord::kPartNumberCapacity, d).value_or("");
+            CellText(row, kColumns, 0, lookup::PartRefRecord::kPartNumberCapacity, d).value_or("");
         const std::string& seriesCell = row.fields[1];
         long seriesNumber = 0;
         if (seriesCell.starts_with("#")) {
             const auto n = WholeNumber(std::string_view(seriesCell).substr(1), false);
             if (!n || *n > 255) {
                 d.ErrorAtLine(row.line,
-                              InColumn(columns[1],
+                              InColumn(kColumns[1],
                                        "\"" + seriesCell + "\" is not a record number #0 to #255"));
             } else {
                 seriesNumber = *n;
@@ -238,21 +238,21 @@ std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
             }
             if (seriesNumber == 0) {
                 d.ErrorAtLine(row.line,
-                              InColumn(columns[1], "no series in series.toml has the code \"" +
-                                                       seriesCell + "\""));
+                              InColumn(kColumns[1], "no series in series.toml has the code \"" +
+                                                        seriesCell + "\""));
             } else if (seriesNumber > 255) {
                 d.ErrorAtLine(row.line,
-                              InColumn(columns[1], "record " + std::to_string(seriesNumber) +
-                                                       " of ts.hdr is beyond the 255 that "
-                                                       "self.ref can name"));
+                              InColumn(kColumns[1], "record " + std::to_string(seriesNumber) +
+                                                        " of ts.hdr is beyond the 255 that "
+                                                        "self.ref can name"));
                 seriesNumber = 0;
             }
         }
         const auto family = WholeNumber(row.fields[2], false);
         if (!family || *family > 255) {
             d.ErrorAtLine(row.line,
-                          InColumn(columns[2], "\"" + row.fields[2] +
-                                                   "\" is not a record number from 0 to 255"));
+                          InColumn(kColumns[2], "\"" + row.fields[2] +
+                                                    "\" is not a record number from 0 to 255"));
         }
         record.SeriesRecNo = static_cast<std::uint8_t>(seriesNumber);
         record.PartRecNo = static_cast<std::uint8_t>(family && *family <= 255 ? *family : 0);
@@ -290,20 +290,20 @@ std::optional<std::string> CompileCrossRef(const std::filesystem::path& path, Fi
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.All().ErrorCount();
-    constexpr auto& columns = source::kCrossRefColumns;
-    const auto table = ReadCsvTable(*text, columns, d);
+    constexpr auto& kColumns = source::kCrossRefColumns;
+    const auto table = ReadCsvTable(*text, kColumns, d);
     if (!table) return std::nullopt;
     std::vector<lookup::CrossRefRecord> records;
     for (const auto& row : table->rows) {
         lookup::CrossRefRecord record;
         record.CompetitorPartNumber =
-            CellText(row, columns, 0, lookup::CrossRefRecord::kCompetitorPartCapacity, d)
+            CellText(row, kColumns, 0, lookup::CrossRefRecord::kCompetitorPartCapacity, d)
                 .value_or("");
         record.CompetitorName =
-            CellText(row, columns, 1, lookup::CrossRefRecord::kCompetitorNameCapacity, d)
+            CellText(row, kColumns, 1, lookup::CrossRefRecord::kCompetitorNameCapacity, d)
                 .value_or("");
         record.EquivalentPartNumber =
-            CellText(row, columns, 2, lookup::CrossRefRecord::kEquivalentCapacity, d).value_or("");
+            CellText(row, kColumns, 2, lookup::CrossRefRecord::kEquivalentCapacity, d).value_or("");
         records.push_back(std::move(record));
     }
     if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
@@ -319,8 +319,8 @@ std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, Fi
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.All().ErrorCount();
-    constexpr auto& columns = source::kZipIndexColumns;
-    const auto table = ReadCsvTable(*text, columns, d);
+    constexpr auto& kColumns = source::kZipIndexColumns;
+    const auto table = ReadCsvTable(*text, kColumns, d);
     if (!table) return std::nullopt;
     struct Prefix {
         long prefix;
@@ -342,25 +342,26 @@ std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, Fi
         }
         const auto office = WholeNumber(row.fields[1], false);
         if (!first || !last || *first > INT32_MAX || *last > INT32_MAX || *first < INT32_MIN) {
-            d.ErrorAtLine(row.line, InColumn(columns[0], "\"" + cell +
-                                                             "\" is not a prefix (123) or a range "
-                                                             "(000-099)"));
+            d.ErrorAtLine(row.line, InColumn(kColumns[0], "\"" + cell +
+                                                              "\" is not a prefix (123) or a range "
+                                                              "(000-099)"));
             continue;
         }
         if (*last < *first) {
             d.ErrorAtLine(row.line,
-                          InColumn(columns[0], "the range \"" + cell + "\" runs backwards"));
+                          InColumn(kColumns[0], "the range \"" + cell + "\" runs backwards"));
             continue;
         }
         if (!office || *office > 255) {
             d.ErrorAtLine(row.line,
-                          InColumn(columns[1], "\"" + row.fields[1] +
-                                                   "\" is not a line number of offices.txt from 0 "
-                                                   "to 255"));
+                          InColumn(kColumns[1], "\"" + row.fields[1] +
+                                                    "\" is not a line number of offices.txt from 0 "
+                                                    "to 255"));
             continue;
         }
         if (*last - *first > 100000) {
-            d.ErrorAtLine(row.line, InColumn(columns[0], "the range \"" + cell + "\" is too long"));
+            d.ErrorAtLine(row.line,
+                          InColumn(kColumns[0], "the range \"" + cell + "\" is too long"));
             continue;
         }
         for (long p = *first; p <= *last; ++p) {
