@@ -50,16 +50,17 @@ static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
 
 // Calls f with std::type_identity<Record>{} for the kind's record type and gives back what
 // f gives, so that code for every kind is written once, with the record's size a constant.
-template <typename F>
+// A chain of tests rather than a table of function pointers, so that the compiler inlines
+// f: a scan of a whole index file does the work of one written for its kind.
+template <std::size_t I = 0, typename F>
 decltype(auto) WithRecordType(LookupKind kind, F&& f) {
-    using Result = std::invoke_result_t<F&, std::type_identity<PartRefRecord>>;
-    return [&]<std::size_t... I>(std::index_sequence<I...>)->Result {
-        constexpr std::array<Result (*)(F&), sizeof...(I)> kByKind{[](F& g) -> Result {
-            return g(std::type_identity<std::tuple_element_t<I, LookupRecordTypes>>{});
-        }...};
-        return kByKind[static_cast<std::size_t>(kind) - 1](f);
+    using Record = std::tuple_element_t<I, LookupRecordTypes>;
+    if constexpr (I + 1 < std::tuple_size_v<LookupRecordTypes>) {
+        if (static_cast<std::size_t>(kind) != I + 1) {
+            return WithRecordType<I + 1>(kind, std::forward<F>(f));
+        }
     }
-    (std::make_index_sequence<std::tuple_size_v<LookupRecordTypes>>{});
+    return f(std::type_identity<Record>{});
 }
 
 }  // namespace kestravon::lookup
