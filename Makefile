@@ -3,16 +3,16 @@
 # `make bench` builds the benchmarks in their own tree and runs them.
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once.
-# `make lint` checks the layout and the names of every C++ file; `make format` and
-# `make fix-names` mend what it finds.
+# `make lint` checks the layout and the names of every C++ file, and the functions its
+# comments name; `make format` and `make fix-names` mend what they can.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 # ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
 # terminal tests. openssh-server and -client, cups-daemon and cups-client: the sshd and the
 # CUPS scheduler that the serving and printing tests start for themselves (a system sshd or
-# cupsd is neither used nor started). clang-format and clang-tidy: the checks of make
-# lint, which the tests try on fixtures of their own.
-LINT_PACKAGES := clang-format clang-tidy
+# cupsd is neither used nor started). clang-format, clang-tidy and python3: the checks of
+# make lint, which the tests try on fixtures of their own.
+LINT_PACKAGES := clang-format clang-tidy python3
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
             libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
             dpkg-dev man-db groff-base nlohmann-json3-dev lintian ncurses-term \
@@ -87,15 +87,16 @@ fuzz: deps fuzz-deps
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The layout of every C++ file against .clang-format and every name against the naming
-# rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy. The
-# names need a configured build (compile_commands.json) that takes in the benchmarks,
-# hence Google Benchmark.
+# rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy; every
+# Name() a comment gives against the functions of the code. The names need a configured
+# build (compile_commands.json) that takes in the benchmarks, hence Google Benchmark.
 lint lint-build fix-names: PACKAGES += libbenchmark-dev
 lint-build: deps
 	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON $(CMAKE_FLAGS) > /dev/null
 
 lint: lint-build
 	.ci/check-format
+	.ci/check-comment-names
 	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
 
 format:

@@ -44,7 +44,7 @@ class Backend {
     virtual void SleepMs(int milliseconds) = 0;
     virtual void Beep() = 0;
 
-    // Shows the graphics screen until the next present() of the text screen.
+    // Shows the graphics screen until the next Present() of the text screen.
     virtual void ShowPicture(const CgaImage& image) = 0;
 
     // Ends the program: the terminal is restored first. A non-empty message is printed

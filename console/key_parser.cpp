@@ -265,16 +265,7 @@ std::optional<std::uint8_t> EightBitDigit(std::uint8_t byte) {
 }  // namespace
 
 std::optional<KeyPress> AltKey(std::uint8_t ascii) {
-    // Scan codes of the letter keys, row by row of the keyboard.
-    constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr std::uint8_t kRowStart[] = {scan::kAltQ, scan::kAltA, scan::kAltZ};
-    if (ascii >= 'A' && ascii <= 'Z') ascii = static_cast<std::uint8_t>(ascii - 'A' + 'a');
-    for (std::size_t row = 0; row < 3; ++row) {
-        const auto at = kRows[row].find(static_cast<char>(ascii));
-        if (at != std::string_view::npos) {
-            return ExtendedKey(static_cast<std::uint8_t>(kRowStart[row] + at));
-        }
-    }
+    if (const auto letter = AltLetterKey(static_cast<char>(ascii))) return letter;
     // Many terminals keep F1 and F10 for themselves: Alt+1..Alt+9, Alt+0 give F1..F10.
     if (ascii >= '1' && ascii <= '9') return FunctionKey(ascii - '0');
     if (ascii == '0') return FunctionKey(10);

@@ -27,7 +27,7 @@
 
 namespace kestravon::console {
 
-// Where the key bytes come from. next() hands out the next byte if one is there or
+// Where the key bytes come from. Next() hands out the next byte if one is there or
 // arrives within timeoutMs (0: only a byte already there); nullopt otherwise. The time-out
 // is the source's business, so a test can script when bytes arrive without real time.
 class ByteSource {

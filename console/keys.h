@@ -2,7 +2,10 @@
 // Keys as DOS delivers them: an ordinary key is one code, a key without a character is
 // the code 0 followed by its scan code.
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace kestravon::console {
 
@@ -25,6 +28,12 @@ inline constexpr std::uint8_t kEsc = 27;
 inline constexpr std::uint8_t kSpace = 32;
 inline constexpr std::uint8_t kCtrlBackspace = 127;
 }  // namespace code
+
+// Whether the last code a screen read ends it as Esc does. Screens that keep the last code
+// read in one variable, the scan code of an extended key included, end on 27: so there an
+// extended key whose scan code is 27 (Alt+]) acts like Esc. A screen that reads the scan
+// code apart (the look-up browser) ends on a plain Esc only.
+constexpr bool EndsLikeEsc(std::uint8_t lastCode) { return lastCode == code::kEsc; }
 
 // The one modifier DOS reports with a key, weakest first.
 enum class Modifier { kNone, kShift, kCtrl, kAlt };
@@ -105,6 +114,21 @@ constexpr KeyPress FunctionKey(int n, Modifier modifier = Modifier::kNone) {
                      : modifier == Modifier::kAlt  ? scan::kAltF1
                                                    : scan::kF1;
     return ExtendedKey(static_cast<std::uint8_t>(base + n - 1));
+}
+
+// Alt with a letter (either case): the letter key's own scan code, row by row of the
+// keyboard; nullopt for a character that is no letter.
+constexpr std::optional<KeyPress> AltLetterKey(char letter) {
+    constexpr std::array<std::string_view, 3> kLetterRows{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    constexpr std::array<std::uint8_t, 3> kRowStart{scan::kAltQ, scan::kAltA, scan::kAltZ};
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    for (std::size_t row = 0; row < kLetterRows.size(); ++row) {
+        const auto at = kLetterRows[row].find(letter);
+        if (at != std::string_view::npos) {
+            return ExtendedKey(static_cast<std::uint8_t>(kRowStart[row] + at));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kestravon::console

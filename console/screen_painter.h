@@ -37,7 +37,7 @@ class ScreenPainter {
 
     ColourDepth Depth() const { return depth_; }
 
-    // Bytes from the last frame to this one. After invalidate() (and at first) the screen
+    // Bytes from the last frame to this one. After Invalidate() (and at first) the screen
     // is cleared and drawn whole.
     std::string Paint(const ScreenModel& screen, const CursorState& cursor);
 
@@ -90,7 +90,7 @@ class ScreenPainter {
     bool scrollsLines_;
     GlyphSet glyphs_;
     TerminalAbilities abilities_;
-    // Cells that differ from what the terminal shows, during paint().
+    // Cells that differ from what the terminal shows, during Paint().
     std::array<bool, kColumns * kRows> pending_{};
     // Rows whose cells the terminal shows in a colour we do not know (blank lines a
     // scroll brought in): drawn whole next time.

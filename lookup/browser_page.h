@@ -1,8 +1,8 @@
 #pragma once
-// The look-up browser's page: its frame, and the key texts in it, 17 rows a column, 4
-// columns of 16-character cells or, for ZIP prefixes, 8 of 7. A list text is held to 14
-// characters before it is fitted to its cell.
+// The look-up browser's page: its frame, and the key texts in it, 17 rows to each of the
+// kind's columns. A list text is held to 14 characters before it is fitted to its cell.
 
+#include <algorithm>
 #include <cstddef>
 
 #include "lookup/lookup_kind.h"
@@ -18,16 +18,18 @@ inline constexpr int kPageTop = kLookupFrameTop + 1;
 inline constexpr int kPageRows = 17;
 inline constexpr std::size_t kPageEntryCapacity = 14;
 inline constexpr int kMaxPageEntries = 136;
+static_assert(std::ranges::all_of(kLookupKinds, [](const LookupKindFacts& k) {
+    return kPageRows * k.columns <= kMaxPageEntries;
+}));
 
-inline int LookupColumnsOf(LookupKind kind) { return kind == LookupKind::kZipCode ? 8 : 4; }
-inline int PageSize(LookupKind kind) { return kPageRows * LookupColumnsOf(kind); }
+constexpr int PageSize(LookupKind kind) { return kPageRows * FactsOf(kind).columns; }
 // The screen columns of one browser column, and the characters of its cell.
-inline int ColumnWidth(LookupKind kind) { return kLookupFrameInner / LookupColumnsOf(kind); }
-inline std::size_t CellWidth(LookupKind kind) {
+constexpr int ColumnWidth(LookupKind kind) { return kLookupFrameInner / FactsOf(kind).columns; }
+constexpr std::size_t CellWidth(LookupKind kind) {
     return static_cast<std::size_t>(ColumnWidth(kind) - 2);
 }
 // How many characters of a list text a cell shows.
-inline std::size_t ShownKeyLength(LookupKind kind) {
+constexpr std::size_t ShownKeyLength(LookupKind kind) {
     return CellWidth(kind) < kPageEntryCapacity ? CellWidth(kind) : kPageEntryCapacity;
 }
 

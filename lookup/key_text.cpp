@@ -46,57 +46,52 @@ std::string SearchKeyText(const CrossRefRecord& record) {
 }
 std::string SearchKeyText(const ZipIndexRecord& record) { return ZipPrefixText(record.ZipPrefix); }
 
-std::string_view SearchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
-                                  std::string& storage) {
-    switch (kind) {
-        case LookupKind::kPartNumber:
-            return shell::CountedStringView(record, PartRefRecord::kPartNumberOffset,
-                                            PartRefRecord::kPartNumberCapacity);
-        case LookupKind::kCrossReference: {
-            const std::string_view key =
-                shell::CountedStringView(record, CrossRefRecord::kCompetitorPartOffset,
-                                         CrossRefRecord::kCompetitorPartCapacity);
-            if (key.empty() || key[0] != kMicroSign) return key;
-            storage.assign(key);
-            MicroSignAsU(storage);
-            return storage;
-        }
-        case LookupKind::kZipCode:
-            break;
-    }
+namespace {
+
+// The searched form straight from the bytes of a record of that kind, so that a scan over
+// a whole index file parses nothing else: a view of the bytes, or of storage (used again
+// from record to record) where the text differs from them.
+std::string_view SearchKeyOfBytes(std::type_identity<PartRefRecord>,
+                                  std::span<const std::uint8_t> record, std::string&) {
+    return shell::CountedStringView(record, PartRefRecord::kPartNumberOffset,
+                                    PartRefRecord::kPartNumberCapacity);
+}
+std::string_view SearchKeyOfBytes(std::type_identity<CrossRefRecord>,
+                                  std::span<const std::uint8_t> record, std::string& storage) {
+    const std::string_view key = shell::CountedStringView(
+        record, CrossRefRecord::kCompetitorPartOffset, CrossRefRecord::kCompetitorPartCapacity);
+    if (key.empty() || key[0] != kMicroSign) return key;
+    storage.assign(key);
+    MicroSignAsU(storage);
+    return storage;
+}
+std::string_view SearchKeyOfBytes(std::type_identity<ZipIndexRecord>,
+                                  std::span<const std::uint8_t> record, std::string& storage) {
     storage = SearchKeyText(ZipIndexRecord::Parse(record.first<ZipIndexRecord::kSize>()));
     return storage;
 }
+
+}  // namespace
 
 std::size_t FirstKeyAfterIn(LookupKind kind, std::span<const std::uint8_t> block,
                             std::string_view text, const std::function<void()>& look) {
     // One loop for each kind, its record size a constant, so that the key of each record
     // is a few inlined loads.
-    const auto scan = [&](auto size, LookupKind of) {
+    return WithRecordType(kind, [&](auto type) {
+        using Record = typename decltype(type)::type;
         std::string storage;
         std::size_t n = 0;
         std::size_t sinceLook = 0;
-        for (std::size_t at = 0; at + size <= block.size(); at += size, ++n) {
-            const auto record = block.subspan(at).template first<decltype(size)::value>();
-            if (CompareKeyText(SearchKeyOfBytes(of, record, storage), text) > 0) break;
+        for (std::size_t at = 0; at + Record::kSize <= block.size(); at += Record::kSize, ++n) {
+            const auto record = block.subspan(at).template first<Record::kSize>();
+            if (CompareKeyText(SearchKeyOfBytes(type, record, storage), text) > 0) break;
             if (++sinceLook == kRecordsBetweenLooks) {
                 sinceLook = 0;
                 look();
             }
         }
         return n;
-    };
-    switch (kind) {
-        case LookupKind::kPartNumber:
-            return scan(std::integral_constant<std::size_t, PartRefRecord::kSize>{},
-                        LookupKind::kPartNumber);
-        case LookupKind::kCrossReference:
-            return scan(std::integral_constant<std::size_t, CrossRefRecord::kSize>{},
-                        LookupKind::kCrossReference);
-        case LookupKind::kZipCode:
-            break;
-    }
-    return scan(std::integral_constant<std::size_t, ZipIndexRecord::kSize>{}, LookupKind::kZipCode);
+    });
 }
 
 }  // namespace kestravon::lookup

@@ -33,11 +33,6 @@ std::string ListedKeyText(const ZipIndexRecord& record);
 std::string SearchKeyText(const PartRefRecord& record);
 std::string SearchKeyText(const CrossRefRecord& record);
 std::string SearchKeyText(const ZipIndexRecord& record);
-// The same searched form straight from the bytes of a record of that kind, so that a scan
-// over a whole index file parses nothing else: a view of the bytes, or of storage (used
-// again from record to record) where the text differs from them.
-std::string_view SearchKeyOfBytes(LookupKind kind, std::span<const std::uint8_t> record,
-                                  std::string& storage);
 // The place (from 0) of the first record of a block of records of that kind whose
 // searched key text comes after text (CompareKeyText); the number of records when none.
 // look is called after every kRecordsBetweenLooks records passed over (a long scan shows

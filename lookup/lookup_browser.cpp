@@ -6,6 +6,7 @@
 
 #include "lookup/browser_page.h"
 #include "lookup/key_text.h"
+#include "lookup/lookup_files.h"
 #include "lookup/lookup_index.h"
 #include "lookup/result_panels.h"
 #include "shell/catalog_files.h"
@@ -63,6 +64,8 @@ class LookupBrowser {
 
             std::uint8_t key = console.ReadKey();
             if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+            // A plain Esc only: the scan code is read apart below, and 27 there is no key
+            // of the browser's (not EndsLikeEsc).
             if (key == console::code::kEsc) {
                 state_.Current = -1;
                 return false;
@@ -184,7 +187,7 @@ void RunLookup(shell::Program& program, std::uint8_t kind) {
     if (!lookupKind) return;
     auto index = LookupIndex::OpenLookup(program.console.Catalog(), *lookupKind);
     if (!index) {
-        shell::ShowFileProblem(program, LookupFileOf(*lookupKind).name, shell::kNotFoundProblem);
+        shell::ShowFileProblem(program, FactsOf(*lookupKind).fileName, shell::kNotFoundProblem);
         return;
     }
     if (index->LookupCount() < 1) {

@@ -26,13 +26,12 @@ std::int16_t LookupRecordCount(std::size_t fileSize, std::size_t recordSize) {
 LookupIndex::LookupIndex(LookupKind kind, console::RecordFile file)
     : kind_(kind),
       file_(std::move(file)),
-      title_(LookupTitleOf(kind)),
       count_(LookupRecordCount(file_.FileSize(), file_.RecordSize())) {}
 
 std::optional<LookupIndex> LookupIndex::OpenLookup(const console::CatalogDir& dir,
                                                    LookupKind kind) {
-    const LookupFile spec = LookupFileOf(kind);
-    auto file = console::RecordFile::Open(dir, spec.name, spec.recordSize);
+    const LookupKindFacts& facts = FactsOf(kind);
+    auto file = console::RecordFile::Open(dir, facts.fileName, facts.recordSize);
     if (!file) return std::nullopt;
     return LookupIndex(kind, std::move(*file));
 }
@@ -41,9 +40,7 @@ bool LookupIndex::ReadLookupRecord(int n) {
     ahead_.clear();
     aheadAt_ = 0;
     if (n < 1 || !file_.Seek(static_cast<std::size_t>(n - 1))) {
-        partRef_ = {};
-        crossRef_ = {};
-        zipIndex_ = {};
+        records_ = {};
         return false;
     }
     return ReadNextRecord();

@@ -7,11 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "console/files.h"
-#include "lookup/browser_page.h"
-#include "lookup/lookup_files.h"
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
 
@@ -30,9 +29,9 @@ class LookupIndex {
     LookupKind Kind() const { return kind_; }
     // The file's name as found in the catalog directory.
     std::string FileName() const { return file_.Path().filename().string(); }
-    const std::string& LookupTitle() const { return title_; }
+    std::string_view LookupTitle() const { return FactsOf(kind_).title; }
     std::int16_t LookupCount() const { return count_; }
-    int LookupColumns() const { return LookupColumnsOf(kind_); }
+    int LookupColumns() const { return FactsOf(kind_).columns; }
 
     // Positions on record n (from 1) and reads it into the buffer; sequential reading
     // continues from there. A record that cannot be read leaves an empty record in the
@@ -45,9 +44,9 @@ class LookupIndex {
     // every few records passed over. Read a record by number before reading on.
     int FirstKeyAfter(std::string_view text, const std::function<void()>& reading);
 
-    const PartRefRecord& PartRef() const { return partRef_; }
-    const CrossRefRecord& CrossRef() const { return crossRef_; }
-    const ZipIndexRecord& ZipIndex() const { return zipIndex_; }
+    const PartRefRecord& PartRef() const { return std::get<PartRefRecord>(records_); }
+    const CrossRefRecord& CrossRef() const { return std::get<CrossRefRecord>(records_); }
+    const ZipIndexRecord& ZipIndex() const { return std::get<ZipIndexRecord>(records_); }
 
     // The key texts of the record in the buffer (listed and searched forms).
     std::string ListedText() const;
@@ -59,26 +58,17 @@ class LookupIndex {
     // Calls f with the buffer of the index's kind.
     template <typename Self, typename F>
     static decltype(auto) WithRecord(Self& self, F&& f) {
-        switch (self.kind_) {
-            case LookupKind::kPartNumber:
-                return f(self.partRef_);
-            case LookupKind::kCrossReference:
-                return f(self.crossRef_);
-            case LookupKind::kZipCode:
-                break;
-        }
-        return f(self.zipIndex_);
+        return WithRecordType(self.kind_, [&](auto type) -> decltype(auto) {
+            return f(std::get<typename decltype(type)::type>(self.records_));
+        });
     }
 
     LookupKind kind_;
     console::RecordFile file_;
-    std::string title_;
     std::int16_t count_ = 0;
     std::vector<std::uint8_t> ahead_;  // records read ahead of the buffer, from aheadAt_
     std::size_t aheadAt_ = 0;
-    PartRefRecord partRef_;
-    CrossRefRecord crossRef_;
-    ZipIndexRecord zipIndex_;
+    LookupRecordTypes records_;  // one buffer of each kind
 };
 
 }  // namespace kestravon::lookup

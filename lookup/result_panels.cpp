@@ -6,6 +6,7 @@
 
 #include "lookup/describe_code.h"
 #include "lookup/key_text.h"
+#include "lookup/lookup_files.h"
 #include "lookup/zip_data.h"
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"

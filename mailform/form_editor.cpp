@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/keys.h"
 #include "shell/help.h"
 #include "shell/screen_services.h"
 
@@ -92,8 +93,7 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
         if (field.FieldText.size() >= field.FieldWidth) leave();
         return true;
     };
-    // One variable holds the last code read, the scan code of an extended key included,
-    // so a scan code of 27 ends editing like Esc.
+    // The last code read, the scan code of an extended key included (EndsLikeEsc).
     std::uint8_t key = 0;
     do {
         key = program.console.ReadKey();
@@ -136,8 +136,8 @@ void EditFormFields(shell::Program& program, MailForm& form, std::size_t start) 
             }
         }
         if (f <= count) DrawCurrentField(program, form.Field(f), true);
-    } while (key != console::code::kEsc && f <= count);
-    if (key == console::code::kEsc && f <= count) RedrawField(program, form, f);
+    } while (!console::EndsLikeEsc(key) && f <= count);
+    if (console::EndsLikeEsc(key) && f <= count) RedrawField(program, form, f);
 }
 
 }  // namespace kestravon::mailform

@@ -6,6 +6,7 @@
 
 #include "lookup/key_text.h"
 #include "lookup/lookup_files.h"
+#include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
 #include "lookup/zip_data.h"
 #include "shell/catalog_files.h"
@@ -13,8 +14,8 @@
 namespace kestravon::mailform {
 
 int SalesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
-    const auto index = lookup::LookupFileOf(lookup::LookupKind::kZipCode);
-    auto file = console::RecordFile::Open(dir, index.name, index.recordSize);
+    const auto& index = lookup::FactsOf(lookup::LookupKind::kZipCode);
+    auto file = console::RecordFile::Open(dir, index.fileName, index.recordSize);
     if (!file) return 0;
     zip = zip.substr(0, std::min(zip.size(), kZipTextLength));
     int found = 0;
@@ -31,7 +32,7 @@ int SalesOfficeLine(const console::CatalogDir& dir, std::string_view zip) {
 
 std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
                                                 console::PrintJob& job, std::string_view zip) {
-    const std::string_view indexName = lookup::LookupFileOf(lookup::LookupKind::kZipCode).name;
+    const std::string_view indexName = lookup::FactsOf(lookup::LookupKind::kZipCode).fileName;
     if (!zip.empty() && !dir.CanRead(indexName)) {
         return ContactProblem{std::string(indexName), std::string(shell::kNotFoundProblem)};
     }

@@ -47,7 +47,7 @@ std::variant<std::pair<LookupIndex, std::vector<int>>, CommandResult> LookUp(
     std::string_view what, std::string_view shownKey) {
     auto index = LookupIndex::OpenLookup(catalog, kind);
     if (!index) {
-        return CatalogFailure(catalog, lookup::LookupFileOf(kind).name, shell::kNotFoundProblem);
+        return CatalogFailure(catalog, lookup::FactsOf(kind).fileName, shell::kNotFoundProblem);
     }
     auto found = MatchingRecords(*index, key);
     if (found.empty()) {

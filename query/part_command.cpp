@@ -215,7 +215,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
                       ResultWriter& writer) {
     auto index = lookup::LookupIndex::OpenLookup(catalog, lookup::LookupKind::kPartNumber);
     if (!index) {
-        return CatalogFailure(catalog, lookup::LookupFileOf(lookup::LookupKind::kPartNumber).name,
+        return CatalogFailure(catalog, lookup::FactsOf(lookup::LookupKind::kPartNumber).fileName,
                               shell::kNotFoundProblem);
     }
     const std::string number = console::Utf8ToCp437(key);

@@ -71,7 +71,7 @@ void RunInquiryForm(shell::Program& program, InquiryState& state) {
         if (state.lastKey == console::code::kEnter && form.CursorRow == kInquiryLine) {
             state.search = true;
         }
-        if (state.lastKey == console::code::kEsc) state.leave = true;
+        if (console::EndsLikeEsc(state.lastKey)) state.leave = true;
         if (state.search) SearchSeries(program, state, form, state.Header);
     } while (!state.leave);
 }

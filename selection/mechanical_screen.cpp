@@ -158,7 +158,7 @@ std::string RunMechanicalScreen(shell::Program& program, MechanicalState& state)
                     break;
             }
         }
-        if (key == console::code::kEsc) {
+        if (console::EndsLikeEsc(key)) {
             state.MechanicalSelection.clear();
             state.MechanicalRow = kMechanicalCodeLength + 1;
             break;

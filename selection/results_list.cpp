@@ -267,7 +267,7 @@ void ResultsList::SortOnRequest() {
             shell::FlushKeys(program_);
             shell::WriteAt(program_, 3, row, state_.ResultsPanel.FrameColor,
                            std::string(kResultsTableWidth, ' '));
-            shell::WriteAt(program_, 3, row, FrameItemColor(), state_.ResultsPanel.InfoLine(1));
+            shell::WriteAt(program_, 3, row, FrameItemColor(), state_.ResultsPanel.InfoLines[1]);
             break;
         }
         case SortOutcome::kUnchanged:
@@ -278,7 +278,7 @@ void ResultsList::SortOnRequest() {
 void ResultsList::Run() {
     console::Console& console = program_.console;
     std::uint8_t key = 0;
-    while (key != console::code::kEsc) {
+    while (!console::EndsLikeEsc(key)) {
         WriteRangeIndicator();
         key = console.ReadKey();
         if (key != 0) continue;  // a character: only Esc counts

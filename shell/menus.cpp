@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/keys.h"
 #include "shell/action_codes.h"
 #include "shell/catalog_files.h"
 #include "shell/document_viewer.h"
@@ -100,8 +101,8 @@ void RunMenu(Program& program, int m) {
             int i = sel;
             do {
                 i = i + 1 > n ? 1 : i + 1;
-            } while (i != sel && !(n > 0 && !panel.Item(i).empty() &&
-                                   static_cast<std::uint8_t>(panel.Item(i)[0]) == key));
+            } while (i != sel && !(n > 0 && !panel.Items[i].empty() &&
+                                   static_cast<std::uint8_t>(panel.Items[i][0]) == key));
             sel = i;
         } else {
             key = program.console.ReadKey();
@@ -129,8 +130,8 @@ void RunMenu(Program& program, int m) {
                     break;
             }
         }
-        const std::uint8_t code = program.Menus[m].Action(sel);
-        bool closes = key == console::code::kEsc;
+        const std::uint8_t code = program.Menus[m].Actions[sel];
+        bool closes = console::EndsLikeEsc(key);
         if (key == console::code::kEnter && CarryOut(program, code)) closes = true;
         if (closes && m > 1) {
             RestoreScreen(program, ownSlot);

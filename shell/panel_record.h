@@ -45,10 +45,6 @@ struct PanelRecord {
     console::OneBasedArray<std::string, kPanelLines> InfoLines{};
     console::OneBasedArray<std::uint8_t, kPanelLines> Actions{};  // Actions[i]: item i's code
 
-    const std::string& Item(int i) const { return Items[i]; }
-    const std::string& InfoLine(int i) const { return InfoLines[i]; }
-    std::uint8_t Action(int i) const { return Actions[i]; }
-
     static PanelRecord Parse(std::span<const std::uint8_t, kSize> bytes);
     std::array<std::uint8_t, kSize> Serialise() const;
 

@@ -47,10 +47,10 @@ void DrawBox(Program& program, PanelRecord& p, int sel, int lastRow) {
     frame.DrawSeparator(program, n + 1, p.FrameColor);
     frame.DrawShadowBelow(program);
     for (int i = 1; i <= k; ++i)
-        frame.DrawRow(program, n + 1 + i, p.FrameColor, p.ItemColor, p.InfoLine(i));
+        frame.DrawRow(program, n + 1 + i, p.FrameColor, p.ItemColor, p.InfoLines[i]);
     for (int i = 1; i <= n; ++i) {
         frame.DrawRow(program, i, p.FrameColor, i == sel ? p.HighlightColor : p.ItemColor,
-                      p.Item(i));
+                      p.Items[i]);
     }
 }
 
@@ -73,9 +73,9 @@ int MenuBarColumns(const PanelRecord& panel) { return panel.ItemCount * PanelWid
 
 int PanelWidth(const PanelRecord& panel) {
     std::size_t longest = panel.Title.size();
-    for (int i = 1; i <= ItemCount(panel); ++i) longest = std::max(longest, panel.Item(i).size());
+    for (int i = 1; i <= ItemCount(panel); ++i) longest = std::max(longest, panel.Items[i].size());
     for (int i = 1; i <= InfoCount(panel); ++i) {
-        longest = std::max(longest, panel.InfoLine(i).size());
+        longest = std::max(longest, panel.InfoLines[i].size());
     }
     return 2 + static_cast<int>(longest);
 }
@@ -96,7 +96,7 @@ void DrawPanelItems(Program& program, int m, int sel) {
     const int w = PanelWidth(p);
     UseBoxedPanelColours(program, p);
     for (int i = 1; i <= ItemCount(p); ++i) {
-        const std::string& item = p.Item(i);
+        const std::string& item = p.Items[i];
         WriteAt(program, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
                 " " + item + Repeated(' ', w - 1 - static_cast<int>(item.size())));
         if (!item.empty()) {
@@ -118,7 +118,7 @@ void DrawMenuBar(Program& program, int sel) {
     screen.ClearToEndOfLine();
     for (int i = 1; i <= ItemCount(p); ++i) {
         const int slotStart = (i - 1) * w + 1;
-        const std::string& item = p.Item(i);
+        const std::string& item = p.Items[i];
         if (i == sel) {
             const Frame box{.style = FrameStyle::kSingle,
                             .left = slotStart,

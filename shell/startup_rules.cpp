@@ -184,17 +184,17 @@ void CheckMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter
     }
     d.WarnControlBytes(place, "the title", menu.Title);
     for (int i = 1; i <= n; ++i) {
-        const std::string& text = menu.Item(i);
+        const std::string& text = menu.Items[i];
         d.WarnControlBytes(ItemPlace(m, i), "the item", text);
         if (!text.empty() && std::islower(static_cast<unsigned char>(text[0]))) {
             d.Warning(ItemPlace(m, i),
                       "the item begins with a lower-case letter, which cannot be typed to "
                       "choose it");
         }
-        CheckAction(t, needs, d, m, i, menu.Action(i));
+        CheckAction(t, needs, d, m, i, menu.Actions[i]);
     }
     for (int i = 1; i <= k; ++i) {
-        d.WarnControlBytes(place, "information line " + std::to_string(i), menu.InfoLine(i));
+        d.WarnControlBytes(place, "information line " + std::to_string(i), menu.InfoLines[i]);
     }
     // Counts past 23 are errors of their own; the box is measured as it is drawn.
     if (menu.ItemCount > kPanelLines || menu.InfoCount > kPanelLines) return;
@@ -203,7 +203,7 @@ void CheckMenu(const StartupTables& t, const StartupNeeds& needs, const Reporter
 
 bool HasChoice(const PanelRecord& menu, int choice) {
     for (int i = 1; i <= ItemCount(menu); ++i) {
-        const Action action = DecodeAction(menu.Action(i));
+        const Action action = DecodeAction(menu.Actions[i]);
         if (action.kind == ActionKind::kChoice && action.target == choice) return true;
     }
     return false;
@@ -212,7 +212,7 @@ bool HasChoice(const PanelRecord& menu, int choice) {
 void CheckRequiredMenus(const StartupTables& t, const StartupNeeds& needs, const Reporter& d) {
     std::set<ActionKind> used;
     for (const auto& menu : t.menus) {
-        for (int i = 1; i <= ItemCount(menu); ++i) used.insert(DecodeAction(menu.Action(i)).kind);
+        for (int i = 1; i <= ItemCount(menu); ++i) used.insert(DecodeAction(menu.Actions[i]).kind);
     }
     for (const auto& required : needs.menus) {
         if (!used.contains(required.usedBy)) continue;

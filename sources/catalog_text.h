@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/shown_text.h"
-
 namespace kestravon::sources {
 
 struct TextError {
@@ -21,9 +19,6 @@ struct TextError {
 std::optional<std::string> ToCatalogText(std::string_view utf8, TextError* error = nullptr);
 // The UTF-8 text of catalog bytes.
 std::string FromCatalogText(std::string_view bytes);
-using shell::Counted;
-using shell::DescribeByte;
-using shell::ShownText;
 
 // Splits text into lines at LF (a CR before the LF is dropped). A final line end does
 // not start another line. Each line's number counts from 1.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/shown_text.h"
+#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 
 namespace kestravon::sources {
@@ -87,13 +89,12 @@ std::vector<CsvRow> ParseCsv(std::string_view text, FileDiagnostics& diagnostics
 }
 
 std::optional<CsvTable> ReadCsvTable(std::string_view text,
-                                     const std::vector<std::string_view>& columns,
+                                     std::span<const std::string_view> columns,
                                      FileDiagnostics& diagnostics) {
     auto rows = ParseCsv(text, diagnostics);
-    std::string expected;
-    for (auto column : columns) expected += (expected.empty() ? "" : ",") + std::string(column);
+    const std::string expected = CsvLine(columns);
     if (rows.empty()) {
-        diagnostics.Error(LinePlace(1), "no header row: expected " + expected);
+        diagnostics.Error(shell::LinePlace(1), "no header row: expected " + expected);
         return std::nullopt;
     }
     const CsvRow header = rows.front();
@@ -115,9 +116,9 @@ std::optional<CsvTable> ReadCsvTable(std::string_view text,
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         if (row.fields.size() != columns.size()) {
-            diagnostics.ErrorAtLine(row.line,
-                                    Counted(static_cast<long long>(row.fields.size()), "field") +
-                                        " where the header has " + std::to_string(columns.size()));
+            diagnostics.ErrorAtLine(
+                row.line, shell::Counted(static_cast<long long>(row.fields.size()), "field") +
+                              " where the header has " + std::to_string(columns.size()));
             continue;
         }
         CsvRow ordered{row.line, {}};
@@ -160,11 +161,19 @@ void AppendCsvLine(std::string& line, std::span<const std::optional<std::string_
     if (line.size() == start) line.append("\"\"");
 }
 
-std::string CsvLine(const std::vector<std::string>& fields) {
+namespace {
+
+template <typename Fields>
+std::string CsvLineOf(const Fields& fields) {
     const std::vector<std::optional<std::string_view>> views(fields.begin(), fields.end());
     std::string line;
     AppendCsvLine(line, views);
     return line;
 }
+
+}  // namespace
+
+std::string CsvLine(const std::vector<std::string>& fields) { return CsvLineOf(fields); }
+std::string CsvLine(std::span<const std::string_view> fields) { return CsvLineOf(fields); }
 
 }  // namespace kestravon::sources

@@ -30,11 +30,13 @@ struct CsvTable {
     std::vector<CsvRow> rows;
 };
 std::optional<CsvTable> ReadCsvTable(std::string_view text,
-                                     const std::vector<std::string_view>& columns,
+                                     std::span<const std::string_view> columns,
                                      FileDiagnostics& diagnostics);
 
-// One record line (without its line end), quoting the fields that need it.
+// One record line (without its line end), quoting the fields that need it; of column
+// names, the header a table of them is read by.
 std::string CsvLine(const std::vector<std::string>& fields);
+std::string CsvLine(std::span<const std::string_view> fields);
 // The same, appended to the line; a field left out (nullopt) is empty.
 void AppendCsvLine(std::string& line, std::span<const std::optional<std::string_view>> fields);
 void AppendCsvField(std::string& line, std::string_view field);

@@ -42,9 +42,6 @@ class Diagnostics {
     int warnings_ = 0;
 };
 
-using shell::LinePlace;
-using shell::RecordPlace;
-
 // Diagnostics of one file: a file name bound to the shared list.
 class FileDiagnostics {
   public:
@@ -56,7 +53,9 @@ class FileDiagnostics {
     void Warning(std::string place, std::string message) {
         diagnostics_.Warning(file_, std::move(place), std::move(message));
     }
-    void ErrorAtLine(int line, std::string message) { Error(LinePlace(line), std::move(message)); }
+    void ErrorAtLine(int line, std::string message) {
+        Error(shell::LinePlace(line), std::move(message));
+    }
     const std::string& File() const { return file_; }
     Diagnostics& All() { return diagnostics_; }
 

@@ -1,10 +1,12 @@
 #include "sources/document_markup.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 
 #include "console/cp437.h"
 #include "shell/document_format.h"
+#include "shell/shown_text.h"
 #include "sources/catalog_text.h"
 
 namespace kestravon::sources {
@@ -12,29 +14,51 @@ namespace kestravon::sources {
 namespace {
 
 namespace marker = shell::document;
-constexpr char kBell = 0x07;
-constexpr char kBackspace = 0x08;
+
+// The bytes written as a backslash and a name, both ways, and what each does.
+struct NamedMarker {
+    std::uint8_t byte;
+    std::string_view name;
+    const char* role;
+};
+constexpr std::array kNamedMarkers{
+    NamedMarker{marker::kPageBreak, "page", "the page break"},
+    NamedMarker{marker::kEnd, "end", "the end marker"},
+    NamedMarker{0x07, "bell", "the bell"},
+    NamedMarker{0x08, "bs", "a backspace"},
+};
+
+const NamedMarker* NamedMarkerOf(unsigned char byte) {
+    for (const auto& named : kNamedMarkers) {
+        if (named.byte == byte) return &named;
+    }
+    return nullptr;
+}
+// The marker whose name the text after a backslash begins with.
+const NamedMarker* NamedMarkerAt(std::string_view afterBackslash) {
+    for (const auto& named : kNamedMarkers) {
+        if (afterBackslash.starts_with(named.name)) return &named;
+    }
+    return nullptr;
+}
+std::string Markup(const NamedMarker& named) { return "\\" + std::string(named.name); }
+std::string MarkupOf(std::uint8_t byte) { return Markup(*NamedMarkerOf(byte)); }
 
 // The bytes that must not be written as their glyph: what they do, and how to write them.
 struct MarkerByte {
     const char* role;
-    const char* markup;
+    std::string markup;
 };
 std::optional<MarkerByte> MarkerByteOf(unsigned char byte) {
+    if (const NamedMarker* named = NamedMarkerOf(byte)) {
+        return MarkerByte{named->role, Markup(*named)};
+    }
     switch (byte) {
-        case 0x07:
-            return MarkerByte{"the bell", "\\bell"};
-        case 0x08:
-            return MarkerByte{"a backspace", "\\bs"};
         case 0x0A:
         case 0x0D:
             return MarkerByte{"part of a line end", "a line end"};
         case marker::kEndOfText:
             return MarkerByte{"the end of the text", "nothing (the build ends every document)"};
-        case marker::kEnd:
-            return MarkerByte{"the end marker", "\\end"};
-        case marker::kPageBreak:
-            return MarkerByte{"the page break", "\\page"};
         case marker::kEmphasisOn:
             return MarkerByte{"the emphasis marker", "*"};
         default:
@@ -60,7 +84,7 @@ std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostic
     const auto lines = SplitSourceLines(source);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const auto& line = lines[n];
-        if (line.text == "\\page") {
+        if (line.text == MarkupOf(marker::kPageBreak)) {
             bytes.push_back(static_cast<char>(marker::kPageBreak));
             continue;
         }
@@ -80,39 +104,35 @@ std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostic
             }
             if (c == '\\') {
                 const std::string_view rest = text.substr(i + 1);
+                const NamedMarker* named = NamedMarkerAt(rest);
                 if (rest.starts_with("\\")) {
                     bytes.push_back('\\');
                     i += 2;
-                } else if (rest.starts_with("page")) {
-                    bytes.push_back(static_cast<char>(marker::kPageBreak));
-                    i += 5;
-                } else if (rest.starts_with("end")) {
-                    bool blank = IsBlankText(rest.substr(3));
+                } else if (named && named->byte == marker::kEnd) {
+                    bool blank = IsBlankText(rest.substr(named->name.size()));
                     for (std::size_t m = n + 1; m < lines.size() && blank; ++m) {
                         blank = IsBlankText(lines[m].text);
                     }
                     if (!blank) {
-                        diagnostics.ErrorAtLine(line.number,
-                                                "text after \\end, which ends the document");
+                        diagnostics.ErrorAtLine(line.number, "text after " + Markup(*named) +
+                                                                 ", which ends the document");
                     }
                     bytes.push_back(static_cast<char>(marker::kEnd));
                     return bytes;
-                } else if (rest.starts_with("bell")) {
-                    bytes.push_back(kBell);
-                    i += 5;
-                } else if (rest.starts_with("bs")) {
-                    bytes.push_back(kBackspace);
-                    i += 3;
+                } else if (named) {
+                    bytes.push_back(static_cast<char>(named->byte));
+                    i += 1 + named->name.size();
                 } else if (rest.size() >= 3 && rest[0] == 'x' && HexDigit(rest[1]) >= 0 &&
                            HexDigit(rest[2]) >= 0) {
                     bytes.push_back(static_cast<char>(HexDigit(rest[1]) * 16 + HexDigit(rest[2])));
                     i += 4;
                 } else {
-                    diagnostics.ErrorAtLine(
-                        line.number,
-                        "unknown markup \"\\" + std::string(rest.substr(0, 4)) +
-                            "\": write \\\\ for a backslash (markup: \\page \\end \\bell \\bs "
-                            "\\xHH)");
+                    std::string known;
+                    for (const auto& each : kNamedMarkers) known += Markup(each) + " ";
+                    diagnostics.ErrorAtLine(line.number,
+                                            "unknown markup \"\\" + std::string(rest.substr(0, 4)) +
+                                                "\": write \\\\ for a backslash (markup: " + known +
+                                                "\\xHH)");
                     ++i;
                 }
                 continue;
@@ -134,7 +154,7 @@ std::string CompileDocument(std::string_view source, FileDiagnostics& diagnostic
                 std::snprintf(hex, sizeof hex, "\\x%02X", byte);
                 diagnostics.ErrorAtLine(
                     line.number, "\"" + std::string(text.substr(i, length)) + "\" is " +
-                                     DescribeByte(byte).substr(0, 9) + ", " + marked->role +
+                                     shell::DescribeByte(byte).substr(0, 9) + ", " + marked->role +
                                      " in a document: write " + marked->markup + " (or " + hex +
                                      " for the byte itself)");
             }
@@ -159,13 +179,17 @@ std::string DecompileDocument(std::string_view bytes) {
             lineStart = true;
             continue;
         }
-        if (byte == marker::kEnd) {
-            text += lineStart ? "\\end\n" : "\\end\n";
-            return text;
-        }
-        if (byte == marker::kPageBreak) {
-            text += lineStart ? "\\page\n" : "\\page";
-            continue;  // a page break on its own line leaves the next at a line start
+        if (const NamedMarker* named = NamedMarkerOf(byte)) {
+            text += Markup(*named);
+            if (byte == marker::kEnd) return text + "\n";
+            if (byte == marker::kPageBreak) {
+                // On a line of its own, a page break takes that line's end with it: the next
+                // line starts.
+                if (lineStart) text += '\n';
+                continue;
+            }
+            lineStart = false;
+            continue;
         }
         lineStart = false;
         if (byte == marker::kEmphasisOn) {
@@ -179,10 +203,6 @@ std::string DecompileDocument(std::string_view bytes) {
             text += "**";
         } else if (byte == '\\') {
             text += "\\\\";
-        } else if (byte == 0x07) {
-            text += "\\bell";
-        } else if (byte == 0x08) {
-            text += "\\bs";
         } else if (byte == 0 || byte == '\r' || byte == '\n') {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", byte);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "lookup/lookup_kind.h"
+#include "shell/action_codes.h"
 
 namespace kestravon::tools {
 
@@ -11,32 +12,33 @@ namespace {
 // The kinds written as a word and a number: "submenu 2".
 struct Numbered {
     std::string_view word;
-    ActionKind kind;
+    shell::ActionKind kind;
 };
 
 constexpr Numbered kNumbered[] = {
-    {"submenu", ActionKind::kSubmenu},
-    {"document", ActionKind::kDocument},
-    {"help", ActionKind::kHelp},
-    {"choice", ActionKind::kChoice},
+    {"submenu", shell::ActionKind::kSubmenu},
+    {"document", shell::ActionKind::kDocument},
+    {"help", shell::ActionKind::kHelp},
+    {"choice", shell::ActionKind::kChoice},
 };
 
 struct Named {
     std::string_view text;
-    ActionKind kind;
+    shell::ActionKind kind;
     int target;
 };
 
 constexpr Named kNamed[] = {
-    {"none", ActionKind::kNone, 0},
-    {"lookup part", ActionKind::kLookup, static_cast<int>(lookup::LookupKind::kPartNumber)},
-    {"lookup cross", ActionKind::kLookup, static_cast<int>(lookup::LookupKind::kCrossReference)},
-    {"lookup zip", ActionKind::kLookup, static_cast<int>(lookup::LookupKind::kZipCode)},
-    {"form", ActionKind::kForm, 0},
-    {"logo", ActionKind::kLogo, 0},
-    {"inquiry", ActionKind::kInquiry, 0},
-    {"close", ActionKind::kClose, 0},
-    {"quit", ActionKind::kQuit, 0},
+    {"none", shell::ActionKind::kNone, 0},
+    {"lookup part", shell::ActionKind::kLookup, static_cast<int>(lookup::LookupKind::kPartNumber)},
+    {"lookup cross", shell::ActionKind::kLookup,
+     static_cast<int>(lookup::LookupKind::kCrossReference)},
+    {"lookup zip", shell::ActionKind::kLookup, static_cast<int>(lookup::LookupKind::kZipCode)},
+    {"form", shell::ActionKind::kForm, 0},
+    {"logo", shell::ActionKind::kLogo, 0},
+    {"inquiry", shell::ActionKind::kInquiry, 0},
+    {"close", shell::ActionKind::kClose, 0},
+    {"quit", shell::ActionKind::kQuit, 0},
 };
 
 std::optional<int> Number(std::string_view text) {
@@ -70,8 +72,8 @@ std::optional<std::uint8_t> ParseAction(std::string_view text) {
 }
 
 std::string ActionText(std::uint8_t code) {
-    const Action action = DecodeAction(code);
-    if (action.kind != ActionKind::kNone || code == 0) {
+    const shell::Action action = shell::DecodeAction(code);
+    if (action.kind != shell::ActionKind::kNone || code == 0) {
         for (const auto& named : kNamed) {
             if (named.kind == action.kind && named.target == action.target) {
                 return std::string(named.text);

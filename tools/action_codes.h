@@ -7,17 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "shell/action_codes.h"
-
 namespace kestravon::tools {
 
 std::optional<std::uint8_t> ParseAction(std::string_view text);
 // The name of a code: the named form whenever the code has one, "code N" otherwise.
 std::string ActionText(std::uint8_t code);
-
-// What a code does: the menus' own decoding.
-using shell::Action;
-using shell::ActionKind;
-using shell::DecodeAction;
 
 }  // namespace kestravon::tools

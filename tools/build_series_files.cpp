@@ -4,6 +4,7 @@
 #include "lookup/key_text.h"
 #include "lookup/lookup_records.h"
 #include "selection/standard_values.h"
+#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
 #include "sources/quantity.h"
@@ -70,9 +71,15 @@ void Append(std::string& bytes, const std::array<std::uint8_t, N>& record) {
     bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
-std::optional<std::string> CellText(const CsvRow& row, std::size_t index, std::string_view column,
-                                    std::size_t capacity, FileDiagnostics& d) {
-    return CatalogTextAt(row.fields[index], capacity, std::string(column), row.line, d);
+// The text of a cell; columns are the table's, row.fields[index] is of columns[index].
+std::optional<std::string> CellText(const CsvRow& row, std::span<const std::string_view> columns,
+                                    std::size_t index, std::size_t capacity, FileDiagnostics& d) {
+    return CatalogTextAt(row.fields[index], capacity, std::string(columns[index]), row.line, d);
+}
+
+// A message about a cell of the column.
+std::string InColumn(std::string_view column, const std::string& message) {
+    return std::string(column) + ": " + message;
 }
 
 }  // namespace
@@ -153,29 +160,32 @@ std::optional<std::vector<PartRecord>> CompileSeriesData(const std::filesystem::
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.All().ErrorCount();
-    const std::vector<std::string_view> columns{"model", "col1", "col2",  "col3",
-                                                "col4",  "col5", "text1", "text2"};
-    const auto table = ReadCsvTable(*text, columns, d);
+    constexpr auto& kColumns = source::kSeriesDataColumns;
+    static_assert(kColumns.size() == 1 + selection::kTextColumns);  // the model, then columns 1..7
+    const auto table = ReadCsvTable(*text, kColumns, d);
     if (!table) return std::nullopt;
     std::vector<PartRecord> families;
     for (const auto& row : table->rows) {
         PartRecord family;
-        family.ModelNumber = CellText(row, 0, "model", PartRecord::kModelCapacity, d).value_or("");
+        family.ModelNumber = CellText(row, kColumns, 0, PartRecord::kModelCapacity, d).value_or("");
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
-            const std::string& cell = row.fields[static_cast<std::size_t>(c)];
-            const std::string name = "col" + std::to_string(c);
+            const auto at = static_cast<std::size_t>(c);
+            const std::string& cell = row.fields[at];
             if (c == PartRecord::kAvailabilityColumn) {
                 const auto mask = ParseAvailability(cell);
-                if (!mask.mask) d.ErrorAtLine(row.line, name + ": " + mask.error);
+                if (!mask.mask) d.ErrorAtLine(row.line, InColumn(kColumns[at], mask.error));
                 family.Value(c) = mask.mask.value_or(Real6{});
                 continue;
             }
             const auto value = ParseQuantity(cell, FromCatalogText(header.Heading2(c)));
-            if (!value.value) d.ErrorAtLine(row.line, name + ": " + value.error);
+            if (!value.value) d.ErrorAtLine(row.line, InColumn(kColumns[at], value.error));
             family.Value(c) = value.value.value_or(Real6{});
         }
-        family.ColumnText[1] = CellText(row, 6, "text1", PartRecord::kTextCapacity, d).value_or("");
-        family.ColumnText[2] = CellText(row, 7, "text2", PartRecord::kTextCapacity, d).value_or("");
+        for (int c = selection::kNumericColumns + 1; c <= selection::kTextColumns; ++c) {
+            family.ColumnText[c - selection::kNumericColumns] =
+                CellText(row, kColumns, static_cast<std::size_t>(c), PartRecord::kTextCapacity, d)
+                    .value_or("");
+        }
         families.push_back(std::move(family));
     }
     if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
@@ -201,21 +211,22 @@ std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.All().ErrorCount();
-    const auto table = ReadCsvTable(*text, {"part_number", "series", "family"}, d);
+    constexpr auto& kColumns = source::kSelfRefColumns;
+    const auto table = ReadCsvTable(*text, kColumns, d);
     if (!table) return std::nullopt;
     std::vector<lookup::PartRefRecord> records;
     for (const auto& row : table->rows) {
         lookup::PartRefRecord record;
         record.PartNumber =
-            CellText(row, 0, "part_number", lookup::PartRefRecord::kPartNumberCapacity, d)
-                .value_or("");
+            CellText(row, kColumns, 0, lookup::PartRefRecord::kPartNumberCapacity, d).value_or("");
         const std::string& seriesCell = row.fields[1];
         long seriesNumber = 0;
         if (seriesCell.starts_with("#")) {
             const auto n = WholeNumber(std::string_view(seriesCell).substr(1), false);
             if (!n || *n > 255) {
                 d.ErrorAtLine(row.line,
-                              "series: \"" + seriesCell + "\" is not a record number #0 to #255");
+                              InColumn(kColumns[1],
+                                       "\"" + seriesCell + "\" is not a record number #0 to #255"));
             } else {
                 seriesNumber = *n;
             }
@@ -226,18 +237,22 @@ std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
                     seriesNumber = static_cast<long>(s + 1);
             }
             if (seriesNumber == 0) {
-                d.ErrorAtLine(row.line, "series: no series in series.toml has the code \"" +
-                                            seriesCell + "\"");
+                d.ErrorAtLine(row.line,
+                              InColumn(kColumns[1], "no series in series.toml has the code \"" +
+                                                        seriesCell + "\""));
             } else if (seriesNumber > 255) {
-                d.ErrorAtLine(row.line, "series: record " + std::to_string(seriesNumber) +
-                                            " of ts.hdr is beyond the 255 that self.ref can name");
+                d.ErrorAtLine(row.line,
+                              InColumn(kColumns[1], "record " + std::to_string(seriesNumber) +
+                                                        " of ts.hdr is beyond the 255 that "
+                                                        "self.ref can name"));
                 seriesNumber = 0;
             }
         }
         const auto family = WholeNumber(row.fields[2], false);
         if (!family || *family > 255) {
             d.ErrorAtLine(row.line,
-                          "family: \"" + row.fields[2] + "\" is not a record number from 0 to 255");
+                          InColumn(kColumns[2], "\"" + row.fields[2] +
+                                                    "\" is not a record number from 0 to 255"));
         }
         record.SeriesRecNo = static_cast<std::uint8_t>(seriesNumber);
         record.PartRecNo = static_cast<std::uint8_t>(family && *family <= 255 ? *family : 0);
@@ -275,20 +290,20 @@ std::optional<std::string> CompileCrossRef(const std::filesystem::path& path, Fi
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.All().ErrorCount();
-    const auto table = ReadCsvTable(*text, {"competitor_part", "competitor", "equivalent"}, d);
+    constexpr auto& kColumns = source::kCrossRefColumns;
+    const auto table = ReadCsvTable(*text, kColumns, d);
     if (!table) return std::nullopt;
     std::vector<lookup::CrossRefRecord> records;
     for (const auto& row : table->rows) {
         lookup::CrossRefRecord record;
         record.CompetitorPartNumber =
-            CellText(row, 0, "competitor_part", lookup::CrossRefRecord::kCompetitorPartCapacity, d)
+            CellText(row, kColumns, 0, lookup::CrossRefRecord::kCompetitorPartCapacity, d)
                 .value_or("");
         record.CompetitorName =
-            CellText(row, 1, "competitor", lookup::CrossRefRecord::kCompetitorNameCapacity, d)
+            CellText(row, kColumns, 1, lookup::CrossRefRecord::kCompetitorNameCapacity, d)
                 .value_or("");
         record.EquivalentPartNumber =
-            CellText(row, 2, "equivalent", lookup::CrossRefRecord::kEquivalentCapacity, d)
-                .value_or("");
+            CellText(row, kColumns, 2, lookup::CrossRefRecord::kEquivalentCapacity, d).value_or("");
         records.push_back(std::move(record));
     }
     if (d.All().ErrorCount() != errorsBefore) return std::nullopt;
@@ -304,7 +319,8 @@ std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, Fi
     const auto text = ReadSource(path, d);
     if (!text) return std::nullopt;
     const int errorsBefore = d.All().ErrorCount();
-    const auto table = ReadCsvTable(*text, {"prefixes", "office"}, d);
+    constexpr auto& kColumns = source::kZipIndexColumns;
+    const auto table = ReadCsvTable(*text, kColumns, d);
     if (!table) return std::nullopt;
     struct Prefix {
         long prefix;
@@ -326,21 +342,26 @@ std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, Fi
         }
         const auto office = WholeNumber(row.fields[1], false);
         if (!first || !last || *first > INT32_MAX || *last > INT32_MAX || *first < INT32_MIN) {
-            d.ErrorAtLine(row.line,
-                          "prefixes: \"" + cell + "\" is not a prefix (123) or a range (000-099)");
+            d.ErrorAtLine(row.line, InColumn(kColumns[0], "\"" + cell +
+                                                              "\" is not a prefix (123) or a range "
+                                                              "(000-099)"));
             continue;
         }
         if (*last < *first) {
-            d.ErrorAtLine(row.line, "prefixes: the range \"" + cell + "\" runs backwards");
+            d.ErrorAtLine(row.line,
+                          InColumn(kColumns[0], "the range \"" + cell + "\" runs backwards"));
             continue;
         }
         if (!office || *office > 255) {
-            d.ErrorAtLine(row.line, "office: \"" + row.fields[1] +
-                                        "\" is not a line number of offices.txt from 0 to 255");
+            d.ErrorAtLine(row.line,
+                          InColumn(kColumns[1], "\"" + row.fields[1] +
+                                                    "\" is not a line number of offices.txt from 0 "
+                                                    "to 255"));
             continue;
         }
         if (*last - *first > 100000) {
-            d.ErrorAtLine(row.line, "prefixes: the range \"" + cell + "\" is too long");
+            d.ErrorAtLine(row.line,
+                          InColumn(kColumns[0], "the range \"" + cell + "\" is too long"));
             continue;
         }
         for (long p = *first; p <= *last; ++p) {
@@ -348,7 +369,7 @@ std::optional<std::string> CompileZipIndex(const std::filesystem::path& path, Fi
             // The program reads a repeated prefix too: the browser lists each record, the
             // printed contact takes the later one.
             if (const auto [it, added] = firstLine.emplace(p, row.line); !added) {
-                d.Warning(LinePlace(row.line),
+                d.Warning(shell::LinePlace(row.line),
                           "prefix " + lookup::ZipPrefixText(static_cast<std::int32_t>(p)) +
                               " is also given on line " + std::to_string(it->second) +
                               ": the printed contact takes the later record");

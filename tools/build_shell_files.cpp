@@ -4,6 +4,7 @@
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
 #include "shell/program.h"
+#include "shell/shown_text.h"
 #include "sources/catalog_text.h"
 #include "sources/png_picture.h"
 #include "sources/toml_source.h"
@@ -69,7 +70,7 @@ bool RefuseLineBreaking(const std::string& text, int line, std::string_view what
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == '\r' || byte == '\n' || byte == 0x1A) {
-            d.ErrorAtLine(line, std::string(what) + " holds " + DescribeByte(byte) +
+            d.ErrorAtLine(line, std::string(what) + " holds " + shell::DescribeByte(byte) +
                                     ", which ends a line or the file in the catalog");
             return true;
         }

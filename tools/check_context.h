@@ -16,6 +16,7 @@
 #include "console/files.h"
 #include "console/one_based.h"
 #include "selection/series_header.h"
+#include "shell/action_codes.h"
 #include "shell/help_page.h"
 #include "shell/panel_record.h"
 #include "sources/diagnostics.h"
@@ -43,13 +44,13 @@ class CheckContext {
     console::OneBasedVector<shell::PanelRecord> menus;
     console::OneBasedVector<shell::HelpPage> helpPages;
     console::OneBasedVector<std::string> documentNames;
-    std::set<ActionKind> actionsUsed;
+    std::set<shell::ActionKind> actionsUsed;
     std::set<int> lookupsUsed;  // kinds 1..3
     std::vector<selection::SeriesHeader> headers;
     std::map<std::string, long> dataFileRecords;  // code -> whole records; absent when missing
     std::optional<console::OneBasedVector<std::string>> zipDataLines;  // line n of zipdata.dat
 
-    bool Uses(ActionKind kind) const { return actionsUsed.contains(kind); }
+    bool Uses(shell::ActionKind kind) const { return actionsUsed.contains(kind); }
 
   private:
     console::CatalogDir dir_;

@@ -11,6 +11,9 @@
 #include "lookup/result_panels.h"
 #include "lookup/zip_data.h"
 #include "selection/mechanical_code.h"
+#include "shell/action_codes.h"
+#include "shell/shown_text.h"
+#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"
@@ -41,7 +44,7 @@ std::optional<std::vector<Record>> LoadIndex(CheckContext& c, std::string_view n
     }
     const std::size_t count = file.bytes->size() / Record::kSize;
     if (file.bytes->size() % Record::kSize != 0) {
-        d.Error(RecordPlace(static_cast<long>(count + 1)), "a partial record at the end");
+        d.Error(shell::RecordPlace(static_cast<long>(count + 1)), "a partial record at the end");
     }
     if (count > static_cast<std::size_t>(lookup::kMaxLookupRecords)) {
         d.Error("", std::to_string(count) + " records; the browser counts at most " +
@@ -60,9 +63,10 @@ void CheckSorted(FileDiagnostics& d, const std::vector<Record>& records, const c
         const std::string before = lookup::SearchKeyText(records[r - 1]);
         const std::string key = lookup::SearchKeyText(records[r]);
         if (lookup::CompareKeyText(before, key) > 0) {
-            d.Error(RecordPlace(static_cast<long>(r + 1)),
-                    std::string(what) + " " + ShownText(key) + " sorts before " +
-                        ShownText(before) + " of " + RecordPlace(static_cast<long>(r)) +
+            d.Error(shell::RecordPlace(static_cast<long>(r + 1)),
+                    std::string(what) + " " + shell::ShownText(key) + " sorts before " +
+                        shell::ShownText(before) + " of " +
+                        shell::RecordPlace(static_cast<long>(r)) +
                         ": the look-up search needs the records in ascending order");
         }
     }
@@ -75,8 +79,8 @@ void WarnCutKeys(FileDiagnostics& d, const std::vector<Record>& records, lookup:
     for (std::size_t r = 0; r < records.size(); ++r) {
         const std::string listed = lookup::ListedKeyText(records[r]);
         if (listed.size() > shown) {
-            d.Warning(RecordPlace(static_cast<long>(r + 1)),
-                      "the browser lists " + ShownText(listed) + " as its first " +
+            d.Warning(shell::RecordPlace(static_cast<long>(r + 1)),
+                      "the browser lists " + shell::ShownText(listed) + " as its first " +
                           std::to_string(shown) + " characters");
         }
     }
@@ -93,7 +97,7 @@ void CheckBrowserIndex(CheckContext& c, std::string_view name, bool needed, cons
     CheckSorted(d, *records, key);
     WarnCutKeys(d, *records, kind);
     for (std::size_t r = 0; r < records->size(); ++r) {
-        checkRecord(d, RecordPlace(static_cast<long>(r + 1)), (*records)[r]);
+        checkRecord(d, shell::RecordPlace(static_cast<long>(r + 1)), (*records)[r]);
     }
 }
 
@@ -113,11 +117,12 @@ void CheckSelfRef(CheckContext& c) {
             const std::string dataFile = selection::SeriesDataFileName(code);
             const auto count = c.dataFileRecords.find(code);
             if (count == c.dataFileRecords.end()) {
-                d.Error(place, "its series' data file " + ShownText(dataFile) + " is missing");
+                d.Error(place,
+                        "its series' data file " + shell::ShownText(dataFile) + " is missing");
             } else if (record.PartRecNo < 1 || record.PartRecNo > count->second) {
                 d.Error(place, "part family " + std::to_string(record.PartRecNo) +
-                                   " is past the end of " + ShownText(dataFile) + " (" +
-                                   Counted(count->second, "record") + ")");
+                                   " is past the end of " + shell::ShownText(dataFile) + " (" +
+                                   shell::Counted(count->second, "record") + ")");
             }
         });
 }
@@ -144,7 +149,7 @@ void CheckZipData(CheckContext& c, bool needed) {
     const auto& lines = *c.zipDataLines;
     for (int n = 1; n <= static_cast<int>(lines.size()); ++n) {
         const std::string& line = lines[n];
-        const std::string place = LinePlace(n);
+        const std::string place = shell::LinePlace(n);
         const auto fields =
             lookup::OfficeFields(line.substr(0, std::min(line.size(), lookup::kPanelLineLength)));
         if (fields.size() > lookup::kMaxOfficeFields) {
@@ -185,12 +190,14 @@ void CheckOfficeShown(CheckContext& c, int n) {
     const auto page = lookup::SalesOfficePage(line);
     auto d = c.Report(c.File(binary::kZipData));
     if (!page) {
-        d.Warning(LinePlace(n), "holds no \"|\": the office panel reports the line as damaged");
+        d.Warning(shell::LinePlace(n),
+                  "holds no \"|\": the office panel reports the line as damaged");
     } else if (page->Title.empty() || page->Line(1).empty()) {
-        d.Warning(LinePlace(n), std::string("the office panel shows an empty ") +
-                                    (page->Title.empty() ? "heading" : "first contact line") +
-                                    ": an office line needs a key, a heading and two contact "
-                                    "lines");
+        d.Warning(shell::LinePlace(n),
+                  std::string("the office panel shows an empty ") +
+                      (page->Title.empty() ? "heading" : "first contact line") +
+                      ": an office line needs a key, a heading and two contact "
+                      "lines");
     }
 }
 
@@ -204,12 +211,12 @@ void CheckZipIndex(CheckContext& c, bool needed) {
     const long lines = c.zipDataLines ? static_cast<long>(c.zipDataLines->size()) : -1;
     for (std::size_t r = 0; r < records->size(); ++r) {
         const auto& record = (*records)[r];
-        const std::string place = RecordPlace(static_cast<long>(r + 1));
+        const std::string place = shell::RecordPlace(static_cast<long>(r + 1));
         const std::string prefix = lookup::ZipPrefixText(record.ZipPrefix);
         if (r > 0 && record.ZipPrefix < (*records)[r - 1].ZipPrefix) {
             d.Error(place, "prefix " + prefix + " sorts before " +
                                lookup::ZipPrefixText((*records)[r - 1].ZipPrefix) + " of " +
-                               RecordPlace(static_cast<long>(r)) +
+                               shell::RecordPlace(static_cast<long>(r)) +
                                ": the look-up search needs the records in ascending order");
         }
         if (record.ZipPrefix < 0 || record.ZipPrefix > 999) {
@@ -218,7 +225,7 @@ void CheckZipIndex(CheckContext& c, bool needed) {
         }
         if (const auto [it, added] = seen.emplace(record.ZipPrefix, r); !added) {
             d.Warning(place, "prefix " + prefix + " is also given by " +
-                                 RecordPlace(static_cast<long>(it->second + 1)) +
+                                 shell::RecordPlace(static_cast<long>(it->second + 1)) +
                                  ": the printed contact takes the later record");
         }
         if (record.DataLine == 0) {
@@ -230,7 +237,7 @@ void CheckZipIndex(CheckContext& c, bool needed) {
                                " of zipdata.dat, which is missing");
         } else if (record.DataLine > lines) {
             d.Error(place, "prefix " + prefix + " names line " + std::to_string(record.DataLine) +
-                               " of zipdata.dat, which has " + Counted(lines, "line"));
+                               " of zipdata.dat, which has " + shell::Counted(lines, "line"));
         } else if (officesSeen.insert(record.DataLine).second) {
             CheckOfficeShown(c, record.DataLine);
         }
@@ -242,7 +249,7 @@ void CheckZipIndex(CheckContext& c, bool needed) {
 void CheckLookupFiles(CheckContext& c) {
     CheckSelfRef(c);
     CheckCrossRef(c);
-    const bool zipNeeded = c.lookupsUsed.contains(3) || c.Uses(ActionKind::kForm);
+    const bool zipNeeded = c.lookupsUsed.contains(3) || c.Uses(shell::ActionKind::kForm);
     const bool zipIndexExists = c.File(binary::kZipIndex).bytes.has_value();
     CheckZipData(c, zipNeeded || zipIndexExists);
     CheckZipIndex(c, zipNeeded);

@@ -5,6 +5,9 @@
 #include "selection/part_record.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
+#include "shell/action_codes.h"
+#include "shell/shown_text.h"
+#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"
@@ -31,22 +34,23 @@ std::string AllowedLetters(int position) {
 
 void CheckCode(FileDiagnostics& d, const std::string& place, const std::string& code) {
     if (code.size() != static_cast<std::size_t>(selection::kMechanicalCodeLength)) {
-        d.Error(place, "the code " + ShownText(code) + " has " +
-                           Counted(static_cast<long long>(code.size()), "character") +
+        d.Error(place, "the code " + shell::ShownText(code) + " has " +
+                           shell::Counted(static_cast<long long>(code.size()), "character") +
                            "; a mechanical code has 8");
     }
     for (const auto& [position, letter] : selection::UnknownMechanicalLetters(code)) {
-        d.Error(place, "the code " + ShownText(code) + " has " + ShownText(std::string(1, letter)) +
-                           " at position " + std::to_string(position) + " (" +
+        d.Error(place, "the code " + shell::ShownText(code) + " has " +
+                           shell::ShownText(std::string(1, letter)) + " at position " +
+                           std::to_string(position) + " (" +
                            std::string(selection::MechanicalCharacteristicAt(position).name) +
                            "), which must be " + AllowedLetters(position) +
                            " (X and x are also taken, with a warning)");
     }
     if (selection::HasUpperX(code)) {
-        d.Warning(place, "the code " + ShownText(code) +
+        d.Warning(place, "the code " + shell::ShownText(code) +
                              " holds X: the mechanical inquiry never offers this series");
     } else if (selection::HasLowerX(code)) {
-        d.Warning(place, "the code " + ShownText(code) +
+        d.Warning(place, "the code " + shell::ShownText(code) +
                              " holds x: the mechanical inquiry orders it last and never offers x "
                              "as a choice, so it reaches this series only where x is the one "
                              "letter left");
@@ -60,7 +64,8 @@ void CheckDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
     if (c.dataFileRecords.contains(code)) return;  // a second series with the code
     const auto path = c.Dir().Find(name);
     if (!path) {
-        index.Error(headerPlace, "the data file " + ShownText(name) + " of the series is missing");
+        index.Error(headerPlace,
+                    "the data file " + shell::ShownText(name) + " of the series is missing");
         return;
     }
     const LoadedFile& file = c.File(name);
@@ -72,7 +77,7 @@ void CheckDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
     const std::size_t count = file.bytes->size() / PartRecord::kSize;
     c.dataFileRecords[code] = static_cast<long>(count);
     if (file.bytes->size() % PartRecord::kSize != 0) {
-        d.Error(RecordPlace(static_cast<long>(count + 1)),
+        d.Error(shell::RecordPlace(static_cast<long>(count + 1)),
                 "a partial record at the end (" +
                     std::to_string(file.bytes->size() % PartRecord::kSize) + " of 77 bytes)");
     }
@@ -81,7 +86,7 @@ void CheckDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
                           ": a search of this series finds nothing");
     long n = 0;
     for (const PartRecord& family : ParseRecords<PartRecord>(*file.bytes)) {
-        const std::string place = RecordPlace(++n);
+        const std::string place = shell::RecordPlace(++n);
         const auto& mask = family.Value(PartRecord::kAvailabilityColumn);
         if (!selection::IsWholeMask(mask)) {
             d.Warning(place, "the availability mask " + mask.ToDecimalText() +
@@ -100,14 +105,14 @@ void CheckDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
 void CheckSeriesFiles(CheckContext& c) {
     const LoadedFile& file = c.File(binary::kSeriesIndex);
     auto d = c.Report(file);
-    const bool needed = c.Uses(ActionKind::kInquiry) || c.lookupsUsed.contains(1);
+    const bool needed = c.Uses(shell::ActionKind::kInquiry) || c.lookupsUsed.contains(1);
     if (!file.bytes) {
         if (needed) d.Error("", "missing: the parametric selection and the part look-up need it");
         return;
     }
     const std::size_t count = file.bytes->size() / SeriesHeader::kSize;
     if (file.bytes->size() % SeriesHeader::kSize != 0) {
-        d.Error(RecordPlace(static_cast<long>(count + 1)), "a partial record at the end");
+        d.Error(shell::RecordPlace(static_cast<long>(count + 1)), "a partial record at the end");
     }
     if (count == 0) d.Error("", std::string(selection::kNoSeriesProblem));
     if (count > static_cast<std::size_t>(selection::kMaxSeries)) {
@@ -117,13 +122,13 @@ void CheckSeriesFiles(CheckContext& c) {
     long n = 0;
     std::array<bool, 2> grade{};  // some series offered is commercial / military
     for (const SeriesHeader& header : ParseRecords<SeriesHeader>(*file.bytes)) {
-        const std::string place = RecordPlace(++n);
+        const std::string place = shell::RecordPlace(++n);
         CheckCode(d, place, header.MechanicalCode);
         for (std::size_t earlier = 0; earlier < c.headers.size(); ++earlier) {
             if (c.headers[earlier].MechanicalCode == header.MechanicalCode) {
-                d.Error(place, "the code " + ShownText(header.MechanicalCode) +
+                d.Error(place, "the code " + shell::ShownText(header.MechanicalCode) +
                                    " is also the code of " +
-                                   RecordPlace(static_cast<long>(earlier + 1)) +
+                                   shell::RecordPlace(static_cast<long>(earlier + 1)) +
                                    ": the inquiry opens only the first");
                 break;
             }

@@ -9,10 +9,12 @@
 #include "mailform/startup_needs.h"
 #include "selection/result_sorting.h"
 #include "selection/startup_needs.h"
+#include "shell/action_codes.h"
 #include "shell/help.h"
 #include "shell/panels.h"
 #include "shell/picture_file.h"
 #include "shell/program.h"
+#include "shell/shown_text.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
@@ -76,9 +78,10 @@ void CheckStartupFiles(CheckContext& c) {
     c.menus = std::move(tables.menus);
     for (const auto& menu : c.menus) {
         for (int i = 1; i <= shell::ItemCount(menu); ++i) {
-            const Action action = DecodeAction(menu.Action(i));
+            const shell::Action action = shell::DecodeAction(menu.Actions[i]);
             c.actionsUsed.insert(action.kind);
-            if (action.kind == ActionKind::kLookup && lookup::LookupKindFromByte(action.target)) {
+            if (action.kind == shell::ActionKind::kLookup &&
+                lookup::LookupKindFromByte(action.target)) {
                 c.lookupsUsed.insert(action.target);
             }
         }
@@ -95,7 +98,7 @@ void CheckPagesWrittenOver(CheckContext& c) {
         const auto& page = c.helpPages[lookup::kSearchNoticePage];
         if (page.LineCount < lookup::kSearchNoticeLine ||
             page.Line(lookup::kSearchNoticeLine).size() < lookup::kSearchNoticeColumn) {
-            d.Warning(RecordPlace(lookup::kSearchNoticePage),
+            d.Warning(shell::RecordPlace(lookup::kSearchNoticePage),
                       "the look-up search writes the typed character as character " +
                           std::to_string(lookup::kSearchNoticeColumn) + " of line " +
                           std::to_string(lookup::kSearchNoticeLine) + " of page " +
@@ -123,10 +126,11 @@ void CheckPagesWrittenOver(CheckContext& c) {
         for (const auto& [row, first, last] : written) {
             const int line = row - y;
             if (line < 1 || line > lines) {
-                d.Warning(RecordPlace(kSortPage), "row " + std::to_string(row) +
-                                                      ", where the sort writes its progress, is "
-                                                      "not inside the box of " +
-                                                      pageName);
+                d.Warning(shell::RecordPlace(kSortPage),
+                          "row " + std::to_string(row) +
+                              ", where the sort writes its progress, is "
+                              "not inside the box of " +
+                              pageName);
                 continue;
             }
             const std::string& text = page.Line(line);
@@ -134,7 +138,7 @@ void CheckPagesWrittenOver(CheckContext& c) {
                 const int index = column - (x + 2);
                 if (index >= 0 && index < static_cast<int>(text.size()) &&
                     text[static_cast<std::size_t>(index)] != ' ') {
-                    d.Warning(RecordPlace(kSortPage),
+                    d.Warning(shell::RecordPlace(kSortPage),
                               "line " + std::to_string(line) + " covers row " +
                                   std::to_string(row) + ", columns " + std::to_string(first) + "-" +
                                   std::to_string(last) + ", where the sort writes its progress");
@@ -167,7 +171,7 @@ void CheckPictures(CheckContext& c) {
         if (size < kPictureDisplayedBytes) {
             Diagnostics& d = c.Diagnostics();
             d.Error(name, "",
-                    "the picture file is " + Counted(static_cast<long long>(size), "byte") +
+                    "the picture file is " + shell::Counted(static_cast<long long>(size), "byte") +
                         "; the picture needs " + std::to_string(kPictureDisplayedBytes) +
                         " (7 header bytes and the displayed screen image)");
         }
@@ -179,7 +183,7 @@ void CheckPictures(CheckContext& c) {
     }
     const std::string logo =
         std::string(binary::kLogoPicture) + std::string(binary::kPictureExtension);
-    if (c.Uses(ActionKind::kLogo) && !c.Dir().Find(logo)) {
+    if (c.Uses(shell::ActionKind::kLogo) && !c.Dir().Find(logo)) {
         c.Diagnostics().Warning(logo, "", "missing: the logo item of the menus shows no picture");
     }
 }

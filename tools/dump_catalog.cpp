@@ -12,6 +12,7 @@
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
 #include "shell/program.h"
+#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
 #include "sources/document_markup.h"
@@ -37,6 +38,10 @@ std::string Colour(std::uint8_t value) {
     return text;
 }
 
+std::string HeaderLine(std::span<const std::string_view> columns) {
+    return CsvLine(columns) + "\n";
+}
+
 // The whole records of a file, with a warning for a trailing partial record.
 template <typename Record>
 std::vector<Record> Records(const std::string& bytes, const std::string& name, Diagnostics& d) {
@@ -50,7 +55,7 @@ std::vector<Record> Records(const std::string& bytes, const std::string& name, D
         list.push_back(Record::Parse(raw));
     }
     if (bytes.size() % Record::kSize != 0) {
-        d.Warning(name, RecordPlace(static_cast<long>(count + 1)),
+        d.Warning(name, shell::RecordPlace(static_cast<long>(count + 1)),
                   "a partial record at the end is not dumped");
     }
     return list;
@@ -165,7 +170,7 @@ class Decompiler {
             ++line;
             constexpr std::size_t kKept = shell::kDocumentNameCapacity;
             if (name.size() > kKept) {
-                diagnostics_.Warning(ActualName(binary::kDocumentNames), LinePlace(line),
+                diagnostics_.Warning(ActualName(binary::kDocumentNames), shell::LinePlace(line),
                                      "only the first " + std::to_string(kKept) +
                                          " characters of the name are read; so they are dumped");
             }
@@ -271,7 +276,7 @@ class Decompiler {
         }
         const auto bytes = Load(dataName);
         if (!bytes) return;
-        std::string text = "model,col1,col2,col3,col4,col5,text1,text2\n";
+        std::string text = HeaderLine(source::kSeriesDataColumns);
         for (const auto& family :
              Records<selection::PartRecord>(*bytes, ActualName(dataName), diagnostics_)) {
             std::vector<std::string> fields{Utf8(family.ModelNumber)};
@@ -292,10 +297,10 @@ class Decompiler {
         if (!bytes) {
             // Without selfref.csv the build would make a self.ref of its own.
             if (!headers_.empty())
-                out_[std::string(source::kSelfRef)] = "part_number,series,family\n";
+                out_[std::string(source::kSelfRef)] = HeaderLine(source::kSelfRefColumns);
             return;
         }
-        std::string text = "part_number,series,family\n";
+        std::string text = HeaderLine(source::kSelfRefColumns);
         for (const auto& r :
              Records<lookup::PartRefRecord>(*bytes, ActualName(binary::kSelfRef), diagnostics_)) {
             std::string series = "#" + std::to_string(r.SeriesRecNo);
@@ -314,7 +319,7 @@ class Decompiler {
     void CrossRef() {
         const auto bytes = Load(binary::kCrossRef);
         if (!bytes) return;
-        std::string text = "competitor_part,competitor,equivalent\n";
+        std::string text = HeaderLine(source::kCrossRefColumns);
         for (const auto& r :
              Records<lookup::CrossRefRecord>(*bytes, ActualName(binary::kCrossRef), diagnostics_)) {
             text += CsvLine({Utf8(r.CompetitorPartNumber), Utf8(r.CompetitorName),
@@ -332,7 +337,7 @@ class Decompiler {
         auto prefixText = [](std::int32_t p) {
             return p < 0 ? std::to_string(p) : lookup::ZipPrefixText(p);
         };
-        std::string text = "prefixes,office\n";
+        std::string text = HeaderLine(source::kZipIndexColumns);
         for (std::size_t i = 0; i < list.size();) {
             std::size_t end = i;
             while (end + 1 < list.size() && list[i].ZipPrefix >= 0 &&

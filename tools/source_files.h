@@ -1,7 +1,9 @@
 #pragma once
 // The file names of a catalog: the binary files the program reads and the source files
-// they are compiled from, and the folder trees that hold either.
+// they are compiled from (with the columns of the CSV ones), and the folder trees that
+// hold either.
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "lookup/lookup_files.h"
+#include "lookup/lookup_kind.h"
 #include "mailform/form_template.h"
 #include "selection/series_files.h"
 #include "shell/catalog_files.h"
@@ -26,9 +29,12 @@ inline constexpr std::string_view kDocumentNames = shell::kDocumentNamesFileName
 inline constexpr std::string_view kHelp = shell::kHelpFileName;
 inline constexpr std::string_view kNotice = shell::kNoticeDocumentName;
 inline constexpr std::string_view kSeriesIndex = selection::kSeriesIndexName;
-inline constexpr std::string_view kSelfRef = lookup::kPartRefName;
-inline constexpr std::string_view kCrossRef = lookup::kCrossRefName;
-inline constexpr std::string_view kZipIndex = lookup::kZipIndexName;
+inline constexpr std::string_view kSelfRef =
+    lookup::FactsOf(lookup::LookupKind::kPartNumber).fileName;
+inline constexpr std::string_view kCrossRef =
+    lookup::FactsOf(lookup::LookupKind::kCrossReference).fileName;
+inline constexpr std::string_view kZipIndex =
+    lookup::FactsOf(lookup::LookupKind::kZipCode).fileName;
 inline constexpr std::string_view kZipData = lookup::kZipDataName;
 inline constexpr std::string_view kMailForm = mailform::kFormTemplateName;
 inline constexpr std::string_view kPictureExtension = shell::kPictureExtension;
@@ -49,6 +55,16 @@ inline constexpr std::string_view kCrossRef = "crossref.csv";
 inline constexpr std::string_view kOffices = "offices.txt";
 inline constexpr std::string_view kZipIndex = "zipindex.csv";
 inline constexpr std::string_view kMailForm = "mail.txt";
+
+// The columns of the CSV sources, as their header rows name them: what the build reads by
+// and the dump writes, in this order. A series' file: the model, then the series' columns
+// 1 to 7 (five numbers, two texts).
+inline constexpr std::array<std::string_view, 8> kSeriesDataColumns{
+    "model", "col1", "col2", "col3", "col4", "col5", "text1", "text2"};
+inline constexpr std::array<std::string_view, 3> kSelfRefColumns{"part_number", "series", "family"};
+inline constexpr std::array<std::string_view, 3> kCrossRefColumns{"competitor_part", "competitor",
+                                                                  "equivalent"};
+inline constexpr std::array<std::string_view, 2> kZipIndexColumns{"prefixes", "office"};
 }  // namespace source
 
 // True for the names of the fixed binary files (letter case ignored).

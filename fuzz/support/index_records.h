@@ -44,7 +44,7 @@ inline void ReadIndexRecords(const console::CatalogDir& dir, lookup::LookupKind 
 // The input as the index file of that kind, read through and browsed.
 inline int FuzzIndexFile(lookup::LookupKind kind, const std::uint8_t* data, std::size_t size) {
     auto& catalog = SampleScratchCatalog();
-    catalog.WriteBytes(lookup::LookupFileOf(kind).name, BytesOf(data, size));
+    catalog.WriteBytes(lookup::FactsOf(kind).fileName, BytesOf(data, size));
     ReadIndexRecords(console::CatalogDir(catalog.Dir()), kind);
     FuzzShell rig(catalog.Dir(),
                   "<Enter><Space><PgDn><Down><Right><Enter><Space><End><Enter>"

@@ -35,6 +35,55 @@ TEST(KeyScript, ModifiedF11AndF12KeepTheirOwnCodes) {
     EXPECT_EQ(ParseKeyScript("<S-F10>")[0], KeyGroup{ExtendedKey(93)});
 }
 
+// The keys by name are DOS's codes: the key parser's tests name them, this table gives
+// their numbers (Alt with a letter: the AltKey test).
+TEST(DosKeys, NamedKeysAreTheDosCodes) {
+    const std::pair<KeyPress, int> extended[] = {
+        {FunctionKey(1), 59},
+        {FunctionKey(10), 68},
+        {FunctionKey(11), 133},
+        {FunctionKey(12), 134},
+        {FunctionKey(1, Modifier::kShift), 84},
+        {FunctionKey(10, Modifier::kShift), 93},
+        {FunctionKey(11, Modifier::kShift), 135},
+        {FunctionKey(1, Modifier::kCtrl), 94},
+        {FunctionKey(10, Modifier::kCtrl), 103},
+        {FunctionKey(12, Modifier::kCtrl), 138},
+        {FunctionKey(1, Modifier::kAlt), 104},
+        {FunctionKey(10, Modifier::kAlt), 113},
+        {FunctionKey(11, Modifier::kAlt), 139},
+        {ExtendedKey(scan::kAltBackspace), 14},
+        {ExtendedKey(scan::kShiftTab), 15},
+        {ExtendedKey(scan::kAltLeftBracket), 26},
+        {ExtendedKey(scan::kAltRightBracket), 27},
+        {ExtendedKey(scan::kAltEnter), 28},
+        {ExtendedKey(scan::kHome), 71},
+        {ExtendedKey(scan::kUp), 72},
+        {ExtendedKey(scan::kPgUp), 73},
+        {ExtendedKey(scan::kLeft), 75},
+        {ExtendedKey(scan::kRight), 77},
+        {ExtendedKey(scan::kEnd), 79},
+        {ExtendedKey(scan::kDown), 80},
+        {ExtendedKey(scan::kPgDn), 81},
+        {ExtendedKey(scan::kIns), 82},
+        {ExtendedKey(scan::kDel), 83},
+        {ExtendedKey(scan::kCtrlLeft), 115},
+        {ExtendedKey(scan::kCtrlRight), 116},
+        {ExtendedKey(scan::kCtrlHome), 119},
+        {ExtendedKey(scan::kAltMinus), 130},
+        {ExtendedKey(scan::kCtrlPgUp), 132},
+        {ExtendedKey(scan::kAltUp), 152},
+        {ExtendedKey(scan::kAltDel), 163},
+    };
+    for (const auto& [key, dosCode] : extended) {
+        EXPECT_EQ(key, ExtendedKey(static_cast<std::uint8_t>(dosCode))) << dosCode;
+    }
+    EXPECT_EQ(code::kBackspace, 8);
+    EXPECT_EQ(code::kTab, 9);
+    EXPECT_EQ(code::kEnter, 13);
+    EXPECT_EQ(code::kEsc, 27);
+}
+
 TEST(ConsolePacing, LongWorkPresentsAtMostOneFrameEveryThirtyMilliseconds) {
     HeadlessBackend backend;
     Console console(backend, CatalogDir("."));

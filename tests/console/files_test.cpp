@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fixture_catalog.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::console {
 namespace {
@@ -15,17 +16,13 @@ TEST(CatalogDir, NamesMatchWithoutLetterCaseAndStayInsideTheDirectory) {
     fixture.WriteText("sub/inner.txt", "z");
     const CatalogDir dir(fixture.Dir());
 
-    struct Case {
-        const char* name;
-        bool found;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, bool> cases[] = {
         {"ts.hdr", true},     {"Ts.Hdr", true},          {"TS.HDR", true},
         {"notice.doc", true}, {"missing.doc", false},    {"", false},
         {"sub", false},       {"sub/inner.txt", false},  {"../TS.HDR", false},
         {"..", false},        {"sub\\inner.txt", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(dir.Find(c.name).has_value(), c.found) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(dir.Find(c.input).has_value(), c.expected) << c.input;
 }
 
 TEST(RecordFile, CountsWholeRecordsAndReadsBySeek) {

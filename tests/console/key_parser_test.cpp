@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/table_case.h"
+
 namespace kestravon::console {
 namespace {
 
@@ -68,8 +70,15 @@ std::vector<KeyPress> KeysOf(const std::string& bytes) {
     return KeysOf(parser, source);
 }
 
-KeyPress Ext(int scan) { return ExtendedKey(static_cast<std::uint8_t>(scan)); }
-KeyPress Key(int code) { return PlainKey(static_cast<std::uint8_t>(code)); }
+// The keys by name, as the DOS codes they stand for (their numbers: console_keys_test, and
+// for Alt with a letter the AltKey test below).
+KeyPress Ext(std::uint8_t scanCode) { return ExtendedKey(scanCode); }
+KeyPress Key(int plainCode) { return PlainKey(static_cast<std::uint8_t>(plainCode)); }
+KeyPress F(int n) { return FunctionKey(n); }
+KeyPress ShiftF(int n) { return FunctionKey(n, Modifier::kShift); }
+KeyPress CtrlF(int n) { return FunctionKey(n, Modifier::kCtrl); }
+KeyPress AltF(int n) { return FunctionKey(n, Modifier::kAlt); }
+KeyPress Alt(char letter) { return *AltLetterKey(letter); }
 
 struct ByteCase {
     const char* terminal;
@@ -97,145 +106,154 @@ TEST_P(RawBytes, BecomeTheDosKeys) { EXPECT_EQ(KeysOf(GetParam().bytes), GetPara
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, RawBytes,
     ::testing::Values(
-        ByteCase{"xterm", "\x1bOP", {Ext(59)}}, ByteCase{"xterm", "\x1bOQ", {Ext(60)}},
-        ByteCase{"xterm", "\x1bOR", {Ext(61)}}, ByteCase{"xterm", "\x1bOS", {Ext(62)}},
-        ByteCase{"xterm", "\x1b[15~", {Ext(63)}}, ByteCase{"xterm", "\x1b[17~", {Ext(64)}},
-        ByteCase{"xterm", "\x1b[18~", {Ext(65)}}, ByteCase{"xterm", "\x1b[19~", {Ext(66)}},
-        ByteCase{"xterm", "\x1b[20~", {Ext(67)}}, ByteCase{"xterm", "\x1b[21~", {Ext(68)}},
-        ByteCase{"xterm", "\x1b[23~", {Ext(133)}}, ByteCase{"xterm", "\x1b[24~", {Ext(134)}},
-        ByteCase{"tmux/screen", "\x1b[11~", {Ext(59)}},
-        ByteCase{"tmux/screen", "\x1b[12~", {Ext(60)}},
-        ByteCase{"tmux/screen", "\x1b[13~", {Ext(61)}},
-        ByteCase{"tmux/screen", "\x1b[14~", {Ext(62)}}, ByteCase{"linux", "\x1b[[A", {Ext(59)}},
-        ByteCase{"linux", "\x1b[[B", {Ext(60)}}, ByteCase{"linux", "\x1b[[C", {Ext(61)}},
-        ByteCase{"linux", "\x1b[[D", {Ext(62)}}, ByteCase{"linux", "\x1b[[E", {Ext(63)}}));
+        ByteCase{"xterm", "\x1bOP", {F(1)}}, ByteCase{"xterm", "\x1bOQ", {F(2)}},
+        ByteCase{"xterm", "\x1bOR", {F(3)}}, ByteCase{"xterm", "\x1bOS", {F(4)}},
+        ByteCase{"xterm", "\x1b[15~", {F(5)}}, ByteCase{"xterm", "\x1b[17~", {F(6)}},
+        ByteCase{"xterm", "\x1b[18~", {F(7)}}, ByteCase{"xterm", "\x1b[19~", {F(8)}},
+        ByteCase{"xterm", "\x1b[20~", {F(9)}}, ByteCase{"xterm", "\x1b[21~", {F(10)}},
+        ByteCase{"xterm", "\x1b[23~", {F(11)}}, ByteCase{"xterm", "\x1b[24~", {F(12)}},
+        ByteCase{"tmux/screen", "\x1b[11~", {F(1)}}, ByteCase{"tmux/screen", "\x1b[12~", {F(2)}},
+        ByteCase{"tmux/screen", "\x1b[13~", {F(3)}}, ByteCase{"tmux/screen", "\x1b[14~", {F(4)}},
+        ByteCase{"linux", "\x1b[[A", {F(1)}}, ByteCase{"linux", "\x1b[[B", {F(2)}},
+        ByteCase{"linux", "\x1b[[C", {F(3)}}, ByteCase{"linux", "\x1b[[D", {F(4)}},
+        ByteCase{"linux", "\x1b[[E", {F(5)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     ModifiedFunctionKeys, RawBytes,
-    ::testing::Values(ByteCase{"xterm Shift+F1", "\x1b[1;2P", {Ext(84)}},
-                      ByteCase{"xterm Shift+F2", "\x1b[1;2Q", {Ext(85)}},
-                      ByteCase{"xterm Shift+F3", "\x1b[1;2R", {Ext(86)}},
-                      ByteCase{"xterm Shift+F4", "\x1b[1;2S", {Ext(87)}},
-                      ByteCase{"xterm Shift+F5", "\x1b[15;2~", {Ext(88)}},
-                      ByteCase{"xterm Shift+F7", "\x1b[18;2~", {Ext(90)}},
-                      ByteCase{"xterm Shift+F10", "\x1b[21;2~", {Ext(93)}},
-                      ByteCase{"xterm Ctrl+F1", "\x1b[1;5P", {Ext(94)}},
-                      ByteCase{"xterm Ctrl+F5", "\x1b[15;5~", {Ext(98)}},
-                      ByteCase{"xterm Ctrl+F10", "\x1b[21;5~", {Ext(103)}},
-                      ByteCase{"xterm Alt+F1", "\x1b[1;3P", {Ext(104)}},
-                      ByteCase{"xterm Alt+F7", "\x1b[18;3~", {Ext(110)}},
-                      ByteCase{"xterm Alt+F10", "\x1b[21;3~", {Ext(113)}},
-                      ByteCase{"xterm Meta+F2", "\x1b[1;9Q", {Ext(105)}},
-                      ByteCase{"xterm Ctrl+Shift+F1 (Ctrl wins)", "\x1b[1;6P", {Ext(94)}},
-                      ByteCase{"xterm Ctrl+Alt+F4 (Alt wins)", "\x1b[1;7S", {Ext(107)}},
-                      ByteCase{"xterm Shift+F11", "\x1b[23;2~", {Ext(135)}},
-                      ByteCase{"xterm Ctrl+F12", "\x1b[24;5~", {Ext(138)}},
-                      ByteCase{"xterm Alt+F11", "\x1b[23;3~", {Ext(139)}},
-                      ByteCase{"old xterm SS3 Shift+F1", "\x1bO2P", {Ext(84)}},
-                      ByteCase{"old xterm SS3 Ctrl+F3", "\x1bO5R", {Ext(96)}},
-                      ByteCase{"linux Shift+F3", "\x1b[25~", {Ext(86)}},
-                      ByteCase{"linux Shift+F4", "\x1b[26~", {Ext(87)}},
-                      ByteCase{"linux Shift+F5", "\x1b[28~", {Ext(88)}},
-                      ByteCase{"linux Shift+F6", "\x1b[29~", {Ext(89)}},
-                      ByteCase{"linux Shift+F7", "\x1b[31~", {Ext(90)}},
-                      ByteCase{"linux Shift+F8", "\x1b[32~", {Ext(91)}},
-                      ByteCase{"linux Shift+F9", "\x1b[33~", {Ext(92)}},
-                      ByteCase{"linux Shift+F10", "\x1b[34~", {Ext(93)}},
-                      ByteCase{"rxvt Ctrl+F1", "\x1b[11^", {Ext(94)}},
-                      ByteCase{"rxvt Ctrl+Shift+F5", "\x1b[15@", {Ext(98)}},
-                      ByteCase{"rxvt Shift+F11", "\x1b[23$", {Ext(135)}},
-                      ByteCase{"rxvt Shift+F7", "\x1b[31~", {Ext(90)}}));
+    ::testing::Values(ByteCase{"xterm Shift+F1", "\x1b[1;2P", {ShiftF(1)}},
+                      ByteCase{"xterm Shift+F2", "\x1b[1;2Q", {ShiftF(2)}},
+                      ByteCase{"xterm Shift+F3", "\x1b[1;2R", {ShiftF(3)}},
+                      ByteCase{"xterm Shift+F4", "\x1b[1;2S", {ShiftF(4)}},
+                      ByteCase{"xterm Shift+F5", "\x1b[15;2~", {ShiftF(5)}},
+                      ByteCase{"xterm Shift+F7", "\x1b[18;2~", {ShiftF(7)}},
+                      ByteCase{"xterm Shift+F10", "\x1b[21;2~", {ShiftF(10)}},
+                      ByteCase{"xterm Ctrl+F1", "\x1b[1;5P", {CtrlF(1)}},
+                      ByteCase{"xterm Ctrl+F5", "\x1b[15;5~", {CtrlF(5)}},
+                      ByteCase{"xterm Ctrl+F10", "\x1b[21;5~", {CtrlF(10)}},
+                      ByteCase{"xterm Alt+F1", "\x1b[1;3P", {AltF(1)}},
+                      ByteCase{"xterm Alt+F7", "\x1b[18;3~", {AltF(7)}},
+                      ByteCase{"xterm Alt+F10", "\x1b[21;3~", {AltF(10)}},
+                      ByteCase{"xterm Meta+F2", "\x1b[1;9Q", {AltF(2)}},
+                      ByteCase{"xterm Ctrl+Shift+F1 (Ctrl wins)", "\x1b[1;6P", {CtrlF(1)}},
+                      ByteCase{"xterm Ctrl+Alt+F4 (Alt wins)", "\x1b[1;7S", {AltF(4)}},
+                      ByteCase{"xterm Shift+F11", "\x1b[23;2~", {ShiftF(11)}},
+                      ByteCase{"xterm Ctrl+F12", "\x1b[24;5~", {CtrlF(12)}},
+                      ByteCase{"xterm Alt+F11", "\x1b[23;3~", {AltF(11)}},
+                      ByteCase{"old xterm SS3 Shift+F1", "\x1bO2P", {ShiftF(1)}},
+                      ByteCase{"old xterm SS3 Ctrl+F3", "\x1bO5R", {CtrlF(3)}},
+                      ByteCase{"linux Shift+F3", "\x1b[25~", {ShiftF(3)}},
+                      ByteCase{"linux Shift+F4", "\x1b[26~", {ShiftF(4)}},
+                      ByteCase{"linux Shift+F5", "\x1b[28~", {ShiftF(5)}},
+                      ByteCase{"linux Shift+F6", "\x1b[29~", {ShiftF(6)}},
+                      ByteCase{"linux Shift+F7", "\x1b[31~", {ShiftF(7)}},
+                      ByteCase{"linux Shift+F8", "\x1b[32~", {ShiftF(8)}},
+                      ByteCase{"linux Shift+F9", "\x1b[33~", {ShiftF(9)}},
+                      ByteCase{"linux Shift+F10", "\x1b[34~", {ShiftF(10)}},
+                      ByteCase{"rxvt Ctrl+F1", "\x1b[11^", {CtrlF(1)}},
+                      ByteCase{"rxvt Ctrl+Shift+F5", "\x1b[15@", {CtrlF(5)}},
+                      ByteCase{"rxvt Shift+F11", "\x1b[23$", {ShiftF(11)}},
+                      ByteCase{"rxvt Shift+F7", "\x1b[31~", {ShiftF(7)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     CursorAndEditingKeys, RawBytes,
-    ::testing::Values(
-        ByteCase{"xterm", "\x1b[A", {Ext(72)}}, ByteCase{"xterm", "\x1b[B", {Ext(80)}},
-        ByteCase{"xterm", "\x1b[C", {Ext(77)}}, ByteCase{"xterm", "\x1b[D", {Ext(75)}},
-        ByteCase{"xterm application mode", "\x1bOA", {Ext(72)}},
-        ByteCase{"xterm application mode", "\x1bOD", {Ext(75)}},
-        ByteCase{"xterm", "\x1b[H", {Ext(71)}}, ByteCase{"xterm", "\x1b[F", {Ext(79)}},
-        ByteCase{"xterm application mode", "\x1bOH", {Ext(71)}},
-        ByteCase{"xterm application mode", "\x1bOF", {Ext(79)}},
-        ByteCase{"tmux/screen/linux", "\x1b[1~", {Ext(71)}},
-        ByteCase{"tmux/screen/linux", "\x1b[4~", {Ext(79)}}, ByteCase{"rxvt", "\x1b[7~", {Ext(71)}},
-        ByteCase{"rxvt", "\x1b[8~", {Ext(79)}}, ByteCase{"vt220", "\x1b[2~", {Ext(82)}},
-        ByteCase{"vt220", "\x1b[3~", {Ext(83)}}, ByteCase{"vt220", "\x1b[5~", {Ext(73)}},
-        ByteCase{"vt220", "\x1b[6~", {Ext(81)}},
-        ByteCase{"xterm Shift+Down is Down", "\x1b[1;2B", {Ext(80)}},
-        ByteCase{"xterm Ctrl+Right", "\x1b[1;5C", {Ext(116)}},
-        ByteCase{"xterm Ctrl+Left", "\x1b[1;5D", {Ext(115)}},
-        ByteCase{"xterm Alt+Up", "\x1b[1;3A", {Ext(152)}},
-        ByteCase{"xterm Ctrl+Home", "\x1b[1;5H", {Ext(119)}},
-        ByteCase{"xterm Ctrl+PgUp", "\x1b[5;5~", {Ext(132)}},
-        ByteCase{"xterm Alt+Del", "\x1b[3;3~", {Ext(163)}},
-        ByteCase{"rxvt Shift+Ins", "\x1b[2$", {Ext(82)}},
-        ByteCase{"Shift+Tab", "\x1b[Z", {Ext(15)}}));
+    ::testing::Values(ByteCase{"xterm", "\x1b[A", {Ext(scan::kUp)}},
+                      ByteCase{"xterm", "\x1b[B", {Ext(scan::kDown)}},
+                      ByteCase{"xterm", "\x1b[C", {Ext(scan::kRight)}},
+                      ByteCase{"xterm", "\x1b[D", {Ext(scan::kLeft)}},
+                      ByteCase{"xterm application mode", "\x1bOA", {Ext(scan::kUp)}},
+                      ByteCase{"xterm application mode", "\x1bOD", {Ext(scan::kLeft)}},
+                      ByteCase{"xterm", "\x1b[H", {Ext(scan::kHome)}},
+                      ByteCase{"xterm", "\x1b[F", {Ext(scan::kEnd)}},
+                      ByteCase{"xterm application mode", "\x1bOH", {Ext(scan::kHome)}},
+                      ByteCase{"xterm application mode", "\x1bOF", {Ext(scan::kEnd)}},
+                      ByteCase{"tmux/screen/linux", "\x1b[1~", {Ext(scan::kHome)}},
+                      ByteCase{"tmux/screen/linux", "\x1b[4~", {Ext(scan::kEnd)}},
+                      ByteCase{"rxvt", "\x1b[7~", {Ext(scan::kHome)}},
+                      ByteCase{"rxvt", "\x1b[8~", {Ext(scan::kEnd)}},
+                      ByteCase{"vt220", "\x1b[2~", {Ext(scan::kIns)}},
+                      ByteCase{"vt220", "\x1b[3~", {Ext(scan::kDel)}},
+                      ByteCase{"vt220", "\x1b[5~", {Ext(scan::kPgUp)}},
+                      ByteCase{"vt220", "\x1b[6~", {Ext(scan::kPgDn)}},
+                      ByteCase{"xterm Shift+Down is Down", "\x1b[1;2B", {Ext(scan::kDown)}},
+                      ByteCase{"xterm Ctrl+Right", "\x1b[1;5C", {Ext(scan::kCtrlRight)}},
+                      ByteCase{"xterm Ctrl+Left", "\x1b[1;5D", {Ext(scan::kCtrlLeft)}},
+                      ByteCase{"xterm Alt+Up", "\x1b[1;3A", {Ext(scan::kAltUp)}},
+                      ByteCase{"xterm Ctrl+Home", "\x1b[1;5H", {Ext(scan::kCtrlHome)}},
+                      ByteCase{"xterm Ctrl+PgUp", "\x1b[5;5~", {Ext(scan::kCtrlPgUp)}},
+                      ByteCase{"xterm Alt+Del", "\x1b[3;3~", {Ext(scan::kAltDel)}},
+                      ByteCase{"rxvt Shift+Ins", "\x1b[2$", {Ext(scan::kIns)}},
+                      ByteCase{"Shift+Tab", "\x1b[Z", {Ext(scan::kShiftTab)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     AltAndEscape, RawBytes,
     ::testing::Values(
-        ByteCase{"Esc alone", "\x1b", {Key(27)}},
-        ByteCase{"two Escs typed ahead", "\x1b\x1b", {Key(27), Key(27)}},
-        ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {Key(27), Ext(72)}},
+        ByteCase{"Esc alone", "\x1b", {Key(code::kEsc)}},
+        ByteCase{"two Escs typed ahead", "\x1b\x1b", {Key(code::kEsc), Key(code::kEsc)}},
+        ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {Key(code::kEsc), Ext(scan::kUp)}},
         ByteCase{"Alt+a",
                  "\x1b"
                  "a",
-                 {Ext(30)}},
-        ByteCase{"Alt+Shift+Q", "\x1bQ", {Ext(16)}}, ByteCase{"Alt+z", "\x1bz", {Ext(44)}},
-        ByteCase{"Alt+m", "\x1bm", {Ext(50)}},
+                 {Alt('a')}},
+        ByteCase{"Alt+Shift+Q", "\x1bQ", {Alt('Q')}}, ByteCase{"Alt+z", "\x1bz", {Alt('z')}},
+        ByteCase{"Alt+m", "\x1bm", {Alt('m')}},
         ByteCase{"Alt+1 is F1",
                  "\x1b"
                  "1",
-                 {Ext(59)}},
+                 {F(1)}},
         ByteCase{"Alt+7 is F7",
                  "\x1b"
                  "7",
-                 {Ext(65)}},
+                 {F(7)}},
         ByteCase{"Alt+9 is F9",
                  "\x1b"
                  "9",
-                 {Ext(67)}},
+                 {F(9)}},
         ByteCase{"Alt+0 is F10",
                  "\x1b"
                  "0",
-                 {Ext(68)}},
-        ByteCase{"Alt+Enter", "\x1b\r", {Ext(28)}},
-        ByteCase{"Alt+Backspace", "\x1b\x7f", {Ext(14)}},
-        ByteCase{"Alt+minus", "\x1b-", {Ext(130)}},
-        ByteCase{"Alt+] acts like Esc where a screen reads one code", "\x1b]", {Ext(27)}},
-        ByteCase{"Alt+[ alone", "\x1b[", {Ext(26)}}, ByteCase{"Alt+O alone", "\x1bO", {Ext(24)}},
-        ByteCase{"Alt+P alone", "\x1bP", {Ext(25)}},
+                 {F(10)}},
+        ByteCase{"Alt+Enter", "\x1b\r", {Ext(scan::kAltEnter)}},
+        ByteCase{"Alt+Backspace", "\x1b\x7f", {Ext(scan::kAltBackspace)}},
+        ByteCase{"Alt+minus", "\x1b-", {Ext(scan::kAltMinus)}},
+        ByteCase{"Alt+] acts like Esc where a screen reads one code",
+                 "\x1b]",
+                 {Ext(scan::kAltRightBracket)}},
+        ByteCase{"Alt+[ alone", "\x1b[", {Ext(scan::kAltLeftBracket)}},
+        ByteCase{"Alt+O alone", "\x1bO", {Alt('O')}}, ByteCase{"Alt+P alone", "\x1bP", {Alt('P')}},
         ByteCase{"Alt with a character DOS has no code for", "\x1b\xc3\xa9x", {Key('x')}},
-        ByteCase{"kitty Alt+a", "\x1b[97;3u", {Ext(30)}},
-        ByteCase{"kitty Alt+1", "\x1b[49;3u", {Ext(59)}},
-        ByteCase{"kitty Enter", "\x1b[13u", {Key(13)}},
-        ByteCase{"kitty Esc", "\x1b[27u", {Key(27)}},
-        ByteCase{"modifyOtherKeys Alt+0", "\x1b[27;3;48~", {Ext(68)}},
+        ByteCase{"kitty Alt+a", "\x1b[97;3u", {Alt('a')}},
+        ByteCase{"kitty Alt+1", "\x1b[49;3u", {F(1)}},
+        ByteCase{"kitty Enter", "\x1b[13u", {Key(code::kEnter)}},
+        ByteCase{"kitty Esc", "\x1b[27u", {Key(code::kEsc)}},
+        ByteCase{"modifyOtherKeys Alt+0", "\x1b[27;3;48~", {F(10)}},
         ByteCase{"modifyOtherKeys Ctrl+a", "\x1b[27;5;97~", {Key(1)}},
         // xterm and mlterm without meta-sends-escape: the digit with its eighth bit set, in
         // UTF-8 ("\u00b1" for Alt+1), or as the byte itself outside a UTF-8 locale.
-        ByteCase{"xterm eight-bit Alt+1", "\xc2\xb1", {Ext(59)}},
-        ByteCase{"xterm eight-bit Alt+5", "\xc2\xb5", {Ext(63)}},
-        ByteCase{"mlterm eight-bit Alt+7", "\xc2\xb7", {Ext(65)}},
-        ByteCase{"xterm eight-bit Alt+9", "\xc2\xb9", {Ext(67)}},
-        ByteCase{"xterm eight-bit Alt+0", "\xc2\xb0", {Ext(68)}},
-        ByteCase{"Latin-1 eight-bit Alt+1", "\xb1", {Ext(59)}},
-        ByteCase{"Latin-1 eight-bit Alt+0 then text", "\xb0q", {Ext(68), Key('q')}},
+        ByteCase{"xterm eight-bit Alt+1", "\xc2\xb1", {F(1)}},
+        ByteCase{"xterm eight-bit Alt+5", "\xc2\xb5", {F(5)}},
+        ByteCase{"mlterm eight-bit Alt+7", "\xc2\xb7", {F(7)}},
+        ByteCase{"xterm eight-bit Alt+9", "\xc2\xb9", {F(9)}},
+        ByteCase{"xterm eight-bit Alt+0", "\xc2\xb0", {F(10)}},
+        ByteCase{"Latin-1 eight-bit Alt+1", "\xb1", {F(1)}},
+        ByteCase{"Latin-1 eight-bit Alt+0 then text", "\xb0q", {F(10), Key('q')}},
         ByteCase{"a neighbour of the eight-bit digits is a character", "\xc2\xba", {Key(0xA7)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     PlainBytes, RawBytes,
     ::testing::Values(
-        ByteCase{"CR", "\r", {Key(13)}}, ByteCase{"LF", "\n", {Key(13)}},
-        ByteCase{"DEL", "\x7f", {Key(8)}}, ByteCase{"BS", "\x08", {Key(8)}},
-        ByteCase{"Tab", "\t", {Key(9)}}, ByteCase{"Ctrl-C is a key", "\x03", {Key(3)}},
+        ByteCase{"CR", "\r", {Key(code::kEnter)}}, ByteCase{"LF", "\n", {Key(code::kEnter)}},
+        ByteCase{"DEL", "\x7f", {Key(code::kBackspace)}},
+        ByteCase{"BS", "\x08", {Key(code::kBackspace)}}, ByteCase{"Tab", "\t", {Key(code::kTab)}},
+        ByteCase{"Ctrl-C is a key", "\x03", {Key(3)}},
         ByteCase{"Ctrl-Z is a key", "\x1a", {Key(26)}},
         ByteCase{"Ctrl-backslash is a key", "\x1c", {Key(28)}},
         ByteCase{"Ctrl-Space is none", std::string(1, '\0'), {}},
         ByteCase{"letters and digits", "aZ7 ", {Key('a'), Key('Z'), Key('7'), Key(' ')}},
-        ByteCase{"keypad Enter", "\x1bOM", {Key(13)}},
+        ByteCase{"keypad Enter", "\x1bOM", {Key(code::kEnter)}},
         ByteCase{"keypad digits", "\x1bOp\x1bOy\x1bOk", {Key('0'), Key('9'), Key('+')}},
-        ByteCase{"typed ahead", "ab\x1b[Ac\r", {Key('a'), Key('b'), Ext(72), Key('c'), Key(13)}}));
+        ByteCase{"typed ahead",
+                 "ab\x1b[Ac\r",
+                 {Key('a'), Key('b'), Ext(scan::kUp), Key('c'), Key(code::kEnter)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8Text, RawBytes,
@@ -254,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     RepliesAndUnknownSequences, RawBytes,
     ::testing::Values(
         ByteCase{"device attributes reply", "\x1b[?62;4;22c", {}},
-        ByteCase{"reply before a key", "\x1b[?1;2c\x1b[A", {Ext(72)}},
+        ByteCase{"reply before a key", "\x1b[?1;2c\x1b[A", {Ext(scan::kUp)}},
         ByteCase{"kitty graphics reply", "\x1b_Gi=31;OK\x1b\\", {}},
         ByteCase{"colour reply ending in BEL", "\x1b]11;rgb:0000/0000/0000\x07z", {Key('z')}},
         ByteCase{"DECRQSS reply", "\x1bP1$r0m\x1b\\", {}},
@@ -262,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"cell size reply", "\x1b[6;16;8t", {}},
         ByteCase{"SGR mouse report", "\x1b[<0;10;5M", {}},
         ByteCase{"unknown tilde key", "\x1b[99~", {}}, ByteCase{"keypad 5", "\x1b[E", {}},
-        ByteCase{"sequence broken off by a control byte", "\x1b[1;\rx", {Key(13), Key('x')}}));
+        ByteCase{
+            "sequence broken off by a control byte", "\x1b[1;\rx", {Key(code::kEnter), Key('x')}}));
 
 std::string Repeated(const std::string& text, int times) {
     std::string out;
@@ -279,52 +298,51 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"19 parameters and a cursor position",
                  "\x1b[" + Repeated("1;", 19) + "20Hk",
                  {Key('k')}},
-        ByteCase{"37-byte device attributes", kLongAttributes + "\x1b[B", {Ext(80)}},
+        ByteCase{"37-byte device attributes", kLongAttributes + "\x1b[B", {Ext(scan::kDown)}},
         ByteCase{"5000 parameter bytes", "\x1b[" + Repeated("9", 5000) + "~x", {Key('x')}},
-        ByteCase{"long intermediates", "\x1b[1" + Repeated(" ", 200) + "q\r", {Key(13)}},
+        ByteCase{"long intermediates", "\x1b[1" + Repeated(" ", 200) + "q\r", {Key(code::kEnter)}},
         ByteCase{"OSC of 10000 bytes ending in ST",
                  "\x1b]52;c;" + Repeated("QUFB", 2500) + "\x1b\\z",
                  {Key('z')}},
         ByteCase{
             "DCS of 6000 bytes ending in BEL", "\x1bP" + Repeated("a", 6000) + "\x07z", {Key('z')}},
         ByteCase{"APC longer than the bound", "\x1b_G" + Repeated("i=1,", 2000) + "\x1b\\", {}},
-        ByteCase{"SS3 with a modifier", "\x1bO2P", {Ext(84)}}));
+        ByteCase{"SS3 with a modifier", "\x1bO2P", {ShiftF(1)}}));
 
 TEST(KeyParserTiming, EscAloneActsAfterTheTimeOutAndNoLater) {
     KeyParser parser;
     ScriptedBytes source({{0, "\x1b"}, {500, "x"}});
     const ParsedKey esc = parser.Next(source, 0);
     ASSERT_EQ(esc.kind, ParsedKey::Kind::kKey);
-    EXPECT_EQ(esc.key, Key(27));
+    EXPECT_EQ(esc.key, Key(code::kEsc));
     EXPECT_EQ(source.NowMs(), kEscapeTimeoutMs);
     EXPECT_EQ(parser.Next(source, -1).key, Key('x'));
 }
 
+// Bytes in bursts, and the keys they give.
+using BurstCase = testing::Case<std::vector<ScriptedBytes::Burst>, std::vector<KeyPress>>;
+
 TEST(KeyParserTiming, BytesWithinTheTimeOutBelongToTheSequence) {
-    struct Case {
-        std::vector<ScriptedBytes::Burst> bursts;
-        std::vector<KeyPress> keys;
-    };
-    const std::vector<Case> cases{
-        {{{0, "\x1b"}, {10, "[A"}}, {Ext(72)}},                      // slow link, one key
-        {{{0, "\x1b"}, {40, "[A"}}, {Key(27), Key('['), Key('A')}},  // Esc, then text
-        {{{0, "\x1b"}, {5, "a"}}, {Ext(30)}},
-        {{{0, "\x1b"}, {40, "a"}}, {Key(27), Key('a')}},
-        {{{0, "\x1b["}, {40, "A"}}, {Ext(26), Key('A')}},      // Alt+[ alone
-        {{{0, "\x1b[1;"}, {40, "2P"}}, {Key('2'), Key('P')}},  // broken off: dropped
+    const std::vector<BurstCase> cases{
+        {{{0, "\x1b"}, {10, "[A"}}, {Ext(scan::kUp)}},                       // slow link, one key
+        {{{0, "\x1b"}, {40, "[A"}}, {Key(code::kEsc), Key('['), Key('A')}},  // Esc, then text
+        {{{0, "\x1b"}, {5, "a"}}, {Alt('a')}},
+        {{{0, "\x1b"}, {40, "a"}}, {Key(code::kEsc), Key('a')}},
+        {{{0, "\x1b["}, {40, "A"}}, {Ext(scan::kAltLeftBracket), Key('A')}},  // Alt+[ alone
+        {{{0, "\x1b[1;"}, {40, "2P"}}, {Key('2'), Key('P')}},                 // broken off: dropped
         {{{0, "\xc3"}, {5, "\xa9"}}, {Key(0x82)}},
     };
     for (const auto& c : cases) {
         KeyParser parser;
-        ScriptedBytes source(c.bursts);
-        EXPECT_EQ(KeysOf(parser, source), c.keys) << c.bursts.front().bytes;
+        ScriptedBytes source(c.input);
+        EXPECT_EQ(KeysOf(parser, source), c.expected) << c.input.front().bytes;
     }
 }
 
 TEST(KeyParserTiming, TheEscapeTimeOutIsTheParsersToChoose) {
     KeyParser patient({}, 60);
     ScriptedBytes slow({{0, "\x1b"}, {40, "a"}});
-    EXPECT_EQ(KeysOf(patient, slow), std::vector<KeyPress>{Ext(30)});
+    EXPECT_EQ(KeysOf(patient, slow), std::vector<KeyPress>{Alt('a')});
 }
 
 TEST(KeyParserTiming, NothingThereIsNoKey) {
@@ -338,9 +356,9 @@ TEST(KeyParserTiming, NothingThereIsNoKey) {
 }
 
 TEST(KeyParserKeyStrings, TerminfoStringsDecodeWhatTheShapesDoNot) {
-    KeyParser parser({{"\x1b[99~", Ext(134)}, {"\x1bOw", Ext(59)}});
+    KeyParser parser({{"\x1b[99~", F(12)}, {"\x1bOw", F(1)}});
     ScriptedBytes source({{0, "\x1b[99~\x1b[98~\x1b[A"}});
-    EXPECT_EQ(KeysOf(parser, source), (std::vector<KeyPress>{Ext(134), Ext(72)}));
+    EXPECT_EQ(KeysOf(parser, source), (std::vector<KeyPress>{F(12), Ext(scan::kUp)}));
     // A known shape keeps its meaning even if a terminfo string claims it.
     ScriptedBytes keypad({{0, "\x1bOw"}});
     EXPECT_EQ(KeysOf(parser, keypad), std::vector<KeyPress>{Key('7')});
@@ -348,11 +366,7 @@ TEST(KeyParserKeyStrings, TerminfoStringsDecodeWhatTheShapesDoNot) {
 
 TEST(KeyParserReplies, ALongReplyArrivingInPiecesIsNoKeys) {
     ASSERT_EQ(kLongAttributes.size(), 37u);
-    struct Case {
-        std::vector<ScriptedBytes::Burst> bursts;
-        std::vector<KeyPress> keys;
-    };
-    const std::vector<Case> cases{
+    const std::vector<BurstCase> cases{
         // Split where reads split it, with a slow link's pause in the middle.
         {{{0, kLongAttributes.substr(0, 5)},
           {10, kLongAttributes.substr(5, 20)},
@@ -360,40 +374,35 @@ TEST(KeyParserReplies, ALongReplyArrivingInPiecesIsNoKeys) {
           {0, "k"}},
          {Key('k')}},
         {{{0, "\x1b[" + Repeated("1;", 10)}, {10, Repeated("1;", 9) + "20H"}, {0, "\x1b[A"}},
-         {Ext(72)}},
+         {Ext(scan::kUp)}},
         {{{0, "\x1b]11;rgb:00"}, {10, "00/0000/0000\x1b"}, {10, "\\q"}}, {Key('q')}},
     };
     for (const auto& c : cases) {
         KeyParser parser;
-        ScriptedBytes source(c.bursts);
-        EXPECT_EQ(KeysOf(parser, source), c.keys) << c.bursts.front().bytes;
+        ScriptedBytes source(c.input);
+        EXPECT_EQ(KeysOf(parser, source), c.expected) << c.input.front().bytes;
     }
 }
 
 TEST(KeyParserPaste, PastedTextIsTypedAndNeverACommand) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::vector<KeyPress> keys;
-    };
-    const std::vector<Case> cases{
+    const std::vector<testing::NamedCase<std::string, std::vector<KeyPress>>> cases{
         {"text", "\x1b[200~Ab 1\x1b[201~", {Key('A'), Key('b'), Key(' '), Key('1')}},
         {"Esc, arrows and a function key in it do nothing",
          "\x1b[200~a\x1b\x1b[A\x1bOPb\x1b[21~\x1b[201~\x1b",
-         {Key('a'), Key('O'), Key('P'), Key('b'), Key(27)}},
+         {Key('a'), Key('O'), Key('P'), Key('b'), Key(code::kEsc)}},
         {"line ends as Enter, CRLF once",
          "\x1b[200~x\r\ny\nz\r\x1b[201~",
-         {Key('x'), Key(13), Key('y'), Key(13), Key('z'), Key(13)}},
+         {Key('x'), Key(code::kEnter), Key('y'), Key(code::kEnter), Key('z'), Key(code::kEnter)}},
         {"controls dropped, tab kept",
          "\x1b[200~a\x03\x08\x7f\tb\x1b[201~",
-         {Key('a'), Key(9), Key('b')}},
+         {Key('a'), Key(code::kTab), Key('b')}},
         {"code page 437 text, the signs that typed are Alt+digit included",
          "\x1b[200~\xc3\xa9\xe2\x82\xac\xc2\xb5\xc2\xb1\xc2\xb0\x1b[201~",
          {Key(0x82), Key(0xE6), Key(0xF1), Key(0xF8)}},
-        {"keys again after the paste", "\x1b[200~q\x1b[201~\x1b[B", {Key('q'), Ext(80)}},
+        {"keys again after the paste", "\x1b[200~q\x1b[201~\x1b[B", {Key('q'), Ext(scan::kDown)}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(KeysOf(c.bytes), c.keys) << c.what;
+        EXPECT_EQ(KeysOf(c.input), c.expected) << c.name;
     }
 }
 
@@ -413,28 +422,28 @@ TEST(KeyParserPaste, ALongPasteInPiecesAndALostEnd) {
     }
     ASSERT_EQ(keys.size(), 3001u);
     for (std::size_t i = 0; i < 3000; ++i) ASSERT_EQ(keys[i], Key(text[i])) << i;
-    EXPECT_EQ(keys.back(), Ext(72));
+    EXPECT_EQ(keys.back(), Ext(scan::kUp));
     EXPECT_FALSE(parser.InPaste());
 
     // Without its end, a pause ends the paste and keys act again.
     KeyParser lost;
     ScriptedBytes cut({{0, "\x1b[200~ab"}, {kPasteGapMs + 100, "\x1b[A"}});
-    EXPECT_EQ(KeysOf(lost, cut), (std::vector<KeyPress>{Key('a'), Key('b'), Ext(72)}));
+    EXPECT_EQ(KeysOf(lost, cut), (std::vector<KeyPress>{Key('a'), Key('b'), Ext(scan::kUp)}));
 }
 
 TEST(KeyParserTypeAhead, AThousandKeysInOneBurstArriveInOrder) {
     std::string burst;
     std::vector<KeyPress> expected;
-    const std::vector<std::pair<std::string, KeyPress>> keys{{"\x1b[B", Ext(80)},
+    const std::vector<std::pair<std::string, KeyPress>> keys{{"\x1b[B", Ext(scan::kDown)},
                                                              {"x", Key('x')},
-                                                             {"\x1bOP", Ext(59)},
-                                                             {"\x1b[15;2~", Ext(88)},
-                                                             {"\r", Key(13)},
+                                                             {"\x1bOP", F(1)},
+                                                             {"\x1b[15;2~", ShiftF(5)},
+                                                             {"\r", Key(code::kEnter)},
                                                              {"\xc3\xa9", Key(0x82)},
                                                              {"\x1b"
                                                               "a",
-                                                              Ext(30)},
-                                                             {"\x1b[1;5C", Ext(116)}};
+                                                              Alt('a')},
+                                                             {"\x1b[1;5C", Ext(scan::kCtrlRight)}};
     for (int i = 0; i < 1000; ++i) {
         const auto& [bytes, dosKey] = keys[static_cast<std::size_t>(i) % keys.size()];
         burst += bytes;
@@ -463,7 +472,9 @@ TEST(AltKey, LettersFollowTheKeyboardRows) {
     const std::vector<int> scans{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
                                  33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        EXPECT_EQ(AltKey(static_cast<std::uint8_t>(letters[i])), Ext(scans[i])) << letters[i];
+        EXPECT_EQ(AltKey(static_cast<std::uint8_t>(letters[i])),
+                  ExtendedKey(static_cast<std::uint8_t>(scans[i])))
+            << letters[i];
     }
     EXPECT_EQ(AltKey('!'), std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "console/terminfo.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::console {
 namespace {
@@ -171,11 +172,7 @@ TEST(Terminfo, EntriesOfTheTerminalsWeMeet) {
 }
 
 TEST(Terminfo, BracketedPasteIsAskedOfEveryTerminalThatMayHaveIt) {
-    struct Case {
-        const char* term;
-        bool paste;
-    };
-    const std::vector<Case> cases{
+    const std::vector<testing::Case<const char*, bool>> cases{
         {"xterm-256color", true},  // offered by the entry
         {"mlterm", true},
         {"tmux-256color", true},
@@ -190,10 +187,10 @@ TEST(Terminfo, BracketedPasteIsAskedOfEveryTerminalThatMayHaveIt) {
         {"vt220", false},
     };
     for (const auto& c : cases) {
-        const auto entry = LoadTerminfo(c.term);
-        ASSERT_TRUE(entry) << c.term << ": not in terminfo";
-        EXPECT_EQ(entry->pasteOn, c.paste ? "\x1b[?2004h" : "") << c.term;
-        EXPECT_EQ(entry->pasteOff, c.paste ? "\x1b[?2004l" : "") << c.term;
+        const auto entry = LoadTerminfo(c.input);
+        ASSERT_TRUE(entry) << c.input << ": not in terminfo";
+        EXPECT_EQ(entry->pasteOn, c.expected ? "\x1b[?2004h" : "") << c.input;
+        EXPECT_EQ(entry->pasteOff, c.expected ? "\x1b[?2004l" : "") << c.input;
     }
     // A terminal terminfo does not know is taken for one like xterm.
     EXPECT_EQ(AssumedAnsiTerminal("kestravon-ansi").pasteOn, "\x1b[?2004h");

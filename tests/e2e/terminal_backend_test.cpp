@@ -21,6 +21,7 @@
 #include "tests/e2e/probe/probe_screen.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/vterm_pty.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::e2e {
 namespace {
@@ -431,25 +432,20 @@ TEST(TerminalRestore, ATerminalClosedUnderTheProgramEndsIt) {
 }
 
 TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
-    struct Case {
-        const char* what;
-        std::map<std::string, std::string> env;
-        std::string message;
-    };
-    const std::vector<Case> cases{
+    const std::vector<testing::NamedCase<std::map<std::string, std::string>, std::string>> cases{
         {"TERM unset", TerminalEnvironment(""), "TERM is not set"},
         {"dumb", TerminalEnvironment("dumb"), "the terminal \"dumb\" cannot place the cursor"},
     };
     for (const auto& c : cases) {
-        ProbeRun run(c.env);
+        ProbeRun run(c.input);
         const auto status = run.Terminal().WaitForExit();
-        ASSERT_TRUE(status) << c.what;
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.what;
-        EXPECT_NE(run.Terminal().Written().find(c.message), std::string::npos)
-            << c.what << ": " << run.Terminal().Written();
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << c.name;
+        EXPECT_NE(run.Terminal().Written().find(c.expected), std::string::npos)
+            << c.name << ": " << run.Terminal().Written();
         // Not a byte of set-up: no mode switched, so nothing to put back.
-        EXPECT_EQ(run.Terminal().Written().find("\x1b"), std::string::npos) << c.what;
-        EXPECT_TRUE(TerminalSettingsRestored(run.Terminal().MasterFd())) << c.what;
+        EXPECT_EQ(run.Terminal().Written().find("\x1b"), std::string::npos) << c.name;
+        EXPECT_TRUE(TerminalSettingsRestored(run.Terminal().MasterFd())) << c.name;
     }
 }
 

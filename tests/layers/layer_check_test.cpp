@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/table_case.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::layers {
@@ -97,12 +98,7 @@ TEST(LayerCheckTest, ATreeThatKeepsItsLayersPasses) {
 }
 
 TEST(LayerCheckTest, EachCrossingIsNamedWithItsFileLineAndArrow) {
-    struct Case {
-        const char* what;
-        Files changed;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
+    const testing::NamedCase<Files, std::vector<std::string>> cases[] = {
         {"the shell includes the program",
          {{"shell/menu.cpp", "#include \"shell/menu.h\"\n#include \"app/options.h\"\n"}},
          {"shell/menu.cpp:2: #include \"app/options.h\" breaks \"shell -> console, console_png\" "
@@ -167,11 +163,11 @@ TEST(LayerCheckTest, EachCrossingIsNamedWithItsFileLineAndArrow) {
     };
     for (const auto& c : cases) {
         Files files = KeptLayers();
-        for (const auto& [name, text] : c.changed) files[name] = text;
+        for (const auto& [name, text] : c.input) files[name] = text;
         const auto problems = CheckTree(files);
         for (const auto& expected : c.expected) {
             EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end())
-                << c.what << ": expected\n  " << expected << "\namong\n"
+                << c.name << ": expected\n  " << expected << "\namong\n"
                 << Joined(problems);
         }
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The checks of make lint on fixtures of their own: each passes the well-kept file and
 # refuses its fault, naming the file and, for names, every name against the rule and no
-# field of the design's records.
+# field of the design's records; for comments, each function named that the code lacks.
 #   lint_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir="$1"
@@ -41,5 +41,18 @@ for kind_and_name in "constexpr variable 'maxRows'" "enum constant 'Light'" \
 done
 grep -q "'FrameColor'" <<<"$output" && fail "check-names refused the design's FrameColor"
 
-[ "$failures" -eq 0 ] && echo "the format and naming checks refuse their faults and pass the rest"
+run "$source_dir/.ci/check-comment-names" "$fixtures/well_kept.cpp"
+[ "$status" -eq 0 ] || fail "check-comment-names refused well_kept.cpp ($status): $output"
+
+run "$source_dir/.ci/check-comment-names" "$fixtures/stale_comment.cpp"
+[ "$status" -eq 1 ] || fail "check-comment-names passed stale comments ($status): $output"
+for stale in "8: the comment names Refresh()" "15: the comment names Redraw()"; do
+    grep -q "stale_comment.cpp:$stale" <<<"$output" ||
+        fail "check-comment-names did not name $stale: $output"
+done
+for live in "Paint()" "Erase()" "Gone()"; do
+    grep -q "names $live" <<<"$output" && fail "check-comment-names refused $live: $output"
+done
+
+[ "$failures" -eq 0 ] && echo "the format, naming and comment checks refuse their faults and pass the rest"
 exit $((failures > 0))

@@ -171,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"<Right><Left>", 1, 1}, MoveCase{"<PgDn>", 69, 33},
                       MoveCase{"<PgDn><PgDn>", 1, 1}, MoveCase{"<PgUp>", 100, 33},
                       MoveCase{"<End><PgUp>", 32, 1}, MoveCase{"<End><Up><Right>", 1, 1},
-                      MoveCase{"<F5><Ins>-", 1, 1}, MoveCase{"<Down><Tab><Enter><Esc>*", 2, 1}));
+                      MoveCase{"<F5><Ins>-", 1, 1}, MoveCase{"<Down><Tab><Enter><Esc>*", 2, 1},
+                      // The browser reads the scan code apart: 27 there is no key of its own.
+                      MoveCase{"<Down><#0-27><Down>", 3, 1}));
 
 TEST(LookupBrowser, ZipPrefixesPageBy136) {
     LookupHarness h;

@@ -21,7 +21,7 @@ namespace {
 // bytes now and then past the field's capacity; a partial record at the end when asked.
 std::vector<std::uint8_t> RandomIndexBytes(LookupKind kind, int records, bool partialTail,
                                            unsigned seed) {
-    const std::size_t size = LookupFileOf(kind).recordSize;
+    const std::size_t size = FactsOf(kind).recordSize;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> letter(0, 5);
@@ -62,13 +62,13 @@ TEST(LookupIndex, BlockReadsAndTheJumpAgreeWithReadingRecordByRecord) {
     for (const Case& c : cases) {
         testing::FixtureCatalog catalog;
         catalog.WriteBytes(
-            LookupFileOf(c.kind).name,
+            FactsOf(c.kind).fileName,
             RandomIndexBytes(c.kind, c.records, c.partialTail, static_cast<unsigned>(c.records)));
         auto index = LookupIndex::OpenLookup(console::CatalogDir(catalog.Dir()), c.kind);
         ASSERT_TRUE(index);
         ASSERT_EQ(index->LookupCount(), c.records);
         const std::string label =
-            std::string(LookupFileOf(c.kind).name) + " of " + std::to_string(c.records);
+            std::string(FactsOf(c.kind).fileName) + " of " + std::to_string(c.records);
 
         // In sequence from any record, the same as each record read by its number.
         std::vector<std::string> byNumber;

@@ -72,9 +72,9 @@ TEST(LookupRecordsTest, ZipIndexIsSignedLittleEndian) {
 }
 
 TEST(LookupKindTest, FilesAndRecordCounts) {
-    EXPECT_EQ(LookupFileOf(LookupKind::kPartNumber).name, "self.ref");
-    EXPECT_EQ(LookupFileOf(LookupKind::kCrossReference).recordSize, 45u);
-    EXPECT_EQ(LookupFileOf(LookupKind::kZipCode).name, "zipindex.dat");
+    EXPECT_EQ(FactsOf(LookupKind::kPartNumber).fileName, "self.ref");
+    EXPECT_EQ(FactsOf(LookupKind::kCrossReference).recordSize, 45u);
+    EXPECT_EQ(FactsOf(LookupKind::kZipCode).fileName, "zipindex.dat");
     EXPECT_EQ(LookupKindFromByte(2), LookupKind::kCrossReference);
     EXPECT_FALSE(LookupKindFromByte(0));
     EXPECT_FALSE(LookupKindFromByte(4));

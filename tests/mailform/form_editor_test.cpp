@@ -51,6 +51,7 @@ TEST(EditFormFields, KeysAndTheEntriesTheyLeave) {
          "ab<Enter><BS><BS>c<Esc>",
          {"ac", "", ""}},
         {"Left is Backspace", "ab<Left>c<Esc>", {"ac", "", ""}},
+        {"an extended key whose second code is 27 ends like Esc", "a<#0-27>", {"a", "", ""}},
         {"Right appends spaces, trimmed on leaving",
          "a<Right><Right>b<Enter><Right><Right><Enter><Esc>",
          {"a  b", "", ""}},

@@ -273,6 +273,8 @@ TEST_F(FormKeys, EscDuringAnEditLeavesTheFormForTheMechanicalInquiry) {
 
 TEST_F(FormKeys, EscOnTheFormAndOnTheMechanicalScreenEndsTheInquiry) {
     testing::RunScreen(h, "<Esc><Esc>", [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
+    // An extended key whose second code is 27 acts like Esc on both.
+    testing::RunScreen(h, "<#0-27><#0-27>", [&] { ElectricalInquiry(h.program, "CCLSSLBS"); });
     testing::RunScreen(h, "", [&] { ElectricalInquiry(h.program, ""); });  // nothing to open
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/selection/selection_fixture.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::selection {
 namespace {
@@ -10,12 +11,7 @@ namespace {
 using Codes = std::vector<std::string>;
 
 TEST(OrderMechanicalCodes, OrdersByteByByteWithXRules) {
-    struct Case {
-        const char* what;
-        Codes in;
-        Codes out;
-    };
-    const Case cases[] = {
+    const testing::NamedCase<Codes, Codes> cases[] = {
         {"plain order, a proper prefix first",
          {"MCLSMGBS", "CCLSSLBT", "CCLSSLB", "CCLSSLBS"},
          {"CCLSSLB", "CCLSSLBS", "CCLSSLBT", "MCLSMGBS"}},
@@ -30,10 +26,10 @@ TEST(OrderMechanicalCodes, OrdersByteByByteWithXRules) {
         {"only codes with X: nothing left", {"CXLSSLBT", "MXLSSLBT"}, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Codes codes = c.in;
+        SCOPED_TRACE(c.name);
+        Codes codes = c.input;
         OrderMechanicalCodes(codes);
-        EXPECT_EQ(codes, c.out);
+        EXPECT_EQ(codes, c.expected);
     }
 }
 

@@ -96,6 +96,7 @@ TEST_F(MechanicalScreen, ReturnsTheCodeOnceTheLastLetterIsSet) {
 TEST_F(MechanicalScreen, EscAndUpAtTheFirstRow) {
     EXPECT_EQ(Run("<Up><Esc>"), "");
     EXPECT_EQ(Run("<Left><Left><Esc>"), "");
+    EXPECT_EQ(Run("<Left><#0-27>"), "");  // an extended key whose second code is 27
     RunOpen("<Up>");
     EXPECT_EQ(Indicator(h, 1), kOpen);
     EXPECT_EQ(h.Attr(20, 6), 0x0B);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "tests/support/table_case.h"
+
 namespace kestravon::selection {
 namespace {
 
@@ -71,22 +73,18 @@ TEST(Real6Test, ExponentZeroIsZeroWhateverTheFraction) {
 }
 
 TEST(Real6Test, ParsesTheTextForms) {
-    struct Case {
-        const char* text;
-        std::optional<double> value;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, std::optional<double>> cases[] = {
         {"0", 0.0},  {"000.000", 0.0}, {"-0", 0.0},       {"47", 47.0},   {"+2.5", 2.5},
         {".5", 0.5}, {"5.", 5.0},      {"4.7e3", 4700.0}, {"47E-1", 4.7}, {"1e6", 1e6},
         {"", {}},    {"-", {}},        {".", {}},         {"1.2.3", {}},  {"12a", {}},
         {"1e", {}},  {" 1", {}},       {"1 ", {}},        {"1e+", {}},    {"0x10", {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto parsed = Real6::ParseDecimal(c.text);
-        ASSERT_EQ(parsed.has_value(), c.value.has_value());
+        SCOPED_TRACE(c.input);
+        const auto parsed = Real6::ParseDecimal(c.input);
+        ASSERT_EQ(parsed.has_value(), c.expected.has_value());
         if (parsed) {
-            EXPECT_EQ(parsed->ToDouble(), Real6::FromDouble(*c.value).ToDouble());
+            EXPECT_EQ(parsed->ToDouble(), Real6::FromDouble(*c.expected).ToDouble());
         }
     }
 }

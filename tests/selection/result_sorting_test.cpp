@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/selection/results_fixture.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::testing {
 namespace {
@@ -124,16 +125,13 @@ TEST(ResultSorting, PartsWithEqualKeysKeepTheOrderTheyWereFoundIn) {
 }
 
 TEST(ResultSorting, MenuChoicesSortTheListAndShowItAgainFromTheTop) {
-    struct Case {
-        const char* keys;
-        std::vector<std::string> order;
-    } const cases[] = {
+    const testing::Case<const char*, std::vector<std::string>> cases[] = {
         // Item 3 then the second menu's item 3: parameters 3 (TC) and 4 (Power).
         {"<F5><Down><Down><Enter><Down><Down><Enter>", {"D", "B", "C", "A", "E"}},
         // Item 5 then NONE: parameter 5 (Turns) alone.
         {"<F5><End><Enter><End><Enter>", {"E", "D", "C", "B", "A"}},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         ResultsHarness h;
         h.SetParts({
             Part("A", {1, 1, 200, 0.5, 50}),
@@ -142,10 +140,10 @@ TEST(ResultSorting, MenuChoicesSortTheListAndShowItAgainFromTheTop) {
             Part("D", {4, 1, 100, 0.25, 20}),
             Part("E", {5, 1, 300, 0.5, 10}),
         });
-        h.BrowseUntilOut(c.keys);
-        EXPECT_EQ(Models(h.state), c.order) << c.keys;
+        h.BrowseUntilOut(c.input);
+        EXPECT_EQ(Models(h.state), c.expected) << c.input;
         for (int n = 1; n <= 5; ++n) {
-            EXPECT_EQ(Cells(h.Row(4 + n), 2, 1), c.order[static_cast<std::size_t>(n - 1)]);
+            EXPECT_EQ(Cells(h.Row(4 + n), 2, 1), c.expected[static_cast<std::size_t>(n - 1)]);
         }
     }
 }
@@ -205,19 +203,16 @@ std::vector<std::string> ProgressFrames(const ResultsHarness& h) {
 TEST(ResultSorting, ProgressFiguresOfTwoAndFourParts) {
     const std::string full(10, '\xB1');
     const std::string sixOfTen = std::string(6, '\xB1') + std::string(4, '\xB0');
-    struct Case {
-        int parts;
-        std::vector<std::string> figures;
-    } const cases[] = {
+    const testing::Case<int, std::vector<std::string>> cases[] = {
         {2, {"100.0% " + full}},
         {4, {" 50.0% " + sixOfTen, "100.0% " + full}},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         ResultsHarness h;
-        h.SetParts(NumberedParts(c.parts));
+        h.SetParts(NumberedParts(c.input));
         h.backend.SetClockStepMs(30);  // every update is worth a frame
         h.BrowseUntilOut("<F5><Enter><Enter>");
-        EXPECT_EQ(ProgressFrames(h), c.figures) << c.parts << " parts";
+        EXPECT_EQ(ProgressFrames(h), c.expected) << c.input << " parts";
         // The notice's own text was up with the figures, in bright white on its black.
         const auto& frames = h.backend.Frames();
         for (const auto& frame : frames) {

@@ -4,6 +4,7 @@
 
 #include "shell/help.h"
 #include "tests/shell/shell_harness.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::shell {
 namespace {
@@ -28,8 +29,8 @@ void WriteMenus(ShellHarness& h) {
     LoadHelpPages(h.program);
 }
 
-// Runs menu m with a script; returns the selection the panel shows afterwards by the
-// highlighted row (boxed menus) or nullopt when the menu closed.
+// Runs menu m with a script until the menu returns or the script runs dry; the program
+// must not end.
 void RunMenu(ShellHarness& h, int m, std::string_view keys) {
     h.backend.Type(keys);
     try {
@@ -60,27 +61,19 @@ TEST(LoadMenus, DocumentNameLinesAreCutToTwelveCharacters) {
 }
 
 TEST(RunMenu, HotkeysMoveToTheNextItemWithThatFirstCharacter) {
-    struct Case {
-        const char* keys;
-        int selected;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, int> cases[] = {
         {"P", 2}, {"PP", 1}, {"E", 3}, {"p", 2}, {"pp", 1}, {"PE", 3}, {"X", 1}, {"D", 4},
     };
     for (const auto& c : cases) {
         ShellHarness h;
         WriteMenus(h);
-        RunMenu(h, 2, c.keys);
-        EXPECT_EQ(HighlightedItem(h, 2), c.selected) << c.keys;
+        RunMenu(h, 2, c.input);
+        EXPECT_EQ(HighlightedItem(h, 2), c.expected) << c.input;
     }
 }
 
 TEST(RunMenu, CursorKeysWrapAndPagingKeysGoToTheEnds) {
-    struct Case {
-        const char* keys;
-        int selected;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, int> cases[] = {
         {"<Up>", 4},           {"<Left>", 4},      {"<End><Down>", 1}, {"<End><Right>", 1},
         {"<PgDn>", 4},         {"<End><PgUp>", 1}, {"<End><Home>", 1}, {"<Down><Down>", 3},
         {"<Down><Up><Up>", 4}, {"<F5>", 1},
@@ -88,8 +81,8 @@ TEST(RunMenu, CursorKeysWrapAndPagingKeysGoToTheEnds) {
     for (const auto& c : cases) {
         ShellHarness h;
         WriteMenus(h);
-        RunMenu(h, 2, c.keys);
-        EXPECT_EQ(HighlightedItem(h, 2), c.selected) << c.keys;
+        RunMenu(h, 2, c.input);
+        EXPECT_EQ(HighlightedItem(h, 2), c.expected) << c.input;
     }
 }
 
@@ -99,6 +92,10 @@ TEST(RunMenu, EscInASubmenuRestoresTheScreenExactlyAndTheParentKeepsItsSelection
     h.console.Screen().GotoXy(1, 20);
     h.console.Screen().Write("background text");
     const auto before = h.console.Screen().ReadBlock();
+    // An extended key whose second code is 27 closes a menu like Esc.
+    h.backend.Type("<Down><Down><Down><Enter><#0-27><#0-27>");
+    RunMenu(h.program, 2);
+    EXPECT_EQ(h.console.Screen().ReadBlock(), before);
     h.backend.Type("<Down><Down><Down><Enter><Esc><Esc>");  // into "Deeper", out, out
     RunMenu(h.program, 2);
     EXPECT_EQ(h.console.Screen().ReadBlock(), before);

@@ -13,6 +13,7 @@
 #include "shell/pictures.h"
 #include "tests/shell/shell_harness.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::shell {
 namespace {
@@ -69,21 +70,17 @@ struct ProgramRun {
 };
 
 TEST(MonochromeArgument, AnyArgumentBeginningWithM) {
-    struct Case {
-        std::vector<std::string_view> arguments;
-        bool force;
-    };
-    const Case cases[] = {
+    const testing::Case<std::vector<std::string_view>, bool> cases[] = {
         {{"m"}, true},   {{"M"}, true},   {{"mono"}, true}, {{"Monochrome"}, true},
         {{"/m"}, false}, {{"-m"}, false}, {{"am"}, false},  {{"x", "m"}, true},
         {{}, false},     {{""}, false},
     };
     for (const auto& c : cases) {
         testing::ShellHarness h;
-        h.program.display.ForceMono = !c.force;  // InitDisplayMode sets it either way
-        InitDisplayMode(h.program, c.arguments);
-        EXPECT_EQ(h.program.display.ForceMono, c.force)
-            << (c.arguments.empty() ? "(none)" : c.arguments.back());
+        h.program.display.ForceMono = !c.expected;  // InitDisplayMode sets it either way
+        InitDisplayMode(h.program, c.input);
+        EXPECT_EQ(h.program.display.ForceMono, c.expected)
+            << (c.input.empty() ? "(none)" : c.input.back());
         EXPECT_FALSE(h.program.display.MonoDisplay);
     }
     testing::ShellHarness mono(true);
@@ -132,11 +129,7 @@ TEST(OpeningSequence, MonochromeShowsNoPictureAndUsesTheMonochromeAttributes) {
 }
 
 TEST(AcceptTerms, OnlyF7AcceptsAndKeysTypedDuringTheNoticeAreDiscarded) {
-    struct Case {
-        const char* keys;
-        bool accepted;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, bool> cases[] = {
         {"xy<F7>", true},
         {"xy<S-F7>", false},
         {"xy<A-F7>", false},
@@ -147,13 +140,13 @@ TEST(AcceptTerms, OnlyF7AcceptsAndKeysTypedDuringTheNoticeAreDiscarded) {
         {"xy{<F7>a}", true},
     };
     for (const auto& c : cases) {
-        ProgramRun run(c.keys);
+        ProgramRun run(c.input);
         run.Go();
-        if (c.accepted) {
-            EXPECT_TRUE(run.exit.outOfKeys) << c.keys;
+        if (c.expected) {
+            EXPECT_TRUE(run.exit.outOfKeys) << c.input;
         } else {
-            EXPECT_FALSE(run.exit.outOfKeys) << c.keys;
-            EXPECT_EQ(run.exit.code, 0) << c.keys;
+            EXPECT_FALSE(run.exit.outOfKeys) << c.input;
+            EXPECT_EQ(run.exit.code, 0) << c.input;
         }
     }
     // F7 typed ahead while the notice was shown does not answer the prompt.

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "tests/support/table_case.h"
+
 namespace kestravon::sources {
 namespace {
 
@@ -15,11 +17,7 @@ std::string Compile(std::string_view source, Diagnostics& all) {
 }
 
 TEST(DocumentMarkupTest, Markup) {
-    struct Case {
-        const char* source;
-        std::string bytes;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, std::string> cases[] = {
         {"Hello\n", "Hello\r\n\x1A"},
         {"Hello", "Hello\x1A"},
         {"*New *Pro are", "\xDFNew \xDFPro are\x1A"},
@@ -38,8 +36,8 @@ TEST(DocumentMarkupTest, Markup) {
     };
     for (const auto& c : cases) {
         Diagnostics all;
-        EXPECT_EQ(Compile(c.source, all), c.bytes) << c.source;
-        EXPECT_FALSE(all.HasErrors()) << c.source;
+        EXPECT_EQ(Compile(c.input, all), c.expected) << c.input;
+        EXPECT_FALSE(all.HasErrors()) << c.input;
     }
 }
 
@@ -47,6 +45,7 @@ TEST(DocumentMarkupTest, RefusedWithTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"ok\n\\end\nmore", "line 2: text after \\end, which ends the document"},
         {"ok\n\\q", "line 2: unknown markup \"\\q\""},
+        {"\\pge", "write \\\\ for a backslash (markup: \\page \\end \\bell \\bs \\xHH)"},
         {"a → b", "line 1: \"→\" is byte 0x1A, the end of the text in a document"},
         {"\n\n• item",
          "line 3: \"•\" is byte 0x07, the bell in a document: write \\bell (or \\x07"},

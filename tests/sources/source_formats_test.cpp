@@ -7,6 +7,7 @@
 #include "sources/csv.h"
 #include "sources/quantity.h"
 #include "sources/quoted_string.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::sources {
 namespace {
@@ -51,14 +52,15 @@ TEST(CsvTest, ProblemsAreReportedAtTheirLine) {
 TEST(CsvTest, TableByHeader) {
     Diagnostics all;
     FileDiagnostics d(all, "t.csv");
-    const auto table = ReadCsvTable("b,a\n2,1\n3\n", {"a", "b"}, d);
+    const std::vector<std::string_view> columns{"a", "b"};
+    const auto table = ReadCsvTable("b,a\n2,1\n3\n", columns, d);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rows.size(), 1u);
     EXPECT_EQ(table->rows[0].fields, (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(all.Mentions("line 3: 1 field where the header has 2"));
     Diagnostics wrong;
     FileDiagnostics w(wrong, "t.csv");
-    EXPECT_FALSE(ReadCsvTable("a,c\n", {"a", "b"}, w));
+    EXPECT_FALSE(ReadCsvTable("a,c\n", columns, w));
     EXPECT_TRUE(wrong.Mentions("line 1: the header row must name the columns a,b"));
 }
 
@@ -173,11 +175,7 @@ TEST(QuantityTest, FormattedBackExactly) {
 }
 
 TEST(QuantityTest, Availability) {
-    struct Case {
-        const char* text;
-        std::optional<std::uint32_t> mask;
-    };
-    const Case cases[] = {
+    const testing::Case<const char*, std::optional<std::uint32_t>> cases[] = {
         {"", 0u},
         {"10", 1u},
         {"10 20 5M", 0x80003u},
@@ -191,11 +189,11 @@ TEST(QuantityTest, Availability) {
         {"abc", std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto result = ParseAvailability(c.text);
-        ASSERT_EQ(result.mask.has_value(), c.mask.has_value()) << result.error;
-        if (c.mask) {
-            EXPECT_EQ(selection::MaskFromReal6(*result.mask), *c.mask);
+        SCOPED_TRACE(c.input);
+        const auto result = ParseAvailability(c.input);
+        ASSERT_EQ(result.mask.has_value(), c.expected.has_value()) << result.error;
+        if (c.expected) {
+            EXPECT_EQ(selection::MaskFromReal6(*result.mask), *c.expected);
         }
     }
     EXPECT_EQ(FormatAvailability(selection::MaskToReal6(0x3FFFFu)), "10-1M");

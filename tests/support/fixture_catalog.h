@@ -36,7 +36,7 @@ class FixtureCatalog {
     }
     void Remove(std::string_view name) const { std::filesystem::remove(Dir() / std::string(name)); }
 
-    // Records of any type with a serialise(), one after the other.
+    // Records of any type with a Serialise(), one after the other.
     template <typename Record>
     void WriteRecords(std::string_view name, const std::vector<Record>& records) const {
         std::vector<std::uint8_t> bytes;

@@ -61,8 +61,8 @@ inline std::string StuckCommand(const std::filesystem::path& pids, bool ignoreTe
            "; sleep 3600 & echo $! >> " + file + "; wait";
 }
 
-// Gives the job up as soon as done() holds (and after 20 s of real time in any case, so a
-// test that goes wrong ends); asks counts the questions.
+// Gives the job up as soon as done gives true (and after 20 s of real time in any case,
+// so a test that goes wrong ends); asks counts the questions.
 struct GiveUpWhen : console::PrinterWait {
     explicit GiveUpWhen(std::function<bool()> done) : done_(std::move(done)) {}
     void Begin() override { startMs_ = console::MonotonicMs(); }

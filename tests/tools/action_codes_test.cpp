@@ -1,6 +1,8 @@
-#include "tools/action_codes.h"
+#include "shell/action_codes.h"
 
 #include <gtest/gtest.h>
+
+#include "tools/action_codes.h"
 
 namespace kestravon::tools {
 namespace {
@@ -24,14 +26,14 @@ TEST(ActionCodesTest, EveryCodeHasATextThatReadsBack) {
          {"submenu 0", "submenu 26", "help", "code 256", "choice 50", "Quit", ""}) {
         EXPECT_FALSE(ParseAction(bad)) << bad;
     }
-    EXPECT_EQ(DecodeAction(30).kind, ActionKind::kDocument);
-    EXPECT_EQ(DecodeAction(30).target, 5);
-    EXPECT_EQ(DecodeAction(77).target, 2);
+    EXPECT_EQ(shell::DecodeAction(30).kind, shell::ActionKind::kDocument);
+    EXPECT_EQ(shell::DecodeAction(30).target, 5);
+    EXPECT_EQ(shell::DecodeAction(77).target, 2);
     // Codes 79-100 start the browser for kinds it has no file for.
-    EXPECT_EQ(DecodeAction(90).kind, ActionKind::kLookup);
-    EXPECT_EQ(DecodeAction(90).target, 15);
+    EXPECT_EQ(shell::DecodeAction(90).kind, shell::ActionKind::kLookup);
+    EXPECT_EQ(shell::DecodeAction(90).target, 15);
     EXPECT_EQ(ActionText(90), "code 90");
-    EXPECT_EQ(DecodeAction(60).kind, ActionKind::kNone);
+    EXPECT_EQ(shell::DecodeAction(60).kind, shell::ActionKind::kNone);
 }
 
 }  // namespace
