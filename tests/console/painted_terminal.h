@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,12 +18,22 @@ namespace kestravon::console {
 
 class PaintedTerminal {
   public:
-    PaintedTerminal() : vterm_(vterm_new(kRows, kColumns), vterm_free) {
+    // A terminal of the screen's size, or of another.
+    explicit PaintedTerminal(int columns = kColumns, int rows = kRows)
+        : columns_(columns), rows_(rows), vterm_(vterm_new(rows, columns), vterm_free) {
         vterm_set_utf8(vterm_.get(), 1);
         screen_ = vterm_obtain_screen(vterm_.get());
         vterm_screen_reset(screen_, 1);
         // What the terminal back-end sets up: no auto-wrap.
         Feed("\x1b[?7l");
+    }
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    // The window resized: what it showed stays where it fits.
+    void Resize(int columns, int rows) {
+        columns_ = columns;
+        rows_ = rows;
+        vterm_set_size(vterm_.get(), rows, columns);
     }
     void Feed(const std::string& bytes) {
         vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
@@ -36,6 +47,12 @@ class PaintedTerminal {
         const VTermScreenCell shown = CellAt(column, row);
         return shown.chars[0] == 0 ? U' ' : static_cast<char32_t>(shown.chars[0]);
     }
+    // The colour as 0xRRGGBB, an indexed one in libvterm's palette.
+    std::uint32_t RgbOf(VTermColor colour) const {
+        vterm_screen_convert_color_to_rgb(screen_, &colour);
+        return static_cast<std::uint32_t>(colour.rgb.red) << 16 |
+               static_cast<std::uint32_t>(colour.rgb.green) << 8 | colour.rgb.blue;
+    }
     // Background colour index as libvterm holds it (indexed colours in ANSI-16 mode).
     int Background(int column, int row) const {
         const VTermScreenCell shown = CellAt(column, row);
@@ -43,6 +60,8 @@ class PaintedTerminal {
     }
 
   private:
+    int columns_;
+    int rows_;
     std::unique_ptr<VTerm, decltype(&vterm_free)> vterm_;
     VTermScreen* screen_ = nullptr;
 };
