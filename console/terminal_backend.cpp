@@ -192,6 +192,7 @@ void TerminalBackend::Redraw() {
         io_.DiscardInput();
         parser_.Reset();
     }
+    painter_.FitTo(size_.columns, size_.rows);
     painter_.Invalidate();
     if (picture_) {
         DrawPicture();
