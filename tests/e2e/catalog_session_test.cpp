@@ -15,6 +15,7 @@
 #include "console/headless_backend.h"
 #include "tests/console/painted_terminal.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
 // and screen 4.09 repeats none at all, which xterm's entry offers).
 struct FarEnd {
     const char* name;
-    const char* inside;  // what runs the program, inside the test's tmux
+    bool screen;  // run inside GNU screen, itself inside the test's tmux
 };
 
 void PrintTo(const FarEnd& c, std::ostream* os) { *os << c.name; }
@@ -166,14 +167,20 @@ class OverSshFrom : public ::testing::TestWithParam<FarEnd> {};
 
 TEST_P(OverSshFrom, TheStartUpShowsNothingAndTheScreensAreWhole) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    const bool screen = std::string(GetParam().name) == "screen";
+    const bool screen = GetParam().screen;
     if (screen && kestravon::testing::RunCommand("command -v screen").status != 0) {
         GTEST_SKIP() << "GNU screen is not installed";
     }
+    // screen with settings of its own only; when tmux goes it ends, with the program,
+    // rather than staying detached.
+    const kestravon::testing::TempDir settings("kestravon-screenrc-");
+    const std::filesystem::path screenrc = settings.Path() / "screenrc";
+    std::ofstream(screenrc) << "autodetach off\n";
+    const std::string inside = screen ? "env -u TMUX screen -q -c " + screenrc.string() : "";
     TmuxSession tmux;
     const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
     kestravon::testing::StartAtTheMenuBar(
-        tmux, "cd " + (binary / "catalog").string() + " && " + GetParam().inside +
+        tmux, "cd " + (binary / "catalog").string() + " && " + inside +
                   " env -u TMUX -u TMUX_PANE -u STY TERM=xterm-256color LANG=C.UTF-8 LC_ALL= "
                   "LC_CTYPE= ../kestravon");
     if (HasFatalFailure()) return;
@@ -208,9 +215,7 @@ TEST_P(OverSshFrom, TheStartUpShowsNothingAndTheScreensAreWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Multiplexers, OverSshFrom,
-    ::testing::Values(FarEnd{"tmux", ""},
-                      // GNU screen inside the test's tmux, with settings of its own only.
-                      FarEnd{"screen", "env -u TMUX screen -q -c /dev/null"}),
+    ::testing::Values(FarEnd{"tmux", false}, FarEnd{"screen", true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
