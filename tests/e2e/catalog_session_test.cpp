@@ -218,6 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FarEnd{"tmux", false}, FarEnd{"screen", true}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// What the README says of tmux's pastes: `paste-buffer -p` (tmux's own C-b ]) brackets the
+// text, so an Esc in it is no key and the rest is typed; `paste-buffer` alone does not, and
+// Esc O P in it is F1.
+TEST(CatalogSession, TmuxPastesBracketedWithPAndNotWithout) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession tmux;
+    StartTheSampleCatalog(tmux);
+    if (HasFatalFailure()) return;
+    tmux.Keys("m Enter Enter");
+    ASSERT_TRUE(tmux.WaitFor("Mail/Fax Information Form")) << tmux.Screen();
+    kestravon::testing::RunCommand(tmux.Tmux() +
+                                   " set-buffer -b text \"$(printf '12/22/26Ann\\033OPLee')\"");
+    kestravon::testing::RunCommand(tmux.Tmux() + " paste-buffer -p -b text -t main");
+    ASSERT_TRUE(tmux.WaitFor("Name: AnnOPLee")) << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find("Type your entries"), std::string::npos) << tmux.Screen();
+    // Without -p: F1, whose help page stays (a key after it in the paste would close it).
+    kestravon::testing::RunCommand(tmux.Tmux() +
+                                   " set-buffer -b keys \"$(printf 'Bo\\033OP')\"");
+    kestravon::testing::RunCommand(tmux.Tmux() + " paste-buffer -b keys -t main");
+    EXPECT_TRUE(tmux.WaitFor("Type your entries into the underlined fields")) << tmux.Screen();
+}
+
 TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
