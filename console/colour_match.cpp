@@ -137,7 +137,7 @@ Rgb NearestOfOrGrey(Rgb colour, std::span<const Rgb> colours) {
     if (own >= colours.size()) return grey;
     const Lab target = LabOf(colour);
     return Distance(target, LabOf(grey)) < Distance(target, LabOf(colours[own])) ? grey
-                                                                                  : colours[own];
+                                                                                 : colours[own];
 }
 
 void ColourMean::Add(Rgb colour, int count) {

@@ -237,8 +237,7 @@ std::string ScreenPainter::MoveOver(const ScreenModel& screen,
                                     const std::optional<CellPosition>& from,
                                     const std::optional<CellLook>& look, CellPosition to) const {
     std::string move = Move(from, to);
-    if (!from || !look || from->second != to.second || from->first < 1 ||
-        from->first >= to.first) {
+    if (!from || !look || from->second != to.second || from->first < 1 || from->first >= to.first) {
         return move;
     }
     std::string cells;

@@ -130,7 +130,8 @@ void TerminalBackend::Probe() {
     if (size.rows > 0 && size.pixelHeight > 0) cellHeight_ = size.pixelHeight / size.rows;
     if (!ShouldProbe(environment_)) return;
     ProbeReplies replies = Ask(kProbeQuery);
-    if (replies.complete && !replies.multiplexer) replies = FollowedBy(replies, Ask(kGraphicsQuery));
+    if (replies.complete && !replies.multiplexer)
+        replies = FollowedBy(replies, Ask(kGraphicsQuery));
     // Keys typed meanwhile are still keys; answers cut off by the time-out are dropped by
     // the key parser and drained at the end.
     io_.Unread(replies.rest);

@@ -243,15 +243,15 @@ TEST_F(VorlanPicture, EveryCellShowsThePicturesColoursOrAGrey) {
                             if (!allowed.empty()) seen.insert(ColourIndex(colour, !background));
                             if (!ok && ++wrongCells <= 12) {
                                 wrong << " " << column << "," << row
-                                      << (background ? " background " : " foreground ")
-                                      << std::hex << ColourIndex(colour, !background) << "/#"
+                                      << (background ? " background " : " foreground ") << std::hex
+                                      << ColourIndex(colour, !background) << "/#"
                                       << terminal.RgbOf(colour) << std::dec;
                             }
                         }
                     }
                 }
-                EXPECT_EQ(wrongCells, 0) << wrong.str() << " ... in " << d.name << ", " << columns << "x" << rows
-                                           << (spaces ? " in spaces" : " in blocks");
+                EXPECT_EQ(wrongCells, 0) << wrong.str() << " ... in " << d.name << ", " << columns
+                                         << "x" << rows << (spaces ? " in spaces" : " in blocks");
                 // The picture's own colours are all there.
                 if (!d.backgrounds.empty() && d.colours == 16) {
                     for (const int index : {0, 13, 14, 15}) EXPECT_EQ(seen.count(index), 1u);

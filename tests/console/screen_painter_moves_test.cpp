@@ -195,7 +195,7 @@ TEST(ScreenPainterMoves, InALargerWindowTheCellsAroundTheScreenStayBlank) {
     model.InsertLine();
     model.InsertLine();
     frames.emplace_back(model, CursorState{true, 3, 10});
-    const std::vector<std::pair<int, int>> windows{{100, 30}, {81, 26}, {110, 28},
+    const std::vector<std::pair<int, int>> windows{{100, 30}, {81, 26},  {110, 28},
                                                    {80, 30},  {120, 25}, {80, 25}};
     for (const ColourDepth depth :
          {ColourDepth::kAnsi16, ColourDepth::kAnsi8, ColourDepth::kMonochrome}) {

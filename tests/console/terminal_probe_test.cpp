@@ -50,10 +50,8 @@ TEST(ProbeReplies, TheSecondaryAttributesTellAMultiplexer) {
         bool multiplexer;
     };
     const std::vector<Case> cases{
-        {"tmux 3.3a", "\x1b[>84;0;0c", true},
-        {"GNU screen 4.09", "\x1b[>83;40900;0c", true},
-        {"xterm 379", "\x1b[>41;379;0c", false},
-        {"VTE 0.70", "\x1b[>65;7000;1c", false},
+        {"tmux 3.3a", "\x1b[>84;0;0c", true},    {"GNU screen 4.09", "\x1b[>83;40900;0c", true},
+        {"xterm 379", "\x1b[>41;379;0c", false}, {"VTE 0.70", "\x1b[>65;7000;1c", false},
         {"libvterm", "\x1b[>0;100;0c", false},
     };
     const TerminalEnvironment xterm{"xterm-256color", "", false, false};

@@ -213,10 +213,9 @@ TEST_P(OverSshFrom, TheStartUpShowsNothingAndTheScreensAreWhole) {
     EXPECT_EQ(tmux.ExitStatus(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Multiplexers, OverSshFrom,
-    ::testing::Values(FarEnd{"tmux", false}, FarEnd{"screen", true}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Multiplexers, OverSshFrom,
+                         ::testing::Values(FarEnd{"tmux", false}, FarEnd{"screen", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // What the README says of tmux's pastes: `paste-buffer -p` (tmux's own C-b ]) brackets the
 // text, so an Esc in it is no key and the rest is typed; `paste-buffer` alone does not, and
@@ -234,8 +233,7 @@ TEST(CatalogSession, TmuxPastesBracketedWithPAndNotWithout) {
     ASSERT_TRUE(tmux.WaitFor("Name: AnnOPLee")) << tmux.Screen();
     EXPECT_EQ(tmux.Screen().find("Type your entries"), std::string::npos) << tmux.Screen();
     // Without -p: F1, whose help page stays (a key after it in the paste would close it).
-    kestravon::testing::RunCommand(tmux.Tmux() +
-                                   " set-buffer -b keys \"$(printf 'Bo\\033OP')\"");
+    kestravon::testing::RunCommand(tmux.Tmux() + " set-buffer -b keys \"$(printf 'Bo\\033OP')\"");
     kestravon::testing::RunCommand(tmux.Tmux() + " paste-buffer -b keys -t main");
     EXPECT_TRUE(tmux.WaitFor("Type your entries into the underlined fields")) << tmux.Screen();
 }

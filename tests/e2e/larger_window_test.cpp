@@ -71,9 +71,14 @@ std::vector<Step> Tour() {
         {"<Space>", [](VtermPty& t) { t.Character(' '); }, "Press any key to continue"},
         {"<Space>", [](VtermPty& t) { t.Character(' '); }, "ENTER to choose, ESC to return"},
         {"<Up><Up><Up><Enter>",
-         [](VtermPty& t) { Keys(t, {VTERM_KEY_UP, VTERM_KEY_UP, VTERM_KEY_UP, VTERM_KEY_ENTER}); },
+         [](VtermPty& t) {
+             Keys(t, {VTERM_KEY_UP, VTERM_KEY_UP, VTERM_KEY_UP, VTERM_KEY_ENTER});
+         },
          "Parameter INQUIRY: Mechanical"},
-        {"<Esc><Esc>", [](VtermPty& t) { Keys(t, {VTERM_KEY_ESCAPE, VTERM_KEY_ESCAPE}); },
+        {"<Esc><Esc>",
+         [](VtermPty& t) {
+             Keys(t, {VTERM_KEY_ESCAPE, VTERM_KEY_ESCAPE});
+         },
          "Welcome to the KESTRAVON Catalog"},
         {"l<Enter><Enter>",
          [](VtermPty& t) {
@@ -81,7 +86,10 @@ std::vector<Step> Tour() {
              Keys(t, {VTERM_KEY_ENTER, VTERM_KEY_ENTER});
          },
          "INQUIRY by Part Number"},
-        {"<Esc><Esc>", [](VtermPty& t) { Keys(t, {VTERM_KEY_ESCAPE, VTERM_KEY_ESCAPE}); },
+        {"<Esc><Esc>",
+         [](VtermPty& t) {
+             Keys(t, {VTERM_KEY_ESCAPE, VTERM_KEY_ESCAPE});
+         },
          "Welcome to the KESTRAVON Catalog"},
         {"m<Enter><Enter>",
          [](VtermPty& t) {
@@ -91,7 +99,9 @@ std::vector<Step> Tour() {
          "Mail/Fax Information Form"},
         {"<Esc>", [](VtermPty& t) { Keys(t, {VTERM_KEY_ESCAPE}); }, "Print the Form"},
         {"<Down><Down><Enter>",
-         [](VtermPty& t) { Keys(t, {VTERM_KEY_DOWN, VTERM_KEY_DOWN, VTERM_KEY_ENTER}); },
+         [](VtermPty& t) {
+             Keys(t, {VTERM_KEY_DOWN, VTERM_KEY_DOWN, VTERM_KEY_ENTER});
+         },
          "ENTER to choose, ESC to return"},
         {"<Esc>", [](VtermPty& t) { Keys(t, {VTERM_KEY_ESCAPE}); },
          "Welcome to the KESTRAVON Catalog"},
@@ -180,11 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, ProgramInALargerWindow,
     ::testing::Values(
         // xterm's size in the reports, with back-colour erase.
-        WindowCase{"xterm100x30", TerminalEnvironment("xterm-256color"), ColourDepth::kAnsi16,
-                   {100, 30}},
+        WindowCase{
+            "xterm100x30", TerminalEnvironment("xterm-256color"), ColourDepth::kAnsi16, {100, 30}},
         // Konsole's default window, without back-colour erase in the entry.
-        WindowCase{"tmux110x28", TerminalEnvironment("tmux-256color"), ColourDepth::kAnsi16,
-                   {110, 28}},
+        WindowCase{
+            "tmux110x28", TerminalEnvironment("tmux-256color"), ColourDepth::kAnsi16, {110, 28}},
         // 80 x 25 grown at the notice, shrunk at the menu, grown again in the form, and
         // one column and row more than the screen at the end.
         WindowCase{"xtermResized",
@@ -193,12 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {80, 25},
                    {{0, {100, 30}}, {2, {90, 27}}, {8, {82, 25}}, {17, {132, 43}}, {20, {81, 26}}}},
         WindowCase{"screen100x30", TerminalEnvironment("screen"), ColourDepth::kAnsi8, {100, 30}},
-        WindowCase{"truecolour100x30", TerminalEnvironment("xterm-256color", "truecolor"),
-                   ColourDepth::kTrueColour, {100, 30}},
+        WindowCase{"truecolour100x30",
+                   TerminalEnvironment("xterm-256color", "truecolor"),
+                   ColourDepth::kTrueColour,
+                   {100, 30}},
         WindowCase{"linux120x40", TerminalEnvironment("linux"), ColourDepth::kAnsi8, {120, 40}},
         // Reverse video and bold in place of colours.
-        WindowCase{"monochrome100x30", TerminalEnvironment("xterm-256color", "", "1"),
-                   ColourDepth::kMonochrome, {100, 30}}),
+        WindowCase{"monochrome100x30",
+                   TerminalEnvironment("xterm-256color", "", "1"),
+                   ColourDepth::kMonochrome,
+                   {100, 30}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // At 100 x 30 the screen's top-left cell is the window's column 11, row 3: the title line
@@ -209,16 +223,18 @@ TEST(ProgramInALargerWindowPlace, TheTitleLineStandsTenColumnsInAndTwoRowsDown) 
         TerminalEnvironment("xterm-256color"), 100, 30);
     ASSERT_TRUE(terminal.WaitFor([&] { return testing::PictureShown(terminal); }, kWaitMs));
     terminal.Character('x');
-    ASSERT_TRUE(terminal.WaitFor([&] { return testing::ScreenShows(terminal, "NOTICE", 30); },
-                                 kWaitMs));
+    ASSERT_TRUE(
+        terminal.WaitFor([&] { return testing::ScreenShows(terminal, "NOTICE", 30); }, kWaitMs));
     terminal.Character(' ');
-    ASSERT_TRUE(terminal.WaitFor(
-        [&] { return testing::ScreenShows(terminal, "Press [F7]", 30); }, kWaitMs));
+    ASSERT_TRUE(terminal.WaitFor([&] { return testing::ScreenShows(terminal, "Press [F7]", 30); },
+                                 kWaitMs));
     terminal.FunctionKey(7);
     const std::string title =
         "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990";
     ASSERT_TRUE(terminal.WaitFor(
-        [&] { return terminal.RowText(3).substr(0, 10 + title.size()) == std::string(10, ' ') + title; },
+        [&] {
+            return terminal.RowText(3).substr(0, 10 + title.size()) == std::string(10, ' ') + title;
+        },
         kWaitMs))
         << WindowText(terminal);
     for (const int row : {1, 2, 28, 29, 30}) {

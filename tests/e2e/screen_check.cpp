@@ -85,9 +85,9 @@ using console::ColourDepth;
     const console::ScreenPlacement placement = PlacementOf(terminal);
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
-            auto result = CellMatches(terminal, column + placement.columnOffset,
-                                      row + placement.rowOffset, model.CellAt(column, row),
-                                      depth, ascii);
+            auto result =
+                CellMatches(terminal, column + placement.columnOffset, row + placement.rowOffset,
+                            model.CellAt(column, row), depth, ascii);
             if (!result) return result;
         }
     }

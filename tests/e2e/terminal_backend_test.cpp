@@ -558,9 +558,9 @@ TEST(TerminalPictureProtocols, TheGraphicsQueryGoesOnlyToATerminalThatIsNoMultip
         const char* secondaryAttributes;
         bool asked;
     };
-    for (const Case& c : {Case{"tmux", "\x1b[>84;0;0c", false},
-                          Case{"GNU screen", "\x1b[>83;40900;0c", false},
-                          Case{"xterm", "\x1b[>41;379;0c", true}}) {
+    for (const Case& c :
+         {Case{"tmux", "\x1b[>84;0;0c", false}, Case{"GNU screen", "\x1b[>83;40900;0c", false},
+          Case{"xterm", "\x1b[>41;379;0c", true}}) {
         SCOPED_TRACE(c.who);
         ProbeRun run(TerminalEnvironment("xterm-256color"));
         const char* answer = c.secondaryAttributes;
