@@ -8,13 +8,14 @@
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 # ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
-# terminal tests. openssh-server and -client, cups-daemon and cups-client: the sshd and the
-# CUPS scheduler that the serving and printing tests start for themselves (a system sshd or
-# cupsd is neither used nor started). clang-format, clang-tidy and python3: the checks of
-# make lint, which the tests try on fixtures of their own.
+# terminal tests; screen: GNU screen, which a terminal test runs inside tmux.
+# openssh-server and -client, cups-daemon and cups-client: the sshd and the CUPS scheduler
+# that the serving and printing tests start for themselves (a system sshd or cupsd is
+# neither used nor started). clang-format, clang-tidy and python3: the checks of make
+# lint, which the tests try on fixtures of their own.
 LINT_PACKAGES := clang-format clang-tidy python3
 PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev \
-            libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux \
+            libtomlplusplus-dev libpng-dev libvterm-dev libgtest-dev tmux screen \
             dpkg-dev man-db groff-base nlohmann-json3-dev lintian ncurses-term \
             kitty-terminfo python3-jsonschema bash-completion openssh-server openssh-client \
             cups-daemon cups-client zsh $(LINT_PACKAGES)

@@ -63,18 +63,20 @@ Rgb ExtendedColour(int index) {
     return Rgb{level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
 }
 
+Rgb IndexColour(int index) {
+    return index < 16 ? kTypicalAnsiPalette[static_cast<std::size_t>(index)]
+                      : ExtendedColour(index);
+}
+
 namespace {
 
-// CIELAB of every index a terminal may be asked for: 0..15 as the typical ANSI colours,
-// 16..255 as the extended ones; worked out once, since pictures ask for every cell.
+// CIELAB of every index a terminal may be asked for; worked out once, since pictures ask
+// for every cell.
 const std::array<Lab, 256>& IndexLabs() {
     static const std::array<Lab, 256> kLabs = [] {
         std::array<Lab, 256> labs{};
-        for (int index = 0; index < 256; ++index) {
-            labs[static_cast<std::size_t>(index)] =
-                LabOf(index < 16 ? kTypicalAnsiPalette[static_cast<std::size_t>(index)]
-                                 : ExtendedColour(index));
-        }
+        for (int index = 0; index < 256; ++index)
+            labs[static_cast<std::size_t>(index)] = LabOf(IndexColour(index));
         return labs;
     }();
     return kLabs;
@@ -98,6 +100,44 @@ int NearestColour(Rgb colour, int colours) {
         }
     }
     return best;
+}
+
+std::vector<int> GreyIndices(int colours) {
+    if (colours >= 256) {
+        // The cube's diagonal and the ramp of 24.
+        std::vector<int> greys{16, 59, 102, 145, 188, 231};
+        for (int index = 232; index <= 255; ++index) greys.push_back(index);
+        return greys;
+    }
+    if (colours >= 16) return {0, 8, 7, 15};
+    return {0, 7};
+}
+
+std::size_t NearestOf(Rgb colour, std::span<const Rgb> colours) {
+    const Lab target = LabOf(colour);
+    std::size_t best = 0;
+    double bestDistance = INFINITY;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const double d = Distance(target, LabOf(colours[i]));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+Rgb NearestOfOrGrey(Rgb colour, std::span<const Rgb> colours) {
+    // The grey of the same lightness: the same luminance.
+    const auto& linear = LinearTable();
+    const std::uint8_t level = FromLinear(0.2126 * linear[colour.r] + 0.7152 * linear[colour.g] +
+                                          0.0722 * linear[colour.b]);
+    const Rgb grey{level, level, level};
+    const std::size_t own = NearestOf(colour, colours);
+    if (own >= colours.size()) return grey;
+    const Lab target = LabOf(colour);
+    return Distance(target, LabOf(grey)) < Distance(target, LabOf(colours[own])) ? grey
+                                                                                 : colours[own];
 }
 
 void ColourMean::Add(Rgb colour, int count) {

@@ -6,7 +6,10 @@
 //   const int ansi = NearestColour(Rgb{0x80, 0x80, 0x80}, 8);  // 7: grey, never yellow
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "console/cga_image.h"
 
@@ -28,6 +31,22 @@ Rgb ExtendedColour(int index);
 // Of the terminal's colours (8 or 16: the ANSI indices; 256: indices 16..255), the index
 // of the one nearest to the colour in CIELAB, where a grey stays a grey.
 int NearestColour(Rgb colour, int colours);
+
+// What the terminal shows for an index: 0..15 as the typical ANSI colours, 16..255 as the
+// extended ones.
+Rgb IndexColour(int index);
+
+// The greys among the terminal's colours (8, 16 or 256 as above), black and white
+// included.
+std::vector<int> GreyIndices(int colours);
+
+// The position of the one of the colours given that is nearest to the colour.
+std::size_t NearestOf(Rgb colour, std::span<const Rgb> colours);
+
+// Of the colours given and every grey, the one nearest to the colour, the grey taken at the
+// colour's own lightness: a blend of two of a picture's colours comes out as the nearer of
+// its colours or a grey, never as a third colour.
+Rgb NearestOfOrGrey(Rgb colour, std::span<const Rgb> colours);
 
 // The mean of colours as light adds up (in linear light, not in sRGB values, so that a
 // thin white line on black comes out the grey it looks).

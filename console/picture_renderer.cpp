@@ -72,6 +72,110 @@ void AppendRgb(std::string& parameters, int packed, bool background) {
                   ";" + std::to_string(rgb & 0xFF);
 }
 
+Rgb Unpacked(int packed) {
+    const auto rgb = static_cast<unsigned>(packed);
+    return Rgb{static_cast<std::uint8_t>((rgb >> 16) & 0xFF),
+               static_cast<std::uint8_t>((rgb >> 8) & 0xFF), static_cast<std::uint8_t>(rgb & 0xFF)};
+}
+
+// The colours a cell of the picture may take: the picture's own as the terminal shows
+// them at its depth, or a grey. A cell that blends two of them (an edge, a thin line)
+// comes out as the nearer of the picture's colours or as a grey; left to pick from all
+// the terminal's colours, a blend of white and cyan on black landed on yellow.
+class PictureInks {
+  public:
+    PictureInks(const CgaImage& image, const PictureTarget& target) : mode_(CanvasModeOf(target)) {
+        std::array<bool, 4> present{};
+        for (int y = 0; y < kCgaHeight; ++y) {
+            for (int x = 0; x < kCgaWidth; ++x)
+                present[static_cast<std::size_t>(image.Pixel(x, y))] = true;
+        }
+        present[0] = true;  // the black around the picture
+        for (std::size_t value = 0; value < present.size(); ++value) {
+            if (present[value]) own_.push_back(value);
+        }
+        switch (mode_) {
+            case CHAFA_CANVAS_MODE_INDEXED_240:
+                foreground_ = Inks(256, GreyIndices(256));
+                background_ = foreground_;
+                break;
+            case CHAFA_CANVAS_MODE_INDEXED_16_8:
+                // Bright foregrounds through bold, but not dark grey: bold black stays
+                // black where bold is not brightened.
+                foreground_ = Inks(16, {0, 7, 15});
+                background_ = Inks(8, GreyIndices(8));
+                break;
+            case CHAFA_CANVAS_MODE_INDEXED_16:
+                foreground_ = Inks(16, GreyIndices(16));
+                background_ = foreground_;
+                break;
+            default:
+                break;
+        }
+    }
+
+    ChafaCanvasMode Mode() const { return mode_; }
+
+    // The colour's ink is a bright one, which with 8 colours only text can have.
+    bool OnlyInForeground(Rgb colour) const {
+        return mode_ == CHAFA_CANVAS_MODE_INDEXED_16_8 &&
+               foreground_.indices[NearestOf(colour, foreground_.colours)] >= 8;
+    }
+
+    // The SGR parameters (each after a ';') that show the colour as a foreground or a
+    // background; none in monochrome.
+    void Append(std::string& parameters, Rgb colour, bool background) const {
+        switch (mode_) {
+            case CHAFA_CANVAS_MODE_FGBG:
+                return;
+            case CHAFA_CANVAS_MODE_TRUECOLOR: {
+                std::vector<Rgb> own;
+                for (const std::size_t value : own_) own.push_back(kCgaPalette3[value]);
+                const Rgb ink = NearestOfOrGrey(colour, own);
+                AppendRgb(parameters, ink.r << 16 | ink.g << 8 | ink.b, background);
+                return;
+            }
+            default: {
+                const Choice& choice = background ? background_ : foreground_;
+                AppendIndexed(parameters, choice.indices[NearestOf(colour, choice.colours)],
+                              background, mode_);
+                return;
+            }
+        }
+    }
+
+  private:
+    // Indices and the colours they stand for: the picture's own as the picture has them,
+    // the greys as terminals show them.
+    struct Choice {
+        std::vector<int> indices;
+        std::vector<Rgb> colours;
+    };
+
+    Choice Inks(int colours, const std::vector<int>& greys) const {
+        // Palette 3 is the bright half of the text colours: light cyan, light magenta and
+        // white are DOS colours 11, 13 and 15.
+        static constexpr std::array<std::uint8_t, 4> kDosColours{0, 11, 13, 15};
+        Choice choice;
+        for (const std::size_t value : own_) {
+            const int ansi = AnsiIndexOfDos(kDosColours[value]);
+            choice.indices.push_back(colours >= 256  ? NearestColour(kCgaPalette3[value], 256)
+                                     : colours >= 16 ? ansi
+                                                     : ansi & 7);
+            choice.colours.push_back(kCgaPalette3[value]);
+        }
+        for (const int grey : greys) {
+            choice.indices.push_back(grey);
+            choice.colours.push_back(IndexColour(grey));
+        }
+        return choice;
+    }
+
+    ChafaCanvasMode mode_;
+    std::vector<std::size_t> own_;  // the pixel values the picture has
+    Choice foreground_, background_;
+};
+
 std::string BlockPicture(const CgaImage& image, const PictureTarget& target,
                          const PictureArea& area) {
     ChafaPtr<ChafaSymbolMap> symbols(chafa_symbol_map_new());
@@ -80,11 +184,15 @@ std::string BlockPicture(const CgaImage& image, const PictureTarget& target,
     const int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
                      (target.basicGlyphs ? CHAFA_SYMBOL_TAG_HALF : CHAFA_SYMBOL_TAG_BLOCK);
     chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(tags));
-    const ChafaCanvasMode mode = CanvasModeOf(target);
+    const PictureInks inks(image, target);
+    // The shapes are chosen in true colour, from the pixels as they are; each cell's two
+    // colours are then brought to the inks the picture may use.
+    const bool colours = inks.Mode() != CHAFA_CANVAS_MODE_FGBG;
     ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
     chafa_canvas_config_set_geometry(config.get(), area.columns, area.rows);
     chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
-    chafa_canvas_config_set_canvas_mode(config.get(), mode);
+    chafa_canvas_config_set_canvas_mode(config.get(),
+                                        colours ? CHAFA_CANVAS_MODE_TRUECOLOR : inks.Mode());
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_work_factor(config.get(), 1.0f);
     ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
@@ -97,59 +205,39 @@ std::string BlockPicture(const CgaImage& image, const PictureTarget& target,
     for (int y = 0; y < area.rows; ++y) {
         out += CursorPosition(area.column, area.row + y);
         for (int x = 0; x < area.columns; ++x) {
-            int foreground = -1;
-            int background = -1;
+            auto glyph = static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y));
             std::string parameters = "0";
-            if (mode == CHAFA_CANVAS_MODE_TRUECOLOR) {
+            if (colours) {
+                int foreground = -1;
+                int background = -1;
                 chafa_canvas_get_colors_at(canvas.get(), x, y, &foreground, &background);
-                if (foreground >= 0) AppendRgb(parameters, foreground, false);
-                AppendRgb(parameters, background >= 0 ? background : 0, true);
-            } else if (mode != CHAFA_CANVAS_MODE_FGBG) {
-                chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &foreground, &background);
-                if (foreground >= 0) AppendIndexed(parameters, foreground, false, mode);
-                const int black = mode == CHAFA_CANVAS_MODE_INDEXED_240 ? 16 : 0;
-                AppendIndexed(parameters, background >= 0 ? background : black, true, mode);
+                const Rgb back = background >= 0 ? Unpacked(background) : Rgb{0, 0, 0};
+                if (glyph == U' ' && inks.OnlyInForeground(back)) {
+                    // A plain cell in a colour that 8 colours have only in bright text.
+                    glyph = U'\u2588';
+                    inks.Append(parameters, back, false);
+                    inks.Append(parameters, Rgb{0, 0, 0}, true);
+                } else {
+                    if (foreground >= 0) inks.Append(parameters, Unpacked(foreground), false);
+                    inks.Append(parameters, back, true);
+                }
             }
             const std::string sgr = "\x1b[" + parameters + "m";
             if (sgr != current) {
                 out += sgr;
                 current = sgr;
             }
-            AppendUtf8(out, static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y)));
+            AppendUtf8(out, glyph);
         }
     }
     return out;
-}
-
-// The SGR background of a cell of the given colour, at the terminal's depth: the colour
-// itself in true colour, else the nearest of the colours the terminal has (8 colours have
-// no bright backgrounds).
-std::string BackgroundOf(Rgb colour, const PictureTarget& target) {
-    std::string parameters;
-    const ChafaCanvasMode mode = CanvasModeOf(target);
-    switch (mode) {
-        case CHAFA_CANVAS_MODE_FGBG:
-            break;
-        case CHAFA_CANVAS_MODE_TRUECOLOR:
-            AppendRgb(parameters, colour.r << 16 | colour.g << 8 | colour.b, true);
-            break;
-        case CHAFA_CANVAS_MODE_INDEXED_16_8:
-            AppendIndexed(parameters, NearestColour(colour, 8), true, mode);
-            break;
-        case CHAFA_CANVAS_MODE_INDEXED_240:
-            AppendIndexed(parameters, NearestColour(colour, 256), true, mode);
-            break;
-        default:
-            AppendIndexed(parameters, NearestColour(colour, 16), true, mode);
-            break;
-    }
-    return parameters;
 }
 
 // Without block characters each cell is a space in the colour of the pixels it covers,
 // mixed as light mixes: a thin white line on black is a grey cell.
 std::string ColouredSpaces(const CgaImage& image, const PictureTarget& target,
                            const PictureArea& area) {
+    const PictureInks inks(image, target);
     std::string out;
     std::string current;
     for (int y = 0; y < area.rows; ++y) {
@@ -167,7 +255,9 @@ std::string ColouredSpaces(const CgaImage& image, const PictureTarget& target,
             ColourMean mean;
             for (std::size_t value = 0; value < counts.size(); ++value)
                 mean.Add(kCgaPalette3[value], counts[value]);
-            const std::string sgr = "\x1b[0" + BackgroundOf(mean.Mean(), target) + "m";
+            std::string parameters = "0";
+            inks.Append(parameters, mean.Mean(), true);
+            const std::string sgr = "\x1b[" + parameters + "m";
             if (sgr != current) {
                 out += sgr;
                 current = sgr;

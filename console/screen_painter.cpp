@@ -131,9 +131,16 @@ void ScreenPainter::ScrollWhereItSaves(std::string& out, const ScreenModel& scre
     if (best.saved < 2 * kColumns) return;
 
     const int distance = best.lines > 0 ? best.lines : -best.lines;
-    out += "\x1b[" + std::to_string(best.top) + ";" + std::to_string(best.bottom) + "r";
+    // The lines that come in span the window; in a wider one, where the terminal gives
+    // them the current background, they must come in blank in its own colours.
+    if (placement_.wider && (!look_ || look_->background >= 0 || look_->reverse)) {
+        SetLook(out, CellLook{});
+    }
+    const int top = best.top + placement_.rowOffset;
+    const int bottom = best.bottom + placement_.rowOffset;
+    out += "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
     // Deleting lines pulls the region up; inserting pushes it down.
-    out += CursorPosition(1, best.top);
+    out += CursorPosition(1 + placement_.columnOffset, top);
     out += "\x1b[" + std::to_string(distance) + (best.lines > 0 ? "M" : "L");
     out += "\x1b[r";  // the whole screen again; the cursor is now at home
     at_.reset();
@@ -162,6 +169,21 @@ void ScreenPainter::Invalidate() {
     look_.reset();
     at_.reset();
     cursorVisible_.reset();
+}
+
+void ScreenPainter::FitTo(int columns, int rows) {
+    const ScreenPlacement placement = PlacementIn(columns, rows);
+    if (placement == placement_) return;
+    placement_ = placement;
+    Invalidate();
+}
+
+std::string ScreenPainter::Move(const std::optional<CellPosition>& from, CellPosition to) const {
+    const auto onTerminal = [&](CellPosition at) {
+        return CellPosition{at.first + placement_.columnOffset, at.second + placement_.rowOffset};
+    };
+    return CursorMove(from ? std::optional(onTerminal(*from)) : std::nullopt, onTerminal(to),
+                      abilities_);
 }
 
 void ScreenPainter::SetLook(std::string& out, const CellLook& look) {
@@ -214,8 +236,10 @@ std::vector<ScreenPainter::Run> ScreenPainter::RunsToDraw(const ScreenModel& scr
 std::string ScreenPainter::MoveOver(const ScreenModel& screen,
                                     const std::optional<CellPosition>& from,
                                     const std::optional<CellLook>& look, CellPosition to) const {
-    std::string move = CursorMove(from, to, abilities_);
-    if (!from || !look || from->second != to.second || from->first >= to.first) return move;
+    std::string move = Move(from, to);
+    if (!from || !look || from->second != to.second || from->first < 1 || from->first >= to.first) {
+        return move;
+    }
     std::string cells;
     for (int column = from->first; column < to.first; ++column) {
         const Cell& cell = screen.CellAt(column, to.second);
@@ -251,10 +275,17 @@ ScreenPainter::RunDrawing ScreenPainter::DrawingOf(const ScreenModel& screen,
                 toEnd = Glyph(after.ch) == " " && LookOf(after.attr) == run.look;
             }
             if (abilities_.eraseToEndOfLine && toEnd && run.last - column + 1 > 3) {
-                drawing.bytes += "\x1b[K";
-                drawing.shownTo = kColumns;
-                drawing.end = CellPosition{column, row};
-                return drawing;
+                // In a wider window erasing in a colour would colour the cells beside the
+                // screen too: erase the screen's columns only.
+                const bool pastTheScreen = placement_.wider && run.look.background >= 0;
+                if (!pastTheScreen || abilities_.eraseCharacters) {
+                    drawing.bytes += pastTheScreen
+                                         ? "\x1b[" + std::to_string(kColumns - column + 1) + "X"
+                                         : std::string("\x1b[K");
+                    drawing.shownTo = kColumns;
+                    drawing.end = CellPosition{column, row};
+                    return drawing;
+                }
             }
             const int count = same - column + 1;
             // Bold blanks inside a line are written: erasing them leaves the cursor
@@ -262,10 +293,9 @@ ScreenPainter::RunDrawing ScreenPainter::DrawingOf(const ScreenModel& screen,
             // that cost more in moves than it saved.
             if (abilities_.eraseCharacters && !run.look.bold) {
                 const std::string erase = "\x1b[" + std::to_string(count) + "X";
-                const std::string past = same < run.last
-                                             ? CursorMove(CellPosition{column, row},
-                                                          CellPosition{same + 1, row}, abilities_)
-                                             : std::string();
+                const std::string past =
+                    same < run.last ? Move(CellPosition{column, row}, CellPosition{same + 1, row})
+                                    : std::string();
                 if (erase.size() + past.size() < static_cast<std::size_t>(count)) {
                     drawing.bytes += erase + past;
                     drawing.end = CellPosition{same < run.last ? same + 1 : column, row};
@@ -431,9 +461,10 @@ std::string ScreenPainter::Paint(const ScreenModel& screen, const CursorState& c
     std::string out;
     const bool whole = !valid_;
     if (whole) {
+        // The whole window blank in the terminal's own colours, the margins included.
         out += "\x1b[0m\x1b[H\x1b[2J";
         look_.reset();
-        at_ = CellPosition{1, 1};
+        at_ = CellPosition{1 - placement_.columnOffset, 1 - placement_.rowOffset};
         rowUnknown_.fill(false);
     } else if (scrollsLines_) {
         ScrollWhereItSaves(out, screen);

@@ -13,6 +13,7 @@
 #include "console/cursor_moves.h"
 #include "console/one_based.h"
 #include "console/screen_model.h"
+#include "console/screen_placement.h"
 #include "console/terminal_abilities.h"
 #include "console/terminal_colours.h"
 #include "console/terminfo.h"
@@ -44,6 +45,10 @@ class ScreenPainter {
     // The terminal's contents are no longer known (a picture, a notice, a resize).
     void Invalidate();
 
+    // The terminal window's size: the screen stands where PlacementIn puts it, and nothing
+    // sent colours the cells around it. A change draws the screen whole at the next paint.
+    void FitTo(int columns, int rows);
+
   private:
     // Cells of one row to draw in one look.
     struct Run {
@@ -65,6 +70,8 @@ class ScreenPainter {
     // Cells of the new row that the terminal's shownRow does not show (all when unknown).
     int CellsNotShown(const ScreenModel& screen, int row, int shownRow) const;
     std::vector<Run> RunsToDraw(const ScreenModel& screen, bool whole);
+    // The cursor move between cells of the screen, wherever it stands in the window.
+    std::string Move(const std::optional<CellPosition>& from, CellPosition to) const;
     std::string MoveOver(const ScreenModel& screen, const std::optional<CellPosition>& from,
                          const std::optional<CellLook>& look, CellPosition to) const;
     // Of the `lookAhead` pending runs from `first` on, the cheapest to reach.
@@ -90,6 +97,7 @@ class ScreenPainter {
     bool scrollsLines_;
     GlyphSet glyphs_;
     TerminalAbilities abilities_;
+    ScreenPlacement placement_;
     // Cells that differ from what the terminal shows, during Paint().
     std::array<bool, kColumns * kRows> pending_{};
     // Rows whose cells the terminal shows in a colour we do not know (blank lines a
@@ -98,7 +106,8 @@ class ScreenPainter {
     bool valid_ = false;
     std::array<Cell, kColumns * kRows> shown_{};
     std::optional<CellLook> look_;
-    // Where the terminal's cursor stands; nullopt when unknown (after the last column).
+    // Where the terminal's cursor stands, in the screen's cells (outside them in a larger
+    // window at home); nullopt when unknown (after the last column).
     std::optional<std::pair<int, int>> at_;
     std::optional<bool> cursorVisible_;
 };

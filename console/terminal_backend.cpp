@@ -129,7 +129,38 @@ void TerminalBackend::Probe() {
     if (size.columns > 0 && size.pixelWidth > 0) cellWidth_ = size.pixelWidth / size.columns;
     if (size.rows > 0 && size.pixelHeight > 0) cellHeight_ = size.pixelHeight / size.rows;
     if (!ShouldProbe(environment_)) return;
-    io_.Write(kProbeQuery);
+    ProbeReplies replies = Ask(kProbeQuery);
+    if (replies.complete && !replies.multiplexer)
+        replies = FollowedBy(replies, Ask(kGraphicsQuery));
+    // Keys typed meanwhile are still keys; answers cut off by the time-out are dropped by
+    // the key parser and drained at the end.
+    io_.Unread(replies.rest);
+    repliesOutstanding_ = !replies.complete;
+    protocol_ = PictureProtocolOf(environment_, replies);
+    if (replies.multiplexer && !environment_.multiplexer) {
+        // tmux or GNU screen under another TERM (at the far end of SSH): drawn only as their
+        // own entries offer, without repeating, erasing characters or erasing in colour
+        // (tmux 3.3a repeats no character outside ASCII, so box lines went missing).
+        description_.abilities.repeatCharacter = false;
+        description_.abilities.eraseCharacters = false;
+        description_.abilities.backColourErase = false;
+        painter_ = ScreenPainter(depth_, description_, GlyphSetInUse());
+    }
+    // Alt+digit for the terminals that keep F-keys for themselves: xterm and mlterm send it
+    // as ESC and the digit only when asked (the eight-bit forms are decoded all the same,
+    // for tmux and screen inside them).
+    if (AsksMetaSendsEscape(replies)) {
+        metaOn_ = kMetaSendsEscapeOn;
+        metaOff_ = kMetaSendsEscapeOff;
+    }
+    if (replies.cellWidth > 0 && replies.cellHeight > 0) {
+        cellWidth_ = replies.cellWidth;
+        cellHeight_ = replies.cellHeight;
+    }
+}
+
+ProbeReplies TerminalBackend::Ask(std::string_view query) {
+    io_.Write(query);
     std::string bytes;
     ProbeReplies replies;
     const long long deadline = MonotonicMs() + options_.probeTimeoutMs;
@@ -142,22 +173,7 @@ void TerminalBackend::Probe() {
         if (!byte) break;
         bytes.push_back(static_cast<char>(*byte));
     }
-    // Keys typed meanwhile are still keys; answers cut off by the time-out are dropped by
-    // the key parser and drained at the end.
-    io_.Unread(replies.rest);
-    repliesOutstanding_ = !replies.complete;
-    protocol_ = PictureProtocolOf(environment_, replies);
-    // Alt+digit for the terminals that keep F-keys for themselves: xterm and mlterm send it
-    // as ESC and the digit only when asked (the eight-bit forms are decoded all the same,
-    // for tmux and screen inside them).
-    if (AsksMetaSendsEscape(replies)) {
-        metaOn_ = kMetaSendsEscapeOn;
-        metaOff_ = kMetaSendsEscapeOff;
-    }
-    if (replies.cellWidth > 0 && replies.cellHeight > 0) {
-        cellWidth_ = replies.cellWidth;
-        cellHeight_ = replies.cellHeight;
-    }
+    return replies;
 }
 
 bool TerminalBackend::MonochromeDisplay() const { return depth_ == ColourDepth::kMonochrome; }
@@ -192,6 +208,7 @@ void TerminalBackend::Redraw() {
         io_.DiscardInput();
         parser_.Reset();
     }
+    painter_.FitTo(size_.columns, size_.rows);
     painter_.Invalidate();
     if (picture_) {
         DrawPicture();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/backend.h"
 #include "console/key_parser.h"
@@ -74,6 +75,9 @@ class TerminalBackend : public Backend {
   private:
     void SetUp();
     void Probe();
+    // Writes the query and reads the answers until the device attributes close them or
+    // the probe's time runs out.
+    ProbeReplies Ask(std::string_view query);
     std::string RestoreString() const;
     std::string ModesString() const;
     void HandleSignals();

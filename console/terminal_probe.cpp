@@ -79,6 +79,14 @@ ProbeReplies ParseProbeReplies(std::string_view bytes) {
             if (end == rest.size()) break;
             const std::string_view parameters = rest.substr(2, end - 2);
             const char final = rest[end];
+            if (final == 'c' && StartsWith(parameters, ">")) {
+                const auto values = ParameterNumbers(parameters.substr(1));
+                if (!values.empty() && (values[0] == 84 || values[0] == 83)) {
+                    replies.multiplexer = true;
+                }
+                at += end + 1;
+                continue;
+            }
             if (final == 'c' && StartsWith(parameters, "?")) {
                 replies.complete = true;
                 for (int attribute : ParameterNumbers(parameters.substr(1))) {
@@ -112,6 +120,20 @@ ProbeReplies ParseProbeReplies(std::string_view bytes) {
     return replies;
 }
 
+ProbeReplies FollowedBy(ProbeReplies first, const ProbeReplies& then) {
+    first.complete = then.complete;
+    first.sixel = first.sixel || then.sixel;
+    first.kitty = first.kitty || then.kitty;
+    first.multiplexer = first.multiplexer || then.multiplexer;
+    if (then.cellWidth > 0 && then.cellHeight > 0) {
+        first.cellWidth = then.cellWidth;
+        first.cellHeight = then.cellHeight;
+    }
+    if (then.metaSendsEscape != ModeReport::kNoAnswer) first.metaSendsEscape = then.metaSendsEscape;
+    first.rest += then.rest;
+    return first;
+}
+
 bool AsksMetaSendsEscape(const ProbeReplies& replies) {
     return replies.metaSendsEscape == ModeReport::kNoAnswer ||
            replies.metaSendsEscape == ModeReport::kReset;
@@ -119,7 +141,7 @@ bool AsksMetaSendsEscape(const ProbeReplies& replies) {
 
 PictureProtocol PictureProtocolOf(const TerminalEnvironment& environment,
                                   const ProbeReplies& replies) {
-    if (environment.multiplexer) return PictureProtocol::kBlocks;
+    if (environment.multiplexer || replies.multiplexer) return PictureProtocol::kBlocks;
     if (replies.kitty) return PictureProtocol::kKitty;
     if (replies.sixel) return PictureProtocol::kSixel;
     return PictureProtocol::kBlocks;

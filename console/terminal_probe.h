@@ -32,15 +32,26 @@ enum class PictureProtocol { kBlocks, kSixel, kKitty };
 // COLORTERM promises 24-bit colour; otherwise 8 or 16 ANSI colours.
 ColourDepth ColourDepthOf(const TerminalEnvironment& environment, int terminfoColours);
 
-// Queries whose answers tell the picture protocols, the cell size and whether Alt already
-// comes as ESC. Device attributes come last: every terminal answers them, and in order, so
-// their answer closes the probe.
+// Queries whose answers tell the cell size, whether Alt already comes as ESC, sixel, and
+// whether a multiplexer answers: control sequences that a terminal which does not know
+// them passes over without showing anything. tmux and GNU screen name themselves in the
+// secondary device attributes (84 and 83, "T" and "S"), also at the far end of an SSH
+// connection, where TMUX and STY do not reach and TERM may say anything. Primary device
+// attributes come last: every terminal answers them, and in order, so their answer closes
+// the probe.
 inline constexpr std::string_view kProbeQuery =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: answered only by those who
-                                                  // speak it
-    "\x1b[16t"                                    // cell size in pixels
-    "\x1b[?1036$p"                                // DECRQM: xterm's meta-sends-escape mode
-    "\x1b[c";                                     // primary device attributes (4: sixel)
+    "\x1b[16t"      // cell size in pixels
+    "\x1b[?1036$p"  // DECRQM: xterm's meta-sends-escape mode
+    "\x1b[>c"       // secondary device attributes: who answers
+    "\x1b[c";       // primary device attributes (4: sixel)
+
+// The kitty graphics query, answered only by those who speak it, asked only of a terminal
+// that answered the probe and is no multiplexer: tmux and GNU screen take an APC string
+// they do not know for a title or a status line and show it. Device attributes again to
+// close it.
+inline constexpr std::string_view kGraphicsQuery =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+    "\x1b[c";
 
 // xterm's meta-sends-escape: Alt+key as ESC and the key, not the key with its eighth bit
 // set (which is how xterm and mlterm send it as they come).
@@ -59,6 +70,7 @@ struct ProbeReplies {
     bool complete = false;  // the device attributes answer came
     bool sixel = false;
     bool kitty = false;
+    bool multiplexer = false;  // tmux or GNU screen answered
     int cellWidth = 0;
     int cellHeight = 0;
     ModeReport metaSendsEscape = ModeReport::kNoAnswer;
@@ -66,6 +78,10 @@ struct ProbeReplies {
 };
 
 ProbeReplies ParseProbeReplies(std::string_view bytes);
+
+// The replies to a first query and to one that followed it: whatever either said, the
+// later where both did, keys typed meanwhile in order, complete as the later is.
+ProbeReplies FollowedBy(ProbeReplies first, const ProbeReplies& then);
 
 // Whether to switch meta-sends-escape on (and off again at the end): where it is off, or
 // where the terminal did not say (it may have the mode without DECRQM; the mode's default

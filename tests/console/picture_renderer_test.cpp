@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/console/painted_terminal.h"
@@ -139,9 +141,9 @@ TEST(BlockPicture, AnAsciiTerminalGetsColouredSpacesInThePicturesColours) {
     EXPECT_NE(out.find("48;2;85;255;255m "), std::string::npos);  // cyan as a background
 }
 
-// The sample catalog's manufacturer picture in coloured spaces on an 8-colour terminal, as
-// libvterm shows it: the background index of each cell.
-class VorlanInSpaces : public ::testing::Test {
+// The sample catalog's manufacturer picture (black, light cyan, light magenta, white) as
+// libvterm shows it.
+class VorlanPicture : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::filesystem::path path =
@@ -162,7 +164,7 @@ class VorlanInSpaces : public ::testing::Test {
     CgaImage image_;
 };
 
-TEST_F(VorlanInSpaces, GreysStayGreyWithEightColours) {
+TEST_F(VorlanPicture, InSpacesGreysStayGreyWithEightColours) {
     PictureTarget target;
     target.depth = ColourDepth::kAnsi8;
     target.colourCount = 8;
@@ -181,6 +183,81 @@ TEST_F(VorlanInSpaces, GreysStayGreyWithEightColours) {
     for (const int legs : {19, 20}) {
         EXPECT_GE(std::count(all.begin() + (legs - 1) * 81, all.begin() + legs * 81, '7'), 6)
             << Row(terminal, legs);
+    }
+}
+
+// Where a cell blends two of the picture's colours (an edge, the pins' tops, a thin line)
+// it shows the nearer of them or a grey: at every depth, in blocks and in spaces, in
+// terminals of several sizes (each scales the picture differently), no cell shows a
+// colour the picture lacks.
+TEST_F(VorlanPicture, EveryCellShowsThePicturesColoursOrAGrey) {
+    struct DepthCase {
+        const char* name;
+        ColourDepth depth;
+        int colours;
+        std::set<int> foregrounds, backgrounds;  // libvterm's indices; empty: RGB is checked
+    };
+    // Black (the ANSI one around the picture), cyan, magenta, white, the cube's greys.
+    std::set<int> extended{0, 16, 87, 207, 231, 59, 102, 145, 188};
+    for (int grey = 232; grey <= 255; ++grey) extended.insert(grey);
+    const std::vector<DepthCase> depths{
+        // Bright foregrounds are bold there, which libvterm keeps apart from the index.
+        {"8 colours", ColourDepth::kAnsi8, 8, {0, 5, 6, 7}, {0, 5, 6, 7}},
+        {"16 colours", ColourDepth::kAnsi16, 16, {0, 7, 8, 13, 14, 15}, {0, 7, 8, 13, 14, 15}},
+        {"256 colours", ColourDepth::kAnsi16, 256, extended, extended},
+        {"true colour", ColourDepth::kTrueColour, 1 << 24, {}, {}},
+    };
+    const auto own = [](std::uint32_t rgb) {
+        const std::uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+        return rgb == 0x000000 || rgb == 0x55FFFF || rgb == 0xFF55FF || (r == g && g == b);
+    };
+    for (const DepthCase& d : depths) {
+        for (const auto& [columns, rows] : {std::pair{80, 25}, {100, 30}, {110, 28}, {132, 43}}) {
+            for (const bool spaces : {false, true}) {
+                PictureTarget target;
+                target.depth = d.depth;
+                target.colourCount = d.colours;
+                target.columns = columns;
+                target.rows = rows;
+                target.asciiOnly = spaces;
+                PaintedTerminal terminal(columns, rows);
+                terminal.Feed(RenderPicture(image_, target));
+                std::ostringstream wrong;
+                int wrongCells = 0;
+                std::set<int> seen;
+                for (int row = 1; row <= rows; ++row) {
+                    for (int column = 1; column <= columns; ++column) {
+                        const VTermScreenCell cell = terminal.CellAt(column, row);
+                        const char32_t glyph = terminal.Glyph(column, row);
+                        // What shows of a cell: no foreground in a space, no background
+                        // in a full block.
+                        for (const bool background : {false, true}) {
+                            if (glyph == (background ? U'\u2588' : U' ')) continue;
+                            const VTermColor& colour = background ? cell.bg : cell.fg;
+                            const std::set<int>& allowed =
+                                background ? d.backgrounds : d.foregrounds;
+                            const bool ok =
+                                allowed.empty()
+                                    ? VTERM_COLOR_IS_RGB(&colour) && own(terminal.RgbOf(colour))
+                                    : allowed.count(ColourIndex(colour, !background)) > 0;
+                            if (!allowed.empty()) seen.insert(ColourIndex(colour, !background));
+                            if (!ok && ++wrongCells <= 12) {
+                                wrong << " " << column << "," << row
+                                      << (background ? " background " : " foreground ") << std::hex
+                                      << ColourIndex(colour, !background) << "/#"
+                                      << terminal.RgbOf(colour) << std::dec;
+                            }
+                        }
+                    }
+                }
+                EXPECT_EQ(wrongCells, 0) << wrong.str() << " ... in " << d.name << ", " << columns
+                                         << "x" << rows << (spaces ? " in spaces" : " in blocks");
+                // The picture's own colours are all there.
+                if (!d.backgrounds.empty() && d.colours == 16) {
+                    for (const int index : {0, 13, 14, 15}) EXPECT_EQ(seen.count(index), 1u);
+                }
+            }
+        }
     }
 }
 

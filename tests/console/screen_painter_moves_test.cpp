@@ -167,6 +167,75 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
     }
 }
 
+// In a window larger than the screen the screen stands in its middle, and whichever way
+// the painter takes (erasing to the end of a line in a colour, lines scrolled in under a
+// coloured look, the whole screen drawn after a resize), the cells around it stay blank in
+// the terminal's own colours. libvterm erases in the current background, as terminals
+// with back-colour erase do. The window grows and shrinks between frames, and each
+// resize is followed by a whole drawing, as the terminal back-end does.
+TEST(ScreenPainterMoves, InALargerWindowTheCellsAroundTheScreenStayBlank) {
+    const std::vector<AbilityCase> cases{
+        {"placement only", {}},
+        {"everything", {true, true, true, true, true, true}},
+        {"everything but back-colour erase", {true, true, true, true, false}},
+        {"erasing to the end of lines only", {true, true, false, false, true}},
+    };
+    auto frames = Frames();
+    // The quit path scrolling coloured lines out, and lines inserted in another colour.
+    ScreenModel model = frames.back().first;
+    model.SetWindow(1, 1, kColumns, kRows - 1);
+    for (int step = 0; step < 3; ++step) {
+        model.GotoXy(1, 5);
+        model.SetAttribute(0x1F);
+        model.DeleteLine();
+        frames.emplace_back(model, CursorState{false, 1, 1});
+    }
+    model.GotoXy(1, 10);
+    model.SetAttribute(0x4E);
+    model.InsertLine();
+    model.InsertLine();
+    frames.emplace_back(model, CursorState{true, 3, 10});
+    const std::vector<std::pair<int, int>> windows{{100, 30}, {81, 26},  {110, 28},
+                                                   {80, 30},  {120, 25}, {80, 25}};
+    for (const ColourDepth depth :
+         {ColourDepth::kAnsi16, ColourDepth::kAnsi8, ColourDepth::kMonochrome}) {
+        for (const AbilityCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", depth " +
+                         std::to_string(static_cast<int>(depth)));
+            ScreenPainter painter(depth, CursorStrings{}, true, GlyphSet::kUnicode, c.abilities);
+            PaintedTerminal terminal(windows.front().first, windows.front().second);
+            std::string sent;
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                const auto [columns, rows] = windows[i / 5 % windows.size()];
+                if (columns != terminal.Columns() || rows != terminal.Rows() || i == 0) {
+                    terminal.Resize(columns, rows);
+                    painter.FitTo(columns, rows);
+                    painter.Invalidate();
+                }
+                const std::string bytes = painter.Paint(frames[i].first, frames[i].second);
+                terminal.Feed(bytes);
+                if (columns == 100) sent += bytes;
+                const ScreenPlacement placement = PlacementIn(columns, rows);
+                ASSERT_TRUE(ShowsModel(terminal, frames[i].first, depth, placement))
+                    << "frame " << i << " in " << columns << "x" << rows;
+                ASSERT_TRUE(AroundTheScreenBlank(terminal, placement))
+                    << "frame " << i << " in " << columns << "x" << rows;
+                if (frames[i].second.visible) {
+                    EXPECT_EQ(terminal.Cursor(),
+                              CellPosition(frames[i].second.column + placement.columnOffset,
+                                           frames[i].second.row + placement.rowOffset));
+                }
+            }
+            // At 100 x 30 the screen's ends of lines are erased only as far as its last
+            // column where the terminal erases in colour.
+            if (c.abilities.eraseCharacters && c.abilities.backColourErase &&
+                depth != ColourDepth::kMonochrome) {
+                EXPECT_NE(sent.find("X"), std::string::npos);
+            }
+        }
+    }
+}
+
 // Changes of a few runs are drawn in the order that costs least over all orders; whatever
 // order that is, and whichever cells erasing the end of a line takes with it, the screen
 // comes out exact.

@@ -42,6 +42,47 @@ TEST(ProbeReplies, AnswersAreReadAndEverythingElseKept) {
     }
 }
 
+// tmux and GNU screen say who they are in the secondary device attributes, also over SSH
+// and whatever TERM says; other terminals' answers are no keys either.
+TEST(ProbeReplies, TheSecondaryAttributesTellAMultiplexer) {
+    struct Case {
+        const char* who;
+        std::string answer;
+        bool multiplexer;
+    };
+    const std::vector<Case> cases{
+        {"tmux 3.3a", "\x1b[>84;0;0c", true},    {"GNU screen 4.09", "\x1b[>83;40900;0c", true},
+        {"xterm 379", "\x1b[>41;379;0c", false}, {"VTE 0.70", "\x1b[>65;7000;1c", false},
+        {"libvterm", "\x1b[>0;100;0c", false},
+    };
+    const TerminalEnvironment xterm{"xterm-256color", "", false, false};
+    for (const auto& c : cases) {
+        const ProbeReplies replies = ParseProbeReplies(c.answer + "\x1b[?62;4c");
+        EXPECT_TRUE(replies.complete) << c.who;
+        EXPECT_EQ(replies.multiplexer, c.multiplexer) << c.who;
+        EXPECT_EQ(replies.rest, "") << c.who;
+        EXPECT_EQ(PictureProtocolOf(xterm, replies),
+                  c.multiplexer ? PictureProtocol::kBlocks : PictureProtocol::kSixel)
+            << c.who;
+    }
+}
+
+// The graphics query follows the first one: what both answered adds up, and keys typed
+// during either stay in the order typed.
+TEST(ProbeReplies, AFollowingQuerysAnswersAddToTheFirst) {
+    const ProbeReplies first = ParseProbeReplies("a\x1b[?1036;2$y\x1b[>41;379;0c\x1b[?64;4c");
+    const ProbeReplies graphics = ParseProbeReplies("\x1b_Gi=31;OK\x1b\\b\x1b[6;20;10t");
+    const ProbeReplies both = FollowedBy(first, graphics);
+    EXPECT_FALSE(both.complete);  // the second device attributes answer has not come
+    EXPECT_TRUE(both.sixel);
+    EXPECT_TRUE(both.kitty);
+    EXPECT_EQ(both.cellWidth, 10);
+    EXPECT_EQ(both.cellHeight, 20);
+    EXPECT_EQ(both.metaSendsEscape, ModeReport::kReset);
+    EXPECT_EQ(both.rest, "ab");
+    EXPECT_TRUE(FollowedBy(first, ParseProbeReplies("\x1b[?64;4c")).complete);
+}
+
 TEST(ProbeReplies, TheMetaModesAnswerSaysWhetherToSwitchItOn) {
     struct Case {
         std::string bytes;

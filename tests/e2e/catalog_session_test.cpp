@@ -11,7 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "console/cp437.h"
+#include "console/headless_backend.h"
 #include "tests/console/painted_terminal.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -144,6 +148,94 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
     ASSERT_TRUE(tmux.WaitFor("Thank you")) << tmux.Screen();
     tmux.Keys("x");
     EXPECT_EQ(tmux.ExitStatus(), 0);
+}
+
+// As at the far end of an SSH connection made from inside tmux or GNU screen: neither TMUX
+// nor STY reaches the program, and TERM says xterm-256color. The start-up's questions must
+// not show (tmux takes an APC string, the kitty graphics query, for the pane's title), and
+// what is drawn must be what the multiplexer can draw: every row of a submenu over the
+// welcome page as the headless program has it (tmux 3.3a repeats no box-drawing character
+// and screen 4.09 repeats none at all, which xterm's entry offers).
+struct FarEnd {
+    const char* name;
+    bool screen;  // run inside GNU screen, itself inside the test's tmux
+};
+
+void PrintTo(const FarEnd& c, std::ostream* os) { *os << c.name; }
+
+class OverSshFrom : public ::testing::TestWithParam<FarEnd> {};
+
+TEST_P(OverSshFrom, TheStartUpShowsNothingAndTheScreensAreWhole) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    const bool screen = GetParam().screen;
+    if (screen && kestravon::testing::RunCommand("command -v screen").status != 0) {
+        GTEST_SKIP() << "GNU screen is not installed";
+    }
+    // screen with settings of its own only; when tmux goes it ends, with the program,
+    // rather than staying detached.
+    const kestravon::testing::TempDir settings("kestravon-screenrc-");
+    const std::filesystem::path screenrc = settings.Path() / "screenrc";
+    std::ofstream(screenrc) << "autodetach off\n";
+    const std::string inside = screen ? "env -u TMUX screen -q -c " + screenrc.string() : "";
+    TmuxSession tmux;
+    const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
+    kestravon::testing::StartAtTheMenuBar(
+        tmux, "cd " + (binary / "catalog").string() + " && " + inside +
+                  " env -u TMUX -u TMUX_PANE -u STY TERM=xterm-256color LANG=C.UTF-8 LC_ALL= "
+                  "LC_CTYPE= ../kestravon");
+    if (HasFatalFailure()) return;
+    const std::string title = tmux.PaneTitle();
+    EXPECT_EQ(title.find("Gi=31"), std::string::npos) << title;
+    EXPECT_EQ(title.find("AAAA"), std::string::npos) << title;
+    if (!screen) {
+        EXPECT_EQ(title, kestravon::testing::RunCommand("hostname").out) << title;
+    }
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Parts Selection")) << tmux.Screen();
+    kestravon::console::HeadlessBackend headless("<Down><Space><F7><Enter>", false);
+    kestravon::testing::RunProgram(headless, binary / "catalog");
+    const std::string shown = tmux.Screen();
+    for (int row = 1; row <= kestravon::console::kRows; ++row) {
+        std::string want;
+        for (const char ch : headless.LastFrame().RowText(row)) {
+            kestravon::console::AppendUtf8(
+                want, kestravon::console::Cp437ToUnicode(static_cast<std::uint8_t>(ch)));
+        }
+        want.erase(want.find_last_not_of(' ') + 1);
+        EXPECT_EQ(Line(shown, row), want) << "row " << row;
+    }
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitForGone("Parts Selection")) << tmux.Screen();
+    tmux.Keys("q");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Thank you")) << tmux.Screen();
+    tmux.Keys("x");
+    EXPECT_EQ(tmux.ExitStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Multiplexers, OverSshFrom,
+                         ::testing::Values(FarEnd{"tmux", false}, FarEnd{"screen", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// What the README says of tmux's pastes: `paste-buffer -p` (tmux's own C-b ]) brackets the
+// text, so an Esc in it is no key and the rest is typed; `paste-buffer` alone does not, and
+// Esc O P in it is F1.
+TEST(CatalogSession, TmuxPastesBracketedWithPAndNotWithout) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession tmux;
+    StartTheSampleCatalog(tmux);
+    if (HasFatalFailure()) return;
+    tmux.Keys("m Enter Enter");
+    ASSERT_TRUE(tmux.WaitFor("Mail/Fax Information Form")) << tmux.Screen();
+    kestravon::testing::RunCommand(tmux.Tmux() +
+                                   " set-buffer -b text \"$(printf '12/22/26Ann\\033OPLee')\"");
+    kestravon::testing::RunCommand(tmux.Tmux() + " paste-buffer -p -b text -t main");
+    ASSERT_TRUE(tmux.WaitFor("Name: AnnOPLee")) << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find("Type your entries"), std::string::npos) << tmux.Screen();
+    // Without -p: F1, whose help page stays (a key after it in the paste would close it).
+    kestravon::testing::RunCommand(tmux.Tmux() + " set-buffer -b keys \"$(printf 'Bo\\033OP')\"");
+    kestravon::testing::RunCommand(tmux.Tmux() + " paste-buffer -b keys -t main");
+    EXPECT_TRUE(tmux.WaitFor("Type your entries into the underlined fields")) << tmux.Screen();
 }
 
 TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {

@@ -82,10 +82,12 @@ using console::ColourDepth;
 ::testing::AssertionResult ScreenMatches(const VtermPty& terminal,
                                          const console::ScreenModel& model, ColourDepth depth,
                                          bool ascii) {
+    const console::ScreenPlacement placement = PlacementOf(terminal);
     for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
             auto result =
-                CellMatches(terminal, column, row, model.CellAt(column, row), depth, ascii);
+                CellMatches(terminal, column + placement.columnOffset, row + placement.rowOffset,
+                            model.CellAt(column, row), depth, ascii);
             if (!result) return result;
         }
     }

@@ -5,17 +5,25 @@
 #include <gtest/gtest.h>
 
 #include "console/screen_model.h"
+#include "console/screen_placement.h"
 #include "console/terminal_colours.h"
 #include "tests/e2e/vterm_pty.h"
 
 namespace kestravon::e2e {
 
-// How one cell must look for a code page 437 character and DOS attribute.
+// How the cell at column, row of the window must look for a code page 437 character and
+// DOS attribute.
 ::testing::AssertionResult CellMatches(const VtermPty& terminal, int column, int row,
                                        console::Cell expected, console::ColourDepth depth,
                                        bool ascii = false);
 
-// The first mismatch between the emulator and the screen model, or success.
+// Where the program puts its screen in the emulator's window.
+inline console::ScreenPlacement PlacementOf(const VtermPty& terminal) {
+    return console::PlacementIn(terminal.Columns(), terminal.Rows());
+}
+
+// The first mismatch between the emulator and the screen model, where the program puts it
+// in the window, or success.
 ::testing::AssertionResult ScreenMatches(const VtermPty& terminal,
                                          const console::ScreenModel& model,
                                          console::ColourDepth depth, bool ascii = false);

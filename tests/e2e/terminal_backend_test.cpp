@@ -544,6 +544,39 @@ TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
         [&] { return ScreenMatches(run.Terminal(), ProbeScreen(), ColourDepth::kAnsi16); }));
 }
 
+// Over SSH from inside tmux neither TMUX nor a tmux TERM reaches the program: tmux says who
+// it is in its answers, and the graphics query, which tmux would take for the pane's
+// title, is never sent; a terminal that answers as itself still gets it, after its first
+// answers came.
+TEST(TerminalPictureProtocols, TheGraphicsQueryGoesOnlyToATerminalThatIsNoMultiplexer) {
+    struct Case {
+        const char* who;
+        const char* secondaryAttributes;
+        bool asked;
+    };
+    for (const Case& c :
+         {Case{"tmux", "\x1b[>84;0;0c", false}, Case{"GNU screen", "\x1b[>83;40900;0c", false},
+          Case{"xterm", "\x1b[>41;379;0c", true}}) {
+        SCOPED_TRACE(c.who);
+        ProbeRun run(TerminalEnvironment("xterm-256color"));
+        const char* answer = c.secondaryAttributes;
+        run.Terminal().Intercept([answer](std::string& bytes) -> std::string {
+            return TakeQuery(bytes, "\x1b[>c") ? answer : "";
+        });
+        ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+        EXPECT_TRUE(run.Logged("setup depth=2 mono=0 pictures=blocks")) << run.Log();
+        const std::string& written = run.Terminal().Written();
+        const auto graphics = written.find("\x1b_G");
+        EXPECT_EQ(graphics != std::string::npos, c.asked);
+        if (c.asked) {
+            EXPECT_GT(graphics, written.find("\x1b[c"));
+        }
+        run.Terminal().Type("k");
+        ASSERT_TRUE(run.WaitForLog("key 107"));
+        EXPECT_EQ(run.Keys(), std::vector<std::string>{"key 107"});
+    }
+}
+
 // The probe in a terminal that answers none of its queries in time, followed by a shell
 // that reads whatever input is left over into a file.
 class SilentTerminalThenShell {

@@ -213,6 +213,20 @@ void VtermPty::HangUp() {
     master_ = -1;
 }
 
+int VtermPty::Columns() const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    return columns;
+}
+
+int VtermPty::Rows() const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    return rows;
+}
+
 VTermScreenCell VtermPty::CellAt(int column, int row) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
@@ -220,11 +234,8 @@ VTermScreenCell VtermPty::CellAt(int column, int row) const {
 }
 
 std::string VtermPty::RowText(int row) const {
-    int rows = 0;
-    int columns = 0;
-    vterm_get_size(vterm_, &rows, &columns);
     std::string text;
-    for (int column = 1; column <= columns; ++column) {
+    for (int column = 1; column <= Columns(); ++column) {
         const char32_t ch = CellAt(column, row).chars[0];
         console::AppendUtf8(text, ch == 0 ? U' ' : ch);
     }

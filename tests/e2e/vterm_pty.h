@@ -69,6 +69,8 @@ class VtermPty {
     // the line up. Nothing can be read or typed afterwards.
     void HangUp();
 
+    int Columns() const;
+    int Rows() const;
     VTermScreenCell CellAt(int column, int row) const;  // from 1
     std::string RowText(int row) const;                 // UTF-8, trailing blanks kept
     bool AltScreen() const { return altScreen_; }

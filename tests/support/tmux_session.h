@@ -42,6 +42,10 @@ class TmuxSession {
     void Keys(const std::string& keys) { RunCommand(Tmux() + " send-keys -t main " + keys); }
     std::string Screen() const { return RunCommand(Tmux() + " capture-pane -p -t main").out; }
     std::string Coloured() const { return RunCommand(Tmux() + " capture-pane -p -e -t main").out; }
+    // The pane's title, as a program in it may set it (tmux takes an APC string for one).
+    std::string PaneTitle() const {
+        return RunCommand(Tmux() + " display-message -p -t main '#{pane_title}'").out;
+    }
 
     // From now on, what the program writes to the terminal is appended to path.
     void LogOutput(const std::string& path) {
