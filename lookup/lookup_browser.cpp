@@ -35,8 +35,8 @@ struct BrowserState {
 // One RunLookup call: the open index and the page on the screen.
 class LookupBrowser {
   public:
-    LookupBrowser(shell::Program& program, LookupIndex& index)
-        : program_(program), index_(index), page_(PageSize(index.Kind())) {}
+    LookupBrowser(shell::Program& program, LookupIndex& index, shell::CutShortFiles& said)
+        : program_(program), index_(index), said_(said), page_(PageSize(index.Kind())) {}
 
     void Run() {
         state_.Current = 1;
@@ -44,7 +44,7 @@ class LookupBrowser {
             DrawLookupFrame();
             const bool enter = Browse();
             if (!enter) return;
-            ShowLookupResult(program_, index_, state_.Current);
+            ShowLookupResult(program_, index_, state_.Current, said_);
         }
     }
 
@@ -173,6 +173,7 @@ class LookupBrowser {
 
     shell::Program& program_;
     LookupIndex& index_;
+    shell::CutShortFiles& said_;
     const int page_;
     BrowserState state_;
 };
@@ -187,12 +188,18 @@ void RunLookup(shell::Program& program, std::uint8_t kind) {
         shell::ShowFileProblem(program, LookupFileOf(*lookupKind).name, shell::kNotFoundProblem);
         return;
     }
+    // The files this visit has said are cut short, the index file first.
+    shell::CutShortFiles said;
+    const bool cutShort = said.Say(program, index->FileName(), LookupFileOf(*lookupKind).recordSize);
     if (index->LookupCount() < 1) {
-        shell::ShowFileProblem(program, index->FileName(),
-                               std::string(kNoRecordProblem) + " to look up");
+        // Less than one record: the box that it is cut short has said so.
+        if (!cutShort) {
+            shell::ShowFileProblem(program, index->FileName(),
+                                   std::string(kNoRecordProblem) + " to look up");
+        }
         return;
     }
-    LookupBrowser(program, *index).Run();
+    LookupBrowser(program, *index, said).Run();
 }
 
 }  // namespace kestravon::lookup

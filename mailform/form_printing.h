@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mailform/mail_form.h"
+#include "shell/cut_short_files.h"
 
 namespace kestravon::mailform {
 
@@ -12,8 +13,9 @@ namespace kestravon::mailform {
 std::string PrintedLine(const MailForm& form, std::size_t n);
 
 // Prints the whole form as one job, offering to try again while the printer is not
-// ready; saves and restores the screen itself.
-void PrintForm(shell::Program& program, const MailForm& form);
+// ready; saves and restores the screen itself. A ZIP index cut short is said once in the
+// form's visit (said).
+void PrintForm(shell::Program& program, const MailForm& form, shell::CutShortFiles& said);
 
 void ShowPrintingNotice(shell::Program& program);
 // Menu 8; a MenuJump of 2 afterwards means try again.

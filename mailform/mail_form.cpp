@@ -69,12 +69,13 @@ void RunMailForm(shell::Program& program) {
     }
     const std::uint8_t slot = shell::SaveScreen(program);
     MailForm form;
+    shell::CutShortFiles said;  // in this visit of the form
     if (LoadForm(program, form)) {
         do {
             EditFormFields(program, form, 1);
             do {
                 shell::RunMenu(program, kFormMenu);
-                if (program.MenuJump == kMenuJumpPrint) PrintForm(program, form);
+                if (program.MenuJump == kMenuJumpPrint) PrintForm(program, form, said);
             } while (program.MenuJump == kMenuJumpPrint);
         } while (program.MenuJump != kMenuJumpLeave);
     }

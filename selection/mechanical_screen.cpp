@@ -3,6 +3,7 @@
 #include "console/keys.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
+#include "shell/cut_short_files.h"
 #include "shell/frame.h"
 #include "shell/help.h"
 #include "shell/help_page.h"
@@ -175,12 +176,18 @@ std::string MechanicalInquiry(shell::Program& program, const std::string& previo
     MechanicalState state;
     const std::string problem = LoadMechanicalCodes(program.console.Catalog(), state);
     // Once per selection: reopened from the electrical form, the inquiry says it no more.
-    if (!state.leftOut.empty() && previous.empty()) {
+    const bool starting = previous.empty();
+    const bool cutShort =
+        starting && shell::SayIfCutShort(program, kSeriesIndexName, SeriesHeader::kSize);
+    if (!state.leftOut.empty() && starting) {
         ReportLeftOutSeries(program, state.leftOut, problem.empty());
         if (!problem.empty()) return {};
     }
     if (!problem.empty()) {
-        shell::ShowFileProblem(program, kSeriesIndexName, problem);
+        // A file of less than one record: the box that it is cut short has said so.
+        if (!(cutShort && problem == kNoSeriesProblem)) {
+            shell::ShowFileProblem(program, kSeriesIndexName, problem);
+        }
         return {};
     }
     state.MechanicalSelection = previous;

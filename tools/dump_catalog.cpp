@@ -37,7 +37,7 @@ std::string Colour(std::uint8_t value) {
     return text;
 }
 
-// The whole records of a file, with a warning for a trailing partial record.
+// The whole records of a file, with a warning for a file cut short.
 template <typename Record>
 std::vector<Record> Records(const std::string& bytes, const std::string& name, Diagnostics& d) {
     std::vector<Record> list;
@@ -49,10 +49,7 @@ std::vector<Record> Records(const std::string& bytes, const std::string& name, D
         }
         list.push_back(Record::Parse(raw));
     }
-    if (bytes.size() % Record::kSize != 0) {
-        d.Warning(name, RecordPlace(static_cast<long>(count + 1)),
-                  "a partial record at the end is not dumped");
-    }
+    if (auto cut = console::CutShortProblem(bytes.size(), Record::kSize)) d.Warning(name, "", *cut);
     return list;
 }
 

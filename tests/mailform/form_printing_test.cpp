@@ -8,6 +8,7 @@
 #include "lookup/lookup_records.h"
 #include "mailform/sales_contact.h"
 #include "tests/mailform/form_harness.h"
+#include "tests/support/file_text.h"
 #include "tests/support/print_helpers.h"
 #include "tests/support/process_table.h"
 
@@ -143,6 +144,23 @@ TEST(PrintForm, WithoutTheZipIndexTheFormPrintsAndTheUserIsToldWhyItHasNoContact
                                 "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse + kEnd);
     EXPECT_GT(h.FramesShowing("zipindex.dat: not found or not readable"), 0);
     EXPECT_GT(h.FramesShowing("The form was printed without its sales contact."), 0);
+}
+
+TEST(PrintForm, AZipIndexCutShortIsSaidOnceAFormAndTheContactComesFromItsWholeRecords) {
+    FormHarness h;
+    WithTemplate(h);
+    auto index = testing::ReadFileText(h.catalog.Dir() / "zipindex.dat");
+    index.resize(index.size() - 2);  // the fifth record cut
+    h.catalog.WriteText("zipindex.dat", index);
+    // Print with 12399, dismiss the box, edit, print again, leave.
+    ASSERT_TRUE(h.RunForm("<End>12399<Esc><Enter>x<Down><Enter><Esc><Enter><End><Enter>"));
+    const std::string one = kHead + "A:   B:   C:   D:   E:  \r\n" +
+                            "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse +
+                            Contact({"North Office", "1 Main Street", "Springfield"}) + kEnd;
+    EXPECT_EQ(h.Printout(), one + one);
+    EXPECT_EQ(h.Appearances("zipindex.dat: cut short: 23 bytes, 4 whole records of 5 bytes and 3"),
+              1);
+    EXPECT_EQ(h.Appearances("without its sales contact"), 0);
 }
 
 TEST(PrintForm, TemplatesWithoutAZipFieldOrWithoutAnyField) {

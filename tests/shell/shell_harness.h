@@ -51,6 +51,22 @@ struct BasicShellHarness {
     std::string Row(int r) { return console.Screen().RowText(r); }
     std::uint8_t Ch(int column, int r) { return console.Screen().CellAt(column, r).ch; }
     std::uint8_t Attr(int column, int r) { return console.Screen().CellAt(column, r).attr; }
+    // The text of a message box on the screen: each row's text between its borders,
+    // trimmed, a line each.
+    std::string BoxText() {
+        std::string text;
+        for (int r = 1; r <= console::kRows - 1; ++r) {
+            std::string row = Row(r);
+            const auto left = row.find('\xB3');
+            const auto right = row.rfind('\xB3');
+            if (left == std::string::npos || right == left) continue;
+            row = row.substr(left + 1, right - left - 1);
+            row.erase(0, row.find_first_not_of(' '));
+            row.erase(row.find_last_not_of(' ') + 1);
+            text += row + "\n";
+        }
+        return text;
+    }
 
     FixtureCatalog catalog;
     Backend backend;
