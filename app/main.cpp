@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "console/syslog_socket.h"
 #include "console/terminal_session.h"
 #include "shell/catalog_location.h"
 #include "shell/startup_files.h"
@@ -48,7 +49,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s%s\n", line.c_str(), hint().c_str());
         return 1;
     }
-    const app::ProgramSetup setup{catalog, options.programArguments, options.printer};
+    const char* connection = std::getenv("SSH_CONNECTION");
+    const app::ProgramSetup setup{catalog, options.programArguments, options.printer,
+                                  app::SshClient(connection ? connection : "")};
+    const char* logSocket = std::getenv(console::kSystemLogSocketVariable);
+    console::SyslogSocket log(logSocket && *logSocket ? std::filesystem::path(logSocket)
+                                                      : std::filesystem::path(console::kSystemLogSocket));
     return console::RunOnTerminal(
-        [&](console::TerminalBackend& backend) { app::RunCatalog(backend, setup); });
+        [&](console::TerminalBackend& backend) { app::RunCatalog(backend, setup, log); });
 }

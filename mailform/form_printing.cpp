@@ -21,6 +21,7 @@ bool PrintOnce(shell::Program& program, const MailForm& form,
                std::optional<ContactProblem>& contactProblem) {
     auto job = program.console.OpenPrinter(console::kPrinterDevice);
     if (!job) return false;
+    job->SetTitle(std::string(kPrintoutTitle));
     job->WriteLine();
     for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->WriteLine(PrintedLine(form, n));
     contactProblem = PrintSalesContact(program.console.Catalog(), *job, ZipText(form));
@@ -71,9 +72,13 @@ void PrintForm(shell::Program& program, const MailForm& form, shell::CutShortFil
     }
     // Printed all the same: the user learns why the contact is missing from the paper.
     if (printed && contactProblem) {
-        shell::ShowMessageLines(program, "File problem",
-                                {contactProblem->fileName + ": " + contactProblem->problem,
-                                 "The form was printed without its sales contact."});
+        shell::LogFileProblem(program, contactProblem->fileName,
+                              contactProblem->problem +
+                                  (contactProblem->typed.empty() ? "" : " a ZIP code typed"));
+        shell::ShowMessageLines(
+            program, "File problem",
+            {contactProblem->fileName + ": " + contactProblem->problem + contactProblem->typed,
+             "The form was printed without its sales contact."});
     }
 }
 

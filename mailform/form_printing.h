@@ -8,6 +8,9 @@
 
 namespace kestravon::mailform {
 
+// What the spooler lists the printout as.
+inline constexpr std::string_view kPrintoutTitle = "KESTRAVON Catalog information form";
+
 // A template line as printed: the entries of its fields written over the blanked
 // underscores; the line keeps its length. n counts from 1.
 std::string PrintedLine(const MailForm& form, std::size_t n);

@@ -57,6 +57,12 @@ void ReportLeftOutSeries(shell::Program& program, const std::vector<LeftOutSerie
     lines.push_back(
         std::string(othersOffered ? "The other series are offered" : "No other series is offered") +
         "; kestravon-data check lists every problem.");
+    // In the log, every record on one line.
+    std::string logged = "series left out, for a letter that no table has at its position:";
+    for (const auto& series : leftOut) {
+        logged += (&series == &leftOut.front() ? " " : "; ") + LeftOutLine(series);
+    }
+    shell::LogFileProblem(program, kSeriesIndexName, logged);
     shell::ShowMessageLines(program, "File problem", lines);
 }
 

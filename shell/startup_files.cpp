@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/catalog_files.h"
+#include "shell/screen_services.h"
 
 namespace kestravon::shell {
 
@@ -42,6 +43,7 @@ std::string StartupFailureLine(const std::filesystem::path& dir, std::string_vie
 }
 
 void FailStartup(Program& program, std::string_view fileName, std::string_view problem) {
+    LogFileProblem(program, fileName, problem);
     program.console.EndProgram(
         1, StartupFailureLine(program.console.Catalog().Root(), fileName, problem));
 }

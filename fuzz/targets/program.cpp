@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console::HeadlessBackend backend(input.keys);
     fuzz::UntilProgramEnds([&] {
         app::RunCatalog(backend, app::ProgramSetup{console::CatalogDir(catalog.Dir()),
-                                                   input.arguments, printer});
+                                                   input.arguments, printer, {}});
     });
     return 0;
 }

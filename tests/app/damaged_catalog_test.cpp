@@ -460,10 +460,11 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
         // Print: not ready (menu 8), cancel (menu 7), edit again: the entries are there.
         console::HeadlessBackend backend(std::string(kToTheMenuBar) + form +
                                          "<Esc><Enter><Down><Enter><Down><Enter>");
+        console::MemoryLog log;
         const auto exit =
             testing::RunProgram(
                 backend, catalog.Dir(), {},
-                {console::PrinterSettings::Kind::kFile, (blocked / "form.prn").string(), {}})
+                {console::PrinterSettings::Kind::kFile, (blocked / "form.prn").string(), {}}, log)
                 .exit;
         EXPECT_TRUE(exit.outOfKeys) << exit.message;
         Outcome outcome{exit, backend.Frames()};
@@ -471,14 +472,30 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
         EXPECT_TRUE(outcome.ShowsAtTheEnd("Ann Example"));
         EXPECT_TRUE(outcome.ShowsAtTheEnd("01890"));
         EXPECT_TRUE(outcome.ShowsAtTheEnd("Type entries"));  // editing again
+        // The administrator learns why; nothing typed reaches the log.
+        std::string lines;
+        for (const auto& line : log.Lines()) lines += line.text + "\n";
+        EXPECT_EQ(lines, "session start: catalog " + fs::canonical(catalog.Dir()).string() +
+                             "\nprintout failed: printer file " + (blocked / "form.prn").string() +
+                             ": cannot open it: Not a directory\n");
     }
     {
         console::HeadlessBackend backend(std::string(kToTheMenuBar) + form + "<Esc><Enter>");
+        console::MemoryLog log;
         const auto exit =
             testing::RunProgram(backend, catalog.Dir(), {},
-                                {console::PrinterSettings::Kind::kFile, printout.string(), {}})
+                                {console::PrinterSettings::Kind::kFile, printout.string(), {}}, log)
                 .exit;
         EXPECT_TRUE(exit.outOfKeys) << exit.message;
+        EXPECT_EQ(log.Matching("file problem: zipindex.dat in " + fs::canonical(catalog.Dir()).string() +
+                               ": not found or not readable")
+                      .size(),
+                  1u);
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.text.find("Ann"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("01890"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("12/22/26"), std::string::npos) << line.text;
+        }
         std::ifstream in(printout, std::ios::binary);
         const std::string printed((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(printed.find("Ann Example"), std::string::npos) << printed;

@@ -133,6 +133,12 @@ TEST(PrintForm, AnOfficeLineThatIsNotThereAndALineWithoutBars) {
     EXPECT_GT(h.FramesShowing("zipdata.dat: has no line 3, the sales office of ZIP code 12345"), 0);
     EXPECT_GT(h.FramesShowing("The form was printed without its sales contact."), 0);
     EXPECT_EQ(h.FramesShowing("has no line 1"), 0);
+    // The system log is told which line is missing, not the ZIP code typed.
+    ASSERT_EQ(h.log.Lines().size(), 1u);
+    EXPECT_EQ(h.log.Lines()[0].text,
+              "file problem: zipdata.dat in " +
+                  std::filesystem::canonical(h.catalog.Dir()).string() +
+                  ": has no line 3, the sales office of a ZIP code typed");
 }
 
 TEST(PrintForm, WithoutTheZipIndexTheFormPrintsAndTheUserIsToldWhyItHasNoContact) {
@@ -235,6 +241,9 @@ TEST(PrintForm, ACommandThatFailsOnceIsRetriedWithTheWholeJobAndEditingResumes) 
     EXPECT_EQ(printed, kHead + "A:   B:   C:   D:   E:  \r\n" + tail + kHead +
                            "A:Q  B:   C:   D:   E:  \r\n" + tail);
     EXPECT_EQ(h.Appearances("Printer Not Ready"), 1);
+    ASSERT_EQ(h.log.Lines().size(), 1u);
+    EXPECT_EQ(h.log.Lines()[0].level, console::LogLevel::kError);
+    EXPECT_EQ(h.log.Lines()[0].text, "printout failed: print command: exit status 1");
 }
 
 // The virtual time from the printing notice to the first frame that shows text.
@@ -282,11 +291,24 @@ TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
                 << name;
             EXPECT_EQ(h.Appearances("Printer Not Ready"), 1) << name;
             const long long waited = MsFromNoticeTo(h, "Printer Not Ready");
+            const std::string printer =
+                stuck == Stuck::kCommand ? "print command" : "printer file " + out.string();
             if (esc) {
                 EXPECT_LT(waited, 1000) << name;
+                EXPECT_EQ(h.log.Matching("printout given up with Esc after 0 s: " + printer +
+                                         " had not taken it")
+                              .size(),
+                          1u)
+                    << name;
             } else {
                 EXPECT_GE(waited, console::kDefaultPrinterTimeoutSeconds * 1000) << name;
+                EXPECT_EQ(h.log.Matching("printout failed: " + printer +
+                                         " had not taken it within 60 s (the printer time-out)")
+                              .size(),
+                          1u)
+                    << name;
             }
+            EXPECT_EQ(h.log.Lines().size(), 1u) << name;
             if (stuck == Stuck::kLockedFile) {
                 EXPECT_EQ(testing::ReadFileText(out), "before") << name;
                 ::close(holder);

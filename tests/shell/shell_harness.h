@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/headless_backend.h"
+#include "console/system_log.h"
 #include "shell/program.h"
 #include "tests/support/fixture_catalog.h"
 
@@ -29,7 +30,7 @@ struct BasicShellHarness {
     explicit BasicShellHarness(bool monoDisplay = false, bool forceMono = false,
                                console::PrinterSettings printer = {})
         : backend("", monoDisplay),
-          console(backend, console::CatalogDir(catalog.Dir()), std::move(printer)),
+          console(backend, console::CatalogDir(catalog.Dir()), std::move(printer), log),
           program(console, actions) {
         program.display.MonoDisplay = monoDisplay;
         program.display.ForceMono = forceMono;
@@ -70,6 +71,7 @@ struct BasicShellHarness {
 
     FixtureCatalog catalog;
     Backend backend;
+    console::MemoryLog log;  // what the program wrote to the system log
     console::Console console;
     RecordedActions actions;
     shell::Program program;
