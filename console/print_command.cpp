@@ -118,9 +118,12 @@ class CommandHandover final : public PrintHandover {
         ReadMessage();
         if (input_ >= 0) {
             const WriteResult wrote = WriteWhatFits(input_, rest_);
-            // It stopped reading: the job cannot be taken whole, so there is nothing to wait for.
             if (wrote == WriteResult::kFailed) {
-                return Failed(Said(SystemReason("stopped reading the job", errno)));
+                // It stopped reading: the job cannot be taken whole. A command that refuses
+                // a job mostly says why and ends: a moment for its words and its status.
+                stoppedReading_ = SystemReason("stopped reading the job", errno);
+                stoppedAtMs_ = MonotonicMs();
+                CloseFd(input_);
             }
             if (wrote == WriteResult::kAll) CloseFd(input_);  // the end of the job
         }
@@ -141,6 +144,9 @@ class CommandHandover final : public PrintHandover {
             SetGroupToEndWithProgram(0);
             pid_ = -1;  // not ours to wait for any more
             return Failed(Said(SystemReason("cannot wait for it", error)));
+        }
+        if (!stoppedReading_.empty() && MonotonicMs() - stoppedAtMs_ >= kCommandGraceMs) {
+            return Failed(Said(stoppedReading_));
         }
         wake[0] = pollfd{input_, POLLOUT, 0};
         wake[1] = pollfd{exitFd_, POLLIN, 0};
@@ -209,6 +215,8 @@ class CommandHandover final : public PrintHandover {
     int error_;  // the read end of its standard error
     int exitFd_ = -1;
     std::string message_;
+    std::string stoppedReading_;  // why the job could not be written on, once it could not
+    long long stoppedAtMs_ = 0;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/monotonic_clock.h"
 #include "console/print_command.h"
 #include "console/printer.h"
 #include "tests/support/print_helpers.h"
@@ -20,10 +21,11 @@ using testing::RecordingWait;
 using testing::WriteScript;
 
 // The one reason the printer gave for a job it did not print.
-std::string Reason(const PrinterSettings& settings, int waitSeconds = 20) {
+std::string Reason(const PrinterSettings& settings, int waitSeconds = 20,
+                   const std::string& job = "job\r\n") {
     Printer printer(settings);
     RecordingWait wait(waitSeconds);
-    const bool printed = printer.Print("job\r\n", wait);
+    const bool printed = printer.Print(job, wait);
     EXPECT_FALSE(printed);
     EXPECT_EQ(wait.failed.size() + wait.gaveUp.size(), 1u);
     if (!wait.gaveUp.empty()) return "gave up: " + wait.gaveUp.front();
@@ -60,7 +62,9 @@ TEST(PrinterReasons, EachKindOfPrinterSaysWhatFailedAndWhy) {
         {"a command's lines as one",
          {Kind::kCommand, "cat >/dev/null; printf 'one\\n\\ntwo\\r\\n' >&2; exit 1", {}},
          "print command: exit status 1: one two"},
-        {"a command that fails silently", {Kind::kCommand, "exit 5", {}}, "print command: exit status 5"},
+        {"a command that fails silently",
+         {Kind::kCommand, "cat >/dev/null; exit 5", {}},
+         "print command: exit status 5"},
         {"a command killed",
          {Kind::kCommand, "cat >/dev/null; kill -9 $$", {}},
          "print command: killed by signal 9"},
@@ -70,6 +74,19 @@ TEST(PrinterReasons, EachKindOfPrinterSaysWhatFailedAndWhy) {
     const std::string notThere = Reason({Kind::kCommand, "no-such-printer-command-here", {}});
     EXPECT_TRUE(notThere.starts_with("print command: exit status 127: /bin/sh: ")) << notThere;
     EXPECT_NE(notThere.find("no-such-printer-command-here"), std::string::npos) << notThere;
+}
+
+// A job larger than a pipe holds, refused unread: the command's words and its status, not
+// only the broken pipe; one that stops reading and goes on is given a moment to end.
+TEST(PrinterReasons, ACommandThatStopsReadingIsHeardOut) {
+    const std::string bigJob(1 << 20, 'x');
+    EXPECT_EQ(Reason({Kind::kCommand, "exec 0<&-; echo 'lp: refused' >&2; exit 4", {}}, 20, bigJob),
+              "print command: exit status 4 before reading the whole job: lp: refused");
+    const auto start = MonotonicMs();
+    EXPECT_EQ(Reason({Kind::kCommand, "exec 0<&-; echo 'lp: stuck' >&2; exec sleep 30", {}}, 20,
+                     bigJob),
+              "print command: stopped reading the job: Broken pipe: lp: stuck");
+    EXPECT_LT(MonotonicMs() - start, 10000);
 }
 
 TEST(PrinterReasons, WithoutLpOnThePathTheSpoolerSaysSo) {
