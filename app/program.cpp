@@ -16,11 +16,9 @@ namespace {
 // An address or a port as SSH_CONNECTION holds them: digits, hexadecimal letters, dots,
 // colons and the % of a scoped address.
 bool AddressText(std::string_view word) {
-    return !word.empty() && word.size() <= 64 &&
-           std::all_of(word.begin(), word.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c)) || c == '.' || c == ':' ||
-                      c == '%';
-           });
+    return !word.empty() && word.size() <= 64 && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) || c == '.' || c == ':' || c == '%';
+    });
 }
 
 }  // namespace
@@ -30,7 +28,8 @@ std::string SshClient(std::string_view connection) {
     while (!connection.empty() && words.size() < 5) {
         const auto space = connection.find(' ');
         words.push_back(connection.substr(0, space));
-        connection = space == std::string_view::npos ? std::string_view() : connection.substr(space + 1);
+        connection =
+            space == std::string_view::npos ? std::string_view() : connection.substr(space + 1);
     }
     if (words.size() != 4 || !std::all_of(words.begin(), words.end(), AddressText)) return {};
     return std::string(words[0]) + " port " + std::string(words[1]);

@@ -59,10 +59,10 @@ void Console::GaveUp(std::string_view printer) {
         log_.Write(LogLevel::kWarning, "printout given up with Esc after " + waited + ": " +
                                            std::string(printer) + " had not taken it");
     } else {
-        log_.Write(LogLevel::kError,
-                   "printout failed: " + std::string(printer) + " had not taken it within " +
-                       std::to_string(printer_.Settings().timeoutSeconds) +
-                       " s (the printer time-out)");
+        log_.Write(LogLevel::kError, "printout failed: " + std::string(printer) +
+                                         " had not taken it within " +
+                                         std::to_string(printer_.Settings().timeoutSeconds) +
+                                         " s (the printer time-out)");
     }
 }
 

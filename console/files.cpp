@@ -65,7 +65,8 @@ std::optional<std::string> CutShortProblem(std::size_t fileSize, std::size_t rec
     const std::size_t whole = fileSize / recordSize;
     const std::string size = Counted(fileSize, "byte", "bytes");
     const std::string record = " record of " + std::to_string(recordSize) + " bytes";
-    if (whole == 0) return "cut short: " + size + ", less than one" + record + "; nothing of it is read";
+    if (whole == 0)
+        return "cut short: " + size + ", less than one" + record + "; nothing of it is read";
     return "cut short: " + size + ", " + Counted(whole, "whole record", "whole records") + " of " +
            std::to_string(recordSize) + " bytes and " +
            Counted(fileSize % recordSize, "byte", "bytes") + " of record " +

@@ -135,7 +135,8 @@ class CommandHandover final : public PrintHandover {
             // What it wrote before it ended; what is still to come from what it left
             // running is not waited for.
             ReadMessage();
-            if (!rest_.empty()) return Failed(Said(EndText(status) + " before reading the whole job"));
+            if (!rest_.empty())
+                return Failed(Said(EndText(status) + " before reading the whole job"));
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return State::kPrinted;
             return Failed(Said(EndText(status)));
         }

@@ -94,8 +94,8 @@ bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait, std::string_
             break;
         case PrinterSettings::Kind::kInbox: {
             std::string failure;
-            const bool printed = PrintIntoInbox(settings_.target, job, std::time(nullptr),
-                                                inboxSequence_, failure);
+            const bool printed =
+                PrintIntoInbox(settings_.target, job, std::time(nullptr), inboxSequence_, failure);
             handover = printed ? std::make_unique<SettledHandover>()
                                : std::make_unique<SettledHandover>(std::move(failure));
             break;

@@ -62,7 +62,10 @@ bool SyslogSocket::Connect() {
 }
 
 bool SyslogSocket::Send(std::string_view datagram) {
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        errno = ENOTCONN;
+        return false;
+    }
     for (;;) {
         if (::send(fd_, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL) >= 0) {
             return true;
@@ -89,7 +92,8 @@ void SyslogSocket::KeepLastWords(std::string_view text) {
 
 void SyslogSocket::ArmLastWords() {
     // Without a time: the daemon stamps a line that has none with the time it came.
-    const std::string head = "<" + std::to_string(kLogFacility | static_cast<int>(LogLevel::kInfo)) +
+    const std::string head = "<" +
+                             std::to_string(kLogFacility | static_cast<int>(LogLevel::kInfo)) +
                              ">" + ident_ + "[" + std::to_string(::getpid()) + "]: " + lastWords_;
     SetLastWords(fd_, head);
 }

@@ -212,7 +212,7 @@ void SetLastWords(int fd, std::string_view head) {
     HandlerState& s = State();
     s.lastWordsFd = -1;  // no handler sends while the words change
     s.lastWordsLength = std::min(head.size(), s.lastWords.size() / 2);
-    std::memcpy(s.lastWords.data(), head.data(), s.lastWordsLength);
+    if (s.lastWordsLength > 0) std::memcpy(s.lastWords.data(), head.data(), s.lastWordsLength);
     s.lastWordsFd = s.lastWordsLength > 0 ? fd : -1;
 }
 
@@ -225,7 +225,7 @@ void SendLastWords(std::string_view how) {
     std::array<char, kMaxLastWords> datagram{};
     const std::size_t length = std::min(how.size(), datagram.size() - s.lastWordsLength);
     std::memcpy(datagram.data(), s.lastWords.data(), s.lastWordsLength);
-    std::memcpy(datagram.data() + s.lastWordsLength, how.data(), length);
+    if (length > 0) std::memcpy(datagram.data() + s.lastWordsLength, how.data(), length);
     [[maybe_unused]] const ssize_t sent =
         send(fd, datagram.data(), s.lastWordsLength + length, MSG_DONTWAIT | MSG_NOSIGNAL);
     errno = savedErrno;

@@ -72,9 +72,9 @@ void PrintForm(shell::Program& program, const MailForm& form, shell::CutShortFil
     }
     // Printed all the same: the user learns why the contact is missing from the paper.
     if (printed && contactProblem) {
-        shell::LogFileProblem(program, contactProblem->fileName,
-                              contactProblem->problem +
-                                  (contactProblem->typed.empty() ? "" : " a ZIP code typed"));
+        shell::LogFileProblem(
+            program, contactProblem->fileName,
+            contactProblem->problem + (contactProblem->typed.empty() ? "" : " a ZIP code typed"));
         shell::ShowMessageLines(
             program, "File problem",
             {contactProblem->fileName + ": " + contactProblem->problem + contactProblem->typed,

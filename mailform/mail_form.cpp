@@ -36,9 +36,9 @@ void ShowTemplateProblem(shell::Program& program, std::string_view name,
                          const TemplateProblem& problem) {
     std::string where(name);
     if (problem.line > 0) where += ", line " + std::to_string(problem.line);
-    shell::LogFileProblem(program, name,
-                          (problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : "") +
-                              problem.text);
+    shell::LogFileProblem(
+        program, name,
+        (problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : "") + problem.text);
     shell::ShowMessageLines(
         program, "File problem",
         {where + ":", problem.text, "kestravon-data check lists every problem."});

@@ -42,8 +42,8 @@ std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
     const auto office = lookup::ReadZipDataLine(dir, line, lookup::kPrintLineLength);
     if (!office) {
         if (!dir.CanRead(lookup::kZipDataName)) {
-            return ContactProblem{std::string(lookup::kZipDataName),
-                                  std::string(shell::kNotFoundProblem), {}};
+            return ContactProblem{
+                std::string(lookup::kZipDataName), std::string(shell::kNotFoundProblem), {}};
         }
         return ContactProblem{std::string(lookup::kZipDataName),
                               "has no line " + std::to_string(line) + ", the sales office of",

@@ -41,7 +41,8 @@ std::string UpperCase(std::string text) {
 void NoticeCutShort(const console::CatalogDir& catalog, std::string_view fileName,
                     std::size_t recordSize, ResultWriter& writer) {
     if (auto problem = console::CutShortProblemOf(catalog, fileName, recordSize)) {
-        writer.DamagedFileNotice(fileName, shell::FileProblemText(catalog.Root(), fileName, *problem));
+        writer.DamagedFileNotice(fileName,
+                                 shell::FileProblemText(catalog.Root(), fileName, *problem));
     }
 }
 

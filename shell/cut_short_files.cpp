@@ -8,7 +8,8 @@
 namespace kestravon::shell {
 
 bool SayIfCutShort(Program& program, std::string_view fileName, std::size_t recordSize) {
-    const auto problem = console::CutShortProblemOf(program.console.Catalog(), fileName, recordSize);
+    const auto problem =
+        console::CutShortProblemOf(program.console.Catalog(), fileName, recordSize);
     if (problem) ShowFileProblem(program, fileName, *problem);
     return problem.has_value();
 }

@@ -4,8 +4,8 @@
 
 #include "console/cp437.h"
 #include "shell/help.h"
-#include "shell/startup_files.h"
 #include "shell/shown_text.h"
+#include "shell/startup_files.h"
 
 namespace kestravon::shell {
 

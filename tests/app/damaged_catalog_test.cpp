@@ -389,7 +389,8 @@ TEST(DamagedCatalog, ARecordFileCutShortIsSaidAndItsWholeRecordsAreShown) {
         bytes.resize(bytes.size() - route.recordSize / 2);
         catalog.Write(route.file, bytes);
         SCOPED_TRACE(route.file + " after " + route.keys);
-        const Outcome outcome = RunOverCatalog(catalog, std::string(kToTheMenuBar) + route.keys + "x");
+        const Outcome outcome =
+            RunOverCatalog(catalog, std::string(kToTheMenuBar) + route.keys + "x");
         EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
         EXPECT_TRUE(outcome.Reported(route.file));
         EXPECT_TRUE(outcome.Showed(route.file + ": cut short: " + std::to_string(bytes.size()) +
@@ -409,8 +410,9 @@ TEST(DamagedCatalog, ASeriesIndexCutShortIsSaidOnceInALookUpsVisit) {
     catalog.Write("ts.hdr", bytes);
     // The first entry's panel twice, its box closed by x, each panel by y; then out, and
     // the look-up once more.
-    const Outcome outcome = RunOverCatalog(
-        catalog, std::string(kToTheMenuBar) + "<Right><Enter><Enter><Enter>xy<Enter>y<Esc><Enter><Enter>");
+    const Outcome outcome =
+        RunOverCatalog(catalog, std::string(kToTheMenuBar) +
+                                    "<Right><Enter><Enter><Enter>xy<Enter>y<Esc><Enter><Enter>");
     EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
     int boxes = 0;
     bool before = false;
@@ -487,10 +489,11 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
                                 {console::PrinterSettings::Kind::kFile, printout.string(), {}}, log)
                 .exit;
         EXPECT_TRUE(exit.outOfKeys) << exit.message;
-        EXPECT_EQ(log.Matching("file problem: zipindex.dat in " + fs::canonical(catalog.Dir()).string() +
-                               ": not found or not readable")
-                      .size(),
-                  1u);
+        EXPECT_EQ(
+            log.Matching("file problem: zipindex.dat in " + fs::canonical(catalog.Dir()).string() +
+                         ": not found or not readable")
+                .size(),
+            1u);
         for (const auto& line : log.Lines()) {
             EXPECT_EQ(line.text.find("Ann"), std::string::npos) << line.text;
             EXPECT_EQ(line.text.find("01890"), std::string::npos) << line.text;

@@ -70,9 +70,11 @@ TEST(PrinterReasons, EachKindOfPrinterSaysWhatFailedAndWhy) {
          "print command: killed by signal 9"},
     };
     for (const auto& c : cases) EXPECT_EQ(Reason(c.settings), c.reason) << c.name;
-    // The shell's own words, whichever shell it is.
+    // The shell's own words, whichever shell it is, and whether or not the job was in the
+    // pipe before it ended.
     const std::string notThere = Reason({Kind::kCommand, "no-such-printer-command-here", {}});
-    EXPECT_TRUE(notThere.starts_with("print command: exit status 127: /bin/sh: ")) << notThere;
+    EXPECT_TRUE(notThere.starts_with("print command: exit status 127")) << notThere;
+    EXPECT_NE(notThere.find(": /bin/sh: "), std::string::npos) << notThere;
     EXPECT_NE(notThere.find("no-such-printer-command-here"), std::string::npos) << notThere;
 }
 
@@ -83,9 +85,9 @@ TEST(PrinterReasons, ACommandThatStopsReadingIsHeardOut) {
     EXPECT_EQ(Reason({Kind::kCommand, "exec 0<&-; echo 'lp: refused' >&2; exit 4", {}}, 20, bigJob),
               "print command: exit status 4 before reading the whole job: lp: refused");
     const auto start = MonotonicMs();
-    EXPECT_EQ(Reason({Kind::kCommand, "exec 0<&-; echo 'lp: stuck' >&2; exec sleep 30", {}}, 20,
-                     bigJob),
-              "print command: stopped reading the job: Broken pipe: lp: stuck");
+    EXPECT_EQ(
+        Reason({Kind::kCommand, "exec 0<&-; echo 'lp: stuck' >&2; exec sleep 30", {}}, 20, bigJob),
+        "print command: stopped reading the job: Broken pipe: lp: stuck");
     EXPECT_LT(MonotonicMs() - start, 10000);
 }
 
@@ -102,12 +104,12 @@ TEST(PrinterReasons, WithoutLpOnThePathTheSpoolerSaysSo) {
 // A command that writes much more than is kept, and never stops writing it until it is
 // read: it is read, so it ends, and the message is what was kept.
 TEST(PrinterReasons, AMessageIsKeptToItsBoundAndACommandThatSaysMuchStillEnds) {
-    const std::string reason =
-        Reason({Kind::kCommand, "cat >/dev/null; yes 'lp: trouble' | head -c 300000 >&2; exit 1", {}});
+    const std::string reason = Reason(
+        {Kind::kCommand, "cat >/dev/null; yes 'lp: trouble' | head -c 300000 >&2; exit 1", {}});
     ASSERT_TRUE(reason.starts_with("print command: exit status 1: lp: trouble lp: trouble"))
         << reason;
-    EXPECT_LE(reason.size(), std::string("print command: exit status 1: ").size() +
-                                 kCommandMessageBytes);
+    EXPECT_LE(reason.size(),
+              std::string("print command: exit status 1: ").size() + kCommandMessageBytes);
 }
 
 TEST(PrinterReasons, AJobThatIsNotTakenInTimeIsGivenUpForThePrinterNamed) {

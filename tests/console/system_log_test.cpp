@@ -2,15 +2,17 @@
 // test's own: the lines syslog(3) would write, one event a line, and the last line of a
 // program that dies.
 
+#include "console/system_log.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
 #include "console/syslog_socket.h"
-#include "console/system_log.h"
 #include "console/terminal_signals.h"
 #include "tests/daemons/private_syslog.h"
 
@@ -66,10 +68,14 @@ TEST(SyslogSocket, EachLineIsOneDatagramWithTheLevelTheIdentAndTheProcess) {
 
 TEST(SyslogSocket, ALogThatComesLateOrIsRestartedGetsTheLinesFromThenOn) {
     daemons::PrivateSyslog syslog;
-    syslog.Restart();  // its socket's name gone for a moment: as a daemon restarted
+    syslog.Stop();  // not there yet when the program starts
     SyslogSocket log(syslog.SocketPath());
+    log.Write(LogLevel::kInfo, "lost");
+    syslog.Start();
+    errno = EAGAIN;  // what the program's last non-blocking read left, say
     log.Write(LogLevel::kInfo, "one");
     ASSERT_TRUE(syslog.WaitForLine("one")) << syslog.Transcript();
+    EXPECT_TRUE(syslog.Matching("lost").empty());
     syslog.Restart();
     log.Write(LogLevel::kInfo, "two");
     EXPECT_TRUE(syslog.WaitForLine("two")) << syslog.Transcript();

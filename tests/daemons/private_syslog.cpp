@@ -41,14 +41,15 @@ SyslogLine ParseSyslogLine(std::string_view datagram) {
 }
 
 PrivateSyslog::PrivateSyslog() : dir_("kestravon-log-", "/tmp"), path_(dir_.Path() / "log") {
-    Bind();
+    Start();
 }
 
 PrivateSyslog::~PrivateSyslog() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void PrivateSyslog::Bind() {
+void PrivateSyslog::Start() {
+    if (fd_ >= 0) return;
     fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) throw std::runtime_error("no socket for the syslog of the test");
     sockaddr_un address{};
@@ -59,11 +60,17 @@ void PrivateSyslog::Bind() {
     }
 }
 
-void PrivateSyslog::Restart() {
+void PrivateSyslog::Stop() {
+    if (fd_ < 0) return;
     Receive(0);
     ::close(fd_);
+    fd_ = -1;
     std::filesystem::remove(path_);
-    Bind();
+}
+
+void PrivateSyslog::Restart() {
+    Stop();
+    Start();
 }
 
 std::map<std::string, std::string> PrivateSyslog::ClientEnvironment() const {
@@ -71,6 +78,7 @@ std::map<std::string, std::string> PrivateSyslog::ClientEnvironment() const {
 }
 
 void PrivateSyslog::Receive(int waitMs) {
+    if (fd_ < 0) return;
     pollfd ready{fd_, POLLIN, 0};
     if (::poll(&ready, 1, waitMs) <= 0) return;
     char buffer[8192];

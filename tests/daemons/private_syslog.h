@@ -47,11 +47,13 @@ class PrivateSyslog {
     // Every line received, one a line, for a failure message.
     std::string Transcript();
 
-    // The daemon restarted: the socket closed, its name gone, and bound anew.
+    // The daemon stopped: the socket closed and its name gone, until it starts again.
+    void Stop();
+    void Start();
+    // Both, at once.
     void Restart();
 
   private:
-    void Bind();
     void Receive(int waitMs);
 
     testing::TempDir dir_;

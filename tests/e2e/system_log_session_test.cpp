@@ -121,7 +121,8 @@ TEST_F(SessionLog, ATerminalThatGoesAwayEndsTheSession) {
 }
 
 TEST_F(SessionLog, AStartStoppedByADamagedFileNamesItAndEnds) {
-    fs::resize_file(releases_.Release() / "ts.hlp", fs::file_size(releases_.Release() / "ts.hlp") - 10);
+    fs::resize_file(releases_.Release() / "ts.hlp",
+                    fs::file_size(releases_.Release() / "ts.hlp") - 10);
     auto catalog = Start(releases_.Current());
     const auto status = catalog->Terminal().WaitForExit(10000);
     ASSERT_TRUE(status);
@@ -129,11 +130,23 @@ TEST_F(SessionLog, AStartStoppedByADamagedFileNamesItAndEnds) {
     const auto problem = syslog_.WaitForLine("file problem: ");
     ASSERT_TRUE(problem) << syslog_.Transcript();
     EXPECT_EQ(problem->priority, 3 * 8 + 3);  // daemon, error
-    EXPECT_TRUE(problem->text.starts_with("file problem: ts.hlp in " +
-                                          fs::canonical(releases_.Release()).string() +
-                                          ": cut short: "))
+    EXPECT_TRUE(problem->text.starts_with(
+        "file problem: ts.hlp in " + fs::canonical(releases_.Release()).string() + ": cut short: "))
         << problem->text;
     EXPECT_EQ(EndOf(catalog->Terminal().Pid()), "session end: exit 1");
+
+    // Without its menus, or without the catalog, no session starts: the refusal is said.
+    fs::remove(releases_.Release() / "ts.mnu");
+    const std::size_t before = syslog_.Lines().size();
+    ASSERT_TRUE(Start(releases_.Current())->Terminal().WaitForExit(10000));
+    const auto noMenus = syslog_.WaitForLine("start refused: ", before);
+    ASSERT_TRUE(noMenus) << syslog_.Transcript();
+    EXPECT_EQ(noMenus->text, "start refused: file problem: ts.mnu in " +
+                                 releases_.Current().string() + ": not found or not readable");
+    ASSERT_TRUE(Start(releases_.Release() / "gone")->Terminal().WaitForExit(10000));
+    const auto noCatalog = syslog_.WaitForLine("start refused: the catalog directory", before);
+    EXPECT_TRUE(noCatalog) << syslog_.Transcript();
+    EXPECT_TRUE(syslog_.Matching("session start").size() == 1u) << syslog_.Transcript();
 }
 
 }  // namespace

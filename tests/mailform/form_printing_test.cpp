@@ -135,10 +135,9 @@ TEST(PrintForm, AnOfficeLineThatIsNotThereAndALineWithoutBars) {
     EXPECT_EQ(h.FramesShowing("has no line 1"), 0);
     // The system log is told which line is missing, not the ZIP code typed.
     ASSERT_EQ(h.log.Lines().size(), 1u);
-    EXPECT_EQ(h.log.Lines()[0].text,
-              "file problem: zipdata.dat in " +
-                  std::filesystem::canonical(h.catalog.Dir()).string() +
-                  ": has no line 3, the sales office of a ZIP code typed");
+    EXPECT_EQ(h.log.Lines()[0].text, "file problem: zipdata.dat in " +
+                                         std::filesystem::canonical(h.catalog.Dir()).string() +
+                                         ": has no line 3, the sales office of a ZIP code typed");
 }
 
 TEST(PrintForm, WithoutTheZipIndexTheFormPrintsAndTheUserIsToldWhyItHasNoContact) {
@@ -295,15 +294,17 @@ TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
                 stuck == Stuck::kCommand ? "print command" : "printer file " + out.string();
             if (esc) {
                 EXPECT_LT(waited, 1000) << name;
-                EXPECT_EQ(h.log.Matching("printout given up with Esc after 0 s: " + printer +
-                                         " had not taken it")
+                EXPECT_EQ(h.log
+                              .Matching("printout given up with Esc after 0 s: " + printer +
+                                        " had not taken it")
                               .size(),
                           1u)
                     << name;
             } else {
                 EXPECT_GE(waited, console::kDefaultPrinterTimeoutSeconds * 1000) << name;
-                EXPECT_EQ(h.log.Matching("printout failed: " + printer +
-                                         " had not taken it within 60 s (the printer time-out)")
+                EXPECT_EQ(h.log
+                              .Matching("printout failed: " + printer +
+                                        " had not taken it within 60 s (the printer time-out)")
                               .size(),
                           1u)
                     << name;

@@ -244,18 +244,27 @@ TEST_F(Commands, ARecordFileCutShortIsANoticeAndStatus1AndTheWholeRecordsAreList
         const char* notice;  // after "NAME in DIR: "
     };
     const Case cases[] = {
-        {"ts.hdr", 3 * 333 + 100, {"series"}, 3,
+        {"ts.hdr",
+         3 * 333 + 100,
+         {"series"},
+         3,
          "cut short: 1099 bytes, 3 whole records of 333 bytes and 100 bytes of record 4; only "
          "the whole records are read"},
         {"ts.hdr", 3 * 333 + 100, {"select", "--code=CCLSSLBT"}, 7, "cut short: 1099 bytes"},
         {"ts.hdr", 3 * 333 + 100, {"select", "--grade=commercial"}, 10, "cut short: 1099 bytes"},
         // Every entry reads ts.hdr: it is told once.
         {"ts.hdr", 3 * 333 + 100, {"part", "K10P"}, 2, "cut short: 1099 bytes"},
-        {"CCLSSLBT.dat", 2 * 77 + 10, {"select", "--code=CCLSSLBT"}, 5,
+        {"CCLSSLBT.dat",
+         2 * 77 + 10,
+         {"select", "--code=CCLSSLBT"},
+         5,
          "cut short: 164 bytes, 2 whole records of 77 bytes and 10 bytes of record 3"},
         {"CCLSSLBT.dat", 2 * 77 + 10, {"select", "--grade=commercial"}, 8, "cut short: 164 bytes"},
         {"CCLSSLBT.dat", 2 * 77 + 10, {"part", "K10P-@-L"}, 1, "cut short: 164 bytes"},
-        {"self.ref", 4 * 23 + 1, {"part", "M44"}, 1,
+        {"self.ref",
+         4 * 23 + 1,
+         {"part", "M44"},
+         1,
          "cut short: 93 bytes, 4 whole records of 23 bytes and 1 byte of record 5"},
         {"cross.ref", 2 * 45 + 44, {"cross", "u"}, 1, "cut short: 134 bytes, 2 whole records"},
         {"zipindex.dat", 3 * 5 + 2, {"zip", "10"}, 2, "cut short: 17 bytes, 3 whole records"},

@@ -362,32 +362,28 @@ TEST_F(SearchScreen, ADataFileCutShortIsSaidOnceAVisitAndItsWholeRecordsAreListe
     EXPECT_TRUE(ShownSince(h, 0, "File problem"));
     EXPECT_FALSE(ShownSince(h, 0, "part(s) found"));
 
-    // A key closes the box, and the list holds the parts of the whole records.
+    // A search run with keys: what it showed, and what it did not.
+    const auto expectSearch = [&](InquiryState& visit, std::string_view keys,
+                                  std::vector<std::string_view> shown, std::string_view hidden) {
+        const std::size_t from = h.backend.Frames().size();
+        testing::RunScreen(h, keys, [&] { SearchSeries(h.program, visit, state.Form, header); });
+        for (const auto text : shown) EXPECT_TRUE(ShownSince(h, from, text)) << text;
+        EXPECT_FALSE(ShownSince(h, from, hidden)) << hidden;
+    };
+    // A key closes the box, and the list holds the parts of the whole records; searched
+    // again in the same inquiry, the list comes at once.
     InquiryState visit;
-    const auto searchInVisit = [&] { SearchSeries(h.program, visit, state.Form, header); };
-    std::size_t from = h.backend.Frames().size();
-    testing::RunScreen(h, "x<Esc>", searchInVisit);
-    EXPECT_TRUE(ShownSince(h, from, "cut short: 270 bytes"));
-    EXPECT_TRUE(ShownSince(h, from, "Results of INQUIRY - 6 part(s) found."));
-    // Searched again in the same inquiry, the list comes at once.
-    from = h.backend.Frames().size();
-    testing::RunScreen(h, "<Esc>", searchInVisit);
-    EXPECT_TRUE(ShownSince(h, from, "Results of INQUIRY - 6 part(s) found."));
-    EXPECT_FALSE(ShownSince(h, from, "cut short"));
+    const std::string_view found = "Results of INQUIRY - 6 part(s) found.";
+    expectSearch(visit, "x<Esc>", {"cut short: 270 bytes", found}, "holds no part family");
+    expectSearch(visit, "<Esc>", {found}, "cut short");
 
     // Less than one record: the one box, that it is cut short; once said, the next search
     // says what the file holds.
     InquiryState another;
-    const auto searchAnother = [&] { SearchSeries(h.program, another, state.Form, header); };
     h.catalog.WriteBytes("CCLSSLBS.dat", std::vector<std::uint8_t>(30, 0));
-    from = h.backend.Frames().size();
-    testing::RunScreen(h, "x", searchAnother);
-    EXPECT_TRUE(ShownSince(h, from, "CCLSSLBS.dat: cut short: 30 bytes, less than one record"));
-    EXPECT_FALSE(ShownSince(h, from, "holds no part family"));
-    from = h.backend.Frames().size();
-    testing::RunScreen(h, "x", searchAnother);
-    EXPECT_TRUE(ShownSince(h, from, "CCLSSLBS.dat: holds no part family"));
-    EXPECT_FALSE(ShownSince(h, from, "cut short"));
+    expectSearch(another, "x", {"CCLSSLBS.dat: cut short: 30 bytes, less than one record"},
+                 "holds no part family");
+    expectSearch(another, "x", {"CCLSSLBS.dat: holds no part family"}, "cut short");
 }
 
 }  // namespace

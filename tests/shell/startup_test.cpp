@@ -351,7 +351,8 @@ TEST(Startup, StartUpFilesThatBreakARuleEndWithStatus1SayingWhatIsWrong) {
          [](const FixtureCatalog& c) {
              std::filesystem::resize_file(c.Dir() / "ts.hlp", 22 * shell::HelpPage::kSize - 30);
          },
-         "ts.hlp", "cut short: 22630 bytes, 21 whole records of 1030 bytes and 1000 bytes of record 22"},
+         "ts.hlp",
+         "cut short: 22630 bytes, 21 whole records of 1030 bytes and 1000 bytes of record 22"},
     };
     for (const auto& c : cases) {
         ProgramRun run("xy<F7>");

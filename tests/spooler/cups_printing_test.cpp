@@ -99,9 +99,15 @@ TEST_F(Printing, LpFailingIsPrinterNotReadyAndNothingIsPrinted) {
         const char* lpSays;  // in lp's own message
     };
     const Failure failures[] = {
-        {"the queue refuses jobs", [&] { cups_.Administer({"cupsreject", kQueue}); },
+        {"the queue refuses jobs",
+         [&] {
+             cups_.Administer({"cupsreject", kQueue});
+         },
          "not accepting jobs"},
-        {"no default queue", [&] { cups_.Administer({"lpadmin", "-x", kQueue}); },
+        {"no default queue",
+         [&] {
+             cups_.Administer({"lpadmin", "-x", kQueue});
+         },
          "No default destination"},
         // lp asks the scheduler which queue is the default, and without one finds none.
         {"the scheduler gone", [&] { cups_.Stop(); }, "No default destination"},

@@ -21,8 +21,8 @@ inline RunResult RunProgram(console::HeadlessBackend& backend, const std::filesy
                             console::SystemLog& log = console::NoSystemLog()) {
     try {
         app::RunCatalog(backend,
-                        app::ProgramSetup{console::CatalogDir(dir), std::move(arguments),
-                                          std::move(printer), {}},
+                        app::ProgramSetup{
+                            console::CatalogDir(dir), std::move(arguments), std::move(printer), {}},
                         log);
     } catch (const console::ProgramExit& exit) {
         return RunResult{exit};

@@ -250,8 +250,8 @@ const BrokenCase kBrokenCases[] = {
      [](FileTree& f) { f.at("CCLSSLBT.dat") += std::string(10, 'p'); }, Severity::kError,
      "error: CCLSSLBT.dat: cut short: 241 bytes, 3 whole records of 77 bytes and 10 bytes of "
      "record 4; only the whole records are read"},
-    {"a series file of less than one record",
-     [](FileTree& f) { f.at("CCLSSLBT.dat").resize(1); }, Severity::kError,
+    {"a series file of less than one record", [](FileTree& f) { f.at("CCLSSLBT.dat").resize(1); },
+     Severity::kError,
      "error: CCLSSLBT.dat: cut short: 1 byte, less than one record of 77 bytes; nothing of it is "
      "read"},
     {"family without a standard value",
@@ -450,13 +450,11 @@ TEST(CheckTest, EveryRecordFileCutShortIsAnError) {
         ASSERT_GT(whole, 1u) << name;
         bytes.resize(bytes.size() - 2);  // two bytes off the last record
         const Diagnostics diagnostics = CheckTree(tree);
-        const std::string said = "error: " + std::string(name) + ": cut short: " +
-                                 std::to_string(bytes.size()) + " bytes, " +
-                                 std::to_string(whole - 1) + " whole record" +
-                                 (whole - 1 == 1 ? "" : "s") + " of " +
-                                 std::to_string(recordSize) + " bytes and " +
-                                 std::to_string(recordSize - 2) + " bytes of record " +
-                                 std::to_string(whole);
+        const std::string said =
+            "error: " + std::string(name) + ": cut short: " + std::to_string(bytes.size()) +
+            " bytes, " + std::to_string(whole - 1) + " whole record" + (whole - 1 == 1 ? "" : "s") +
+            " of " + std::to_string(recordSize) + " bytes and " + std::to_string(recordSize - 2) +
+            " bytes of record " + std::to_string(whole);
         EXPECT_TRUE(diagnostics.Mentions(said)) << said << "\n" << Messages(diagnostics);
     }
 }
