@@ -41,11 +41,6 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// A record file whose size is not a whole number of records has been cut short (or has
-// bytes past its last record): what the screens, kestravon-query and kestravon-data check
-// all say of it, with the file's size and the whole records in it. nullopt for a whole file.
-std::optional<std::string> CutShortProblem(std::size_t fileSize, std::size_t recordSize);
-
 class RecordFile {
   public:
     // Opens the named file of the directory for reading; nullopt when it is not there
@@ -58,8 +53,6 @@ class RecordFile {
     std::size_t RecordCount() const { return recordCount_; }
     std::size_t FileSize() const { return fileSize_; }
     const std::filesystem::path& Path() const { return path_; }
-    // What a message says of the file when a partial record follows its whole ones.
-    std::optional<std::string> CutShort() const { return CutShortProblem(fileSize_, recordSize_); }
 
     // Positions on record number index (counted from 0).
     bool Seek(std::size_t index);
@@ -86,10 +79,6 @@ class RecordFile {
     std::size_t recordCount_ = 0;
     std::size_t position_ = 0;
 };
-
-// The same of the named record file of the directory; nullopt also when it is not there.
-std::optional<std::string> CutShortProblemOf(const CatalogDir& dir, std::string_view name,
-                                             std::size_t recordSize);
 
 // A text file read through a buffer. Byte 0x1A ends the text as the physical end does.
 class TextFile {

@@ -1,6 +1,7 @@
 #include "query/commands.h"
 
 #include "console/cp437.h"
+#include "console/cut_short.h"
 #include "selection/series_files.h"
 #include "shell/catalog_files.h"
 #include "shell/startup_files.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/files.h"
+#include "console/cut_short.h"
 #include "shell/screen_services.h"
 
 namespace kestravon::shell {

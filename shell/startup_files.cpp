@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "console/cut_short.h"
 #include "shell/catalog_files.h"
 #include "shell/screen_services.h"
 
@@ -26,7 +27,7 @@ std::vector<Record> ReadRecords(Program& program, std::string_view fileName,
         if (!file->Read(bytes)) FailStartup(program, fileName, kUnreadableProblem);
         records.push_back(Record::Parse(bytes));
     }
-    cutShort = file->CutShort();
+    cutShort = console::CutShortProblem(file->FileSize(), Record::kSize);
     return records;
 }
 

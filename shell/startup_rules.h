@@ -52,7 +52,7 @@ StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts);
 
 // The start-up files as read: every whole record and every line, nothing cut.
 struct StartupTables {
-    // What is said of a file cut short (console::CutShortProblem); nullopt for a whole one.
+    // What is said of a file cut short (console/cut_short.h); nullopt for a whole one.
     console::OneBasedVector<HelpPage> helpPages;  // record k is help page k
     std::optional<std::string> helpCutShort;
     console::OneBasedVector<std::string> documentNames;  // line k names document k

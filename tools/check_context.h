@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cut_short.h"
 #include "console/files.h"
 #include "console/one_based.h"
 #include "selection/series_header.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "console/cut_short.h"
 #include "console/files.h"
 #include "lookup/key_text.h"
 #include "lookup/lookup_records.h"
