@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "console/syslog_socket.h"
 #include "console/terminal_session.h"
 #include "shell/catalog_location.h"
 #include "shell/startup_files.h"
@@ -31,24 +32,35 @@ int main(int argc, char** argv) {
         std::printf("kestravon %s\n", std::string(app::kVersion).c_str());
         return 0;
     }
+    const char* logSocket = std::getenv(console::kSystemLogSocketVariable);
+    console::SyslogSocket log(logSocket && *logSocket
+                                  ? std::filesystem::path(logSocket)
+                                  : std::filesystem::path(console::kSystemLogSocket));
     // Without a catalog there is nothing to show: say so before the terminal is taken
-    // over, and where the installed sample catalog is.
+    // over, and where the installed sample catalog is; and tell the administrator, for
+    // whom a visitor's session that never starts is otherwise silent.
     const auto hint = [] {
         return shell::InstalledCatalogHint(shell::RunningExecutable(), "kestravon",
                                            "start it with");
     };
     if (const auto problem = app::CatalogDirectoryProblem(options.catalogDir)) {
+        log.Write(console::LogLevel::kError, "start refused: " + *problem);
         std::fprintf(stderr, "kestravon: %s%s\n", problem->c_str(), hint().c_str());
         return 1;
     }
     const console::CatalogDir catalog(options.catalogDir);
     if (!catalog.Find(shell::kMenuFileName)) {
+        const std::string problem =
+            shell::FileProblemText(catalog.Root(), shell::kMenuFileName, shell::kNotFoundProblem);
+        log.Write(console::LogLevel::kError, "start refused: file problem: " + problem);
         const std::string line = shell::StartupFailureLine(catalog.Root(), shell::kMenuFileName,
                                                            shell::kNotFoundProblem);
         std::fprintf(stderr, "%s%s\n", line.c_str(), hint().c_str());
         return 1;
     }
-    const app::ProgramSetup setup{catalog, options.programArguments, options.printer};
+    const char* connection = std::getenv("SSH_CONNECTION");
+    const app::ProgramSetup setup{catalog, options.programArguments, options.printer,
+                                  app::SshClient(connection ? connection : "")};
     return console::RunOnTerminal(
-        [&](console::TerminalBackend& backend) { app::RunCatalog(backend, setup); });
+        [&](console::TerminalBackend& backend) { app::RunCatalog(backend, setup, log); });
 }

@@ -4,9 +4,21 @@
 
 namespace kestravon::console {
 
-Console::Console(Backend& backend, CatalogDir catalog, PrinterSettings printer)
+namespace {
+
+std::filesystem::path RealPath(const std::filesystem::path& dir) {
+    std::error_code error;
+    auto real = std::filesystem::canonical(dir, error);
+    return error ? std::filesystem::absolute(dir, error) : real;
+}
+
+}  // namespace
+
+Console::Console(Backend& backend, CatalogDir catalog, PrinterSettings printer, SystemLog& log)
     : backend_(backend),
       catalog_(std::move(catalog)),
+      catalogRealPath_(RealPath(catalog_.Root())),
+      log_(log),
       printer_(std::move(printer)),
       mode_(StartupVideoMode()) {
     if (mode_ == VideoMode::kMonoText) {
@@ -20,14 +32,38 @@ std::optional<PrintJob> Console::OpenPrinter(std::string_view device) {
     return PrintJob(printer_, *this);
 }
 
-void Console::Begin() { printStartMs_ = backend_.ClockMs(); }
+void Console::Begin() {
+    printStartMs_ = backend_.ClockMs();
+    printGivenUpByKey_ = false;
+}
 
 bool Console::KeepWaiting() {
     while (const auto key = backend_.NextKey(false)) {
-        if (*key == PlainKey(code::kEsc)) return false;
+        if (*key == PlainKey(code::kEsc)) {
+            printGivenUpByKey_ = true;
+            return false;
+        }
         KeepKey(*key);
     }
     return backend_.ClockMs() - printStartMs_ < printer_.Settings().timeoutSeconds * 1000LL;
+}
+
+void Console::Failed(std::string_view why) {
+    log_.Write(LogLevel::kError, "printout failed: " + std::string(why));
+}
+
+void Console::GaveUp(std::string_view printer) {
+    const long long waitedMs = backend_.ClockMs() - printStartMs_;
+    const std::string waited = std::to_string((waitedMs + 500) / 1000) + " s";
+    if (printGivenUpByKey_) {
+        log_.Write(LogLevel::kWarning, "printout given up with Esc after " + waited + ": " +
+                                           std::string(printer) + " had not taken it");
+    } else {
+        log_.Write(LogLevel::kError, "printout failed: " + std::string(printer) +
+                                         " had not taken it within " +
+                                         std::to_string(printer_.Settings().timeoutSeconds) +
+                                         " s (the printer time-out)");
+    }
 }
 
 VideoMode Console::StartupVideoMode() const {
@@ -116,6 +152,8 @@ void Console::PresentIfDue() {
 }
 
 void Console::EndProgram(int code, const std::string& message) {
+    log_.Write(LogLevel::kInfo, "session end: exit " + std::to_string(code));
+    log_.ForgetLastWords();
     Present();
     backend_.EndProgram(code, message);
     std::abort();  // a back-end's EndProgram does not return

@@ -14,6 +14,7 @@
 #include "console/heap_budget.h"
 #include "console/printer.h"
 #include "console/screen_model.h"
+#include "console/system_log.h"
 
 namespace kestravon::console {
 
@@ -21,15 +22,21 @@ enum class VideoMode : std::uint8_t { kColourText = 3, kCgaGraphics = 4, kMonoTe
 
 // While the printer takes a job, the console watches the keyboard and its clock: Esc or
 // the printer's time-out gives the job up, and every other key typed meanwhile is kept, in
-// order, for the screens after it.
+// order, for the screens after it. A job that is not printed is written to the system log
+// with the reason; so is the end of the program.
 class Console : private PrinterWait {
   public:
-    Console(Backend& backend, CatalogDir catalog, PrinterSettings printer = {});
+    Console(Backend& backend, CatalogDir catalog, PrinterSettings printer = {},
+            SystemLog& log = NoSystemLog());
 
     ScreenModel& Screen() { return screen_; }
     const ScreenModel& Screen() const { return screen_; }
     HeapBudget& Heap() { return heap_; }
     const CatalogDir& Catalog() const { return catalog_; }
+    SystemLog& Log() { return log_; }
+    // The catalog directory as the system log names it: its real path, links resolved,
+    // taken when the program started.
+    const std::filesystem::path& CatalogRealPath() const { return catalogRealPath_; }
 
     // A print job on the named device; nullopt for a name that is not the printer.
     std::optional<PrintJob> OpenPrinter(std::string_view device);
@@ -63,8 +70,8 @@ class Console : private PrinterWait {
     void PresentIfDue();
     void Present();
 
-    // Ends the program with the exit code; message, when given, is printed once the
-    // terminal is restored.
+    // Ends the program with the exit code, "session end: exit CODE" in the system log;
+    // message, when given, is printed once the terminal is restored.
     [[noreturn]] void EndProgram(int code, const std::string& message = {});
 
   private:
@@ -72,9 +79,13 @@ class Console : private PrinterWait {
     void KeepKey(const KeyPress& key);
     void Begin() override;
     bool KeepWaiting() override;
+    void Failed(std::string_view why) override;
+    void GaveUp(std::string_view printer) override;
 
     Backend& backend_;
     CatalogDir catalog_;
+    std::filesystem::path catalogRealPath_;
+    SystemLog& log_;
     Printer printer_;
     ScreenModel screen_;
     HeapBudget heap_;
@@ -84,6 +95,7 @@ class Console : private PrinterWait {
     VideoMode mode_;
     long long lastPresentMs_ = 0;
     long long printStartMs_ = 0;
+    bool printGivenUpByKey_ = false;
     std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
     CursorState presentedCursor_{};
 };

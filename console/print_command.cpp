@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "console/monotonic_clock.h"
 #include "console/terminal_signals.h"
@@ -21,11 +22,11 @@ namespace {
 
 class SpawnSetup {
   public:
-    explicit SpawnSetup(int inputFd) {
+    SpawnSetup(int inputFd, int errorFd) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_adddup2(&actions_, inputFd, STDIN_FILENO);
         posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions_, errorFd, STDERR_FILENO);
         posix_spawnattr_init(&attributes_);
         // The child starts with the signals a program expects, whatever the terminal
         // back-end has blocked or ignored.
@@ -75,10 +76,29 @@ void CloseFd(int& fd) {
     fd = -1;
 }
 
+// "exit status 1", "killed by signal 9": how a command ended.
+std::string EndText(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "ended";
+}
+
+// The command's own words: its lines as one, spaces for line ends, nothing around them.
+std::string MessageText(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        const bool space = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        if (space && (text.empty() || text.back() == ' ')) continue;
+        text.push_back(space ? ' ' : c);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 class CommandHandover final : public PrintHandover {
   public:
-    CommandHandover(pid_t pid, int input, std::string job)
-        : job_(std::move(job)), rest_(job_), pid_(pid), input_(input) {
+    CommandHandover(pid_t pid, int input, int error, std::string job)
+        : job_(std::move(job)), rest_(job_), pid_(pid), input_(input), error_(error) {
         // Without it, the command's end is looked for now and then.
         exitFd_ = ProcessFd(pid_);
         // The program killed meanwhile (its terminal gone) takes the command with it.
@@ -88,16 +108,23 @@ class CommandHandover final : public PrintHandover {
         End();
         CloseFd(input_);
         CloseFd(exitFd_);
+        CloseFd(error_);
     }
     CommandHandover(const CommandHandover&) = delete;
     CommandHandover& operator=(const CommandHandover&) = delete;
 
   protected:
     State Advance(Wake& wake) override {
+        ReadMessage();
         if (input_ >= 0) {
             const WriteResult wrote = WriteWhatFits(input_, rest_);
-            // It stopped reading: the job cannot be taken whole, so there is nothing to wait for.
-            if (wrote == WriteResult::kFailed) return State::kFailed;
+            if (wrote == WriteResult::kFailed) {
+                // It stopped reading: the job cannot be taken whole. A command that refuses
+                // a job mostly says why and ends: a moment for its words and its status.
+                stoppedReading_ = SystemReason("stopped reading the job", errno);
+                stoppedAtMs_ = MonotonicMs();
+                CloseFd(input_);
+            }
             if (wrote == WriteResult::kAll) CloseFd(input_);  // the end of the job
         }
         int status = 0;
@@ -105,20 +132,52 @@ class CommandHandover final : public PrintHandover {
         if (ended == pid_) {
             SetGroupToEndWithProgram(0);
             pid_ = -1;
-            return rest_.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? State::kPrinted
-                                                                                  : State::kFailed;
+            // What it wrote before it ended; what is still to come from what it left
+            // running is not waited for.
+            ReadMessage();
+            if (!rest_.empty())
+                return Failed(Said(EndText(status) + " before reading the whole job"));
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return State::kPrinted;
+            return Failed(Said(EndText(status)));
         }
         if (ended < 0 && errno != EINTR) {
+            const int error = errno;
             SetGroupToEndWithProgram(0);
             pid_ = -1;  // not ours to wait for any more
-            return State::kFailed;
+            return Failed(Said(SystemReason("cannot wait for it", error)));
+        }
+        if (!stoppedReading_.empty() && MonotonicMs() - stoppedAtMs_ >= kCommandGraceMs) {
+            return Failed(Said(stoppedReading_));
         }
         wake[0] = pollfd{input_, POLLOUT, 0};
         wake[1] = pollfd{exitFd_, POLLIN, 0};
+        wake[2] = pollfd{error_, POLLIN, 0};
         return State::kPending;
     }
 
   private:
+    // Takes what the command has written to its standard error so far.
+    void ReadMessage() {
+        char buffer[4096];
+        while (error_ >= 0) {
+            const ssize_t n = ::read(error_, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) CloseFd(error_);  // every writer gone
+                return;
+            }
+            const auto keep =
+                std::min(static_cast<std::size_t>(n), kCommandMessageBytes - message_.size());
+            message_.append(buffer, keep);
+        }
+    }
+
+    // The reason with the command's own words after it.
+    std::string Said(std::string reason) const {
+        const std::string words = MessageText(message_);
+        return words.empty() ? reason : reason + ": " + words;
+    }
+
     // True once the command has ended; it stays unreaped, so its process group id cannot
     // be handed to another process while the group is still signalled.
     bool EndedUnreaped() const {
@@ -154,33 +213,53 @@ class CommandHandover final : public PrintHandover {
     std::string_view rest_;
     pid_t pid_;
     int input_;
+    int error_;  // the read end of its standard error
     int exitFd_ = -1;
+    std::string message_;
+    std::string stoppedReading_;  // why the job could not be written on, once it could not
+    long long stoppedAtMs_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<PrintHandover> StartCommand(const std::vector<std::string>& argv, std::string job) {
-    if (argv.empty()) return std::make_unique<SettledHandover>(false);
+    if (argv.empty()) return std::make_unique<SettledHandover>("no command");
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::make_unique<SettledHandover>(false);
+    int errorFds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return std::make_unique<SettledHandover>(std::string("cannot make a pipe: ") +
+                                                 std::strerror(errno));
+    }
+    if (::pipe2(errorFds, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::make_unique<SettledHandover>(std::string("cannot make a pipe: ") +
+                                                 std::strerror(error));
+    }
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     int spawned = 0;
     {
-        const SpawnSetup setup(fds[0]);
+        const SpawnSetup setup(fds[0], errorFds[1]);
         spawned = posix_spawn(&pid, argv[0].c_str(), setup.Actions(), setup.Attributes(),
                               args.data(), environ);
     }
     ::close(fds[0]);
+    ::close(errorFds[1]);
     if (spawned != 0) {
         ::close(fds[1]);
-        return std::make_unique<SettledHandover>(false);
+        ::close(errorFds[0]);
+        return std::make_unique<SettledHandover>("cannot start " + argv[0] + ": " +
+                                                 std::strerror(spawned));
     }
-    // Written as far as the pipe takes it, so a command that reads nothing cannot hold us.
+    // Written as far as the pipe takes it, so a command that reads nothing cannot hold us;
+    // its words read as they come, so that it never waits for us to read them.
     ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-    return std::make_unique<CommandHandover>(pid, fds[1], std::move(job));
+    ::fcntl(errorFds[0], F_SETFL, ::fcntl(errorFds[0], F_GETFL) | O_NONBLOCK);
+    return std::make_unique<CommandHandover>(pid, fds[1], errorFds[0], std::move(job));
 }
 
 }  // namespace kestravon::console

@@ -34,7 +34,8 @@ class AppendHandover final : public PrintHandover {
                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
             if (fd_ < 0) {
                 // A FIFO that nobody reads yet: its reader may still come.
-                return errno == ENXIO && IsFifo(path_) ? State::kPending : State::kFailed;
+                if (errno == ENXIO && IsFifo(path_)) return State::kPending;
+                return Failed(SystemReason("cannot open it", errno));
             }
         }
         if (!locked_) {
@@ -42,18 +43,18 @@ class AppendHandover final : public PrintHandover {
             whole.l_type = F_WRLCK;
             whole.l_whence = SEEK_SET;
             if (::fcntl(fd_, F_OFD_SETLK, &whole) != 0) {
-                return errno == EAGAIN || errno == EACCES || errno == EINTR ? State::kPending
-                                                                            : State::kFailed;
+                if (errno == EAGAIN || errno == EACCES || errno == EINTR) return State::kPending;
+                return Failed(SystemReason("cannot lock it", errno));
             }
             locked_ = true;
             struct stat info {};
-            if (::fstat(fd_, &info) != 0) return State::kFailed;
+            if (::fstat(fd_, &info) != 0) return Failed(SystemReason("cannot look at it", errno));
             regular_ = S_ISREG(info.st_mode);
             start_ = info.st_size;
         }
         switch (WriteWhatFits(fd_, rest_)) {
             case WriteResult::kFailed:
-                return State::kFailed;
+                return Failed(SystemReason("cannot write it", errno));
             case WriteResult::kWouldBlock:
                 wake[0] = pollfd{fd_, POLLOUT, 0};
                 return State::kPending;
@@ -62,11 +63,14 @@ class AppendHandover final : public PrintHandover {
         }
         // On the disk before the lock goes, so a write the file system only reports now
         // (NFS, a quota) can still be taken back.
-        if (regular_ && ::fdatasync(fd_) != 0) return State::kFailed;
+        if (regular_ && ::fdatasync(fd_) != 0) {
+            return Failed(SystemReason("cannot put it on the disk", errno));
+        }
         finished_ = true;
         const bool closed = ::close(fd_) == 0;
+        const int error = errno;
         fd_ = -1;
-        return closed ? State::kPrinted : State::kFailed;
+        return closed ? State::kPrinted : Failed(SystemReason("cannot close it", error));
     }
 
   private:

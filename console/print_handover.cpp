@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "console/monotonic_clock.h"
 
@@ -50,30 +51,41 @@ class SigpipeBlock {
 PrintHandover::State PrintHandover::Step(int waitMs) {
     const long long deadline = MonotonicMs() + waitMs;
     for (;;) {
-        Wake wake{{{-1, 0, 0}, {-1, 0, 0}}};
+        Wake wake{{{-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}}};
         const State state = Advance(wake);
         if (state != State::kPending) return state;
         const long long left = deadline - MonotonicMs();
         if (left <= 0) return State::kPending;
-        const bool anything = wake[0].fd >= 0 || wake[1].fd >= 0;
+        const bool anything =
+            std::any_of(wake.begin(), wake.end(), [](const pollfd& p) { return p.fd >= 0; });
         const int timeout =
             static_cast<int>(anything ? left : std::min<long long>(left, kRetryPauseMs));
         ::poll(wake.data(), wake.size(), timeout);
     }
 }
 
+std::string PrintHandover::SystemReason(std::string_view what, int error) {
+    return std::string(what) + ": " + std::strerror(error);
+}
+
 WriteResult WriteWhatFits(int fd, std::string_view& rest) {
-    const SigpipeBlock block;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd, rest.data(), std::min(rest.size(), kWritePiece));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno == EAGAIN || errno == EWOULDBLOCK ? WriteResult::kWouldBlock
-                                                           : WriteResult::kFailed;
+    int error = 0;
+    const WriteResult result = [&] {
+        const SigpipeBlock block;  // its end may change errno
+        while (!rest.empty()) {
+            const ssize_t n = ::write(fd, rest.data(), std::min(rest.size(), kWritePiece));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = errno;
+                return errno == EAGAIN || errno == EWOULDBLOCK ? WriteResult::kWouldBlock
+                                                               : WriteResult::kFailed;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(n));
         }
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return WriteResult::kAll;
+        return WriteResult::kAll;
+    }();
+    if (error != 0) errno = error;
+    return result;
 }
 
 }  // namespace kestravon::console

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "console/print_handover.h"
@@ -92,14 +93,24 @@ Published Publish(int dir, const std::string& temporary, const std::string& name
     return Published::kDone;
 }
 
-// The job whole and on the disk under the temporary name, or false with nothing left.
-bool WriteTemporary(int dir, const std::string& temporary, int fd, std::string_view job) {
+std::string Reason(std::string_view what, int error) {
+    return std::string(what) + ": " + std::strerror(error);
+}
+
+// The job whole and on the disk under the temporary name, or false with nothing left and
+// the reason in failure.
+bool WriteTemporary(int dir, const std::string& temporary, int fd, std::string_view job,
+                    std::string& failure) {
     Fd file(fd);
     std::string_view rest = job;
-    const bool written =
-        WriteWhatFits(file.Get(), rest) == WriteResult::kAll && ::fsync(file.Get()) == 0;
+    if (WriteWhatFits(file.Get(), rest) != WriteResult::kAll) {
+        failure = Reason("cannot write " + temporary, errno);
+    } else if (::fsync(file.Get()) != 0) {
+        failure = Reason("cannot put " + temporary + " on the disk", errno);
+    }
     const bool closed = file.Close();
-    if (written && closed) return true;
+    if (closed && failure.empty()) return true;
+    if (failure.empty()) failure = Reason("cannot close " + temporary, errno);
     ::unlinkat(dir, temporary.c_str(), 0);
     return false;
 }
@@ -120,9 +131,13 @@ std::string InboxFileName(std::time_t when, std::string_view host, long pid,
 std::string InboxTemporaryName(std::string_view name) { return "." + std::string(name) + ".tmp"; }
 
 bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t when,
-                    std::uint32_t& sequence) {
+                    std::uint32_t& sequence, std::string& failure) {
+    failure.clear();
     Fd directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.Get() < 0) return false;
+    if (directory.Get() < 0) {
+        failure = Reason("cannot open the folder", errno);
+        return false;
+    }
     const std::string host = HostName();
     for (int tries = 0; tries < kNameTries; ++tries) {
         const std::string name =
@@ -133,10 +148,12 @@ bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t wh
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            failure = Reason("cannot make " + temporary, errno);
             return false;
         }
-        if (!WriteTemporary(directory.Get(), temporary, fd, job)) return false;
+        if (!WriteTemporary(directory.Get(), temporary, fd, job, failure)) return false;
         const Published published = Publish(directory.Get(), temporary, name);
+        const int publishError = errno;
         if (published != Published::kDone) ::unlinkat(directory.Get(), temporary.c_str(), 0);
         held.reset();
         switch (published) {
@@ -148,9 +165,11 @@ bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t wh
             case Published::kNameTaken:
                 continue;
             case Published::kFailed:
+                failure = Reason("cannot name the printout " + name, publishError);
                 return false;
         }
     }
+    failure = "no free name for a printout after " + std::to_string(kNameTries) + " tries";
     return false;
 }
 

@@ -29,8 +29,8 @@ std::string InboxTemporaryName(std::string_view name);
 
 // Writes the job as one new file in dir, named with the time when; sequence counts this
 // program's printouts and moves on past a name already taken. True when the printout
-// stands whole under its name.
+// stands whole under its name; otherwise failure says what failed and the system's reason.
 bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t when,
-                    std::uint32_t& sequence);
+                    std::uint32_t& sequence, std::string& failure);
 
 }  // namespace kestravon::console

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/files.h"
@@ -69,17 +71,35 @@ bool PrinterTimeLimit::KeepWaiting() { return MonotonicMs() - startMs_ < limitMs
 
 Printer::Printer(PrinterSettings settings) : settings_(std::move(settings)) {}
 
-bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait) {
+std::string Printer::Description() const {
+    switch (settings_.kind) {
+        case PrinterSettings::Kind::kFile:
+            return "printer file " + settings_.target;
+        case PrinterSettings::Kind::kInbox:
+            return "inbox " + settings_.target;
+        case PrinterSettings::Kind::kCommand:
+            return "print command";
+        case PrinterSettings::Kind::kSpooler:
+            break;
+    }
+    return "lp";
+}
+
+bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait, std::string_view title) {
     std::string job = EncodePrintJob(cp437Bytes, settings_.EffectiveEncoding());
     std::unique_ptr<PrintHandover> handover;
     switch (settings_.kind) {
         case PrinterSettings::Kind::kFile:
             handover = StartAppend(settings_.target, std::move(job));
             break;
-        case PrinterSettings::Kind::kInbox:
-            handover = std::make_unique<SettledHandover>(
-                PrintIntoInbox(settings_.target, job, std::time(nullptr), inboxSequence_));
+        case PrinterSettings::Kind::kInbox: {
+            std::string failure;
+            const bool printed =
+                PrintIntoInbox(settings_.target, job, std::time(nullptr), inboxSequence_, failure);
+            handover = printed ? std::make_unique<SettledHandover>()
+                               : std::make_unique<SettledHandover>(std::move(failure));
             break;
+        }
         case PrinterSettings::Kind::kCommand:
             // The command is the user's own, from the command line; the printed text
             // reaches it only on its standard input, never as shell words.
@@ -88,17 +108,26 @@ bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait) {
         case PrinterSettings::Kind::kSpooler: {
             const char* path = std::getenv("PATH");
             const auto lp = FindOnPath("lp", path ? path : "");
-            handover = lp ? StartCommand({lp->string()}, std::move(job))
-                          : std::make_unique<SettledHandover>(false);
+            std::vector<std::string> argv{lp ? lp->string() : "lp"};
+            // Without a title the spooler lists the job as "(stdin)".
+            if (!title.empty()) argv.insert(argv.end(), {"-t", std::string(title)});
+            handover = lp ? StartCommand(argv, std::move(job))
+                          : std::make_unique<SettledHandover>("not found on the PATH");
             break;
         }
     }
     wait.Begin();
     for (;;) {
         const auto state = handover->Step(kStepMs);
+        if (state == PrintHandover::State::kFailed) {
+            wait.Failed(Description() + ": " + handover->FailureReason());
+        }
         if (state != PrintHandover::State::kPending) return state == PrintHandover::State::kPrinted;
         // Given up: the hand-over, as it goes, ends what is still running.
-        if (!wait.KeepWaiting()) return false;
+        if (!wait.KeepWaiting()) {
+            wait.GaveUp(Description());
+            return false;
+        }
     }
 }
 

@@ -51,6 +51,11 @@ class PrinterWait {
     // Asked between the steps of the hand-over, at least every few tens of milliseconds;
     // false gives the job up, and it then counts as not printed.
     virtual bool KeepWaiting() = 0;
+    // The job was not printed: the printer refused or failed it (why: the printer, what
+    // failed and its reason: "lp: exit status 1: lp: ..."), or KeepWaiting gave it up before
+    // the printer had taken it.
+    virtual void Failed(std::string_view why) { (void)why; }
+    virtual void GaveUp(std::string_view printer) { (void)printer; }
 };
 
 // The settings' time-out on the steady clock, for a printer used without a keyboard.
@@ -71,12 +76,15 @@ class Printer {
 
     // Hands one whole job over; false when it was not taken whole (the file or the inbox
     // could not be written, the command could not start, stopped reading or exited
-    // non-zero) or when wait gave it up.
-    bool Print(std::string_view cp437Bytes, PrinterWait& wait);
+    // non-zero) or when wait gave it up. The spooler shows the job under title.
+    bool Print(std::string_view cp437Bytes, PrinterWait& wait, std::string_view title = {});
     // The same, given up after the settings' time-out.
     bool Print(std::string_view cp437Bytes);
 
     const PrinterSettings& Settings() const { return settings_; }
+    // The printer as a message names it: "lp", "print command", "printer file PATH", "inbox
+    // DIR".
+    std::string Description() const;
 
   private:
     PrinterSettings settings_;
@@ -92,14 +100,17 @@ class PrintJob {
     // The text and CR LF.
     void WriteLine(std::string_view text = {});
     const std::string& Bytes() const { return bytes_; }
+    // What the job is, for the spooler's list of jobs.
+    void SetTitle(std::string title) { title_ = std::move(title); }
 
     // Hands the job over; true when the printer took all of it.
-    bool Close() { return printer_.Print(bytes_, wait_); }
+    bool Close() { return printer_.Print(bytes_, wait_, title_); }
 
   private:
     Printer& printer_;
     PrinterWait& wait_;
     std::string bytes_;
+    std::string title_;
 };
 
 // The name of the printer device (letter case ignored); no other name opens a printer.

@@ -348,6 +348,7 @@ void TerminalBackend::EndProgram(int code, const std::string& message) {
 }
 
 void TerminalBackend::TerminalGone() {
+    SendLastWords("the terminal went away");
     Restore();
     std::exit(1);
 }

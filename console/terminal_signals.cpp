@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -35,6 +37,9 @@ struct HandlerState {
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t groupToEnd = 0;
+    volatile sig_atomic_t lastWordsFd = -1;
+    std::array<char, kMaxLastWords> lastWords{};
+    std::size_t lastWordsLength = 0;
     bool installed = false;
     bool atExitRegistered = false;
     struct sigaction previous[NSIG] {};
@@ -89,6 +94,33 @@ void Wake() {
     errno = saved;
 }
 
+// How a signal ended the program, as the last line says it.
+std::string_view EndedBy(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "ended by SIGTERM";
+        case SIGHUP:
+            return "ended by SIGHUP (the terminal hung up)";
+        case SIGINT:
+            return "ended by SIGINT";
+        case SIGQUIT:
+            return "ended by SIGQUIT";
+        case SIGSEGV:
+            return "crashed with SIGSEGV";
+        case SIGBUS:
+            return "crashed with SIGBUS";
+        case SIGFPE:
+            return "crashed with SIGFPE";
+        case SIGILL:
+            return "crashed with SIGILL";
+        case SIGABRT:
+            return "ended by SIGABRT";
+        default:
+            break;
+    }
+    return "ended by a signal";
+}
+
 void EndDependentGroup() {
     const pid_t group = State().groupToEnd;
     if (group > 0) AskGroupToEnd(group);
@@ -97,6 +129,7 @@ void EndDependentGroup() {
 void OnTerminate(int signal) {
     EndDependentGroup();
     RestoreTerminal();
+    SendLastWords(EndedBy(signal));
     // Die of the signal, as the program would have without us: SA_RESETHAND has put the
     // default action back, and the signal is delivered once the handler returns.
     raise(signal);
@@ -105,6 +138,7 @@ void OnTerminate(int signal) {
 void OnFatal(int signal, siginfo_t* info, void*) {
     EndDependentGroup();
     RestoreTerminal();
+    SendLastWords(EndedBy(signal));
     // The earlier handler (a sanitizer's, say) or the default gets the fault when the
     // instruction runs again, or when abort() raises the signal once more. A signal sent
     // by kill(2) or raise(3) comes back by neither: raise it again.
@@ -173,6 +207,29 @@ void AskGroupToEnd(pid_t group) {
 }
 
 void SetGroupToEndWithProgram(pid_t group) { State().groupToEnd = group; }
+
+void SetLastWords(int fd, std::string_view head) {
+    HandlerState& s = State();
+    s.lastWordsFd = -1;  // no handler sends while the words change
+    s.lastWordsLength = std::min(head.size(), s.lastWords.size() / 2);
+    if (s.lastWordsLength > 0) std::memcpy(s.lastWords.data(), head.data(), s.lastWordsLength);
+    s.lastWordsFd = s.lastWordsLength > 0 ? fd : -1;
+}
+
+void SendLastWords(std::string_view how) {
+    HandlerState& s = State();
+    const int fd = s.lastWordsFd;
+    if (fd < 0) return;
+    s.lastWordsFd = -1;  // said once
+    const int savedErrno = errno;
+    std::array<char, kMaxLastWords> datagram{};
+    const std::size_t length = std::min(how.size(), datagram.size() - s.lastWordsLength);
+    std::memcpy(datagram.data(), s.lastWords.data(), s.lastWordsLength);
+    if (length > 0) std::memcpy(datagram.data() + s.lastWordsLength, how.data(), length);
+    [[maybe_unused]] const ssize_t sent =
+        send(fd, datagram.data(), s.lastWordsLength + length, MSG_DONTWAIT | MSG_NOSIGNAL);
+    errno = savedErrno;
+}
 
 SignalGuard::SignalGuard(int inputFd, int outputFd, const termios& saved,
                          std::string_view restore) {

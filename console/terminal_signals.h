@@ -13,6 +13,7 @@
 //   SIGWINCH                       ask the loop to look at the size again
 // Keys typed at the keyboard raise none of these: raw mode turns ISIG off.
 //
+// Both kinds also send the system log's last line, when one is kept (SetLastWords).
 // A terminating or fatal signal also ends the print command that is running, if one is:
 // it runs in a process group of its own, which a hang-up of the terminal does not reach,
 // and would outlive the program.
@@ -31,6 +32,14 @@ void AskGroupToEnd(pid_t group);
 // The process group of the print command now running (0: none), ended with SIGTERM by the
 // handlers above before the program dies. Process-wide, as signals are.
 void SetGroupToEndWithProgram(pid_t group);
+
+// The system log's last line, for a program that dies without another word: sent on fd (a
+// connected datagram socket; -1: none) as head followed by how the program ended, once, by
+// the handlers of the terminating and fatal signals and by SendLastWords.
+inline constexpr std::size_t kMaxLastWords = 1536;
+void SetLastWords(int fd, std::string_view head);
+// Sends the last line with how; async-signal-safe (memcpy and send(2) only).
+void SendLastWords(std::string_view how);
 
 class SignalGuard {
   public:

@@ -36,8 +36,8 @@ struct BrowserState {
 // One RunLookup call: the open index and the page on the screen.
 class LookupBrowser {
   public:
-    LookupBrowser(shell::Program& program, LookupIndex& index)
-        : program_(program), index_(index), page_(PageSize(index.Kind())) {}
+    LookupBrowser(shell::Program& program, LookupIndex& index, shell::CutShortFiles& said)
+        : program_(program), index_(index), said_(said), page_(PageSize(index.Kind())) {}
 
     void Run() {
         state_.Current = 1;
@@ -45,7 +45,7 @@ class LookupBrowser {
             DrawLookupFrame();
             const bool enter = Browse();
             if (!enter) return;
-            ShowLookupResult(program_, index_, state_.Current);
+            ShowLookupResult(program_, index_, state_.Current, said_);
         }
     }
 
@@ -176,6 +176,7 @@ class LookupBrowser {
 
     shell::Program& program_;
     LookupIndex& index_;
+    shell::CutShortFiles& said_;
     const int page_;
     BrowserState state_;
 };
@@ -190,12 +191,19 @@ void RunLookup(shell::Program& program, std::uint8_t kind) {
         shell::ShowFileProblem(program, FactsOf(*lookupKind).fileName, shell::kNotFoundProblem);
         return;
     }
+    // The files this visit has said are cut short, the index file first.
+    shell::CutShortFiles said;
+    const bool cutShort =
+        said.Say(program, index->FileName(), FactsOf(*lookupKind).recordSize);
     if (index->LookupCount() < 1) {
-        shell::ShowFileProblem(program, index->FileName(),
-                               std::string(kNoRecordProblem) + " to look up");
+        // Less than one record: the box that it is cut short has said so.
+        if (!cutShort) {
+            shell::ShowFileProblem(program, index->FileName(),
+                                   std::string(kNoRecordProblem) + " to look up");
+        }
         return;
     }
-    LookupBrowser(program, *index).Run();
+    LookupBrowser(program, *index, said).Run();
 }
 
 }  // namespace kestravon::lookup

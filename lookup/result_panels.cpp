@@ -206,10 +206,18 @@ PanelResult SalesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
     return std::move(*page);
 }
 
-void ShowPartDetails(shell::Program& program, LookupIndex& index, int n) {
+void ShowPartDetails(shell::Program& program, LookupIndex& index, int n,
+                     shell::CutShortFiles& said) {
     index.ReadLookupRecord(n);
-    ShowPanel(program,
-              PartDetailsFor(program.console.Catalog(), index.PartRef(), index.FileName(), n));
+    const auto& dir = program.console.Catalog();
+    // The files the panel reads: ts.hdr, and the data file of the series it names there.
+    said.Say(program, selection::kSeriesIndexName, selection::SeriesHeader::kSize);
+    if (const auto series = selection::ReadSeriesHeader(dir, index.PartRef().SeriesRecNo);
+        series && selection::IsMechanicalCode(series->MechanicalCode)) {
+        said.Say(program, selection::SeriesDataFileName(series->MechanicalCode),
+                 selection::PartRecord::kSize);
+    }
+    ShowPanel(program, PartDetailsFor(dir, index.PartRef(), index.FileName(), n));
 }
 
 void ShowCrossReference(shell::Program& program, LookupIndex& index, int n) {
@@ -223,10 +231,11 @@ void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n) {
                                       index.LookupTitle(), index.FileName(), n));
 }
 
-void ShowLookupResult(shell::Program& program, LookupIndex& index, int n) {
+void ShowLookupResult(shell::Program& program, LookupIndex& index, int n,
+                      shell::CutShortFiles& said) {
     switch (index.Kind()) {
         case LookupKind::kPartNumber:
-            ShowPartDetails(program, index, n);
+            ShowPartDetails(program, index, n, said);
             return;
         case LookupKind::kCrossReference:
             ShowCrossReference(program, index, n);

@@ -12,6 +12,7 @@
 #include "lookup/lookup_records.h"
 #include "selection/part_record.h"
 #include "selection/series_header.h"
+#include "shell/cut_short_files.h"
 #include "shell/help.h"
 #include "shell/help_page.h"
 #include "shell/program.h"
@@ -31,9 +32,12 @@ inline constexpr std::size_t kShownContactLinesOfLongOffice = shell::kHelpLines 
 
 // Shows the panel of record n of the open index and returns after a key press, with the
 // screen as it was. A record that points at something that is not there (a series or part
-// family, a sales-office line) is named in a message instead.
-void ShowLookupResult(shell::Program& program, LookupIndex& index, int n);
-void ShowPartDetails(shell::Program& program, LookupIndex& index, int n);
+// family, a sales-office line) is named in a message instead. A file the panel reads that is
+// cut short is said first, once in the look-up's visit (said).
+void ShowLookupResult(shell::Program& program, LookupIndex& index, int n,
+                      shell::CutShortFiles& said);
+void ShowPartDetails(shell::Program& program, LookupIndex& index, int n,
+                     shell::CutShortFiles& said);
 void ShowCrossReference(shell::Program& program, LookupIndex& index, int n);
 void ShowSalesOffice(shell::Program& program, LookupIndex& index, int n);
 

@@ -1,5 +1,6 @@
 #include "mailform/form_printing.h"
 
+#include "lookup/lookup_files.h"
 #include "mailform/sales_contact.h"
 #include "shell/help.h"
 #include "shell/menus.h"
@@ -9,17 +10,21 @@ namespace kestravon::mailform {
 
 namespace {
 
+// The ZIP text of the form, which the sales contact is looked up by.
+std::string ZipText(const MailForm& form) {
+    return form.FormFieldCount() >= kZipCodeField ? form.Field(kZipCodeField).FieldText : "";
+}
+
 // The form, the sales contact and the form feed, handed to the printer as one job; what
 // kept the contact off it goes to contactProblem.
 bool PrintOnce(shell::Program& program, const MailForm& form,
                std::optional<ContactProblem>& contactProblem) {
     auto job = program.console.OpenPrinter(console::kPrinterDevice);
     if (!job) return false;
+    job->SetTitle(std::string(kPrintoutTitle));
     job->WriteLine();
     for (std::size_t n = 1; n <= form.FormLineCount(); ++n) job->WriteLine(PrintedLine(form, n));
-    const std::string zip =
-        form.FormFieldCount() >= kZipCodeField ? form.Field(kZipCodeField).FieldText : "";
-    contactProblem = PrintSalesContact(program.console.Catalog(), *job, zip);
+    contactProblem = PrintSalesContact(program.console.Catalog(), *job, ZipText(form));
     job->Write("\x0C");
     job->WriteLine();
     // The notice is seen while the printer takes the job.
@@ -50,7 +55,7 @@ void ShowPrinterErrorMenu(shell::Program& program) {
     shell::RunMenu(program, kPrinterErrorMenu);
 }
 
-void PrintForm(shell::Program& program, const MailForm& form) {
+void PrintForm(shell::Program& program, const MailForm& form, shell::CutShortFiles& said) {
     const std::uint8_t slot = shell::SaveScreen(program);
     bool printed = false;
     std::optional<ContactProblem> contactProblem;
@@ -60,11 +65,20 @@ void PrintForm(shell::Program& program, const MailForm& form) {
         if (!printed) ShowPrinterErrorMenu(program);
     } while (!printed && program.MenuJump == kMenuJumpRetry);
     shell::RestoreScreen(program, slot);
+    // The contact was looked up in the whole records of the index.
+    if (!ZipText(form).empty()) {
+        const auto& index = lookup::FactsOf(lookup::LookupKind::kZipCode);
+        said.Say(program, index.fileName, index.recordSize);
+    }
     // Printed all the same: the user learns why the contact is missing from the paper.
     if (printed && contactProblem) {
-        shell::ShowMessageLines(program, "File problem",
-                                {contactProblem->fileName + ": " + contactProblem->problem,
-                                 "The form was printed without its sales contact."});
+        shell::LogFileProblem(
+            program, contactProblem->fileName,
+            contactProblem->problem + (contactProblem->typed.empty() ? "" : " a ZIP code typed"));
+        shell::ShowMessageLines(
+            program, "File problem",
+            {contactProblem->fileName + ": " + contactProblem->problem + contactProblem->typed,
+             "The form was printed without its sales contact."});
     }
 }
 

@@ -36,6 +36,9 @@ void ShowTemplateProblem(shell::Program& program, std::string_view name,
                          const TemplateProblem& problem) {
     std::string where(name);
     if (problem.line > 0) where += ", line " + std::to_string(problem.line);
+    shell::LogFileProblem(
+        program, name,
+        (problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : "") + problem.text);
     shell::ShowMessageLines(
         program, "File problem",
         {where + ":", problem.text, "kestravon-data check lists every problem."});
@@ -69,12 +72,13 @@ void RunMailForm(shell::Program& program) {
     }
     const std::uint8_t slot = shell::SaveScreen(program);
     MailForm form;
+    shell::CutShortFiles said;  // in this visit of the form
     if (LoadForm(program, form)) {
         do {
             EditFormFields(program, form, 1);
             do {
                 shell::RunMenu(program, kFormMenu);
-                if (program.MenuJump == kMenuJumpPrint) PrintForm(program, form);
+                if (program.MenuJump == kMenuJumpPrint) PrintForm(program, form, said);
             } while (program.MenuJump == kMenuJumpPrint);
         } while (program.MenuJump != kMenuJumpLeave);
     }

@@ -34,7 +34,7 @@ std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
                                                 console::PrintJob& job, std::string_view zip) {
     const std::string_view indexName = lookup::FactsOf(lookup::LookupKind::kZipCode).fileName;
     if (!zip.empty() && !dir.CanRead(indexName)) {
-        return ContactProblem{std::string(indexName), std::string(shell::kNotFoundProblem)};
+        return ContactProblem{std::string(indexName), std::string(shell::kNotFoundProblem), {}};
     }
     const int line = SalesOfficeLine(dir, zip);
     if (line <= 0) return std::nullopt;
@@ -42,11 +42,13 @@ std::optional<ContactProblem> PrintSalesContact(const console::CatalogDir& dir,
     // contact block: a heading over nothing would send the form nowhere.
     const auto office = lookup::ReadZipDataLine(dir, line, lookup::kPrintLineLength);
     if (!office) {
-        const std::string problem = dir.CanRead(lookup::kZipDataName)
-                                        ? "has no line " + std::to_string(line) +
-                                              ", the sales office of ZIP code " + std::string(zip)
-                                        : std::string(shell::kNotFoundProblem);
-        return ContactProblem{std::string(lookup::kZipDataName), problem};
+        if (!dir.CanRead(lookup::kZipDataName)) {
+            return ContactProblem{
+                std::string(lookup::kZipDataName), std::string(shell::kNotFoundProblem), {}};
+        }
+        return ContactProblem{std::string(lookup::kZipDataName),
+                              "has no line " + std::to_string(line) + ", the sales office of",
+                              " ZIP code " + std::string(zip)};
     }
     job.WriteLine();
     job.WriteLine();

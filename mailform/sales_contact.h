@@ -18,10 +18,12 @@ inline constexpr std::size_t kContactIndent = 15;
 // match, a DataLine of 0, or no index file).
 int SalesOfficeLine(const console::CatalogDir& dir, std::string_view zip);
 
-// A file that kept the sales contact off a printout, and what is wrong with it.
+// A file that kept the sales contact off a printout, and what is wrong with it; the screen
+// adds what the visitor typed (typed), which the system log never gets.
 struct ContactProblem {
     std::string fileName;
     std::string problem;
+    std::string typed;
 };
 
 // Writes the contact block for the ZIP text to the job, nothing when there is no office.

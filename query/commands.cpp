@@ -1,6 +1,7 @@
 #include "query/commands.h"
 
 #include "console/cp437.h"
+#include "console/cut_short.h"
 #include "selection/series_files.h"
 #include "shell/catalog_files.h"
 #include "shell/startup_files.h"
@@ -38,8 +39,18 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-CommandResult RunCommand(const console::CatalogDir& catalog, const Request& request,
-                         ResultWriter& writer) {
+void NoticeCutShort(const console::CatalogDir& catalog, std::string_view fileName,
+                    std::size_t recordSize, ResultWriter& writer) {
+    if (auto problem = console::CutShortProblemOf(catalog, fileName, recordSize)) {
+        writer.DamagedFileNotice(fileName,
+                                 shell::FileProblemText(catalog.Root(), fileName, *problem));
+    }
+}
+
+namespace {
+
+CommandResult RunAny(const console::CatalogDir& catalog, const Request& request,
+                     ResultWriter& writer) {
     switch (request.command) {
         case Command::kSeries:
             return RunSeries(catalog, writer);
@@ -48,6 +59,16 @@ CommandResult RunCommand(const console::CatalogDir& catalog, const Request& requ
         default:
             return RunLookup(catalog, request.command, request.key, writer);
     }
+}
+
+}  // namespace
+
+CommandResult RunCommand(const console::CatalogDir& catalog, const Request& request,
+                         ResultWriter& writer) {
+    CommandResult result = RunAny(catalog, request, writer);
+    // The notice has said why; there is nothing more to say.
+    if (result.status == kExitFound && writer.DamagedFileNoticed()) result.status = kExitNothing;
+    return result;
 }
 
 }  // namespace kestravon::query

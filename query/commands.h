@@ -32,8 +32,14 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
 CommandResult RunLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
                         ResultWriter& writer);
 
+// The command; one that found what it wrote in a catalog file cut short ends with
+// kExitNothing all the same.
 CommandResult RunCommand(const console::CatalogDir& catalog, const Request& request,
                          ResultWriter& writer);
+
+// Tells the writer of the catalog's record file fileName when it is cut short.
+void NoticeCutShort(const console::CatalogDir& catalog, std::string_view fileName,
+                    std::size_t recordSize, ResultWriter& writer);
 
 // A catalog file the command cannot do without is missing or damaged.
 CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_view fileName,

@@ -44,11 +44,11 @@ std::vector<int> MatchingRecords(LookupIndex& index, const std::string& key) {
 
 std::variant<std::pair<LookupIndex, std::vector<int>>, CommandResult> LookUp(
     const console::CatalogDir& catalog, LookupKind kind, const std::string& key,
-    std::string_view what, std::string_view shownKey) {
+    std::string_view what, std::string_view shownKey, ResultWriter& writer) {
+    const auto& file = lookup::FactsOf(kind);
     auto index = LookupIndex::OpenLookup(catalog, kind);
-    if (!index) {
-        return CatalogFailure(catalog, lookup::FactsOf(kind).fileName, shell::kNotFoundProblem);
-    }
+    if (!index) return CatalogFailure(catalog, file.fileName, shell::kNotFoundProblem);
+    NoticeCutShort(catalog, file.fileName, file.recordSize, writer);
     auto found = MatchingRecords(*index, key);
     if (found.empty()) {
         return NothingFound("no " + std::string(what) + " " + std::string(shownKey));
@@ -62,7 +62,7 @@ CommandResult RunCross(const console::CatalogDir& catalog, const std::string& ke
     lookup::CrossRefRecord asTyped;
     asTyped.CompetitorPartNumber = console::Utf8ToCp437(key);
     auto found = LookUp(catalog, LookupKind::kCrossReference, lookup::SearchKeyText(asTyped),
-                        "competitor's part number", key);
+                        "competitor's part number", key, writer);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
     auto& [index, records] = std::get<0>(found);
     writer.SetColumns({"competitor_part", "competitor", "equivalent"});
@@ -104,7 +104,7 @@ CommandResult RunZip(const console::CatalogDir& catalog, const std::string& key,
     // A whole ZIP code is looked up by its prefix, the first three digits.
     auto found =
         LookUp(catalog, LookupKind::kZipCode, key.substr(0, std::min<std::size_t>(key.size(), 3)),
-               "ZIP code prefix", key);
+               "ZIP code prefix", key, writer);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
     auto& [index, records] = std::get<0>(found);
     writer.SetColumns({"prefix", "office", "contact"});

@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     writer.Finish();
     std::cout.flush();
     if (result.status != kExitFound) {
-        std::cerr << result.error << (result.catalogMissing ? hint() : std::string()) << "\n";
+        if (!result.error.empty()) {
+            std::cerr << result.error << (result.catalogMissing ? hint() : std::string()) << "\n";
+        }
         return result.status;
     }
     return std::cout ? kExitFound : kExitNothing;

@@ -97,10 +97,15 @@ struct PartEntry {
     std::optional<PartRecord> family;
 };
 
-PartEntry ReadEntry(const console::CatalogDir& catalog, const lookup::PartRefRecord& reference) {
+// The writer is told of the files read that are cut short.
+PartEntry ReadEntry(const console::CatalogDir& catalog, const lookup::PartRefRecord& reference,
+                    ResultWriter& writer) {
     PartEntry entry{reference, selection::ReadSeriesHeader(catalog, reference.SeriesRecNo), {}};
+    NoticeCutShort(catalog, selection::kSeriesIndexName, SeriesHeader::kSize, writer);
     if (entry.header && selection::IsMechanicalCode(entry.header->MechanicalCode)) {
-        if (auto data = selection::SeriesDataFile::Open(catalog, entry.header->MechanicalCode)) {
+        const std::string& code = entry.header->MechanicalCode;
+        if (auto data = selection::SeriesDataFile::Open(catalog, code)) {
+            NoticeCutShort(catalog, selection::SeriesDataFileName(code), PartRecord::kSize, writer);
             entry.family = data->Read(reference.PartRecNo);
         }
     }
@@ -194,7 +199,7 @@ void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index,
     const int j = part.j;
     index.ReadLookupRecord(n);
     std::optional<PartEntry> read;
-    if (!part.entry) read = ReadEntry(catalog, index.PartRef());
+    if (!part.entry) read = ReadEntry(catalog, index.PartRef(), writer);
     const PartEntry& entry = part.entry ? *part.entry : *read;
     const std::string partNumber =
         j != 0 ? ShownText(selection::MemberModelNumber(entry.reference.PartNumber,
@@ -213,11 +218,10 @@ void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index,
 
 CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key,
                       ResultWriter& writer) {
+    const auto& file = lookup::FactsOf(lookup::LookupKind::kPartNumber);
     auto index = lookup::LookupIndex::OpenLookup(catalog, lookup::LookupKind::kPartNumber);
-    if (!index) {
-        return CatalogFailure(catalog, lookup::FactsOf(lookup::LookupKind::kPartNumber).fileName,
-                              shell::kNotFoundProblem);
-    }
+    if (!index) return CatalogFailure(catalog, file.fileName, shell::kNotFoundProblem);
+    NoticeCutShort(catalog, file.fileName, file.recordSize, writer);
     const std::string number = console::Utf8ToCp437(key);
     const PartMatches found = MatchParts(*index, number);
     const std::string shownNumber = ShownText(UpperCase(number));
@@ -227,7 +231,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
     std::string notMade;
     for (const auto& [n, j] : found.members) {
         index->ReadLookupRecord(n);
-        PartEntry entry = ReadEntry(catalog, index->PartRef());
+        PartEntry entry = ReadEntry(catalog, index->PartRef(), writer);
         if (entry.family &&
             !selection::MaskHas(selection::MaskFromReal6(entry.family->Value(kResistanceColumn)),
                                 j)) {

@@ -439,6 +439,14 @@ void ResultWriter::Notice(const std::string& text) {
     }
 }
 
+void ResultWriter::DamagedFileNotice(std::string_view fileName, const std::string& text) {
+    if (std::find(damagedFiles_.begin(), damagedFiles_.end(), fileName) != damagedFiles_.end()) {
+        return;
+    }
+    damagedFiles_.emplace_back(fileName);
+    Notice(text);
+}
+
 void ResultWriter::AddSection(std::string name, std::vector<Record> records) {
     sections_.emplace_back(std::move(name), std::move(records));
 }
@@ -462,7 +470,12 @@ void ResultWriter::Flush() {
 }
 
 void ResultWriter::Finish() {
-    if (records_ == 0) return;
+    if (records_ == 0) {
+        // No document to hold them.
+        for (const auto& text : jsonNotices_) notices_ << "kestravon-query: " << text << '\n';
+        jsonNotices_.clear();
+        return;
+    }
     if (format_ == Format::kTable) {
         WriteTable(out_, table_);
         return;

@@ -114,12 +114,16 @@ class ResultWriter {
 
     // Something the user should know about the records (a widened range).
     void Notice(const std::string& text);
+    // A catalog file the command read is damaged (cut short): told once per file, as a
+    // notice; the command then ends with exit status 1, though what it found is written.
+    void DamagedFileNotice(std::string_view fileName, const std::string& text);
+    bool DamagedFileNoticed() const { return !damagedFiles_.empty(); }
     // A further array of the JSON document, after the results (the series searched);
     // nothing in the other formats.
     void AddSection(std::string name, std::vector<Record> records);
 
     // Writes what is held back: the table, or the end of the JSON document. Nothing at
-    // all when no record was written.
+    // all when no record was written; JSON's notices then go where the other formats' do.
     void Finish();
 
     std::size_t RecordCount() const { return records_; }
@@ -138,6 +142,7 @@ class ResultWriter {
     std::vector<std::string> columns_;
     ResultTable table_;
     std::vector<std::string> jsonNotices_;
+    std::vector<std::string> damagedFiles_;
     std::vector<std::pair<std::string, std::vector<Record>>> sections_;
     std::size_t records_ = 0;
     void WriteCsvCells(const CellViews& cells);

@@ -56,14 +56,14 @@ struct SeriesSearch {
     ~SeriesSearch() { selection::ReleaseFoundParts(heap, state); }
 };
 
-// The series' data file; the failure when it is not there.
+// The series' data file, told of when it is cut short; the failure when it is not there.
 std::variant<selection::SeriesDataFile, CommandResult> OpenData(const console::CatalogDir& catalog,
-                                                                const std::string& code) {
+                                                                const std::string& code,
+                                                                ResultWriter& writer) {
+    const std::string name = selection::SeriesDataFileName(code);
     auto file = selection::SeriesDataFile::Open(catalog, code);
-    if (!file) {
-        return CatalogFailure(catalog, selection::SeriesDataFileName(code),
-                              shell::kNotFoundProblem);
-    }
+    if (!file) return CatalogFailure(catalog, name, shell::kNotFoundProblem);
+    NoticeCutShort(catalog, name, selection::PartRecord::kSize, writer);
     return std::move(*file);
 }
 
@@ -311,6 +311,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
                               const InquiryRanges& ranges, ResultWriter& writer) {
     const std::string& code = request.code;
     const auto header = selection::FindSeriesHeader(catalog, code);
+    NoticeCutShort(catalog, selection::kSeriesIndexName, SeriesHeader::kSize, writer);
     if (!header) return SeriesIndexFailure(catalog);
     if (header->MechanicalCode != code) return NothingFound("no series " + ShownText(code));
     SeriesSearch run;
@@ -331,7 +332,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
     if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
 
-    auto file = OpenData(catalog, code);
+    auto file = OpenData(catalog, code, writer);
     if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
     if (auto failure = Search(catalog, std::get<selection::SeriesDataFile>(file), run)) {
         return std::move(*failure);
@@ -414,6 +415,7 @@ Record SeriesRecord(const SearchedSeries& series) {
 CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Request& request,
                                  const InquiryRanges& ranges, ResultWriter& writer) {
     auto fitting = FittingSeries(catalog, request.mechanical);
+    NoticeCutShort(catalog, selection::kSeriesIndexName, SeriesHeader::kSize, writer);
     if (auto* failure = std::get_if<CommandResult>(&fitting)) return std::move(*failure);
 
     // The series whose limits meet the ranges, and the union of their columns.
@@ -466,7 +468,7 @@ CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Reque
     // A file that is not there or holds nothing is reported before any part is written.
     for (auto& series : searched) {
         const std::string& code = series.header.MechanicalCode;
-        auto file = OpenData(catalog, code);
+        auto file = OpenData(catalog, code, writer);
         if (auto* failure = std::get_if<CommandResult>(&file)) return std::move(*failure);
         series.file = std::move(std::get<selection::SeriesDataFile>(file));
         if (series.file->RecordCount() == 0) {

@@ -23,6 +23,7 @@ std::string LimitsOf(const SeriesHeader& header, int column) {
 
 CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer) {
     const auto headers = selection::ReadSeriesHeaders(catalog);
+    NoticeCutShort(catalog, selection::kSeriesIndexName, SeriesHeader::kSize, writer);
     if (headers.empty()) return SeriesIndexFailure(catalog);
     std::vector<std::string> columns{"code"};
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {

@@ -11,6 +11,7 @@
 #include "selection/part_record.h"
 #include "selection/real6.h"
 #include "selection/series_header.h"
+#include "shell/cut_short_files.h"
 #include "shell/palette.h"
 #include "shell/panel_record.h"
 
@@ -45,6 +46,8 @@ struct InquiryState {
     std::uint8_t lastKey = 0;
     bool leave = false;
     bool search = false;
+    // The series data files this inquiry has said are cut short.
+    shell::CutShortFiles cutShortSaid;
 
     // The found parts in list order, FoundParts[n] part n, sized to what the search finds. Each
     // entry stands for one 77-byte block of the console's heap budget, taken by AddFoundPart and

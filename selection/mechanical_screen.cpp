@@ -3,6 +3,7 @@
 #include "console/keys.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
+#include "shell/cut_short_files.h"
 #include "shell/frame.h"
 #include "shell/help.h"
 #include "shell/help_page.h"
@@ -56,6 +57,12 @@ void ReportLeftOutSeries(shell::Program& program, const std::vector<LeftOutSerie
     lines.push_back(
         std::string(othersOffered ? "The other series are offered" : "No other series is offered") +
         "; kestravon-data check lists every problem.");
+    // In the log, every record on one line.
+    std::string logged = "series left out, for a letter that no table has at its position:";
+    for (const auto& series : leftOut) {
+        logged += (&series == &leftOut.front() ? " " : "; ") + LeftOutLine(series);
+    }
+    shell::LogFileProblem(program, kSeriesIndexName, logged);
     shell::ShowMessageLines(program, "File problem", lines);
 }
 
@@ -175,12 +182,18 @@ std::string MechanicalInquiry(shell::Program& program, const std::string& previo
     MechanicalState state;
     const std::string problem = LoadMechanicalCodes(program.console.Catalog(), state);
     // Once per selection: reopened from the electrical form, the inquiry says it no more.
-    if (!state.leftOut.empty() && previous.empty()) {
+    const bool starting = previous.empty();
+    const bool cutShort =
+        starting && shell::SayIfCutShort(program, kSeriesIndexName, SeriesHeader::kSize);
+    if (!state.leftOut.empty() && starting) {
         ReportLeftOutSeries(program, state.leftOut, problem.empty());
         if (!problem.empty()) return {};
     }
     if (!problem.empty()) {
-        shell::ShowFileProblem(program, kSeriesIndexName, problem);
+        // A file of less than one record: the box that it is cut short has said so.
+        if (!(cutShort && problem == kNoSeriesProblem)) {
+            shell::ShowFileProblem(program, kSeriesIndexName, problem);
+        }
         return {};
     }
     state.MechanicalSelection = previous;

@@ -244,10 +244,14 @@ void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form
         shell::ShowFileProblem(program, fileName, shell::kNotFoundProblem);
         return;
     }
+    const bool cutShort = state.cutShortSaid.Say(program, fileName, PartRecord::kSize);
     const SearchOutcome outcome = SearchParts(*file, form, program.console.Heap(), state,
                                               [&program](double d) { ShowWidening(program, d); });
     switch (outcome.problem) {
         case SearchProblem::kNoRecord:
+            // Less than one record: the box that it is cut short has just said so.
+            if (cutShort) return;
+            [[fallthrough]];
         case SearchProblem::kUnreadable:
             shell::ShowFileProblem(program, fileName, SearchProblemText(outcome.problem));
             return;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "console/cp437.h"
 #include "shell/help.h"
 #include "shell/shown_text.h"
+#include "shell/startup_files.h"
 
 namespace kestravon::shell {
 
@@ -112,7 +114,16 @@ void ShowMessageLines(Program& program, std::string_view title,
 }
 
 void ShowFileProblem(Program& program, std::string_view fileName, std::string_view problem) {
+    LogFileProblem(program, fileName, problem);
     ShowMessage(program, "File problem", std::string(fileName) + ": " + std::string(problem));
+}
+
+void LogFileProblem(Program& program, std::string_view fileName, std::string_view problem) {
+    program.console.Log().Write(
+        console::LogLevel::kError,
+        "file problem: " + FileProblemText(program.console.CatalogRealPath(),
+                                           console::Cp437GlyphsToUtf8(fileName),
+                                           console::Cp437GlyphsToUtf8(problem)));
 }
 
 }  // namespace kestravon::shell

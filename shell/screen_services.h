@@ -60,7 +60,12 @@ void ShowMessageLines(Program& program, std::string_view title,
                       const std::vector<std::string>& lines);
 
 // A message box for a file the program cannot use: names the file and the problem, waits
-// for a key and puts the screen back.
+// for a key and puts the screen back. The problem goes to the system log too.
 void ShowFileProblem(Program& program, std::string_view fileName, std::string_view problem);
+
+// "file problem: FILE in DIR: PROBLEM" in the system log, DIR the catalog's real path, the
+// catalog's texts as their glyphs. A problem is said in the catalog's words and ours, never
+// with what a visitor typed.
+void LogFileProblem(Program& program, std::string_view fileName, std::string_view problem);
 
 }  // namespace kestravon::shell

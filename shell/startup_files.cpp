@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "console/cut_short.h"
 #include "shell/catalog_files.h"
+#include "shell/screen_services.h"
 
 namespace kestravon::shell {
 
@@ -14,7 +16,8 @@ namespace {
 constexpr std::size_t kLongestLineRead = 255;
 
 template <typename Record>
-std::vector<Record> ReadRecords(Program& program, std::string_view fileName, bool& partial) {
+std::vector<Record> ReadRecords(Program& program, std::string_view fileName,
+                                std::optional<std::string>& cutShort) {
     auto file = console::RecordFile::Open(program.console.Catalog(), fileName, Record::kSize);
     if (!file) FailStartup(program, fileName, kNotFoundProblem);
     std::vector<Record> records;
@@ -24,7 +27,7 @@ std::vector<Record> ReadRecords(Program& program, std::string_view fileName, boo
         if (!file->Read(bytes)) FailStartup(program, fileName, kUnreadableProblem);
         records.push_back(Record::Parse(bytes));
     }
-    partial = file->FileSize() % Record::kSize != 0;
+    cutShort = console::CutShortProblem(file->FileSize(), Record::kSize);
     return records;
 }
 
@@ -41,16 +44,17 @@ std::string StartupFailureLine(const std::filesystem::path& dir, std::string_vie
 }
 
 void FailStartup(Program& program, std::string_view fileName, std::string_view problem) {
+    LogFileProblem(program, fileName, problem);
     program.console.EndProgram(
         1, StartupFailureLine(program.console.Catalog().Root(), fileName, problem));
 }
 
 void ReadMenuFile(Program& program, StartupTables& tables) {
-    tables.menus = ReadRecords<PanelRecord>(program, kMenuFileName, tables.menusPartial);
+    tables.menus = ReadRecords<PanelRecord>(program, kMenuFileName, tables.menusCutShort);
 }
 
 void ReadHelpFile(Program& program, StartupTables& tables) {
-    tables.helpPages = ReadRecords<HelpPage>(program, kHelpFileName, tables.helpPartial);
+    tables.helpPages = ReadRecords<HelpPage>(program, kHelpFileName, tables.helpCutShort);
 }
 
 void ReadDocumentNames(Program& program, StartupTables& tables) {

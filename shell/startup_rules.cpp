@@ -46,7 +46,8 @@ class Reporter {
 
 void CheckHelpCount(const StartupTables& t, const Reporter& d) {
     const int count = static_cast<int>(t.helpPages.size());
-    if (t.helpPartial) d.Warning(RecordPlace(count + 1), "a partial record at the end is ignored");
+    // A damaged start-up file stops the start, as a missing one does.
+    if (t.helpCutShort) d.Error("", *t.helpCutShort);
     if (count == 0) d.Error("", "holds no help page");
     if (count > kHelpPageCount) {
         d.Error("", "holds " + std::to_string(count) + " pages; the program has room for " +
@@ -78,10 +79,7 @@ void CheckDocumentNames(const StartupTables& t, const console::CatalogDir& dir, 
 }
 
 void CheckMenuCount(const StartupTables& t, const Reporter& d) {
-    if (t.menusPartial) {
-        d.Warning(RecordPlace(static_cast<long>(t.menus.size() + 1)),
-                  "a partial record at the end is ignored");
-    }
+    if (t.menusCutShort) d.Error("", *t.menusCutShort);
     if (t.menus.empty()) d.Error("", "holds no menu");
     if (static_cast<int>(t.menus.size()) > kLoadedMenuLimit) {
         d.Error("", "holds " + std::to_string(t.menus.size()) +

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +52,12 @@ StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts);
 
 // The start-up files as read: every whole record and every line, nothing cut.
 struct StartupTables {
+    // What is said of a file cut short (console/cut_short.h); nullopt for a whole one.
     console::OneBasedVector<HelpPage> helpPages;  // record k is help page k
-    bool helpPartial = false;                     // a partial record follows the last whole one
+    std::optional<std::string> helpCutShort;
     console::OneBasedVector<std::string> documentNames;  // line k names document k
     console::OneBasedVector<PanelRecord> menus;          // record m is menu m
-    bool menusPartial = false;
+    std::optional<std::string> menusCutShort;
 };
 
 struct StartupProblem {

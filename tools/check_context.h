@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cut_short.h"
 #include "console/files.h"
 #include "console/one_based.h"
 #include "selection/series_header.h"
@@ -58,8 +59,8 @@ class CheckContext {
     std::map<std::string, LoadedFile, std::less<>> files_;
 };
 
-// The whole records of a file as bytes spans; a partial record at the end is reported as
-// an error or a warning depending on how the program reads the file.
+// The whole records of a file as bytes spans; each check reports a file cut short itself
+// (console::CutShortProblem).
 std::vector<std::string_view> WholeRecords(std::string_view bytes, std::size_t size);
 
 // The whole records of a file, each parsed by its record type.

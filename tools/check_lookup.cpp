@@ -28,7 +28,7 @@ using lookup::CrossRefRecord;
 using lookup::PartRefRecord;
 using lookup::ZipIndexRecord;
 
-// Loads an index file: partial records, the record limit, an empty file. nullopt when
+// Loads an index file: a file cut short, the record limit, an empty file. nullopt when
 // it is missing (an error when a menu or the form needs it).
 template <typename Record>
 std::optional<std::vector<Record>> LoadIndex(CheckContext& c, std::string_view name, bool needed,
@@ -43,9 +43,7 @@ std::optional<std::vector<Record>> LoadIndex(CheckContext& c, std::string_view n
         return std::nullopt;
     }
     const std::size_t count = file.bytes->size() / Record::kSize;
-    if (file.bytes->size() % Record::kSize != 0) {
-        d.Error(shell::RecordPlace(static_cast<long>(count + 1)), "a partial record at the end");
-    }
+    if (auto cut = console::CutShortProblem(file.bytes->size(), Record::kSize)) d.Error("", *cut);
     if (count > static_cast<std::size_t>(lookup::kMaxLookupRecords)) {
         d.Error("", std::to_string(count) + " records; the browser counts at most " +
                         std::to_string(lookup::kMaxLookupRecords));

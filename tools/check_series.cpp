@@ -76,10 +76,8 @@ void CheckDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
     }
     const std::size_t count = file.bytes->size() / PartRecord::kSize;
     c.dataFileRecords[code] = static_cast<long>(count);
-    if (file.bytes->size() % PartRecord::kSize != 0) {
-        d.Error(shell::RecordPlace(static_cast<long>(count + 1)),
-                "a partial record at the end (" +
-                    std::to_string(file.bytes->size() % PartRecord::kSize) + " of 77 bytes)");
+    if (auto cut = console::CutShortProblem(file.bytes->size(), PartRecord::kSize)) {
+        d.Error("", *cut);
     }
     if (count == 0)
         d.Warning("", std::string(selection::kNoPartFamilyProblem) +
@@ -111,8 +109,8 @@ void CheckSeriesFiles(CheckContext& c) {
         return;
     }
     const std::size_t count = file.bytes->size() / SeriesHeader::kSize;
-    if (file.bytes->size() % SeriesHeader::kSize != 0) {
-        d.Error(shell::RecordPlace(static_cast<long>(count + 1)), "a partial record at the end");
+    if (auto cut = console::CutShortProblem(file.bytes->size(), SeriesHeader::kSize)) {
+        d.Error("", *cut);
     }
     if (count == 0) d.Error("", std::string(selection::kNoSeriesProblem));
     if (count > static_cast<std::size_t>(selection::kMaxSeries)) {

@@ -48,14 +48,14 @@ void CheckStartupFiles(CheckContext& c) {
     shell::StartupTables tables;
     if (const auto& bytes = c.File(binary::kHelp).bytes) {
         tables.helpPages = ParseRecords<shell::HelpPage>(*bytes);
-        tables.helpPartial = bytes->size() % shell::HelpPage::kSize != 0;
+        tables.helpCutShort = console::CutShortProblem(bytes->size(), shell::HelpPage::kSize);
     }
     if (const auto& bytes = c.File(binary::kDocumentNames).bytes) {
         tables.documentNames = SplitTextFileLines(*bytes);
     }
     if (const auto& bytes = c.File(binary::kMenus).bytes) {
         tables.menus = ParseRecords<shell::PanelRecord>(*bytes);
-        tables.menusPartial = bytes->size() % shell::PanelRecord::kSize != 0;
+        tables.menusCutShort = console::CutShortProblem(bytes->size(), shell::PanelRecord::kSize);
     }
     // The same needs as the program's: those of every screen the menus can start.
     const shell::StartupNeeds needs =

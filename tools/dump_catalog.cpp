@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "console/cut_short.h"
 #include "console/files.h"
 #include "lookup/key_text.h"
 #include "lookup/lookup_records.h"
@@ -42,7 +43,7 @@ std::string HeaderLine(std::span<const std::string_view> columns) {
     return CsvLine(columns) + "\n";
 }
 
-// The whole records of a file, with a warning for a trailing partial record.
+// The whole records of a file, with a warning for a file cut short.
 template <typename Record>
 std::vector<Record> Records(const std::string& bytes, const std::string& name, Diagnostics& d) {
     std::vector<Record> list;
@@ -54,10 +55,11 @@ std::vector<Record> Records(const std::string& bytes, const std::string& name, D
         }
         list.push_back(Record::Parse(raw));
     }
-    if (bytes.size() % Record::kSize != 0) {
-        d.Warning(name, shell::RecordPlace(static_cast<long>(count + 1)),
-                  "a partial record at the end is not dumped");
-    }
+std::string HeaderLine(std::span<const std::string_view> columns) {
+    return CsvLine(columns) + "\n";
+}
+
+// The whole records of a file, with a warning for a file cut short.
     return list;
 }
 

@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(printer.target);
     console::HeadlessBackend backend(input.keys);
     fuzz::UntilProgramEnds([&] {
-        app::RunCatalog(backend, app::ProgramSetup{console::CatalogDir(catalog.Dir()),
-                                                   input.arguments, printer});
+        app::RunCatalog(
+            backend,
+            app::ProgramSetup{console::CatalogDir(catalog.Dir()), input.arguments, printer, {}});
     });
     return 0;
 }

@@ -248,6 +248,9 @@ std::vector<Route> RoutesAfterTheStart(const SampleCopy& catalog) {
     const std::string lookups = "<Right><Enter>";
     const std::string logo = "<Right><Right><Right><Right><Enter><Down><Down><Enter><Enter>";
     const std::vector<Damage> unusable = {Damage::kMissing, Damage::kEmpty, Damage::kUnreadable};
+    // A record file cut in its first record is said to be cut short.
+    const std::vector<Damage> unusableRecords = {Damage::kMissing, Damage::kEmpty,
+                                                 Damage::kTruncated, Damage::kUnreadable};
     const std::vector<Damage> notHeld = {Damage::kMissing, Damage::kEmpty, Damage::kTruncated,
                                          Damage::kPastTheEnd, Damage::kUnreadable};
     const std::size_t series = FirstPart(catalog, lookup::PartRefRecord::kSeriesRecNoOffset) - 1u;
@@ -271,12 +274,12 @@ std::vector<Route> RoutesAfterTheStart(const SampleCopy& catalog) {
          {lookup::PartRefRecord::kSize},
          lookups + "<Enter>",
          "Part Number Look-up",
-         unusable},
+         unusableRecords},
         {"cross.ref",
          {lookup::CrossRefRecord::kSize},
          lookups + "<Down><Enter>",
          "Part Number Look-up",
-         unusable},
+         unusableRecords},
         {"zipindex.dat",
          {lookup::ZipIndexRecord::kSize, 0,
           [](Bytes& b) { SetByte(b, lookup::ZipIndexRecord::kDataLineOffset, 255); }},
@@ -287,19 +290,19 @@ std::vector<Route> RoutesAfterTheStart(const SampleCopy& catalog) {
          {lookup::ZipIndexRecord::kSize},
          lookups + "<Down><Down><Enter>",
          "Part Number Look-up",
-         unusable},
+         unusableRecords},
         // The parametric selection: the mechanical inquiry reads the series, and a search
         // for one code (commercial, wirewound, single-turn: CWLSSGBT) its data file.
         {"ts.hdr",
          {selection::SeriesHeader::kSize},
          "<Enter><Enter>",
          "Parametric Selection",
-         unusable},
+         unusableRecords},
         {"CWLSSGBT.dat",
          {selection::PartRecord::kSize},
          "<Enter><Enter><Left><Right><Left><F10>",
          "Parameter INQUIRY: Electrical",
-         unusable},
+         unusableRecords},
         // The result panels behind the first entry of a browser.
         {"ts.hdr",
          {selection::SeriesHeader::kSize, series},
@@ -352,6 +355,76 @@ TEST(DamagedCatalog, AFileReadAfterTheStartIsReportedByNameAndTheUserIsBackWhere
     }
 }
 
+// Every record file the screens read, cut in its last record: said once, in a box that
+// gives its size and its whole records, and then the screen shows what those hold.
+TEST(DamagedCatalog, ARecordFileCutShortIsSaidAndItsWholeRecordsAreShown) {
+    const SampleCopy intact;
+    const std::string lookups = "<Right><Enter>";
+    struct CutRoute {
+        std::string file;
+        std::size_t recordSize;
+        std::string keys;   // from the menu bar to the screen that reads the file
+        std::string shown;  // a text of that screen, once the box is closed
+    };
+    const CutRoute routes[] = {
+        {"self.ref", lookup::PartRefRecord::kSize, lookups + "<Enter>", "INQUIRY by Part Number"},
+        {"cross.ref", lookup::CrossRefRecord::kSize, lookups + "<Down><Enter>",
+         "INQUIRY from Industry Cross Reference"},
+        {"zipindex.dat", lookup::ZipIndexRecord::kSize, lookups + "<Down><Down><Enter>",
+         "ZIP Code Locator"},
+        {"ts.hdr", selection::SeriesHeader::kSize, "<Enter><Enter>",
+         "Parameter INQUIRY: Mechanical"},
+        {"CWLSSGBT.dat", selection::PartRecord::kSize, "<Enter><Enter><Left><Right><Left><F10>",
+         "part(s) found"},
+        // The part-details panel of the first entry reads both.
+        {"ts.hdr", selection::SeriesHeader::kSize, lookups + "<Enter><Enter>", "Construction:"},
+        {FirstPartSeriesFile(intact), selection::PartRecord::kSize, lookups + "<Enter><Enter>",
+         "Construction:"},
+    };
+    for (const auto& route : routes) {
+        SampleCopy catalog;
+        auto bytes = catalog.Read(route.file);
+        ASSERT_EQ(bytes.size() % route.recordSize, 0u) << route.file;
+        const std::size_t whole = bytes.size() / route.recordSize - 1;
+        bytes.resize(bytes.size() - route.recordSize / 2);
+        catalog.Write(route.file, bytes);
+        SCOPED_TRACE(route.file + " after " + route.keys);
+        const Outcome outcome =
+            RunOverCatalog(catalog, std::string(kToTheMenuBar) + route.keys + "x");
+        EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
+        EXPECT_TRUE(outcome.Reported(route.file));
+        EXPECT_TRUE(outcome.Showed(route.file + ": cut short: " + std::to_string(bytes.size()) +
+                                   " bytes, " + std::to_string(whole) + " whole records of " +
+                                   std::to_string(route.recordSize) + " bytes"));
+        EXPECT_FALSE(outcome.ShowsAtTheEnd("File problem"));
+        EXPECT_TRUE(outcome.ShowsAtTheEnd(route.shown));
+    }
+}
+
+// In one visit of the part-number look-up, the panels read ts.hdr again and again: it is
+// said once.
+TEST(DamagedCatalog, ASeriesIndexCutShortIsSaidOnceInALookUpsVisit) {
+    SampleCopy catalog;
+    auto bytes = catalog.Read("ts.hdr");
+    bytes.resize(bytes.size() - 10);
+    catalog.Write("ts.hdr", bytes);
+    // The first entry's panel twice, its box closed by x, each panel by y; then out, and
+    // the look-up once more.
+    const Outcome outcome =
+        RunOverCatalog(catalog, std::string(kToTheMenuBar) +
+                                    "<Right><Enter><Enter><Enter>xy<Enter>y<Esc><Enter><Enter>");
+    EXPECT_TRUE(outcome.exit.outOfKeys) << outcome.exit.message;
+    int boxes = 0;
+    bool before = false;
+    for (const auto& frame : outcome.frames) {
+        const bool now = Outcome::Holds(frame, "ts.hdr: cut short");
+        boxes += now && !before ? 1 : 0;
+        before = now;
+    }
+    EXPECT_EQ(boxes, 2);  // once in each visit
+    EXPECT_TRUE(outcome.ShowsAtTheEnd("ts.hdr: cut short"));
+}
+
 TEST(DamagedCatalog, TheManufacturerPictureDamagedStillLeadsToTheMenuBar) {
     for (const Damage damage : kAllDamage) {
         SampleCopy catalog;
@@ -389,10 +462,11 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
         // Print: not ready (menu 8), cancel (menu 7), edit again: the entries are there.
         console::HeadlessBackend backend(std::string(kToTheMenuBar) + form +
                                          "<Esc><Enter><Down><Enter><Down><Enter>");
+        console::MemoryLog log;
         const auto exit =
             testing::RunProgram(
                 backend, catalog.Dir(), {},
-                {console::PrinterSettings::Kind::kFile, (blocked / "form.prn").string(), {}})
+                {console::PrinterSettings::Kind::kFile, (blocked / "form.prn").string(), {}}, log)
                 .exit;
         EXPECT_TRUE(exit.outOfKeys) << exit.message;
         Outcome outcome{exit, backend.Frames()};
@@ -400,14 +474,31 @@ TEST(DamagedCatalog, NothingTypedInTheFormIsLostByAFailedPrintOrAFailedLookUp) {
         EXPECT_TRUE(outcome.ShowsAtTheEnd("Ann Example"));
         EXPECT_TRUE(outcome.ShowsAtTheEnd("01890"));
         EXPECT_TRUE(outcome.ShowsAtTheEnd("Type entries"));  // editing again
+        // The administrator learns why; nothing typed reaches the log.
+        std::string lines;
+        for (const auto& line : log.Lines()) lines += line.text + "\n";
+        EXPECT_EQ(lines, "session start: catalog " + fs::canonical(catalog.Dir()).string() +
+                             "\nprintout failed: printer file " + (blocked / "form.prn").string() +
+                             ": cannot open it: Not a directory\n");
     }
     {
         console::HeadlessBackend backend(std::string(kToTheMenuBar) + form + "<Esc><Enter>");
+        console::MemoryLog log;
         const auto exit =
             testing::RunProgram(backend, catalog.Dir(), {},
-                                {console::PrinterSettings::Kind::kFile, printout.string(), {}})
+                                {console::PrinterSettings::Kind::kFile, printout.string(), {}}, log)
                 .exit;
         EXPECT_TRUE(exit.outOfKeys) << exit.message;
+        EXPECT_EQ(
+            log.Matching("file problem: zipindex.dat in " + fs::canonical(catalog.Dir()).string() +
+                         ": not found or not readable")
+                .size(),
+            1u);
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.text.find("Ann"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("01890"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("12/22/26"), std::string::npos) << line.text;
+        }
         std::ifstream in(printout, std::ios::binary);
         const std::string printed((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(printed.find("Ann Example"), std::string::npos) << printed;

@@ -43,11 +43,13 @@ TEST(PrinterInbox, NamesSortByTimeAndTheTemporaryNameIsHidden) {
 TEST(PrinterInbox, EachPrintoutIsAFileOfItsOwnAndATakenNameIsNeverWrittenOver) {
     testing::TempDir dir;
     std::uint32_t sequence = 0;
-    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "one", kChristmasEvening, sequence));
-    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "two", kChristmasEvening, sequence));
+    std::string failure;
+    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "one", kChristmasEvening, sequence, failure));
+    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "two", kChristmasEvening, sequence, failure));
     // Another run of a program with our process id, in the same second, starts again at 1.
     std::uint32_t again = 0;
-    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "three", kChristmasEvening, again));
+    ASSERT_TRUE(PrintIntoInbox(dir.Path().string(), "three", kChristmasEvening, again, failure));
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(again, 3u);
 
     const auto names = NamesIn(dir.Path());
@@ -115,7 +117,8 @@ TEST(PrinterInbox, AProgramKilledWhilePrintingLeavesWholePrintoutsAndNoTemporary
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::uint32_t sequence = 0;
-            for (;;) PrintIntoInbox(dir.Path().string(), job, kChristmasEvening, sequence);
+            std::string failure;
+            for (;;) PrintIntoInbox(dir.Path().string(), job, kChristmasEvening, sequence, failure);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         ::kill(child, signal);

@@ -16,11 +16,13 @@ namespace {
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 
 // The device: DEVICE_URI is kestravon-file:PATH. Without arguments a backend lists the
-// devices it can find: none. The job is in the file named by the sixth argument.
+// devices it can find: none. The job is in the file named by the sixth argument; its title,
+// the third, goes on a line of PATH.titles.
 constexpr const char* kFileBackend =
     "#!/bin/sh\n"
     "[ $# -eq 0 ] && exit 0\n"
     "out=${DEVICE_URI#kestravon-file:}\n"
+    "printf '%s\\n' \"$3\" >> \"$out.titles\"\n"
     "if [ -n \"$6\" ]; then cat -- \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
 
 }  // namespace

@@ -28,7 +28,8 @@ class PrivateCupsd {
     // destination chosen by the environment.
     std::map<std::string, std::string> ClientEnvironment() const;
 
-    // A raw queue whose device appends each job to `device`.
+    // A raw queue whose device appends each job to `device`, and its title as a line to
+    // `device`.titles.
     void AddFileQueue(const std::string& name, const std::filesystem::path& device);
     void MakeDefault(const std::string& name);
     // An administration command (cupsreject, cupsenable, ...) run against this daemon;

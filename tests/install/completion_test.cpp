@@ -57,8 +57,11 @@ TEST_F(InstalledQuery, WithoutACatalogItSaysWhereTheInstalledOneIsAndHowToReadIt
     std::ofstream(damaged.Path() / "ts.hdr") << "short";
     const CommandRun broken =
         RunCommand(program + " --catalog=" + Quoted(damaged.Path()) + " series");
-    EXPECT_EQ(broken.err,
-              "kestravon-query: ts.hdr in " + damaged.Path().string() + ": holds no series\n");
+    const std::string file = "kestravon-query: ts.hdr in " + damaged.Path().string();
+    EXPECT_EQ(broken.err, file +
+                              ": cut short: 5 bytes, less than one record of 333 bytes; nothing "
+                              "of it is read\n" +
+                              file + ": holds no series\n");
     // What the documents are checked against is installed beside the catalog.
     EXPECT_TRUE(
         std::filesystem::is_regular_file(Usr() / "share/kestravon/kestravon-query.schema.json"));

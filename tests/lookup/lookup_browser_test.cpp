@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 
 #include "lookup/key_text.h"
@@ -223,18 +224,24 @@ TEST(LookupBrowser, EscReturnsAndOtherKindsDoNothing) {
 }
 
 TEST(LookupBrowser, MissingOrEmptyIndexIsNamedAndLeavesTheScreenAlone) {
-    for (const bool empty : {false, true}) {
+    struct Case {
+        std::optional<std::size_t> bytes;  // nullopt: no file
+        const char* said;
+    };
+    // 44 bytes are less than one record: the one box says it is cut short.
+    for (const Case& c : {Case{std::nullopt, "not found"}, Case{0, "holds no record"},
+                          Case{44, "cut short: 44 bytes, less than one record of 45 bytes"}}) {
         LookupHarness h;
-        if (empty) h.catalog.WriteBytes("cross.ref", std::vector<std::uint8_t>(44, 1));
+        if (c.bytes) h.catalog.WriteBytes("cross.ref", std::vector<std::uint8_t>(*c.bytes, 1));
         h.Screen().SetAttribute(0x17);
         h.Screen().ClearWindow();
         h.Screen().Write("menu as it was");
         const auto before = h.Screen().ReadBlock();
-        EXPECT_FALSE(h.Browse(2, "x"));
+        EXPECT_FALSE(h.Browse(2, "x")) << c.said;
         const auto& shown = h.backend.LastFrame();
         const std::string text = shown.RowText(12) + shown.RowText(13) + shown.RowText(14);
         EXPECT_NE(text.find("cross.ref"), std::string::npos) << text;
-        EXPECT_NE(text.find(empty ? "holds no record" : "not found"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
         EXPECT_EQ(h.Screen().ReadBlock(), before);
     }
 }

@@ -8,6 +8,7 @@
 #include "lookup/lookup_records.h"
 #include "mailform/sales_contact.h"
 #include "tests/mailform/form_harness.h"
+#include "tests/support/file_text.h"
 #include "tests/support/print_helpers.h"
 #include "tests/support/process_table.h"
 
@@ -132,6 +133,11 @@ TEST(PrintForm, AnOfficeLineThatIsNotThereAndALineWithoutBars) {
     EXPECT_GT(h.FramesShowing("zipdata.dat: has no line 3, the sales office of ZIP code 12345"), 0);
     EXPECT_GT(h.FramesShowing("The form was printed without its sales contact."), 0);
     EXPECT_EQ(h.FramesShowing("has no line 1"), 0);
+    // The system log is told which line is missing, not the ZIP code typed.
+    ASSERT_EQ(h.log.Lines().size(), 1u);
+    EXPECT_EQ(h.log.Lines()[0].text, "file problem: zipdata.dat in " +
+                                         std::filesystem::canonical(h.catalog.Dir()).string() +
+                                         ": has no line 3, the sales office of a ZIP code typed");
 }
 
 TEST(PrintForm, WithoutTheZipIndexTheFormPrintsAndTheUserIsToldWhyItHasNoContact) {
@@ -143,6 +149,23 @@ TEST(PrintForm, WithoutTheZipIndexTheFormPrintsAndTheUserIsToldWhyItHasNoContact
                                 "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse + kEnd);
     EXPECT_GT(h.FramesShowing("zipindex.dat: not found or not readable"), 0);
     EXPECT_GT(h.FramesShowing("The form was printed without its sales contact."), 0);
+}
+
+TEST(PrintForm, AZipIndexCutShortIsSaidOnceAFormAndTheContactComesFromItsWholeRecords) {
+    FormHarness h;
+    WithTemplate(h);
+    auto index = testing::ReadFileText(h.catalog.Dir() / "zipindex.dat");
+    index.resize(index.size() - 2);  // the fifth record cut
+    h.catalog.WriteText("zipindex.dat", index);
+    // Print with 12399, dismiss the box, edit, print again, leave.
+    ASSERT_TRUE(h.RunForm("<End>12399<Esc><Enter>x<Down><Enter><Esc><Enter><End><Enter>"));
+    const std::string one = kHead + "A:   B:   C:   D:   E:  \r\n" +
+                            "F:   G:   H:   I:   ZIP:12399  \r\n" + kOfficeUse +
+                            Contact({"North Office", "1 Main Street", "Springfield"}) + kEnd;
+    EXPECT_EQ(h.Printout(), one + one);
+    EXPECT_EQ(h.Appearances("zipindex.dat: cut short: 23 bytes, 4 whole records of 5 bytes and 3"),
+              1);
+    EXPECT_EQ(h.Appearances("without its sales contact"), 0);
 }
 
 TEST(PrintForm, TemplatesWithoutAZipFieldOrWithoutAnyField) {
@@ -217,6 +240,9 @@ TEST(PrintForm, ACommandThatFailsOnceIsRetriedWithTheWholeJobAndEditingResumes) 
     EXPECT_EQ(printed, kHead + "A:   B:   C:   D:   E:  \r\n" + tail + kHead +
                            "A:Q  B:   C:   D:   E:  \r\n" + tail);
     EXPECT_EQ(h.Appearances("Printer Not Ready"), 1);
+    ASSERT_EQ(h.log.Lines().size(), 1u);
+    EXPECT_EQ(h.log.Lines()[0].level, console::LogLevel::kError);
+    EXPECT_EQ(h.log.Lines()[0].text, "printout failed: print command: exit status 1");
 }
 
 // The virtual time from the printing notice to the first frame that shows text.
@@ -264,11 +290,26 @@ TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
                 << name;
             EXPECT_EQ(h.Appearances("Printer Not Ready"), 1) << name;
             const long long waited = MsFromNoticeTo(h, "Printer Not Ready");
+            const std::string printer =
+                stuck == Stuck::kCommand ? "print command" : "printer file " + out.string();
             if (esc) {
                 EXPECT_LT(waited, 1000) << name;
+                EXPECT_EQ(h.log
+                              .Matching("printout given up with Esc after 0 s: " + printer +
+                                        " had not taken it")
+                              .size(),
+                          1u)
+                    << name;
             } else {
                 EXPECT_GE(waited, console::kDefaultPrinterTimeoutSeconds * 1000) << name;
+                EXPECT_EQ(h.log
+                              .Matching("printout failed: " + printer +
+                                        " had not taken it within 60 s (the printer time-out)")
+                              .size(),
+                          1u)
+                    << name;
             }
+            EXPECT_EQ(h.log.Lines().size(), 1u) << name;
             if (stuck == Stuck::kLockedFile) {
                 EXPECT_EQ(testing::ReadFileText(out), "before") << name;
                 ::close(holder);

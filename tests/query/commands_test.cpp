@@ -11,6 +11,8 @@
 #include "tests/query/query_fixture.h"
 #include "tests/query/rfc4180_reader.h"
 #include "tests/support/command_run.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestravon::query {
 namespace {
@@ -231,6 +233,62 @@ TEST_F(Commands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
     EXPECT_FALSE(empty.result.catalogMissing);
 }
 
+// Each record file a command reads, cut in one of its records: the command lists what the
+// whole records hold, tells once that the file is cut short, and ends with status 1.
+TEST_F(Commands, ARecordFileCutShortIsANoticeAndStatus1AndTheWholeRecordsAreListed) {
+    struct Case {
+        const char* file;
+        std::size_t keep;  // bytes
+        std::vector<std::string_view> arguments;
+        std::size_t rows;
+        const char* notice;  // after "NAME in DIR: "
+    };
+    const Case cases[] = {
+        {"ts.hdr",
+         3 * 333 + 100,
+         {"series"},
+         3,
+         "cut short: 1099 bytes, 3 whole records of 333 bytes and 100 bytes of record 4; only "
+         "the whole records are read"},
+        {"ts.hdr", 3 * 333 + 100, {"select", "--code=CCLSSLBT"}, 7, "cut short: 1099 bytes"},
+        {"ts.hdr", 3 * 333 + 100, {"select", "--grade=commercial"}, 10, "cut short: 1099 bytes"},
+        // Every entry reads ts.hdr: it is told once.
+        {"ts.hdr", 3 * 333 + 100, {"part", "K10P"}, 2, "cut short: 1099 bytes"},
+        {"CCLSSLBT.dat",
+         2 * 77 + 10,
+         {"select", "--code=CCLSSLBT"},
+         5,
+         "cut short: 164 bytes, 2 whole records of 77 bytes and 10 bytes of record 3"},
+        {"CCLSSLBT.dat", 2 * 77 + 10, {"select", "--grade=commercial"}, 8, "cut short: 164 bytes"},
+        {"CCLSSLBT.dat", 2 * 77 + 10, {"part", "K10P-@-L"}, 1, "cut short: 164 bytes"},
+        {"self.ref",
+         4 * 23 + 1,
+         {"part", "M44"},
+         1,
+         "cut short: 93 bytes, 4 whole records of 23 bytes and 1 byte of record 5"},
+        {"cross.ref", 2 * 45 + 44, {"cross", "u"}, 1, "cut short: 134 bytes, 2 whole records"},
+        {"zipindex.dat", 3 * 5 + 2, {"zip", "10"}, 2, "cut short: 17 bytes, 3 whole records"},
+    };
+    const std::string dir = fixture_.catalog.Dir().string();
+    for (const auto& c : cases) {
+        const QueryFixture fixture;
+        auto bytes = testing::ReadFileText(fixture.catalog.Dir() / c.file);
+        ASSERT_GT(bytes.size(), c.keep) << c.file;
+        bytes.resize(c.keep);
+        fixture.catalog.WriteText(c.file, bytes);
+        const std::string shown = std::string(c.file) + " " + std::string(c.arguments.front());
+        const auto output = RunQuery(console::CatalogDir(fixture.catalog.Dir()),
+                                     RequestFor(c.arguments), Format::kTable);
+        EXPECT_EQ(output.result.status, kExitNothing) << shown;
+        EXPECT_EQ(output.result.error, "") << shown;
+        EXPECT_EQ(output.table.rows.size(), c.rows) << shown;
+        const std::string notice = "kestravon-query: " + std::string(c.file) + " in " +
+                                   fixture.catalog.Dir().string() + ": " + c.notice;
+        EXPECT_EQ(output.err.find(notice), 0u) << shown << ": " << output.err;
+        EXPECT_EQ(output.err.find(notice, 1), std::string::npos) << shown << ": told twice";
+    }
+}
+
 // Bytes that move the cursor, from a text column or a series code, are drawn as the
 // screens draw them, in every format: the table keeps its columns.
 TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
@@ -287,6 +345,54 @@ TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
     EXPECT_TRUE(nowhere.err.starts_with(
         "kestravon-query: the catalog directory /nonexistent does not exist"))
         << nowhere.err;
+}
+
+TEST_F(QueryProgram, AFileCutShortIsANoticeInJsonAndOnStandardErrorWhenNothingIsWritten) {
+    auto bytes = testing::ReadFileText(fixture_.catalog.Dir() / "CCLSSLBT.dat");
+    bytes.resize(2 * 77 + 10);
+    fixture_.catalog.WriteText("CCLSSLBT.dat", bytes);
+    const std::string notice = "CCLSSLBT.dat in " + fixture_.catalog.Dir().string() +
+                               ": cut short: 164 bytes, 2 whole records of 77 bytes and 10 "
+                               "bytes of record 3; only the whole records are read";
+    const auto document = Query("select --code=CCLSSLBT --format=json");
+    EXPECT_EQ(document.status, 1);
+    EXPECT_EQ(document.err, "");
+    const auto parsed = json::parse(document.out);
+    EXPECT_EQ(parsed.at("results").size(), 5u);
+    EXPECT_EQ(parsed.at("notices"), json::array({notice}));
+    // Nothing found in the whole records: no document; the notice and the reason on
+    // standard error.
+    bytes = testing::ReadFileText(fixture_.catalog.Dir() / "cross.ref");
+    bytes.resize(2 * 45 + 44);
+    fixture_.catalog.WriteText("cross.ref", bytes);
+    const auto none = Query("cross uT2041 --format=json");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "kestravon-query: cross.ref in " + fixture_.catalog.Dir().string() +
+                            ": cut short: 134 bytes, 2 whole records of 45 bytes and 44 bytes "
+                            "of record 3; only the whole records are read\n"
+                            "kestravon-query: no competitor's part number uT2041\n");
+}
+
+// The sample catalog with one series file cut short, as an administrator found it: the
+// parts of its seven whole families, and a notice that says why there are not more.
+TEST(QuerySample, ASeriesFileCutShortGivesTheWholeRecordsPartsAndStatus1) {
+    const testing::TempDir dir;
+    std::filesystem::copy(std::filesystem::path(KESTRAVON_BINARY_DIR) / "catalog", dir.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::string query = "env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR
+                              "/kestravon-query' --catalog=" +
+                              testing::Quoted(dir.Path()) + " select --code=CCLSSLBT";
+    const auto whole = testing::RunCommand(query);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(std::count(whole.out.begin(), whole.out.end(), '\n'), 1 + 234);
+    std::filesystem::resize_file(dir.Path() / "CCLSSLBT.dat", 578);
+    const auto cut = testing::RunCommand(query);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(std::count(cut.out.begin(), cut.out.end(), '\n'), 1 + 111);
+    EXPECT_EQ(cut.err, "kestravon-query: CCLSSLBT.dat in " + dir.Path().string() +
+                           ": cut short: 578 bytes, 7 whole records of 77 bytes and 39 bytes of "
+                           "record 8; only the whole records are read\n");
 }
 
 TEST_F(QueryProgram, CsvByDefaultOffATerminalAndJsonOnRequest) {

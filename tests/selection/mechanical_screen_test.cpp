@@ -136,27 +136,11 @@ TEST_F(MechanicalScreen, AMissingIndexIsReportedByName) {
     EXPECT_EQ(Run("x"), "");  // the key closes the message
 }
 
-// The text of a message box on the screen: each row's text between its borders, trimmed.
-std::string BoxText(ShellHarness& h) {
-    std::string text;
-    for (int r = 1; r <= 24; ++r) {
-        std::string row = h.Row(r);
-        const auto left = row.find('\xB3');
-        const auto right = row.rfind('\xB3');
-        if (left == std::string::npos || right == left) continue;
-        row = row.substr(left + 1, right - left - 1);
-        row.erase(0, row.find_first_not_of(' '));
-        row.erase(row.find_last_not_of(' ') + 1);
-        text += row + "\n";
-    }
-    return text;
-}
-
 TEST_F(MechanicalScreen, RecordsWithAnUnknownLetterAreReportedOnceAndLeftOut) {
     testing::WriteSeriesIndex(
         h.catalog, testing::HeadersFor({"CWLSSLBS", "CQLSSLBT", "CCLSSLTS", "CCLSSLBS"}));
     RunOpen("");
-    EXPECT_EQ(BoxText(h),
+    EXPECT_EQ(h.BoxText(),
               "ts.hdr: series left out, for a letter that no table has at its position:\n"
               "record 2, CQLSSLBT: \"Q\" at position 2 (element)\n"
               "The other series are offered; kestravon-data check lists every problem.\n"
@@ -178,7 +162,7 @@ TEST_F(MechanicalScreen, ManyRecordsLeftOutAreCountedBeyondWhatTheBoxHolds) {
     for (const char c : std::string("ABDEFHIJK")) codes.push_back(std::string("CCLSS") + c + "BS");
     testing::WriteSeriesIndex(h.catalog, testing::HeadersFor(codes));
     RunOpen("");
-    EXPECT_EQ(BoxText(h),
+    EXPECT_EQ(h.BoxText(),
               "ts.hdr: series left out, for a letter that no table has at its position:\n"
               "record 2, QQLSSAYS: \"Q\" at position 1 (grade), and 3 more letters\n"
               "record 3, CCLSSABS: \"A\" at position 6 (size)\n"
@@ -195,8 +179,37 @@ TEST_F(MechanicalScreen, ManyRecordsLeftOutAreCountedBeyondWhatTheBoxHolds) {
 
     testing::WriteSeriesIndex(h.catalog, testing::HeadersFor({"CQLSSLBT", "MCLSSLBZ"}));
     RunOpen("");
-    EXPECT_NE(BoxText(h).find("No other series is offered"), std::string::npos) << BoxText(h);
+    EXPECT_NE(h.BoxText().find("No other series is offered"), std::string::npos) << h.BoxText();
     EXPECT_EQ(Run("x"), "");  // nothing left to offer: the box said so, and that is all
+}
+
+TEST_F(MechanicalScreen, ASeriesIndexCutShortIsSaidWhenTheSelectionStartsAndItsSeriesOffered) {
+    auto bytes = testing::RecordBytes(testing::HeadersFor({"CWLSSLBS", "CCLSSLTS", "CCLSSLBS"}));
+    bytes.resize(bytes.size() - 100);  // the third series cut
+    h.catalog.WriteBytes("ts.hdr", bytes);
+    RunOpen("");
+    EXPECT_EQ(h.BoxText(),
+              "ts.hdr: cut short: 899 bytes, 2 whole records of 333 bytes and 233 bytes\n"
+              "of record 3; only the whole records are read\n"
+              "\n"
+              "Press any key to go back.\n");
+    // A key closes the box, and the two whole series are offered: Commercial leads to
+    // Cermet/Carbon or Wirewound, each with one series.
+    EXPECT_EQ(Run("x<Left><Right>"), "CWLSSLBS");
+    EXPECT_EQ(Run("x<Left><Left>"), "CCLSSLTS");
+    // Reopened from the electrical form, the inquiry does not say it again.
+    h.console.Screen().ClearWindow();
+    RunOpen("", "CCLSSLTS");
+    EXPECT_EQ(h.BoxText().find("cut short"), std::string::npos) << h.BoxText();
+
+    // Less than one record: the box says it, and nothing more is said of the file.
+    bytes.resize(200);
+    h.catalog.WriteBytes("ts.hdr", bytes);
+    RunOpen("");
+    EXPECT_NE(h.BoxText().find("ts.hdr: cut short: 200 bytes, less than one record of 333"),
+              std::string::npos)
+        << h.BoxText();
+    EXPECT_EQ(Run("x"), "");
 }
 
 struct MonochromeMechanicalScreen : MechanicalScreen {

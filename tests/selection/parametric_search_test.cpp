@@ -336,5 +336,55 @@ TEST_F(SearchScreen, AMissingOrEmptyDataFileIsReportedByName) {
     testing::RunScreen(h, "x", [&] { SearchSeries(h.program, state, state.Form, header); });
 }
 
+// Whether a frame presented since frame `from` shows the text.
+bool ShownSince(const testing::ShellHarness& h, std::size_t from, std::string_view text) {
+    const auto& frames = h.backend.Frames();
+    for (std::size_t f = from; f < frames.size(); ++f) {
+        for (int r = 1; r <= console::kRows; ++r) {
+            if (frames[f].RowText(r).find(text) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SearchScreen, ADataFileCutShortIsSaidOnceAVisitAndItsWholeRecordsAreListed) {
+    auto bytes = testing::RecordBytes(
+        std::vector<PartRecord>(4, Family("A-@", "10", "100", {4, 5})));  // 2 parts each
+    bytes.resize(3 * PartRecord::kSize + 39);
+    h.catalog.WriteBytes("CCLSSLBS.dat", bytes);
+    const auto search = [&] { SearchSeries(h.program, state, state.Form, header); };
+    testing::RunScreenUntilOutOfKeys(h, "", search);
+    EXPECT_EQ(h.BoxText(),
+              "CCLSSLBS.dat: cut short: 270 bytes, 3 whole records of 77 bytes and 39\n"
+              "bytes of record 4; only the whole records are read\n"
+              "\n"
+              "Press any key to go back.\n");
+    EXPECT_TRUE(ShownSince(h, 0, "File problem"));
+    EXPECT_FALSE(ShownSince(h, 0, "part(s) found"));
+
+    // A search run with keys: what it showed, and what it did not.
+    const auto expectSearch = [&](InquiryState& visit, std::string_view keys,
+                                  std::vector<std::string_view> shown, std::string_view hidden) {
+        const std::size_t from = h.backend.Frames().size();
+        testing::RunScreen(h, keys, [&] { SearchSeries(h.program, visit, state.Form, header); });
+        for (const auto text : shown) EXPECT_TRUE(ShownSince(h, from, text)) << text;
+        EXPECT_FALSE(ShownSince(h, from, hidden)) << hidden;
+    };
+    // A key closes the box, and the list holds the parts of the whole records; searched
+    // again in the same inquiry, the list comes at once.
+    InquiryState visit;
+    const std::string_view found = "Results of INQUIRY - 6 part(s) found.";
+    expectSearch(visit, "x<Esc>", {"cut short: 270 bytes", found}, "holds no part family");
+    expectSearch(visit, "<Esc>", {found}, "cut short");
+
+    // Less than one record: the one box, that it is cut short; once said, the next search
+    // says what the file holds.
+    InquiryState another;
+    h.catalog.WriteBytes("CCLSSLBS.dat", std::vector<std::uint8_t>(30, 0));
+    expectSearch(another, "x", {"CCLSSLBS.dat: cut short: 30 bytes, less than one record"},
+                 "holds no part family");
+    expectSearch(another, "x", {"CCLSSLBS.dat: holds no part family"}, "cut short");
+}
+
 }  // namespace
 }  // namespace kestravon::selection

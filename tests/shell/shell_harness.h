@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/headless_backend.h"
+#include "console/system_log.h"
 #include "shell/program.h"
 #include "tests/support/fixture_catalog.h"
 
@@ -29,7 +30,7 @@ struct BasicShellHarness {
     explicit BasicShellHarness(bool monoDisplay = false, bool forceMono = false,
                                console::PrinterSettings printer = {})
         : backend("", monoDisplay),
-          console(backend, console::CatalogDir(catalog.Dir()), std::move(printer)),
+          console(backend, console::CatalogDir(catalog.Dir()), std::move(printer), log),
           program(console, actions) {
         program.display.MonoDisplay = monoDisplay;
         program.display.ForceMono = forceMono;
@@ -51,9 +52,26 @@ struct BasicShellHarness {
     std::string Row(int r) { return console.Screen().RowText(r); }
     std::uint8_t Ch(int column, int r) { return console.Screen().CellAt(column, r).ch; }
     std::uint8_t Attr(int column, int r) { return console.Screen().CellAt(column, r).attr; }
+    // The text of a message box on the screen: each row's text between its borders,
+    // trimmed, a line each.
+    std::string BoxText() {
+        std::string text;
+        for (int r = 1; r <= console::kRows - 1; ++r) {
+            std::string row = Row(r);
+            const auto left = row.find('\xB3');
+            const auto right = row.rfind('\xB3');
+            if (left == std::string::npos || right == left) continue;
+            row = row.substr(left + 1, right - left - 1);
+            row.erase(0, row.find_first_not_of(' '));
+            row.erase(row.find_last_not_of(' ') + 1);
+            text += row + "\n";
+        }
+        return text;
+    }
 
     FixtureCatalog catalog;
     Backend backend;
+    console::MemoryLog log;  // what the program wrote to the system log
     console::Console console;
     RecordedActions actions;
     shell::Program program;

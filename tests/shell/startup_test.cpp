@@ -334,6 +334,18 @@ TEST(Startup, StartUpFilesThatBreakARuleEndWithStatus1SayingWhatIsWrong) {
              c.WriteMenus({Panel("Main", 1, 1, {{"Mail", 200}})});
          },
          "ts.mnu", "menu 7, which the information form shows after editing, is missing"},
+        // Cut short, or with bytes past the last record: damaged, as kestravon-data check says.
+        {"a partial menu record at the end",
+         [](const FixtureCatalog& c) {
+             std::ofstream(c.Dir() / "ts.mnu", std::ios::binary | std::ios::app) << "partial";
+         },
+         "ts.mnu", "cut short: 11185 bytes, 3 whole records of 3726 bytes and 7 bytes of record 4"},
+        {"a help file cut in its last page",
+         [](const FixtureCatalog& c) {
+             std::filesystem::resize_file(c.Dir() / "ts.hlp", 22 * shell::HelpPage::kSize - 30);
+         },
+         "ts.hlp",
+         "cut short: 22630 bytes, 21 whole records of 1030 bytes and 1000 bytes of record 22"},
     };
     for (const auto& c : cases) {
         ProgramRun run("xy<F7>");
@@ -355,10 +367,6 @@ TEST(Startup, WhatTheRulesOnlyWarnAboutStillStarts) {
         std::function<void(const FixtureCatalog&)> damage;
     };
     const Case cases[] = {
-        {"a partial menu record at the end",
-         [](const FixtureCatalog& c) {
-             std::ofstream(c.Dir() / "ts.mnu", std::ios::binary | std::ios::app) << "partial";
-         }},
         {"an item that begins with a lower-case letter",
          [](const FixtureCatalog& c) {
              c.WriteMenus({Panel("Main", 1, 1, {{"quit", 255}}), Panel("Sub", 5, 6, {{"x", 0}})});

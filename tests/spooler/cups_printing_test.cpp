@@ -1,7 +1,8 @@
 // The default printer for real: the catalog with no printer option hands the form to lp,
 // which reaches a CUPS scheduler of the test's own; the bytes its raw queue's device
-// receives are the job's. When lp fails (the queue refuses jobs, there is no default
-// queue, the scheduler is gone) the program says the printer is not ready.
+// receives are the job's, under the title the program gives it. When lp fails (the queue
+// refuses jobs, there is no default queue, the scheduler is gone) the program says the
+// printer is not ready, and the system log (a socket of the test's) gets lp's own words.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "console/printer.h"
 #include "tests/daemons/private_cupsd.h"
+#include "tests/daemons/private_syslog.h"
 #include "tests/support/catalog_terminal.h"
 #include "tests/support/command_run.h"
 #include "tests/support/headless_run.h"
@@ -50,6 +52,7 @@ class Printing : public ::testing::Test {
 
     std::filesystem::path Device() const { return scratch_.Path() / "device"; }
     std::string Received() const { return testing::ReadFileText(Device()); }
+    std::string Titles() const { return testing::ReadFileText(Device().string() + ".titles"); }
     // Waits until the device holds at least `bytes` bytes (at most 10 s).
     bool ReceivedAtLeast(std::size_t bytes) const {
         for (int i = 0; i < 1000 && Received().size() < bytes; ++i) {
@@ -61,6 +64,7 @@ class Printing : public ::testing::Test {
     std::unique_ptr<testing::CatalogTerminal> StartAtThePrintItem() {
         auto env = e2e::TerminalEnvironment("xterm-256color");
         for (const auto& [name, value] : cups_.ClientEnvironment()) env[name] = value;
+        for (const auto& [name, value] : syslog_.ClientEnvironment()) env[name] = value;
         auto catalog = std::make_unique<testing::CatalogTerminal>(
             std::vector<std::string>{(kBinary / "kestravon").string(),
                                      "--catalog=" + (kBinary / "catalog").string()},
@@ -71,6 +75,7 @@ class Printing : public ::testing::Test {
 
     testing::TempDir scratch_;
     daemons::PrivateCupsd cups_;
+    daemons::PrivateSyslog syslog_;
 };
 
 TEST_F(Printing, TheFormReachesTheDefaultQueuesDeviceByteForByte) {
@@ -82,22 +87,41 @@ TEST_F(Printing, TheFormReachesTheDefaultQueuesDeviceByteForByte) {
     ASSERT_TRUE(ReceivedAtLeast(job.size())) << cups_.Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nothing more comes
     EXPECT_EQ(Received(), job);
+    // The queue lists it as what it is, not as "(stdin)".
+    EXPECT_EQ(Titles(), "KESTRAVON Catalog information form\n");
+    EXPECT_TRUE(syslog_.Matching("printout").empty()) << syslog_.Transcript();
 }
 
 TEST_F(Printing, LpFailingIsPrinterNotReadyAndNothingIsPrinted) {
-    const std::vector<std::pair<const char*, std::function<void()>>> failures{
+    struct Failure {
+        const char* what;
+        std::function<void()> fail;
+        const char* lpSays;  // in lp's own message
+    };
+    const Failure failures[] = {
         {"the queue refuses jobs",
          [&] {
              cups_.Administer({"cupsreject", kQueue});
-         }},
+         },
+         "not accepting jobs"},
         {"no default queue",
          [&] {
              cups_.Administer({"lpadmin", "-x", kQueue});
-         }},
-        {"the scheduler gone", [&] { cups_.Stop(); }},
+         },
+         "No default destination"},
+        // lp asks the scheduler which queue is the default, and without one finds none.
+        {"the scheduler gone", [&] { cups_.Stop(); }, "No default destination"},
     };
-    for (const auto& [what, fail] : failures) {
+    bool first = true;
+    for (const auto& [what, fail, lpSays] : failures) {
         SCOPED_TRACE(what);
+        // Each failure on its own: the queue as the fixture made it, taking jobs.
+        if (!first) {
+            cups_.AddFileQueue(kQueue, Device());
+            cups_.MakeDefault(kQueue);
+        }
+        first = false;
+        const std::size_t logged = syslog_.Lines().size();
         auto catalog = StartAtThePrintItem();
         ASSERT_TRUE(catalog);
         fail();
@@ -109,6 +133,12 @@ TEST_F(Printing, LpFailingIsPrinterNotReadyAndNothingIsPrinted) {
             return !catalog->Showing("Printer Not Ready") && catalog->Showing("Print the Form");
         }));
         EXPECT_EQ(Received(), "");
+        // Why, in the system log: lp's exit status and its own message.
+        const auto line = syslog_.WaitForLine("printout failed: ", logged);
+        ASSERT_TRUE(line) << syslog_.Transcript();
+        EXPECT_TRUE(line->text.starts_with("printout failed: lp: exit status 1: ")) << line->text;
+        EXPECT_NE(line->text.find(lpSays), std::string::npos) << line->text;
+        EXPECT_EQ(line->pid, static_cast<long>(catalog->Terminal().Pid()));
     }
 }
 

@@ -14,12 +14,16 @@ struct RunResult {
     console::ProgramExit exit;
 };
 
+// log: where the session's lines go.
 inline RunResult RunProgram(console::HeadlessBackend& backend, const std::filesystem::path& dir,
                             std::vector<std::string> arguments = {},
-                            console::PrinterSettings printer = {}) {
+                            console::PrinterSettings printer = {},
+                            console::SystemLog& log = console::NoSystemLog()) {
     try {
-        app::RunCatalog(backend, app::ProgramSetup{console::CatalogDir(dir), std::move(arguments),
-                                                   std::move(printer)});
+        app::RunCatalog(backend,
+                        app::ProgramSetup{
+                            console::CatalogDir(dir), std::move(arguments), std::move(printer), {}},
+                        log);
     } catch (const console::ProgramExit& exit) {
         return RunResult{exit};
     }

@@ -79,6 +79,21 @@ struct GiveUpWhen : console::PrinterWait {
     long long startMs_ = 0;
 };
 
+// Waits up to seconds of the steady clock, and keeps what the printer said of a job it did
+// not print.
+struct RecordingWait : console::PrinterWait {
+    explicit RecordingWait(int seconds = 20) : limit_(seconds) {}
+    void Begin() override { limit_.Begin(); }
+    bool KeepWaiting() override { return limit_.KeepWaiting(); }
+    void Failed(std::string_view why) override { failed.emplace_back(why); }
+    void GaveUp(std::string_view printer) override { gaveUp.emplace_back(printer); }
+    std::vector<std::string> failed;
+    std::vector<std::string> gaveUp;
+
+  private:
+    console::PrinterTimeLimit limit_;
+};
+
 // Runs count processes that print job(i) through printers of these settings, all let go at
 // once, calling meanwhile again and again while they run; how many of them printed.
 inline int PrintAtOnce(

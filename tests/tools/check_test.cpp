@@ -248,7 +248,12 @@ const BrokenCase kBrokenCases[] = {
      "error: ts.hdr: record 2: the data file \"MWLSMGBS.dat\" of the series is missing"},
     {"partial record in a series file",
      [](FileTree& f) { f.at("CCLSSLBT.dat") += std::string(10, 'p'); }, Severity::kError,
-     "error: CCLSSLBT.dat: record 4: a partial record at the end (10 of 77 bytes)"},
+     "error: CCLSSLBT.dat: cut short: 241 bytes, 3 whole records of 77 bytes and 10 bytes of "
+     "record 4; only the whole records are read"},
+    {"a series file of less than one record", [](FileTree& f) { f.at("CCLSSLBT.dat").resize(1); },
+     Severity::kError,
+     "error: CCLSSLBT.dat: cut short: 1 byte, less than one record of 77 bytes; nothing of it is "
+     "read"},
     {"family without a standard value",
      [](FileTree& f) {
          Edit<selection::PartRecord>(f, "MWLSMGBS.dat", 1, [](auto& p) { p.Value(4) = {}; });
@@ -386,8 +391,10 @@ const BrokenCase kBrokenCases[] = {
          for (int i = 0; i < 260; ++i) f.at("zipdata.dat") += "k|Office|Street\r\n";
      },
      Severity::kWarning, "warning: zipdata.dat: lines past 255 cannot be named"},
-    {"partial help record", [](FileTree& f) { f.at("ts.hlp") += "partial"; }, Severity::kWarning,
-     "warning: ts.hlp: record 23: a partial record at the end is ignored"},
+    // A damaged start-up file stops the program's start, as the check's errors do.
+    {"partial help record", [](FileTree& f) { f.at("ts.hlp") += "partial"; }, Severity::kError,
+     "error: ts.hlp: cut short: 22667 bytes, 22 whole records of 1030 bytes and 7 bytes of "
+     "record 23; only the whole records are read"},
     {"bell in a part number",
      [](FileTree& f) {
          Edit<lookup::PartRefRecord>(f, "self.ref", 1, [](auto& r) { r.PartNumber += "\x07"; });
@@ -422,6 +429,33 @@ TEST(CheckTest, BrokenCatalogsAreReported) {
             const Diagnostics rebuilt = DumpAndBuild(files);
             EXPECT_FALSE(rebuilt.HasErrors()) << Messages(rebuilt);
         }
+    }
+}
+
+// Every record file the program reads, cut in its last record: the error of the one rule.
+TEST(CheckTest, EveryRecordFileCutShortIsAnError) {
+    const std::pair<const char*, std::size_t> files[] = {
+        {"ts.mnu", PanelRecord::kSize},
+        {"ts.hlp", HelpPage::kSize},
+        {"ts.hdr", selection::SeriesHeader::kSize},
+        {"CCLSSLBT.dat", selection::PartRecord::kSize},
+        {"self.ref", lookup::PartRefRecord::kSize},
+        {"cross.ref", lookup::CrossRefRecord::kSize},
+        {"zipindex.dat", lookup::ZipIndexRecord::kSize},
+    };
+    for (const auto& [name, recordSize] : files) {
+        FileTree tree = Fixture();
+        std::string& bytes = tree.at(name);
+        const std::size_t whole = bytes.size() / recordSize;
+        ASSERT_GT(whole, 1u) << name;
+        bytes.resize(bytes.size() - 2);  // two bytes off the last record
+        const Diagnostics diagnostics = CheckTree(tree);
+        const std::string said =
+            "error: " + std::string(name) + ": cut short: " + std::to_string(bytes.size()) +
+            " bytes, " + std::to_string(whole - 1) + " whole record" + (whole - 1 == 1 ? "" : "s") +
+            " of " + std::to_string(recordSize) + " bytes and " + std::to_string(recordSize - 2) +
+            " bytes of record " + std::to_string(whole);
+        EXPECT_TRUE(diagnostics.Mentions(said)) << said << "\n" << Messages(diagnostics);
     }
 }
 
