@@ -1,6 +1,6 @@
 #include "mailform/form_printing.h"
 
-#include "lookup/lookup_files.h"
+#include "lookup/lookup_kind.h"
 #include "mailform/sales_contact.h"
 #include "shell/help.h"
 #include "shell/menus.h"

@@ -55,11 +55,7 @@ std::vector<Record> Records(const std::string& bytes, const std::string& name, D
         }
         list.push_back(Record::Parse(raw));
     }
-std::string HeaderLine(std::span<const std::string_view> columns) {
-    return CsvLine(columns) + "\n";
-}
-
-// The whole records of a file, with a warning for a file cut short.
+    if (auto cut = console::CutShortProblem(bytes.size(), Record::kSize)) d.Warning(name, "", *cut);
     return list;
 }
 
