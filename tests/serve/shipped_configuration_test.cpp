@@ -38,7 +38,7 @@ TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOf
         EXPECT_TRUE(HasLine(visitor, line)) << line << "\n" << visitor;
     }
     EXPECT_TRUE(HasLine(visitor, "forcecommand exec " + kProgram.string() +
-                                     " --catalog=" + kCatalog.string() +
+                                     " --catalog=" + (server.sshd.Dir() / "catalog/current").string() +
                                      " --printer-dir=" + server.inboxDir.Path().string()))
         << visitor;
     // Exactly the locale is accepted from the client.
