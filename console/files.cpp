@@ -97,6 +97,21 @@ std::optional<CatalogFile> CatalogDir::Open(std::string_view name) const {
 
 bool CatalogDir::CanRead(std::string_view name) const { return Open(name).has_value(); }
 
+std::vector<std::string> CatalogDir::Names() const {
+    std::vector<std::string> names;
+    if (hold_) {
+        for (const HeldFile& held : hold_->Files()) names.push_back(held.name);
+        return names;
+    }
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 RecordFile::RecordFile(CatalogFile file, std::size_t recordSize, std::size_t fileSize)
     : file_(std::move(file.file)),
       path_(std::move(file.path)),

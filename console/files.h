@@ -57,6 +57,8 @@ class CatalogDir {
     bool CanRead(std::string_view name) const;
     // That file opened for reading; nullopt when it is not there or cannot be opened.
     std::optional<CatalogFile> Open(std::string_view name) const;
+    // The names of the files in the directory, in name order.
+    std::vector<std::string> Names() const;
 
   private:
     CatalogDir(std::filesystem::path root, std::shared_ptr<const CatalogHold> hold);
