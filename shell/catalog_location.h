@@ -6,8 +6,8 @@
 // any installation prefix and for a staged installation alike.
 //
 // A folder that catalogs are published into (`kestravon-data publish`, and the installed
-// sample catalog) holds each release in releases/NAME and the link `current` to the one
-// that new programs read.
+// sample catalog) holds each release in a folder of its own and the link `current` to the
+// one that new programs read.
 
 #include <filesystem>
 #include <optional>
@@ -21,7 +21,6 @@ namespace kestravon::shell {
 
 inline constexpr const char* kCatalogVariable = "KESTRAVON_CATALOG";
 inline constexpr std::string_view kCurrentReleaseName = "current";
-inline constexpr std::string_view kReleasesFolderName = "releases";
 
 // The installed folder of catalog releases relative to the folder of the programs (set by
 // the build).

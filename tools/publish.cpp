@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -59,15 +60,19 @@ bool HaveFolder(const fs::path& folder) {
     return MakeFolder(folder) || (errno == EEXIST && fs::is_directory(folder, error));
 }
 
+// A release is a folder whose name begins with a digit (0007-20261225T214105Z, or the
+// package's 1.0.0); whatever else the folder holds is left alone.
+bool IsReleaseName(std::string_view name) { return !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])); }
+
 // The releases in place (not the hidden folders of a publish or a removal under way), oldest
-// first: by their numbers, and names such as 1.0.0 (the package's) as versions.
-std::vector<std::string> ReleaseNames(const fs::path& releases) {
+// first: by their numbers, and names such as 1.0.0 as versions.
+std::vector<std::string> ReleaseNames(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator it(releases, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!name.starts_with(".") && it->is_directory(error)) names.push_back(name);
+        if (IsReleaseName(name) && it->symlink_status(error).type() == fs::file_type::directory)
+            names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return ::strverscmp(a.c_str(), b.c_str()) < 0;
@@ -75,37 +80,37 @@ std::vector<std::string> ReleaseNames(const fs::path& releases) {
     return names;
 }
 
-// What publishes and removals cut short left in releases/.
-std::vector<std::string> LeftOverNames(const fs::path& releases) {
+// What publishes and removals cut short left behind.
+std::vector<std::string> LeftOverNames(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator it(releases, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.starts_with(".") && (name.ends_with(kPartialSuffix) || name.ends_with(kRemovingSuffix)))
+        const bool ours = name.size() > 1 && name[0] == '.' && IsReleaseName(name.substr(1)) &&
+                          (name.ends_with(kPartialSuffix) || name.ends_with(kRemovingSuffix));
+        if (ours && it->symlink_status(error).type() == fs::file_type::directory)
             names.push_back(name);
     }
     return names;
 }
 
-// The release `current` leads to, when it leads to one of releases/.
+// The release `current` leads to, when it leads to one in the folder.
 std::optional<std::string> CurrentName(const fs::path& dir) {
     std::error_code error;
     const fs::path link = dir / shell::kCurrentReleaseName;
     const fs::path target = fs::read_symlink(link, error);
     if (error) return std::nullopt;
     const std::string name = target.filename().string();
-    const fs::path release = dir / shell::kReleasesFolderName / name;
-    if (name.empty() || !fs::equivalent(link, release, error) || error) return std::nullopt;
+    if (!IsReleaseName(name) || !fs::equivalent(link, dir / name, error) || error)
+        return std::nullopt;
     return name;
 }
 
 // The next release's name: one more than the highest number in use, and the time in UTC.
-std::string NextReleaseName(const fs::path& releases) {
+std::string NextReleaseName(const fs::path& dir) {
     unsigned long highest = 0;
     std::error_code error;
-    for (fs::directory_iterator it(releases, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
         if (name.starts_with(".")) name.erase(0, 1);
         const std::size_t digits = name.find_first_not_of("0123456789");
@@ -213,7 +218,7 @@ bool PointCurrentAt(const fs::path& dir, const std::string& release,
     const fs::path link = dir / shell::kCurrentReleaseName;
     const fs::path temporary =
         dir / ("." + std::string(shell::kCurrentReleaseName) + "." + std::to_string(::getpid()));
-    const std::string target = std::string(shell::kReleasesFolderName) + "/" + release;
+    const std::string& target = release;
     ::unlink(temporary.c_str());
     if (::symlink(target.c_str(), temporary.c_str()) != 0 ||
         ::rename(temporary.c_str(), link.c_str()) != 0) {
@@ -280,20 +285,15 @@ bool PrepareFolder(const fs::path& dir, sources::Diagnostics& diagnostics) {
                           "is not a link: publish keeps its own link there; move it away");
         return false;
     }
-    const fs::path releases = dir / shell::kReleasesFolderName;
-    if (!fs::exists(releases, error) && !HaveFolder(releases)) {
-        diagnostics.Error(releases.string(), "", "cannot be made: " + ErrnoText());
-        return false;
-    }
     return true;
 }
 
 // Put aside first, so that no program can start on it, then counted: a program that held it
 // before is seen, and one that opened it meanwhile finds it gone and tries again.
-void RemoveUnlessHeld(const fs::path& releases, const std::string& name, std::ostream& report,
+void RemoveUnlessHeld(const fs::path& dir, const std::string& name, std::ostream& report,
                       sources::Diagnostics& diagnostics) {
-    const fs::path release = releases / name;
-    const fs::path aside = releases / ("." + name + std::string(kRemovingSuffix));
+    const fs::path release = dir / name;
+    const fs::path aside = dir / ("." + name + std::string(kRemovingSuffix));
     std::error_code error;
     fs::rename(release, aside, error);
     if (error) {
@@ -320,10 +320,10 @@ void RemoveUnlessHeld(const fs::path& releases, const std::string& name, std::os
     }
 }
 
-void RemoveLeftOvers(const fs::path& releases, std::ostream& report,
+void RemoveLeftOvers(const fs::path& dir, std::ostream& report,
                      sources::Diagnostics& diagnostics) {
-    for (const std::string& name : LeftOverNames(releases)) {
-        const fs::path folder = releases / name;
+    for (const std::string& name : LeftOverNames(dir)) {
+        const fs::path folder = dir / name;
         if (console::CountHolders(folder).value_or(1) != 0) continue;
         std::error_code error;
         fs::remove_all(folder, error);
@@ -337,13 +337,12 @@ void RemoveLeftOvers(const fs::path& releases, std::ostream& report,
 
 void Prune(const fs::path& dir, int keep, std::ostream& report,
            sources::Diagnostics& diagnostics) {
-    const fs::path releases = dir / shell::kReleasesFolderName;
-    RemoveLeftOvers(releases, report, diagnostics);
-    const auto names = ReleaseNames(releases);
+    RemoveLeftOvers(dir, report, diagnostics);
+    const auto names = ReleaseNames(dir);
     const auto current = CurrentName(dir);
     const std::size_t kept = static_cast<std::size_t>(std::max(keep, 1));
     for (std::size_t i = 0; i + kept < names.size(); ++i) {
-        if (names[i] != current) RemoveUnlessHeld(releases, names[i], report, diagnostics);
+        if (names[i] != current) RemoveUnlessHeld(dir, names[i], report, diagnostics);
     }
 }
 
@@ -367,10 +366,9 @@ bool PublishCatalog(const fs::path& src, const fs::path& dir, int keep, std::ost
         diagnostics.Error(dir.string(), "", "cannot be locked for publishing: " + ErrnoText());
         return false;
     }
-    const fs::path releases = dir / shell::kReleasesFolderName;
-    const std::string name = NextReleaseName(releases);
-    const fs::path partial = releases / ("." + name + std::string(kPartialSuffix));
-    const fs::path release = releases / name;
+    const std::string name = NextReleaseName(dir);
+    const fs::path partial = dir / ("." + name + std::string(kPartialSuffix));
+    const fs::path release = dir / name;
     std::error_code error;
     const auto giveUp = [&] {
         fs::remove_all(partial, error);
@@ -394,7 +392,7 @@ bool PublishCatalog(const fs::path& src, const fs::path& dir, int keep, std::ost
                               " (as kestravon-data check finds them): nothing was published");
         return giveUp();
     }
-    if (::rename(partial.c_str(), release.c_str()) != 0 || !SyncFolder(releases)) {
+    if (::rename(partial.c_str(), release.c_str()) != 0 || !SyncFolder(dir)) {
         diagnostics.Error(release.string(), "", "cannot be put in place: " + ErrnoText());
         return giveUp();
     }
@@ -419,8 +417,7 @@ bool PruneReleases(const fs::path& dir, int keep, std::ostream& report,
 
 bool ListReleases(const fs::path& dir, std::ostream& out, sources::Diagnostics& diagnostics) {
     if (!IsFolderOfReleases(dir, diagnostics)) return false;
-    const fs::path releases = dir / shell::kReleasesFolderName;
-    const auto names = ReleaseNames(releases);
+    const auto names = ReleaseNames(dir);
     if (names.empty()) {
         out << dir.string() << " holds no release\n";
         return true;
@@ -440,7 +437,7 @@ bool ListReleases(const fs::path& dir, std::ostream& out, sources::Diagnostics& 
     };
     row("release", "programs", "");
     for (const auto& name : names) {
-        const auto holders = console::CountHolders(releases / name);
+        const auto holders = console::CountHolders(dir / name);
         row(name, holders ? std::to_string(*holders) : "?", name == current ? "current" : "");
     }
     if (!current) out << (dir / shell::kCurrentReleaseName).string() << " leads to no release\n";

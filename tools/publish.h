@@ -2,8 +2,11 @@
 // kestravon-data publish: a catalog put in place under programs that are running. DIR is a
 // folder of releases:
 //
-//   DIR/releases/0007-20261225T214105Z/   one whole catalog each, never changed once there
-//   DIR/current -> releases/0007-...       the link new programs read (--catalog=DIR/current)
+//   DIR/0007-20261225T214105Z/   one whole catalog each, never changed once there
+//   DIR/current -> 0007-...       the link new programs read (--catalog=DIR/current)
+//
+// A release's name begins with a digit (so that a package's archive, sorted by name, holds
+// the link after the release it leads to); other entries of DIR are left alone.
 //
 // A release is written under a hidden name, each file and the folder put on the disk, then
 // renamed into place; `current` is made under a temporary name and renamed over the old

@@ -29,12 +29,13 @@ CommandRun Tool(const std::string& arguments) {
     return kestravon::testing::RunCommand("'" + kTool + "' " + arguments);
 }
 
-// The releases of a folder of releases, in name order.
+// What a folder of releases holds besides its link, in name order.
 std::vector<std::string> Releases(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir / "releases", error)) {
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "current") names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -109,8 +110,8 @@ TEST(Publish, PutsACheckedCatalogInPlaceAsTheCurrentReleaseFromSourcesOrACatalog
     ASSERT_EQ(Releases(dir).size(), 1u);
     const std::string one = Releases(dir)[0];
     EXPECT_TRUE(one.starts_with("0001-20")) << one;
-    EXPECT_EQ(Current(dir), "releases/" + one);
-    EXPECT_EQ(first.out, "published " + (dir / "releases" / one).string() + " (" +
+    EXPECT_EQ(Current(dir), one);
+    EXPECT_EQ(first.out, "published " + (dir / one).string() + " (" +
                              std::to_string(binary.size()) + " files): " +
                              (dir / "current").string() + " leads to it\n");
     // The release is the catalog the sources build, read-only for everyone to read.
@@ -118,7 +119,7 @@ TEST(Publish, PutsACheckedCatalogInPlaceAsTheCurrentReleaseFromSourcesOrACatalog
     struct stat info {};
     ASSERT_EQ(::stat((dir / "current/ts.mnu").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0444u);
-    ASSERT_EQ(::stat((dir / "releases" / one).c_str(), &info), 0);
+    ASSERT_EQ(::stat((dir / one).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
 
     // A catalog is taken as it is, and a folder of releases as its current release.
@@ -129,7 +130,7 @@ TEST(Publish, PutsACheckedCatalogInPlaceAsTheCurrentReleaseFromSourcesOrACatalog
     const auto names = Releases(dir);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_TRUE(names[1].starts_with("0002-") && names[2].starts_with("0003-")) << names[2];
-    EXPECT_EQ(Current(dir), "releases/" + names[2]);
+    EXPECT_EQ(Current(dir), names[2]);
     EXPECT_EQ(testing::ReadTree(dir / "current"), binary);
 
     const CommandRun list = Tool("publish --list " + Quoted(dir));
@@ -155,7 +156,7 @@ TEST(Publish, ACatalogWithErrorsIsRefusedAndLeavesTheFolderAsItWas) {
     EXPECT_NE(refused.err.find("nothing was published"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(Releases(dir), before);  // no release, and nothing half-written left
-    EXPECT_EQ(Current(dir), "releases/" + before[0]);
+    EXPECT_EQ(Current(dir), before[0]);
 
     // Sources that do not build are refused the same way.
     FileTree sources = testing::FixtureSources();
@@ -181,7 +182,7 @@ TEST(Publish, KeepsTheNewestReleasesAndRemovesOlderOnesOnceNoProgramHoldsThem) {
         // A program on the first release, started through `current`, holds it from now on.
         if (n == 1) onTheFirst = std::make_unique<Holder>(dir / "current");
         if (n == 4) {
-            EXPECT_NE(run.out.find("kept " + (dir / "releases" / published[0]).string() +
+            EXPECT_NE(run.out.find("kept " + (dir / published[0]).string() +
                                    ": still read by 1 program\n"),
                       std::string::npos)
                 << run.out;
@@ -194,22 +195,22 @@ TEST(Publish, KeepsTheNewestReleasesAndRemovesOlderOnesOnceNoProgramHoldsThem) {
     EXPECT_NE(list.out.find(published[0] + "         1\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find(published[4] + "         0  current\n"), std::string::npos) << list.out;
     // The program reads its own release still, whatever was published since.
-    EXPECT_NE(testing::ReadTree(dir / "releases" / published[0]).at("ts.mnu").find("Release 1"),
+    EXPECT_NE(testing::ReadTree(dir / published[0]).at("ts.mnu").find("Release 1"),
               std::string::npos);
 
     // Once it has ended, the next prune removes its release; --keep keeps fewer.
     onTheFirst->End();
     const CommandRun pruned = Tool("publish --prune --keep=2 " + Quoted(dir));
     ASSERT_EQ(pruned.status, 0) << pruned.err;
-    EXPECT_EQ(pruned.out, "removed " + (dir / "releases" / published[0]).string() +
+    EXPECT_EQ(pruned.out, "removed " + (dir / published[0]).string() +
                               ": no program held it\nremoved " +
-                              (dir / "releases" / published[2]).string() + ": no program held it\n");
+                              (dir / published[2]).string() + ": no program held it\n");
     EXPECT_EQ(Releases(dir), (std::vector<std::string>{published[3], published[4]}));
 
     // The current release stays even when it is not among the newest (gone back to by hand).
     {
         const fs::path link = dir / ".back";
-        fs::create_directory_symlink("releases/" + published[3], link);
+        fs::create_directory_symlink(published[3], link);
         fs::rename(link, dir / "current");
     }
     ASSERT_EQ(Tool("publish --prune --keep=1 " + Quoted(dir)).status, 0);
@@ -225,8 +226,8 @@ TEST(Publish, WhatAPublishCutShortLeftIsRemovedByTheNext) {
     TempDir scratch;
     const fs::path dir = scratch.Path() / "published";
     testing::WriteTree(scratch.Path() / "cat", testing::BuildFixture());
-    testing::WriteFile(dir / "releases/.0001-20260101T000000Z.partial/ts.mnu", "half");
-    testing::WriteFile(dir / "releases/.0000-20250101T000000Z.removing/ts.mnu", "half");
+    testing::WriteFile(dir / ".0001-20260101T000000Z.partial/ts.mnu", "half");
+    testing::WriteFile(dir / ".0000-20250101T000000Z.removing/ts.mnu", "half");
     const CommandRun run = Tool("publish " + Quoted(scratch.Path() / "cat") + " " + Quoted(dir));
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(Releases(dir).size(), 1u);
@@ -258,7 +259,7 @@ TEST(Publish, PublishesAtOnceIntoOneFolderEachGetAReleaseOfTheirOwn) {
         EXPECT_TRUE(names[static_cast<std::size_t>(i)].starts_with("000" + std::to_string(i + 1)))
             << names[static_cast<std::size_t>(i)];
     }
-    EXPECT_EQ(Current(dir), "releases/" + names[3]);
+    EXPECT_EQ(Current(dir), names[3]);
 }
 
 TEST(Publish, RefusesWhatIsNoFolderOfReleasesAndAWrongCommandLine) {
@@ -304,7 +305,7 @@ TEST(Publish, RefusesWhatIsNoFolderOfReleasesAndAWrongCommandLine) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(scratch.Path() / "out"));
-    EXPECT_FALSE(fs::exists(scratch.Path() / "cat/releases"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "cat/current"));
 }
 
 }  // namespace
