@@ -44,8 +44,14 @@ std::optional<Identity> IdentityAt(int dirFd, const std::string& name) {
     return IdentityOf(info);
 }
 
-// The names in the directory, in name order; nullopt when it cannot be read.
-std::optional<std::vector<std::string>> ListNames(int dirFd) {
+struct Entry {
+    std::string name;
+    bool regular = false;  // known from the listing to be a regular file (not a link)
+    bool operator==(const Entry& other) const { return name == other.name; }
+};
+
+// The entries of the directory, in name order; nullopt when it cannot be read.
+std::optional<std::vector<Entry>> ListEntries(int dirFd) {
     const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) return std::nullopt;
     DIR* dir = ::fdopendir(copy);
@@ -54,17 +60,18 @@ std::optional<std::vector<std::string>> ListNames(int dirFd) {
         return std::nullopt;
     }
     ::rewinddir(dir);  // the copy shares the position of the listing before
-    std::vector<std::string> names;
+    std::vector<Entry> entries;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        if (name != "." && name != "..") entries.push_back(Entry{name, entry->d_type == DT_REG});
     }
     const bool failed = errno != 0;
     ::closedir(dir);
     if (failed) return std::nullopt;
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
 }
 
 void TakeHoldLock(int dirFd) {
@@ -131,24 +138,27 @@ Attempt TryToHold(const std::filesystem::path& root, const std::string& shown) {
     // The lock first: a publish that looks after this sees the release in use, and one
     // that looked before and removes it makes the files below go missing, and us try again.
     TakeHoldLock(dir.Get());
-    const auto names = ListNames(dir.Get());
-    if (!names) {
+    const auto entries = ListEntries(dir.Get());
+    if (!entries) {
         return Failed("the catalog directory " + shown + " cannot be read: " + ErrorText(errno));
     }
-    if (auto problem = MakeRoomFor(names->size(), shown)) return Failed(std::move(*problem));
+    if (auto problem = MakeRoomFor(entries->size(), shown)) return Failed(std::move(*problem));
 
     std::vector<HeldFile> files;
     std::vector<Identity> identities;
-    for (const std::string& name : *names) {
+    for (const Entry& entry : *entries) {
+        const std::string& name = entry.name;
+        // What the listing does not say is a file (a link, a file system that does not say)
+        // is looked at before it is opened: a FIFO or a device is never opened.
         struct stat info {};
-        if (::fstatat(dir.Get(), name.c_str(), &info, 0) != 0) {
+        if (!entry.regular && ::fstatat(dir.Get(), name.c_str(), &info, 0) != 0) {
             struct stat link {};
             const bool gone = errno == ENOENT &&
                               ::fstatat(dir.Get(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0;
             if (gone) return Changed();
             continue;  // a link that leads nowhere is no file, as for a name looked up
         }
-        if (!S_ISREG(info.st_mode)) continue;
+        if (!entry.regular && !S_ISREG(info.st_mode)) continue;
         // Not blocking: what was a file a moment ago may be a FIFO by now.
         FileDescriptor fd(
             ::openat(dir.Get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -158,22 +168,26 @@ Attempt TryToHold(const std::filesystem::path& root, const std::string& shown) {
                 return Failed("the catalog directory " + shown + " holds more files than " +
                               "a program may keep open here: " + ErrorText(errno));
             }
+            // There but not readable: found, and reported as such when it is opened.
+            if (entry.regular && ::fstatat(dir.Get(), name.c_str(), &info, 0) != 0) {
+                return Changed();
+            }
             files.push_back(HeldFile{name, nullptr});
             identities.push_back(IdentityOf(info));
             continue;
         }
         struct stat opened {};
         if (::fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            IdentityOf(opened) != IdentityOf(info)) {
+            (!entry.regular && IdentityOf(opened) != IdentityOf(info))) {
             return Changed();
         }
         files.push_back(HeldFile{name, std::make_shared<const ReadOnlyFile>(std::move(fd))});
-        identities.push_back(IdentityOf(info));
+        identities.push_back(IdentityOf(opened));
     }
 
     // One whole only if nothing moved while the files were opened.
-    const auto again = ListNames(dir.Get());
-    if (!again || *again != *names) return Changed();
+    const auto again = ListEntries(dir.Get());
+    if (!again || *again != *entries) return Changed();
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (IdentityAt(dir.Get(), files[i].name) != identities[i]) return Changed();
     }
