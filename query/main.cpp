@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
     const Format format =
         request.format.value_or(::isatty(STDOUT_FILENO) ? Format::kTable : Format::kCsv);
     ResultWriter writer(std::cout, std::cerr, format);
-    const CommandResult result =
-        RunCommand(std::get<console::CatalogDir>(held), request, writer);
+    const CommandResult result = RunCommand(std::get<console::CatalogDir>(held), request, writer);
     writer.Finish();
     std::cout.flush();
     if (result.status != kExitFound) {

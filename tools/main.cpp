@@ -20,8 +20,8 @@ struct Command {
     std::string_view name;
     std::string_view arguments;  // as the usage names them
     std::size_t argumentCount;
-    std::string_view summary;  // the line of the general help
-    std::string_view help;     // the rest of the command's own help
+    std::string_view summary;                 // the line of the general help
+    std::string_view help;                    // the rest of the command's own help
     std::vector<std::string_view> options{};  // what it takes besides --help
 };
 
@@ -39,7 +39,10 @@ const Command kCommands[] = {
      "DIR, one line each, as \"error: FILE: PLACE: ...\" or \"warning: ...\" (a warning is\n"
      "something the program tolerates), then the number of errors and warnings. The exit\n"
      "status is 1 when an error was found.\n"},
-    {"publish", "SRC DIR", 2, "check SRC and make it the current release in DIR",
+    {"publish",
+     "SRC DIR",
+     2,
+     "check SRC and make it the current release in DIR",
      "       kestravon-data publish --list DIR\n"
      "       kestravon-data publish --prune DIR\n"
      "Builds the catalog sources in SRC, or takes the catalog SRC, checks it as check does\n"
@@ -132,14 +135,16 @@ int RunPublish(const std::vector<std::string_view>& words) {
     const std::size_t wanted = list || prune ? 1 : 2;
     if (operands.size() != wanted) {
         return WrongCommandLine(std::string("publish ") +
-                                (list ? "--list takes DIR" : prune ? "--prune takes DIR"
-                                                                   : "takes SRC DIR") +
+                                (list    ? "--list takes DIR"
+                                 : prune ? "--prune takes DIR"
+                                         : "takes SRC DIR") +
                                 ", " + std::to_string(operands.size()) + " given");
     }
     kestravon::sources::Diagnostics diagnostics;
-    const bool ok = list    ? ListReleases(operands[0], std::cout, diagnostics)
-                    : prune ? PruneReleases(operands[0], keep, std::cout, diagnostics)
-                            : PublishCatalog(operands[0], operands[1], keep, std::cout, diagnostics);
+    const bool ok = list ? ListReleases(operands[0], std::cout, diagnostics)
+                    : prune
+                        ? PruneReleases(operands[0], keep, std::cout, diagnostics)
+                        : PublishCatalog(operands[0], operands[1], keep, std::cout, diagnostics);
     std::cout.flush();
     diagnostics.Print(std::cerr);
     return ok ? 0 : 1;

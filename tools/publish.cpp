@@ -62,7 +62,9 @@ bool HaveFolder(const fs::path& folder) {
 
 // A release is a folder whose name begins with a digit (0007-20261225T214105Z, or the
 // package's 1.0.0); whatever else the folder holds is left alone.
-bool IsReleaseName(std::string_view name) { return !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])); }
+bool IsReleaseName(std::string_view name) {
+    return !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]));
+}
 
 // The releases in place (not the hidden folders of a publish or a removal under way), oldest
 // first: by their numbers, and names such as 1.0.0 as versions.
@@ -320,8 +322,7 @@ void RemoveUnlessHeld(const fs::path& dir, const std::string& name, std::ostream
     }
 }
 
-void RemoveLeftOvers(const fs::path& dir, std::ostream& report,
-                     sources::Diagnostics& diagnostics) {
+void RemoveLeftOvers(const fs::path& dir, std::ostream& report, sources::Diagnostics& diagnostics) {
     for (const std::string& name : LeftOverNames(dir)) {
         const fs::path folder = dir / name;
         if (console::CountHolders(folder).value_or(1) != 0) continue;
@@ -335,8 +336,7 @@ void RemoveLeftOvers(const fs::path& dir, std::ostream& report,
     }
 }
 
-void Prune(const fs::path& dir, int keep, std::ostream& report,
-           sources::Diagnostics& diagnostics) {
+void Prune(const fs::path& dir, int keep, std::ostream& report, sources::Diagnostics& diagnostics) {
     RemoveLeftOvers(dir, report, diagnostics);
     const auto names = ReleaseNames(dir);
     const auto current = CurrentName(dir);

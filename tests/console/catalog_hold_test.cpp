@@ -27,7 +27,7 @@ using testing::TempDir;
 using testing::WriteText;
 
 // The names of a small catalog; each file holds its name and the generation.
-const char* const kNames[] = {"ts.mnu", "ts.hlp", "ts.scr", "Notice.Doc", "AppNote.Doc",
+const char* const kNames[] = {"ts.mnu", "ts.hlp",       "ts.scr",   "Notice.Doc",  "AppNote.Doc",
                               "ts.hdr", "CCLSSLBT.dat", "self.ref", "zipdata.dat", "Vorlan.pic"};
 
 std::string Content(const std::string& name, int generation) {
@@ -68,8 +68,12 @@ CatalogDir Held(const fs::path& root) {
 }
 
 // Each way the catalog is replaced under a running program.
-enum class Replacement { kLinkFlipped, kLinkFlippedAndOldFolderRemoved, kFilesRenamedOver,
-                         kFolderRemovedAndMadeAgain };
+enum class Replacement {
+    kLinkFlipped,
+    kLinkFlippedAndOldFolderRemoved,
+    kFilesRenamedOver,
+    kFolderRemovedAndMadeAgain
+};
 
 TEST(CatalogHold, AProgramReadsTheCatalogItStartedWithWhicheverWayItIsReplaced) {
     struct Case {
@@ -247,8 +251,8 @@ TEST(CatalogHold, HoldersAreCountedAndLetGoHoweverTheProgramEnds) {
     const pid_t stopped = StartHolder(dir.Path());
     EXPECT_EQ(HoldersOnceSettled(dir.Path(), 3), 3);
     int status = 0;
-    for (const auto& [pid, signal] :
-         {std::pair{killed, SIGKILL}, std::pair{terminated, SIGTERM}, std::pair{stopped, SIGKILL}}) {
+    for (const auto& [pid, signal] : {std::pair{killed, SIGKILL}, std::pair{terminated, SIGTERM},
+                                      std::pair{stopped, SIGKILL}}) {
         if (pid == stopped) ::kill(pid, SIGSTOP);  // held while stopped, gone once killed
         ::kill(pid, signal);
         ::waitpid(pid, &status, 0);

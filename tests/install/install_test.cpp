@@ -173,8 +173,8 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked
          {"./usr/bin/kestravon", "./usr/bin/kestravon-data", "./usr/bin/kestravon-query",
           "./usr/share/kestravon/catalog/" KESTRAVON_VERSION "/ts.mnu",
           "./usr/share/kestravon/catalog/current -> " KESTRAVON_VERSION,
-          "./usr/share/man/man5/kestravon-catalog.5.gz",
-          "./usr/share/doc/kestravon/copyright", "./usr/share/doc/kestravon/changelog.gz",
+          "./usr/share/man/man5/kestravon-catalog.5.gz", "./usr/share/doc/kestravon/copyright",
+          "./usr/share/doc/kestravon/changelog.gz",
           "./usr/share/doc/kestravon/examples/sshd_config.d/kestravon.conf"}) {
         EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
     }

@@ -169,11 +169,10 @@ TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefi
 
     const CommandRun uninstall = Make("uninstall", Stage(), Prefix());
     EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
-    EXPECT_NE(uninstall.out.find("kept " +
-                                 (Staged() / "share/kestravon/catalog" / KESTRAVON_VERSION /
-                                  "ts.scr")
-                                     .string() +
-                                 ": changed since the installation"),
+    EXPECT_NE(uninstall.out.find(
+                  "kept " +
+                  (Staged() / "share/kestravon/catalog" / KESTRAVON_VERSION / "ts.scr").string() +
+                  ": changed since the installation"),
               std::string::npos)
         << uninstall.out;
     EXPECT_NE(uninstall.out.find("kept " + (Staged() / "share/doc/kestravon/README.md").string() +

@@ -24,9 +24,8 @@ inline RunResult RunProgram(console::HeadlessBackend& backend, const std::filesy
         return RunResult{console::ProgramExit{1, *problem, false}};
     }
     try {
-        app::RunCatalog(backend,
-                        app::ProgramSetup{std::get<console::CatalogDir>(std::move(held)),
-                                          std::move(arguments), std::move(printer)});
+        app::RunCatalog(backend, app::ProgramSetup{std::get<console::CatalogDir>(std::move(held)),
+                                                   std::move(arguments), std::move(printer)});
     } catch (const console::ProgramExit& exit) {
         return RunResult{exit};
     }

@@ -149,8 +149,7 @@ TEST(CommandLineTest, HelpGoesToStandardOutputAndAWrongCommandLineToStandardErro
         {"help frobnicate", 2, "",
          "kestravon-data: help takes one command: build, dump, check or publish\n"},
         {"help publish", 0,
-         "usage: kestravon-data publish SRC DIR\n       kestravon-data publish --list DIR\n",
-         ""},
+         "usage: kestravon-data publish SRC DIR\n       kestravon-data publish --list DIR\n", ""},
         {"build only-one", 2, "", "kestravon-data: build takes SRC OUT, 1 given\nusage:"},
         {"check a b", 2, "", "kestravon-data: check takes DIR, 2 given\nusage:"},
     };

@@ -112,8 +112,8 @@ TEST(Publish, PutsACheckedCatalogInPlaceAsTheCurrentReleaseFromSourcesOrACatalog
     EXPECT_TRUE(one.starts_with("0001-20")) << one;
     EXPECT_EQ(Current(dir), one);
     EXPECT_EQ(first.out, "published " + (dir / one).string() + " (" +
-                             std::to_string(binary.size()) + " files): " +
-                             (dir / "current").string() + " leads to it\n");
+                             std::to_string(binary.size()) +
+                             " files): " + (dir / "current").string() + " leads to it\n");
     // The release is the catalog the sources build, read-only for everyone to read.
     EXPECT_EQ(testing::ReadTree(dir / "current"), binary);
     struct stat info {};
@@ -149,7 +149,8 @@ TEST(Publish, ACatalogWithErrorsIsRefusedAndLeavesTheFolderAsItWas) {
     FileTree broken = testing::BuildFixture();
     broken.at("ts.hlp").resize(12 * 1030);
     testing::WriteTree(scratch.Path() / "broken", broken);
-    const CommandRun refused = Tool("publish " + Quoted(scratch.Path() / "broken") + " " + Quoted(dir));
+    const CommandRun refused =
+        Tool("publish " + Quoted(scratch.Path() / "broken") + " " + Quoted(dir));
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("error: ts.hlp: page 13 is missing"), std::string::npos)
         << refused.err;
@@ -162,7 +163,8 @@ TEST(Publish, ACatalogWithErrorsIsRefusedAndLeavesTheFolderAsItWas) {
     FileTree sources = testing::FixtureSources();
     sources.at("menus.toml") += "\n[[oops\n";
     testing::WriteTree(scratch.Path() / "bad-src", sources);
-    const CommandRun bad = Tool("publish " + Quoted(scratch.Path() / "bad-src") + " " + Quoted(dir));
+    const CommandRun bad =
+        Tool("publish " + Quoted(scratch.Path() / "bad-src") + " " + Quoted(dir));
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("error: menus.toml: line "), std::string::npos) << bad.err;
     EXPECT_EQ(Releases(dir), before);
@@ -203,8 +205,8 @@ TEST(Publish, KeepsTheNewestReleasesAndRemovesOlderOnesOnceNoProgramHoldsThem) {
     const CommandRun pruned = Tool("publish --prune --keep=2 " + Quoted(dir));
     ASSERT_EQ(pruned.status, 0) << pruned.err;
     EXPECT_EQ(pruned.out, "removed " + (dir / published[0]).string() +
-                              ": no program held it\nremoved " +
-                              (dir / published[2]).string() + ": no program held it\n");
+                              ": no program held it\nremoved " + (dir / published[2]).string() +
+                              ": no program held it\n");
     EXPECT_EQ(Releases(dir), (std::vector<std::string>{published[3], published[4]}));
 
     // The current release stays even when it is not among the newest (gone back to by hand).
@@ -289,7 +291,8 @@ TEST(Publish, RefusesWhatIsNoFolderOfReleasesAndAWrongCommandLine) {
          "error: " + (scratch.Path() / "none").string() + ": is not a folder of releases\n"},
         {"publish " + cat, 2, "kestravon-data: publish takes SRC DIR, 1 given\nusage:"},
         {"publish --list", 2, "kestravon-data: publish --list takes DIR, 0 given\n"},
-        {"publish --list --prune x", 2, "kestravon-data: publish takes --list or --prune, not both\n"},
+        {"publish --list --prune x", 2,
+         "kestravon-data: publish takes --list or --prune, not both\n"},
         {"publish --keep=0 a b", 2,
          "kestravon-data: --keep takes a number of releases from 1 to 1000, not 0\n"},
         {"publish --keep=two a b", 2,

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/publish/support/marked_release.h"
 #include "tests/publish/round/rounds.h"
+#include "tests/publish/support/marked_release.h"
 
 namespace {
 

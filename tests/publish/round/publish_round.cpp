@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "tests/daemons/spawned_process.h"
-#include "tests/publish/support/marked_release.h"
 #include "tests/publish/round/round_schedule.h"
 #include "tests/publish/round/rounds.h"
+#include "tests/publish/support/marked_release.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::publish {
@@ -76,7 +76,8 @@ RoundResult RunPublishRound(const RoundSettings& settings) {
         std::string output;
         const Clock::time_point start = Clock::now();
         const int status = daemons::RunToEnd(
-            {kData, "publish", (scratch.Path() / "made" / std::to_string(n)).string(), dir.string()},
+            {kData, "publish", (scratch.Path() / "made" / std::to_string(n)).string(),
+             dir.string()},
             {}, &output, 120000);
         publishTimes.push_back(MillisecondsSince(start));
         const std::string name = fs::read_symlink(dir / "current").filename().string();
@@ -93,7 +94,8 @@ RoundResult RunPublishRound(const RoundSettings& settings) {
     };
     publishOne(1);
 
-    SessionPool pool(scratch.Path(), SessionSettings{dir / "current", settings.tours, settings.pauseMs});
+    SessionPool pool(scratch.Path(),
+                     SessionSettings{dir / "current", settings.tours, settings.pauseMs});
     // The releases of the sessions not ended when a publish began; one that has not said
     // yet holds the release current led to at its start, or a later one.
     std::set<std::string> heldBefore;
@@ -151,10 +153,9 @@ RoundResult RunPublishRound(const RoundSettings& settings) {
             const int least = still.contains(name) ? still[name] : 0;
             if (programs < least || programs > most) {
                 result.problems.push_back("publish --list after publish " + std::to_string(n) +
-                                          " counts " + std::to_string(programs) +
-                                          " programs on " + name + ", not " +
-                                          std::to_string(least) + ".." + std::to_string(most) +
-                                          ":\n" + output);
+                                          " counts " + std::to_string(programs) + " programs on " +
+                                          name + ", not " + std::to_string(least) + ".." +
+                                          std::to_string(most) + ":\n" + output);
             }
         }
     };

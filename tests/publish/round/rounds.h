@@ -22,9 +22,9 @@ namespace kestravon::publish {
 
 struct RoundSettings {
     int sessions = 50;
-    int publishes = 20;   // releases published in a row (upgrades: packages installed)
-    int tours = 2;        // of every kind of file, by each session
-    int pauseMs = 6;      // before each step of a session's tour (half to one and a half)
+    int publishes = 20;    // releases published in a row (upgrades: packages installed)
+    int tours = 2;         // of every kind of file, by each session
+    int pauseMs = 6;       // before each step of a session's tour (half to one and a half)
     int intervalMs = 150;  // between publishes
 };
 

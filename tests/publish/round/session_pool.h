@@ -26,7 +26,7 @@ struct Session {
     int number = 0;
     std::unique_ptr<daemons::SpawnedProcess> process;
     std::filesystem::path output;
-    std::string startedOn;                // the release current led to when it was started
+    std::string startedOn;               // the release current led to when it was started
     std::optional<std::string> release;  // the folder it holds, once it has said so
     bool ended = false;
     int status = -1;

@@ -7,9 +7,9 @@
 #include <map>
 
 #include "tests/daemons/spawned_process.h"
-#include "tests/publish/support/marked_release.h"
 #include "tests/publish/round/round_schedule.h"
 #include "tests/publish/round/rounds.h"
+#include "tests/publish/support/marked_release.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::publish {
@@ -49,8 +49,8 @@ fs::path MakePackage(const fs::path& scratch, const fs::path& tree, const tools:
         << "set(CPACK_STRIP_FILES OFF)\n"  // stripped once, in the tree
         << "set(CPACK_OUTPUT_FILE_PREFIX \"" << out.string() << "\")\n"
         << "set(CPACK_PACKAGE_DIRECTORY \"" << (scratch / "cpack").string() << "\")\n";
-    Run({KESTRAVON_CPACK_COMMAND, "--config", config.string()}, "cpack for release " +
-                                                                     std::to_string(n));
+    Run({KESTRAVON_CPACK_COMMAND, "--config", config.string()},
+        "cpack for release " + std::to_string(n));
     for (const auto& entry : fs::directory_iterator(out)) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with("kestravon_" + VersionOf(n) + "_") && name.ends_with(".deb"))
@@ -69,7 +69,8 @@ std::vector<std::string> Dpkg(const fs::path& root, std::vector<std::string> res
 }
 
 void MakeDpkgRoot(const fs::path& root) {
-    for (const char* folder : {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers"})
+    for (const char* folder :
+         {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers"})
         fs::create_directories(root / folder);
     for (const char* file : {"var/lib/dpkg/status", "var/lib/dpkg/available"})
         std::ofstream(root / file, std::ios::app);
@@ -86,7 +87,8 @@ RoundResult RunUpgradeRound(const RoundSettings& settings) {
     // The packages first, all of them: the build installed into a tree, its programs
     // stripped once, then a catalog of its own for each version.
     const Clock::time_point making = Clock::now();
-    Run({KESTRAVON_CMAKE_COMMAND, "--install", kBuild.string(), "--prefix", (tree / "usr").string()},
+    Run({KESTRAVON_CMAKE_COMMAND, "--install", kBuild.string(), "--prefix",
+         (tree / "usr").string()},
         "installing the build");
     for (const auto& entry : fs::directory_iterator(tree / "usr/bin")) {
         Run({"strip", "--strip-unneeded", entry.path().string()}, "strip");
@@ -106,9 +108,9 @@ RoundResult RunUpgradeRound(const RoundSettings& settings) {
     const auto install = [&](int n) {
         std::string output;
         const Clock::time_point start = Clock::now();
-        const int status =
-            daemons::RunToEnd(Dpkg(root, {"-i", packages[static_cast<std::size_t>(n - 1)].string()}),
-                              {}, &output, 120000);
+        const int status = daemons::RunToEnd(
+            Dpkg(root, {"-i", packages[static_cast<std::size_t>(n - 1)].string()}), {}, &output,
+            120000);
         upgradeTimes.push_back(MillisecondsSince(start));
         numbers[VersionOf(n)] = n;
         if (status != 0) {
@@ -118,8 +120,8 @@ RoundResult RunUpgradeRound(const RoundSettings& settings) {
     install(1);
     if (!result.problems.empty()) return result;
 
-    SessionPool pool(scratch.Path(), SessionSettings{catalog / "current", settings.tours,
-                                                     settings.pauseMs});
+    SessionPool pool(scratch.Path(),
+                     SessionSettings{catalog / "current", settings.tours, settings.pauseMs});
     int removedUnderSessions = 0;
     const auto after = [&](int n) {
         // The new release is current; dpkg has removed the old one, held or not.
@@ -147,8 +149,9 @@ RoundResult RunUpgradeRound(const RoundSettings& settings) {
     RunSchedule(settings, pool, install, after, result);
     const double roundMs = MillisecondsSince(round);
     CheckSessions(pool, numbers, result);
-    result.figures.push_back(std::to_string(settings.publishes - 1) + " upgrades with dpkg -i, each " +
-                             Spread(upgradeTimes) + " (min / median / max)");
+    result.figures.push_back(std::to_string(settings.publishes - 1) +
+                             " upgrades with dpkg -i, each " + Spread(upgradeTimes) +
+                             " (min / median / max)");
     result.figures.push_back(std::to_string(removedUnderSessions) +
                              " times dpkg removed the release a running session held");
     result.figures.push_back("the round took " + std::to_string(static_cast<int>(roundMs)) + " ms");

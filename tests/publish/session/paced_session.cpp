@@ -29,8 +29,8 @@ using namespace kestravon;
 using publish::TourStep;
 
 // The marks' kinds; a mark is one of these and two digits.
-const char* const kMarkKinds[] = {"MNU", "HLP", "DOC", "NTC", "HDR", "DAT", "ASELF", "AXREF",
-                                  "ZIPD", "MAIL"};
+const char* const kMarkKinds[] = {"MNU", "HLP",   "DOC",   "NTC",  "HDR",
+                                  "DAT", "ASELF", "AXREF", "ZIPD", "MAIL"};
 
 class PacedSession : public console::HeadlessBackend {
   public:
@@ -65,7 +65,8 @@ class PacedSession : public console::HeadlessBackend {
         if (release_ < 0) return;
         for (const char* kind : kMarkKinds) {
             const std::string k = kind;
-            for (std::size_t at = text.find(k); at != std::string::npos; at = text.find(k, at + 1)) {
+            for (std::size_t at = text.find(k); at != std::string::npos;
+                 at = text.find(k, at + 1)) {
                 const std::string digits = text.substr(at + k.size(), 2);
                 if (digits.size() == 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
                     std::isdigit(static_cast<unsigned char>(digits[1])) &&
@@ -121,7 +122,8 @@ class PacedSession : public console::HeadlessBackend {
     }
 
     void Problem(const std::string& what, const std::string& screen) {
-        if (problems_.size() < 10) problems_.push_back(what + (screen.empty() ? "" : ":\n" + screen));
+        if (problems_.size() < 10)
+            problems_.push_back(what + (screen.empty() ? "" : ":\n" + screen));
     }
 
     std::vector<TourStep> steps_;
@@ -139,7 +141,8 @@ class PacedSession : public console::HeadlessBackend {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fputs("usage: kestravon-paced-session CATALOG TOURS PAUSE_MS SEED [--trace]\n", stderr);
+        std::fputs("usage: kestravon-paced-session CATALOG TOURS PAUSE_MS SEED [--trace]\n",
+                   stderr);
         return 2;
     }
     const int tours = std::stoi(argv[2]);

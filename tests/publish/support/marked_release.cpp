@@ -80,7 +80,8 @@ tools::FileTree SampleSources(const fs::path& sampleCatalog) {
 void WriteMarkedRelease(const tools::FileTree& sample, int n, const fs::path& out) {
     tools::FileTree files = sample;
     ReplaceAll(files, "menus.toml", "\"F1 for Help\"", "\"F1 for Help  " + MenuMark(n) + "\"");
-    ReplaceAll(files, "help.toml", "Parametric Selection finds the trimmers that suit your circuit:",
+    ReplaceAll(files, "help.toml",
+               "Parametric Selection finds the trimmers that suit your circuit:",
                "Parametric Selection finds the trimmers for you. " + HelpMark(n));
     // The product overview under a name of the release's own: a document of another
     // release's ts.scr would not be there.
@@ -91,15 +92,16 @@ void WriteMarkedRelease(const tools::FileTree& sample, int n, const fs::path& ou
     InsertAfterFirstLine(files, "documents/" + overview + ".txt", " " + DocumentMark(n));
     files.at("documents/" + overview + ".txt") += " " + DocumentMark(n) + "\n";  // its last page
     InsertAfterFirstLine(files, "documents/Notice.Doc.txt", " " + NoticeMark(n));
-    ReplaceAll(files, "series.toml", "heading = \"Power\"", "heading = \"" + SeriesIndexMark(n) + "\"");
+    ReplaceAll(files, "series.toml", "heading = \"Power\"",
+               "heading = \"" + SeriesIndexMark(n) + "\"");
     for (const char* series : {"series/CCLSSLBT.csv", "series/CWLSSGBT.csv"}) {
         ReplaceAll(files, series, ",Slotted\n", "," + SeriesDataMark(n) + "\n");
     }
     ReplaceAll(files, "selfref.csv", "part_number,series,family\n",
                "part_number,series,family\n" + PartRefMark(n) + ",CCLSSLBT,1\n");
-    ReplaceAll(files, "crossref.csv", "competitor_part,competitor,equivalent\n",
-               "competitor_part,competitor,equivalent\n" + CrossRefMark(n) +
-                   ",Brightmoor,K10P-101\n");
+    ReplaceAll(
+        files, "crossref.csv", "competitor_part,competitor,equivalent\n",
+        "competitor_part,competitor,equivalent\n" + CrossRefMark(n) + ",Brightmoor,K10P-101\n");
     ReplaceAll(files, "zipindex.csv", "\n000-009,1\n",
                "\n000-009," + std::to_string(OfficeOfZip000(n)) + "\n");
     {
@@ -135,7 +137,8 @@ void WriteMarkedRelease(const tools::FileTree& sample, int n, const fs::path& ou
     }
     // A picture's 7-byte header, then its image: the first byte shows the release.
     for (auto& [name, bytes] : catalog) {
-        if (name.ends_with(".pic") && bytes.size() > 7) bytes[7] = static_cast<char>(PictureMark(n));
+        if (name.ends_with(".pic") && bytes.size() > 7)
+            bytes[7] = static_cast<char>(PictureMark(n));
     }
     for (const auto& [name, bytes] : catalog) WriteFile(out / name, bytes);
 }

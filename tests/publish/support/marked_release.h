@@ -12,17 +12,17 @@
 namespace kestravon::publish {
 
 // Each kind of file and the mark it shows in release n.
-std::string MenuMark(int n);          // ts.mnu: an information line of the submenus
-std::string HelpMark(int n);          // ts.hlp: the help page of the Selection menu
+std::string MenuMark(int n);  // ts.mnu: an information line of the submenus
+std::string HelpMark(int n);  // ts.hlp: the help page of the Selection menu
 // ts.scr names the product overview Ovr<n>.Doc, which shows this on its first and last page.
 std::string DocumentMark(int n);
-std::string NoticeMark(int n);        // Notice.Doc
-std::string SeriesIndexMark(int n);   // ts.hdr: the heading of the Power column
-std::string SeriesDataMark(int n);    // the series .dat files: each family's adjuster
-std::string PartRefMark(int n);       // self.ref: a part number of its own, first in the list
-std::string CrossRefMark(int n);      // cross.ref: a competitor's part number, first in the list
-std::string OfficeMark(int n);        // zipdata.dat: every office's heading holds it
-std::string FormMark(int n);          // mail.Doc: the form's title line
+std::string NoticeMark(int n);       // Notice.Doc
+std::string SeriesIndexMark(int n);  // ts.hdr: the heading of the Power column
+std::string SeriesDataMark(int n);   // the series .dat files: each family's adjuster
+std::string PartRefMark(int n);      // self.ref: a part number of its own, first in the list
+std::string CrossRefMark(int n);     // cross.ref: a competitor's part number, first in the list
+std::string OfficeMark(int n);       // zipdata.dat: every office's heading holds it
+std::string FormMark(int n);         // mail.Doc: the form's title line
 // zipindex.dat: the office of ZIP codes 000-009 changes with the release.
 int OfficeOfZip000(int n);
 std::string OfficeHeading(int office, int n);

@@ -44,18 +44,25 @@ std::vector<TourStep> TourSteps() {
         Step("the mechanical inquiry to a series", "<Home><Enter><Left><Right><Left>",
              Fixed("Parameter INQUIRY: Electrical")),
         Step("the search and its results", "<F10>",
-             [](int n) { return Texts{"Results of INQUIRY", SeriesIndexMark(n), "W55P-100"}; }),
+             [](int n) {
+                 return Texts{"Results of INQUIRY", SeriesIndexMark(n), "W55P-100"};
+             }),
         Step("the results' text columns", "<Right><Right>",
              [](int n) { return Texts{SeriesDataMark(n)}; }),
         Step("back to the bar", "<Esc><Esc><Esc><Esc>", Fixed("Look-ups")),
         Step("the Look-ups menu", "l<Enter>", [](int n) { return Texts{MenuMark(n)}; }),
         Step("the part numbers", "<Home><Enter>", [](int n) { return Texts{PartRefMark(n)}; }),
         Step("a part's panel", "k<Enter>",
-             [](int n) { return Texts{"Construction:", SeriesIndexMark(n), SeriesDataMark(n)}; }),
+             [](int n) {
+                 return Texts{"Construction:", SeriesIndexMark(n), SeriesDataMark(n)};
+             }),
         Step("back to the menu", "x<Esc>", [](int n) { return Texts{MenuMark(n)}; }),
         Step("the cross reference", "<Home><Down><Enter>",
              [](int n) { return Texts{CrossRefMark(n)}; }),
-        Step("its panel", "<Enter>", [](int n) { return Texts{"Competitor:", CrossRefMark(n)}; }),
+        Step("its panel", "<Enter>",
+             [](int n) {
+                 return Texts{"Competitor:", CrossRefMark(n)};
+             }),
         Step("back to the menu", "x<Esc>", [](int n) { return Texts{MenuMark(n)}; }),
         Step("the ZIP codes", "<Home><Down><Down><Enter>", Fixed("ZIP Code Locator")),
         Step("the sales office", "<Enter>",
