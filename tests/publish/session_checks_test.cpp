@@ -23,20 +23,16 @@ int RunSession(const fs::path& catalog, std::string& said) {
 
 class MarkedReleases : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        scratch_ = new testing::TempDir("kestravon-marked-");
+    MarkedReleases() {
         const auto sample = SampleSources(fs::path(KESTRAVON_BINARY_DIR) / "catalog");
         WriteMarkedRelease(sample, 7, Release(7));
         WriteMarkedRelease(sample, 8, Release(8));
     }
-    static void TearDownTestSuite() { delete scratch_; }
-    static fs::path Release(int n) { return scratch_->Path() / std::to_string(n); }
+    fs::path Release(int n) const { return scratch_.Path() / std::to_string(n); }
 
   private:
-    static testing::TempDir* scratch_;
+    testing::TempDir scratch_{"kestravon-marked-"};
 };
-
-testing::TempDir* MarkedReleases::scratch_ = nullptr;
 
 TEST_F(MarkedReleases, ASessionOnOneReleaseShowsItsMarksOnEveryScreen) {
     std::string said;

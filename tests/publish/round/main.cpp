@@ -6,26 +6,23 @@
 //                         [--tours=2] [--pause-ms=6] [--interval-ms=150]
 //   kestravon-publishtest --write-release=N DIR   (release N of the sample, to look at)
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "tests/publish/round/rounds.h"
 #include "tests/publish/support/marked_release.h"
+#include "tests/support/command_options.h"
 
 namespace {
 
 using namespace kestravon::publish;
 
-bool ValueOf(std::string_view argument, std::string_view name, std::string& value) {
-    if (!argument.starts_with(name) || argument.size() <= name.size() ||
-        argument[name.size()] != '=') {
-        return false;
-    }
-    value = argument.substr(name.size() + 1);
-    return true;
-}
+using kestravon::testing::OptionValue;
 
 [[noreturn]] void Usage(const char* argument) {
     std::fprintf(stderr, "kestravon-publishtest: unknown argument %s\n", argument);
@@ -36,24 +33,26 @@ bool ValueOf(std::string_view argument, std::string_view name, std::string& valu
 
 int main(int argc, char** argv) {
     RoundSettings settings;
+    const std::pair<const char*, int*> counts[] = {
+        {"--sessions", &settings.sessions},
+        {"--publishes", &settings.publishes},
+        {"--tours", &settings.tours},
+        {"--pause-ms", &settings.pauseMs},
+        {"--interval-ms", &settings.intervalMs},
+    };
     std::string round = "both";
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         std::string value;
-        if (ValueOf(argument, "--round", value)) {
-            if (value != "publish" && value != "upgrade" && value != "both") Usage(argv[i]);
+        const auto count = std::find_if(std::begin(counts), std::end(counts), [&](const auto& c) {
+            return OptionValue(argument, c.first, value);
+        });
+        if (count != std::end(counts)) {
+            *count->second = std::stoi(value);
+        } else if (OptionValue(argument, "--round", value) &&
+                   (value == "publish" || value == "upgrade" || value == "both")) {
             round = value;
-        } else if (ValueOf(argument, "--sessions", value)) {
-            settings.sessions = std::stoi(value);
-        } else if (ValueOf(argument, "--publishes", value)) {
-            settings.publishes = std::stoi(value);
-        } else if (ValueOf(argument, "--tours", value)) {
-            settings.tours = std::stoi(value);
-        } else if (ValueOf(argument, "--pause-ms", value)) {
-            settings.pauseMs = std::stoi(value);
-        } else if (ValueOf(argument, "--interval-ms", value)) {
-            settings.intervalMs = std::stoi(value);
-        } else if (ValueOf(argument, "--write-release", value) && i + 1 < argc) {
+        } else if (OptionValue(argument, "--write-release", value) && i + 1 < argc) {
             WriteMarkedRelease(SampleSources(std::string(KESTRAVON_BINARY_DIR) + "/catalog"),
                                std::stoi(value), argv[++i]);
             return 0;

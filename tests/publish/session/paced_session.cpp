@@ -172,18 +172,18 @@ int main(int argc, char** argv) {
     } catch (const console::ProgramExit& ended) {
         exit = ended;
     }
-    bool held_up = session.Problems().empty();
+    bool clean = session.Problems().empty();
     for (const auto& problem : session.Problems()) std::printf("problem: %s\n", problem.c_str());
     if (exit.code != 0 || exit.outOfKeys) {
         std::printf("problem: the program ended with %d%s %s\n", exit.code,
                     exit.outOfKeys ? " (out of keys)" : "", exit.message.c_str());
-        held_up = false;
+        clean = false;
     }
     // The last key ends the program: nothing is left to check after it.
     if (session.StepsChecked() + 1 != planned) {
         std::printf("problem: %zu of %zu steps taken\n", session.StepsChecked() + 1, planned);
-        held_up = false;
+        clean = false;
     }
     std::printf("release %d, %zu steps\n", session.Release(), session.StepsChecked() + 1);
-    return held_up ? 0 : 1;
+    return clean ? 0 : 1;
 }
