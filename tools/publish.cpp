@@ -323,10 +323,18 @@ void RemoveUnlessHeld(const fs::path& dir, const std::string& name, std::ostream
 }
 
 void RemoveLeftOvers(const fs::path& dir, std::ostream& report, sources::Diagnostics& diagnostics) {
+    // A link made for `current` but never renamed over it (the folder's lock is held: no
+    // other publish is making one now).
+    const std::string linkPrefix = "." + std::string(shell::kCurrentReleaseName) + ".";
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().starts_with(linkPrefix) && it->is_symlink(error)) {
+            fs::remove(it->path(), error);
+        }
+    }
     for (const std::string& name : LeftOverNames(dir)) {
         const fs::path folder = dir / name;
         if (console::CountHolders(folder).value_or(1) != 0) continue;
-        std::error_code error;
         fs::remove_all(folder, error);
         if (error) {
             diagnostics.Warning(folder.string(), "", "cannot be removed: " + error.message());

@@ -267,6 +267,8 @@ TEST(CatalogHold, AnAccountThatMayOnlyReadTheCatalogHoldsItToo) {
     ::chmod(dir.Path().c_str(), 0755);
     WriteText(dir.Path() / "ts.mnu", "menus");
     ::chmod((dir.Path() / "ts.mnu").c_str(), 0444);
+    WriteText(dir.Path() / "secret.Doc", "for root");  // there, but not for this account
+    ::chmod((dir.Path() / "secret.Doc").c_str(), 0400);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t pid = ::fork();
@@ -275,8 +277,11 @@ TEST(CatalogHold, AnAccountThatMayOnlyReadTheCatalogHoldsItToo) {
         char answer = 'n';
         std::variant<CatalogDir, std::string> held = "not tried";
         if (::setgid(65534) == 0 && ::setuid(65534) == 0) held = CatalogDir::Hold(dir.Path());
-        if (auto* catalog = std::get_if<CatalogDir>(&held); catalog && catalog->CanRead("ts.mnu"))
+        if (auto* catalog = std::get_if<CatalogDir>(&held); catalog && catalog->CanRead("ts.mnu") &&
+                                                            catalog->Find("secret.Doc") &&
+                                                            !catalog->CanRead("secret.Doc")) {
             answer = 'y';
+        }
         (void)!::write(ready[1], &answer, 1);
         for (;;) ::pause();
     }

@@ -230,9 +230,11 @@ TEST(Publish, WhatAPublishCutShortLeftIsRemovedByTheNext) {
     testing::WriteTree(scratch.Path() / "cat", testing::BuildFixture());
     testing::WriteFile(dir / ".0001-20260101T000000Z.partial/ts.mnu", "half");
     testing::WriteFile(dir / ".0000-20250101T000000Z.removing/ts.mnu", "half");
+    fs::create_directory_symlink(".0001-20260101T000000Z.partial", dir / ".current.99999");
     const CommandRun run = Tool("publish " + Quoted(scratch.Path() / "cat") + " " + Quoted(dir));
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(Releases(dir).size(), 1u);
+    // Nothing left but the new release and its link.
+    ASSERT_EQ(Releases(dir).size(), 1u) << ::testing::PrintToString(Releases(dir));
     // Numbered after what was there, so that no name is ever used twice.
     EXPECT_TRUE(Releases(dir)[0].starts_with("0002-")) << Releases(dir)[0];
     EXPECT_NE(run.out.find(".0001-20260101T000000Z.partial, left by a publish cut short"),
