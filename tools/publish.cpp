@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "console/catalog_hold.h"
@@ -184,7 +185,9 @@ bool WriteWhole(int fd, const std::string& bytes) {
     return true;
 }
 
-// Every file written and put on the disk, then the folder.
+// Every file written and put on the disk, then the folder. The disk is asked to take each
+// file as it is written and waited for only after the last, so the files' waits overlap
+// instead of adding up.
 bool WriteRelease(const fs::path& folder, const FileTree& files,
                   sources::Diagnostics& diagnostics) {
     if (!MakeFolder(folder)) {
@@ -196,16 +199,26 @@ bool WriteRelease(const fs::path& folder, const FileTree& files,
         diagnostics.Error(folder.string(), "", "cannot be opened: " + ErrnoText());
         return false;
     }
+    std::vector<std::pair<std::string, FileDescriptor>> written;
     for (const auto& [name, bytes] : files) {
-        const FileDescriptor fd(::openat(dir.Get(), name.c_str(),
-                                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                         kReleaseFileMode));
-        const bool written = fd.Valid() && WriteWhole(fd.Get(), bytes) &&
-                             ::fchmod(fd.Get(), kReleaseFileMode) == 0 && ::fsync(fd.Get()) == 0;
-        if (!written) {
+        FileDescriptor fd(::openat(dir.Get(), name.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                   kReleaseFileMode));
+        if (!fd.Valid() || !WriteWhole(fd.Get(), bytes) ||
+            ::fchmod(fd.Get(), kReleaseFileMode) != 0) {
             diagnostics.Error((folder / name).string(), "", "cannot be written: " + ErrnoText());
             return false;
         }
+        (void)::sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        written.emplace_back(name, std::move(fd));
+    }
+    for (auto& [name, fd] : written) {
+        if (::fsync(fd.Get()) != 0) {
+            diagnostics.Error((folder / name).string(), "",
+                              "cannot be put on the disk: " + ErrnoText());
+            return false;
+        }
+        fd.Reset();
     }
     if (::fsync(dir.Get()) != 0) {
         diagnostics.Error(folder.string(), "", "cannot be put on the disk: " + ErrnoText());

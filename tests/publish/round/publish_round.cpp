@@ -95,7 +95,8 @@ RoundResult RunPublishRound(const RoundSettings& settings) {
     publishOne(1);
 
     SessionPool pool(scratch.Path(),
-                     SessionSettings{dir / "current", settings.tours, settings.pauseMs});
+                     SessionSettings{dir / "current", settings.tours, settings.pauseMs,
+                                     scratch.Path() / "end-of-round"});
     // The releases of the sessions not ended when a publish began; one that has not said
     // yet holds the release current led to at its start, or a later one.
     std::set<std::string> heldBefore;
@@ -176,6 +177,10 @@ RoundResult RunPublishRound(const RoundSettings& settings) {
     std::string listing;
     for (const auto& [name, programs] : Listed(dir, listing)) {
         if (programs != 0) result.problems.push_back(name + " is still held:\n" + listing);
+    }
+    // The long sessions hold their releases past the newest: they must have been kept.
+    if (keptForPrograms == 0 && settings.publishes > static_cast<int>(kKept) + 1) {
+        result.problems.push_back("no release beyond the newest was ever kept for a session");
     }
     result.figures.push_back(std::to_string(settings.publishes) + " publishes, each " +
                              Spread(publishTimes) + " (min / median / max)");

@@ -37,6 +37,7 @@ void RunSchedule(const RoundSettings& settings, SessionPool& pool,
         pool.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    pool.EndRound();
     // Long enough for the slowest session on a busy machine, short of hanging.
     if (!pool.WaitForAll(300)) {
         result.problems.push_back(std::to_string(pool.Running()) +

@@ -20,7 +20,8 @@ double MillisecondsSince(Clock::time_point start);
 
 // Runs `settings.publishes - 1` replacements of the catalog (replace(k) for k = 2, 3, ...),
 // one every intervalMs, while starting settings.sessions sessions evenly over that time;
-// between replacements, after(k) checks what is on the disk. Then waits for every session.
+// between replacements, after(k) checks what is on the disk. Then ends the round for the
+// sessions that tour to its end, and waits for every session.
 // The problems go into result.
 void RunSchedule(const RoundSettings& settings, SessionPool& pool,
                  const std::function<void(int)>& replace, const std::function<void(int)>& after,

@@ -32,11 +32,13 @@ void SessionPool::Start() {
     session.number = static_cast<int>(sessions_.size()) + 1;
     session.startedOn = CurrentRelease(settings_.catalog);
     session.output = folder_ / ("session-" + std::to_string(session.number) + ".out");
+    std::vector<std::string> argv{
+        kSession, settings_.catalog.string(), std::to_string(settings_.tours),
+        std::to_string(settings_.pauseMs), std::to_string(session.number)};
+    session.toursToTheEnd = session.number % 10 == 1 && !settings_.endOfRound.empty();
+    if (session.toursToTheEnd) argv.push_back("--until=" + settings_.endOfRound.string());
     session.process = std::make_unique<daemons::SpawnedProcess>(
-        std::vector<std::string>{kSession, settings_.catalog.string(),
-                                 std::to_string(settings_.tours), std::to_string(settings_.pauseMs),
-                                 std::to_string(session.number)},
-        std::map<std::string, std::string>{}, session.output);
+        argv, std::map<std::string, std::string>{}, session.output);
     sessions_.push_back(std::move(session));
 }
 
@@ -59,6 +61,10 @@ void SessionPool::Poll() {
             }
         }
     }
+}
+
+void SessionPool::EndRound() {
+    if (!settings_.endOfRound.empty()) testing::WriteText(settings_.endOfRound, "");
 }
 
 bool SessionPool::WaitForAll(int seconds) {

@@ -17,6 +17,9 @@ struct SessionSettings {
     std::filesystem::path catalog;  // what --catalog would name: DIR/current
     int tours = 2;
     int pauseMs = 6;
+    // Every tenth session, the first among them, goes on touring until this file is there:
+    // those hold their releases through everything published meanwhile.
+    std::filesystem::path endOfRound;
 };
 
 // The release `current` leads to (its folder's name).
@@ -26,6 +29,7 @@ struct Session {
     int number = 0;
     std::unique_ptr<daemons::SpawnedProcess> process;
     std::filesystem::path output;
+    bool toursToTheEnd = false;          // goes on until the end of the round
     std::string startedOn;               // the release current led to when it was started
     std::optional<std::string> release;  // the folder it holds, once it has said so
     bool ended = false;
@@ -41,6 +45,8 @@ class SessionPool {
     void Start();
     // Reads what the running sessions said and reaps those that ended.
     void Poll();
+    // Tells the sessions that tour to the end of the round that it has come.
+    void EndRound();
     // Polls until every session has ended, at most `seconds`; false when some still run.
     bool WaitForAll(int seconds);
     // Kills what still runs.

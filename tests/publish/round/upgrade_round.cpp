@@ -121,7 +121,8 @@ RoundResult RunUpgradeRound(const RoundSettings& settings) {
     if (!result.problems.empty()) return result;
 
     SessionPool pool(scratch.Path(),
-                     SessionSettings{catalog / "current", settings.tours, settings.pauseMs});
+                     SessionSettings{catalog / "current", settings.tours, settings.pauseMs,
+                                     scratch.Path() / "end-of-round"});
     int removedUnderSessions = 0;
     const auto after = [&](int n) {
         // The new release is current; dpkg has removed the old one, held or not.
@@ -149,6 +150,9 @@ RoundResult RunUpgradeRound(const RoundSettings& settings) {
     RunSchedule(settings, pool, install, after, result);
     const double roundMs = MillisecondsSince(round);
     CheckSessions(pool, numbers, result);
+    if (removedUnderSessions == 0 && settings.publishes > 1) {
+        result.problems.push_back("dpkg never removed a release under a running session");
+    }
     result.figures.push_back(std::to_string(settings.publishes - 1) +
                              " upgrades with dpkg -i, each " + Spread(upgradeTimes) +
                              " (min / median / max)");

@@ -5,13 +5,16 @@
 // its marks of the session's release (the one its first picture shows), no screen shows a
 // mark of another release, and none a file problem.
 //
-//   kestravon-paced-session CATALOG TOURS PAUSE_MS SEED [--trace]
+//   kestravon-paced-session CATALOG TOURS PAUSE_MS SEED [--until=FILE] [--trace]
 //
-// It writes "holding RELEASE" once the catalog is held, then "release N, S steps" or one
-// "problem: ..." line for each problem; exit status 0 when there was none.
+// With --until it goes on touring after TOURS until FILE is there. It writes "holding
+// RELEASE" once the catalog is held, then "release N, S steps" or one "problem: ..." line
+// for each problem; exit status 0 when there was none.
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -34,8 +37,13 @@ const char* const kMarkKinds[] = {"MNU", "HLP",   "DOC",   "NTC",  "HDR",
 
 class PacedSession : public console::HeadlessBackend {
   public:
-    PacedSession(std::vector<TourStep> steps, int pauseMs, unsigned seed, bool trace)
-        : steps_(std::move(steps)), pauseMs_(pauseMs), random_(seed), trace_(trace) {
+    PacedSession(std::vector<TourStep> steps, std::optional<std::filesystem::path> until,
+                 int pauseMs, unsigned seed, bool trace)
+        : steps_(std::move(steps)),
+          until_(std::move(until)),
+          pauseMs_(pauseMs),
+          random_(seed),
+          trace_(trace) {
         KeepLastFrames(1);
     }
 
@@ -45,6 +53,7 @@ class PacedSession : public console::HeadlessBackend {
         while (wait && KeysLeft() == 0 && next_ < steps_.size()) {
             if (typed_) Check(steps_[next_++]);
             typed_ = false;
+            if (next_ == steps_.size()) More();
             if (next_ == steps_.size()) break;
             if (steps_[next_].keys.empty()) {
                 typed_ = true;
@@ -88,9 +97,21 @@ class PacedSession : public console::HeadlessBackend {
 
     int Release() const { return release_; }
     std::size_t StepsChecked() const { return checked_; }
+    std::size_t StepsPlanned() const { return steps_.size(); }
     const std::vector<std::string>& Problems() const { return problems_; }
 
   private:
+    // The tours done: another while FILE is not there yet, else the way out.
+    void More() {
+        if (closed_) return;
+        std::error_code error;
+        const bool again = until_ && !std::filesystem::exists(*until_, error);
+        for (auto& step : again ? publish::TourSteps() : publish::ClosingSteps()) {
+            steps_.push_back(std::move(step));
+        }
+        closed_ = !again;
+    }
+
     std::string ScreenText() const {
         std::string text;
         if (Frames().empty()) return text;
@@ -127,6 +148,8 @@ class PacedSession : public console::HeadlessBackend {
     }
 
     std::vector<TourStep> steps_;
+    std::optional<std::filesystem::path> until_;
+    bool closed_ = false;   // the way out is among the steps
     std::size_t next_ = 0;  // the step typed last, or to be typed
     bool typed_ = false;
     int pauseMs_;
@@ -141,14 +164,25 @@ class PacedSession : public console::HeadlessBackend {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fputs("usage: kestravon-paced-session CATALOG TOURS PAUSE_MS SEED [--trace]\n",
-                   stderr);
+        std::fputs(
+            "usage: kestravon-paced-session CATALOG TOURS PAUSE_MS SEED [--until=FILE] "
+            "[--trace]\n",
+            stderr);
         return 2;
     }
     const int tours = std::stoi(argv[2]);
     const int pauseMs = std::stoi(argv[3]);
     const auto seed = static_cast<unsigned>(std::stoul(argv[4]));
-    const bool trace = argc > 5 && std::string(argv[5]) == "--trace";
+    bool trace = false;
+    std::optional<std::filesystem::path> until;
+    for (int i = 5; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--trace") {
+            trace = true;
+        } else if (argument.starts_with("--until=")) {
+            until = argument.substr(8);
+        }
+    }
 
     auto held = shell::HoldCatalog(argv[1]);
     if (const auto* problem = std::get_if<std::string>(&held)) {
@@ -163,9 +197,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < tours; ++i) {
         for (auto& step : publish::TourSteps()) steps.push_back(std::move(step));
     }
-    for (auto& step : publish::ClosingSteps()) steps.push_back(std::move(step));
-    const std::size_t planned = steps.size();
-    PacedSession session(std::move(steps), pauseMs, seed, trace);
+    PacedSession session(std::move(steps), until, pauseMs, seed, trace);
     console::ProgramExit exit;
     try {
         app::RunCatalog(session, app::ProgramSetup{catalog, {}, {}});
@@ -180,8 +212,9 @@ int main(int argc, char** argv) {
         clean = false;
     }
     // The last key ends the program: nothing is left to check after it.
-    if (session.StepsChecked() + 1 != planned) {
-        std::printf("problem: %zu of %zu steps taken\n", session.StepsChecked() + 1, planned);
+    if (session.StepsChecked() + 1 != session.StepsPlanned()) {
+        std::printf("problem: %zu of %zu steps taken\n", session.StepsChecked() + 1,
+                    session.StepsPlanned());
         clean = false;
     }
     std::printf("release %d, %zu steps\n", session.Release(), session.StepsChecked() + 1);
