@@ -69,10 +69,14 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 # Many visitors at once over SSH (not part of make test, which runs a round of 10):
-# LOADTEST_ARGS go to the driver, for example LOADTEST_ARGS=--sessions=50.
+# LOADTEST_ARGS go to the driver, for example LOADTEST_ARGS=--sessions=50. Then catalogs
+# published, and the package upgraded, under many sessions at full size (make test runs
+# short rounds); PUBLISHTEST_ARGS go to that driver.
 LOADTEST_ARGS ?= --sessions=100,200 --goal=3
+PUBLISHTEST_ARGS ?= --sessions=200 --publishes=20 --tours=4 --interval-ms=400
 loadtest: build
 	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS)
+	$(BUILD)/tests/kestravon-publishtest $(PUBLISHTEST_ARGS)
 
 # Google Benchmark only for the benchmarks; BENCH_ARGS go to the benchmark program
 # (for example BENCH_ARGS=--benchmark_filter=screen).

@@ -43,12 +43,15 @@ int main(int argc, char** argv) {
         return shell::InstalledCatalogHint(shell::RunningExecutable(), "kestravon",
                                            "start it with");
     };
-    if (const auto problem = app::CatalogDirectoryProblem(options.catalogDir)) {
+    // The catalog is held from here to the end: a new one published meanwhile is for the
+    // programs started after.
+    auto held = shell::HoldCatalog(options.catalogDir);
+    if (const auto* problem = std::get_if<std::string>(&held)) {
         log.Write(console::LogLevel::kError, "start refused: " + *problem);
         std::fprintf(stderr, "kestravon: %s%s\n", problem->c_str(), hint().c_str());
         return 1;
     }
-    const console::CatalogDir catalog(options.catalogDir);
+    const console::CatalogDir catalog = std::get<console::CatalogDir>(std::move(held));
     if (!catalog.Find(shell::kMenuFileName)) {
         const std::string problem =
             shell::FileProblemText(catalog.Root(), shell::kMenuFileName, shell::kNotFoundProblem);

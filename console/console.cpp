@@ -17,7 +17,7 @@ std::filesystem::path RealPath(const std::filesystem::path& dir) {
 Console::Console(Backend& backend, CatalogDir catalog, PrinterSettings printer, SystemLog& log)
     : backend_(backend),
       catalog_(std::move(catalog)),
-      catalogRealPath_(RealPath(catalog_.Root())),
+      catalogRealPath_(catalog_.Held() ? catalog_.Release() : RealPath(catalog_.Root())),
       log_(log),
       printer_(std::move(printer)),
       mode_(StartupVideoMode()) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <system_error>
+
+#include "console/catalog_hold.h"
 
 namespace kestravon::console {
 
@@ -29,58 +32,110 @@ bool ConfinedName(std::string_view name) {
 
 CatalogDir::CatalogDir(std::filesystem::path root) : root_(std::move(root)) {}
 
-std::optional<std::filesystem::path> CatalogDir::Find(std::string_view name) const {
+CatalogDir::CatalogDir(std::filesystem::path root, std::shared_ptr<const CatalogHold> hold)
+    : root_(std::move(root)), hold_(std::move(hold)) {}
+
+std::variant<CatalogDir, std::string> CatalogDir::Hold(std::filesystem::path root) {
+    auto taken = CatalogHold::Take(root);
+    if (auto* problem = std::get_if<std::string>(&taken)) return std::move(*problem);
+    return CatalogDir(std::move(root),
+                      std::make_shared<const CatalogHold>(std::get<CatalogHold>(std::move(taken))));
+}
+
+std::filesystem::path CatalogDir::Release() const { return hold_ ? hold_->Release() : root_; }
+
+std::optional<std::string> CatalogDir::EntryFor(std::string_view name) const {
     if (!ConfinedName(name)) return std::nullopt;
+    // Several spellings of one name: the exact one, else the first in name order, so the
+    // choice does not depend on the directory's order.
+    std::optional<std::string> found;
+    const auto consider = [&](const std::string& entry) {
+        if (SameIgnoringCase(entry, name) && (!found || entry < *found)) found = entry;
+    };
+    if (hold_) {
+        for (const HeldFile& held : hold_->Files()) {
+            if (held.name == name) return held.name;
+            consider(held.name);
+        }
+        return found;
+    }
     std::error_code error;
-    const std::filesystem::path exact = root_ / std::string(name);
-    if (std::filesystem::is_regular_file(exact, error)) return exact;
-    std::optional<std::filesystem::path> found;
+    if (std::filesystem::is_regular_file(root_ / std::string(name), error)) {
+        return std::string(name);
+    }
     for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end;
          it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (SameIgnoringCase(entry, name) && it->is_regular_file(error)) {
-            // Several spellings of one name: take the first in name order, so the choice
-            // does not depend on the directory's order.
-            if (!found || entry < found->filename().string()) found = it->path();
-        }
+        if (SameIgnoringCase(entry, name) && it->is_regular_file(error)) consider(entry);
     }
     return found;
 }
 
-bool CatalogDir::CanRead(std::string_view name) const {
-    const auto path = Find(name);
-    return path && FileHandle(std::fopen(path->c_str(), "rb")) != nullptr;
+std::optional<std::filesystem::path> CatalogDir::Find(std::string_view name) const {
+    const auto entry = EntryFor(name);
+    if (!entry) return std::nullopt;
+    return root_ / *entry;
 }
 
-RecordFile::RecordFile(FileHandle file, std::filesystem::path path, std::size_t recordSize,
-                       std::size_t fileSize)
-    : file_(std::move(file)),
-      path_(std::move(path)),
+std::optional<CatalogFile> CatalogDir::Open(std::string_view name) const {
+    const auto entry = EntryFor(name);
+    if (!entry) return std::nullopt;
+    std::filesystem::path path = root_ / *entry;
+    std::shared_ptr<const ReadOnlyFile> file;
+    if (hold_) {
+        const auto& files = hold_->Files();
+        const auto held = std::lower_bound(
+            files.begin(), files.end(), *entry,
+            [](const HeldFile& f, const std::string& wanted) { return f.name < wanted; });
+        if (held != files.end() && held->name == *entry) file = held->file;
+    } else {
+        file = ReadOnlyFile::OpenPath(path.c_str());
+    }
+    if (!file) return std::nullopt;
+    return CatalogFile{std::move(path), std::move(file)};
+}
+
+bool CatalogDir::CanRead(std::string_view name) const { return Open(name).has_value(); }
+
+std::vector<std::string> CatalogDir::Names() const {
+    std::vector<std::string> names;
+    if (hold_) {
+        for (const HeldFile& held : hold_->Files()) names.push_back(held.name);
+        return names;
+    }
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(root_, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+RecordFile::RecordFile(CatalogFile file, std::size_t recordSize, std::size_t fileSize)
+    : file_(std::move(file.file)),
+      path_(std::move(file.path)),
       recordSize_(recordSize == 0 ? 1 : recordSize),
       fileSize_(fileSize),
       recordCount_(fileSize / (recordSize == 0 ? 1 : recordSize)) {}
 
 std::optional<RecordFile> RecordFile::Open(const CatalogDir& dir, std::string_view name,
                                            std::size_t recordSize) {
-    const auto path = dir.Find(name);
-    if (!path) return std::nullopt;
-    FileHandle file(std::fopen(path->c_str(), "rb"));
+    auto file = dir.Open(name);
     if (!file) return std::nullopt;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
-    const long size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
-    return RecordFile(std::move(file), *path, recordSize, static_cast<std::size_t>(size));
+    const auto size = file->file->Size();
+    if (!size) return std::nullopt;
+    return RecordFile(std::move(*file), recordSize, *size);
 }
 
 bool RecordFile::Seek(std::size_t index) {
-    const std::size_t offset = index * recordSize_;
-    if (std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
-    position_ = offset;
+    if (index > std::numeric_limits<std::size_t>::max() / recordSize_) return false;
+    position_ = index * recordSize_;
     return true;
 }
 
 std::size_t RecordFile::ReadBytes(std::span<std::uint8_t> out) {
-    const std::size_t got = std::fread(out.data(), 1, out.size(), file_.get());
+    const std::size_t got = file_->ReadAt(position_, out).value_or(0);
     position_ += got;
     return got;
 }
@@ -99,24 +154,26 @@ bool RecordFile::Read(std::span<std::uint8_t> out) {
     return ReadBytes(out) == out.size() && out.size() % recordSize_ == 0;
 }
 
-TextFile::TextFile(FileHandle file, std::filesystem::path path, std::size_t bufferSize)
-    : file_(std::move(file)), path_(std::move(path)), buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+TextFile::TextFile(CatalogFile file, std::size_t bufferSize)
+    : file_(std::move(file.file)),
+      path_(std::move(file.path)),
+      buffer_(bufferSize == 0 ? 1 : bufferSize) {}
 
 std::optional<TextFile> TextFile::Open(const CatalogDir& dir, std::string_view name,
                                        std::size_t bufferSize) {
-    const auto path = dir.Find(name);
-    if (!path) return std::nullopt;
-    FileHandle file(std::fopen(path->c_str(), "rb"));
+    auto file = dir.Open(name);
     if (!file) return std::nullopt;
-    return TextFile(std::move(file), *path, bufferSize);
+    return TextFile(std::move(*file), bufferSize);
 }
 
 bool TextFile::Fill() {
     if (ended_) return false;
-    length_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+    const auto got = file_->ReadAt(offset_, buffer_);
+    length_ = got.value_or(0);
+    offset_ += length_;
     next_ = 0;
     if (length_ == 0) {
-        if (std::ferror(file_.get())) failed_ = true;
+        if (!got) failed_ = true;
         ended_ = true;
         return false;
     }

@@ -2,44 +2,72 @@
 // The catalog directory and the two kinds of file the program reads: files of fixed-size
 // records and text files. Names are matched without regard to letter case, and a name
 // never reaches outside the directory.
+//
+// A directory is read in one of two ways. Held (CatalogDir::Hold, what the programs do),
+// every file of it is opened at the start and read through those descriptors to the end
+// (console/catalog_hold.h): the catalog a program started with stays whole whatever
+// replaces it. Otherwise, as the tools and tests that write catalogs read them, each file
+// is looked up and opened by its path when it is asked for.
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "console/read_only_file.h"
 
 namespace kestravon::console {
 
 // Names are the same when they differ only in letter case.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
+class CatalogHold;
+
+// A file of the catalog opened for reading, with the path it is known by.
+struct CatalogFile {
+    std::filesystem::path path;
+    std::shared_ptr<const ReadOnlyFile> file;
+};
+
 class CatalogDir {
   public:
+    // The directory read by path, each file when it is asked for.
     explicit CatalogDir(std::filesystem::path root = ".");
+    // The directory held whole from now on, for as long as a copy of the result lives;
+    // the text of the problem when it cannot be ("the catalog directory DIR ...").
+    static std::variant<CatalogDir, std::string> Hold(std::filesystem::path root);
 
+    // The directory as it was named (in messages).
     const std::filesystem::path& Root() const { return root_; }
+    bool Held() const { return hold_ != nullptr; }
+    // Where the files come from: for a held catalog the directory it was found in at the
+    // start, every link resolved (the release a link such as DIR/current led to); the
+    // root otherwise.
+    std::filesystem::path Release() const;
 
     // The file of that name in the directory, letter case ignored (an exact match wins).
     // A name with a path separator or "..", or an empty name, is not found.
     std::optional<std::filesystem::path> Find(std::string_view name) const;
     // Whether that file is there and can be opened for reading.
     bool CanRead(std::string_view name) const;
+    // That file opened for reading; nullopt when it is not there or cannot be opened.
+    std::optional<CatalogFile> Open(std::string_view name) const;
+    // The names of the files in the directory, in name order.
+    std::vector<std::string> Names() const;
 
   private:
-    std::filesystem::path root_;
-};
+    CatalogDir(std::filesystem::path root, std::shared_ptr<const CatalogHold> hold);
+    // The entry name that a name finds, by either way of reading.
+    std::optional<std::string> EntryFor(std::string_view name) const;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        if (file) std::fclose(file);
-    }
+    std::filesystem::path root_;
+    std::shared_ptr<const CatalogHold> hold_;
 };
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 class RecordFile {
   public:
@@ -69,10 +97,9 @@ class RecordFile {
     bool AtEnd() const { return position_ >= fileSize_; }
 
   private:
-    RecordFile(FileHandle file, std::filesystem::path path, std::size_t recordSize,
-               std::size_t fileSize);
+    RecordFile(CatalogFile file, std::size_t recordSize, std::size_t fileSize);
 
-    FileHandle file_;
+    std::shared_ptr<const ReadOnlyFile> file_;
     std::filesystem::path path_;
     std::size_t recordSize_ = 1;
     std::size_t fileSize_ = 0;
@@ -99,13 +126,14 @@ class TextFile {
     const std::filesystem::path& Path() const { return path_; }
 
   private:
-    TextFile(FileHandle file, std::filesystem::path path, std::size_t bufferSize);
+    TextFile(CatalogFile file, std::size_t bufferSize);
     bool Fill();
     std::optional<std::uint8_t> Peek();
 
-    FileHandle file_;
+    std::shared_ptr<const ReadOnlyFile> file_;
     std::filesystem::path path_;
     std::vector<std::uint8_t> buffer_;
+    std::uint64_t offset_ = 0;  // of the next fill
     std::size_t length_ = 0;
     std::size_t next_ = 0;
     bool ended_ = false;

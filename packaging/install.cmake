@@ -6,7 +6,8 @@
 # The record (see uninstall.sh, which reads it):
 #   destdir=STAGE          absolute, empty for a live installation
 #   prefix=PREFIX          absolute
-#   SHA-256  PATH          one line per file; PATH as under PREFIX, without the stage
+#   SHA-256  PATH          one line per file; PATH as under PREFIX, without the stage (for
+#                          a link, the SHA-256 of the path it holds)
 #
 # The list is the one this run of the build's install script gathered: CMake's own
 # install_manifest.txt is written again by every installation from the build tree, the
@@ -58,7 +59,12 @@ endif()
 
 set(text "destdir=${destdir}\nprefix=${PREFIX}\n")
 foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
-  file(SHA256 "${destdir}${file}" sum)
+  if(IS_SYMLINK "${destdir}${file}")
+    file(READ_SYMLINK "${destdir}${file}" target)
+    string(SHA256 sum "${target}")
+  else()
+    file(SHA256 "${destdir}${file}" sum)
+  endif()
   string(APPEND text "${sum}  ${file}\n")
 endforeach()
 # Written whole, then put in place: an interrupted run leaves the last record as it was.

@@ -100,7 +100,16 @@ while IFS= read -r line; do
     fi
     if ! inside "$(dirname -- "$file")"; then
         echo "kept $file: its folder leads out of $root"
-    elif [ -L "$file" ] || [ ! -f "$file" ]; then
+    elif [ -L "$file" ]; then
+        # A link installed (the catalog's `current`): removed while it leads where it did.
+        if [ "$(printf '%s' "$(readlink -- "$file")" | sha256sum | cut -c1-64)" != "$sum" ]; then
+            echo "kept $file: changed since the installation"
+        elif rm -f -- "$file"; then
+            echo "removed $file"
+        else
+            failed=1
+        fi
+    elif [ ! -f "$file" ]; then
         echo "kept $file: it is no longer the file installed"
     elif [ "$(sha256sum < "$file" | cut -c1-64)" != "$sum" ]; then
         echo "kept $file: changed since the installation"

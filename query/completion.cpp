@@ -10,6 +10,7 @@
 #include "query/sort_parameters.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
+#include "shell/catalog_location.h"
 
 namespace kestravon::query {
 
@@ -106,7 +107,11 @@ std::vector<std::string> Completions(const std::vector<std::string>& words,
     if (typed.starts_with("--") && equals != std::string::npos) {
         const std::string name = typed.substr(2, equals - 2);
         const std::string value = typed.substr(equals + 1);
-        for (auto& candidate : OptionValues(name, value, console::CatalogDir(catalogDir))) {
+        // The catalog as the command would read it (a folder of releases: its current one).
+        auto held = shell::HoldCatalog(catalogDir);
+        const auto* catalog = std::get_if<console::CatalogDir>(&held);
+        for (auto& candidate :
+             OptionValues(name, value, catalog ? *catalog : console::CatalogDir(catalogDir))) {
             AddIfFits(out, typed.substr(0, equals + 1) + candidate, typed);
         }
         return out;

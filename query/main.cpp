@@ -41,15 +41,16 @@ int main(int argc, char** argv) {
         return shell::InstalledCatalogHint(shell::RunningExecutable(), "kestravon-query",
                                            "read it with");
     };
-    if (const auto problem = shell::CatalogDirectoryProblem(request.catalogDir)) {
+    // Held whole, so that one answer never mixes two releases.
+    auto held = shell::HoldCatalog(request.catalogDir);
+    if (const auto* problem = std::get_if<std::string>(&held)) {
         std::cerr << "kestravon-query: " << *problem << hint() << "\n";
         return kExitNothing;
     }
     const Format format =
         request.format.value_or(::isatty(STDOUT_FILENO) ? Format::kTable : Format::kCsv);
     ResultWriter writer(std::cout, std::cerr, format);
-    const CommandResult result =
-        RunCommand(console::CatalogDir(request.catalogDir), request, writer);
+    const CommandResult result = RunCommand(std::get<console::CatalogDir>(held), request, writer);
     writer.Finish();
     std::cout.flush();
     if (result.status != kExitFound) {

@@ -14,11 +14,25 @@ std::optional<std::string> CatalogDirectoryProblem(const std::string& dir) {
     return "the catalog directory " + dir + (exists ? " is not a directory" : " does not exist");
 }
 
+std::variant<console::CatalogDir, std::string> HoldCatalog(const std::string& dir) {
+    if (auto problem = CatalogDirectoryProblem(dir)) return std::move(*problem);
+    std::filesystem::path root = dir;
+    std::error_code error;
+    const auto current = root / kCurrentReleaseName;
+    if (!console::CatalogDir(root).Find(kMenuFileName) &&
+        std::filesystem::is_directory(current, error)) {
+        root = current;
+    }
+    return console::CatalogDir::Hold(std::move(root));
+}
+
 std::optional<std::filesystem::path> InstalledCatalogDir(const std::filesystem::path& executable) {
     if (executable.empty()) return std::nullopt;
     std::error_code error;
+    // The release behind `current` is not named: the next upgrade removes it.
     const auto dir =
-        std::filesystem::weakly_canonical(executable.parent_path() / kCatalogFromPrograms, error);
+        std::filesystem::weakly_canonical(executable.parent_path() / kCatalogFromPrograms, error) /
+        kCurrentReleaseName;
     if (error || !console::CatalogDir(dir).Find(kMenuFileName)) return std::nullopt;
     return dir;
 }

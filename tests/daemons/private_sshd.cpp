@@ -96,9 +96,15 @@ PrivateSshd::PrivateSshd(SshdSetup setup) : dir_("kestravon-sshd-", "/tmp"), use
     MakeKey(Dir() / "visitor_key");
     WriteText(Dir() / "authorized_keys", (setup.keyOptions.empty() ? "" : setup.keyOptions + " ") +
                                              ReadFileText(Dir() / "visitor_key.pub"));
+    // The snippet reads the `current` release of a folder of releases: here one of the
+    // run's own, whose `current` leads to the catalog served.
+    const auto releases = Dir() / "catalog";
+    std::filesystem::create_directories(releases);
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(setup.catalog),
+                                              releases / "current");
     WriteText(Dir() / "sshd_config.d" / "kestravon.conf",
               FillInSnippet(ReadFileText(ShippedSnippet()),
-                            SnippetPlaces{user_, setup.program, setup.catalog, setup.inbox,
+                            SnippetPlaces{user_, setup.program, releases, setup.inbox,
                                           Dir() / "authorized_keys"}));
     WriteText(Dir() / "sshd_config.d" / "00-before.conf",
               "Match User " + user_ + "\n    SetEnv SHLVL=1\n" + setup.beforeSnippet);

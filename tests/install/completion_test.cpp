@@ -33,7 +33,7 @@ class InstalledQuery : public ::testing::Test {
         ASSERT_EQ(install.status, 0) << install.out << install.err;
     }
     std::filesystem::path Usr() const { return stage_.Path() / "usr"; }
-    std::filesystem::path Catalog() const { return Usr() / "share/kestravon/catalog"; }
+    std::filesystem::path Catalog() const { return Usr() / "share/kestravon/catalog/current"; }
 
     TempDir stage_;
 };
@@ -114,9 +114,20 @@ TEST(Completions, OfferWhatTheProgramsHelpNames) {
                "kestravon-data ")) {
         commands.insert(command.substr(std::string("kestravon-data ").size()));
     }
-    EXPECT_EQ(commands, (std::set<std::string>{"build", "check", "dump"}));
+    EXPECT_EQ(commands, (std::set<std::string>{"build", "check", "dump", "publish"}));
     commands.insert({"help", "--help"});
     EXPECT_EQ(Offered("kestravon-data", "kestravon-data "), commands);
+    // publish's options, as its own help names them at the starts of lines.
+    std::set<std::string> publishOptions{"--help"};
+    for (const auto& option :
+         Named(RunCommand(testing::Quoted(bin / "kestravon-data") + " publish --help").out,
+               "\n  --")) {
+        publishOptions.insert(option.substr(3));
+    }
+    EXPECT_EQ(publishOptions, (std::set<std::string>{"--help", "--keep=", "--list", "--prune"}));
+    EXPECT_EQ(Offered("kestravon-data", "kestravon-data publish --"), publishOptions);
+    EXPECT_EQ(Offered("kestravon-data", "kestravon-data publish --keep=2 --l"),
+              (std::set<std::string>{"--list"}));
 }
 
 // An interactive shell in tmux whose completion comes from the staged installation.
@@ -181,6 +192,8 @@ TEST_F(InstalledCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplete) 
     ExpectShown("cp437  utf-8");
     Type("kestravon-data ch", 1);
     ExpectShown(std::string(kPrompt) + "kestravon-data check");
+    Type("kestravon-data publish --p", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-data publish --prune");
 
     // A line completed so is one the program takes.
     Type("kestravon-query select --element=car", 1);
@@ -227,6 +240,8 @@ TEST_F(InstalledZshCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplet
     ExpectShown(std::string(kPrompt) + "kestravon --printer-encoding=");
     Type("kestravon-data ch", 1);
     ExpectShown(std::string(kPrompt) + "kestravon-data check");
+    Type("kestravon-data publish --p", 1);
+    ExpectShown(std::string(kPrompt) + "kestravon-data publish --prune");
     Type("kestravon-data help d", 1);
     ExpectShown(std::string(kPrompt) + "kestravon-data help dump");
 

@@ -30,7 +30,8 @@ class Installed : public ::testing::Test {
     }
 
     std::filesystem::path Usr() const { return stage_.Path() / "usr"; }
-    std::filesystem::path Catalog() const { return Usr() / "share/kestravon/catalog"; }
+    // The link to the catalog's release, which the programs read.
+    std::filesystem::path Catalog() const { return Usr() / "share/kestravon/catalog/current"; }
     std::string Program(const std::string& name) const { return Quoted(Usr() / "bin" / name); }
 
     // Runs a command in a folder that holds no catalog.
@@ -51,7 +52,10 @@ TEST_F(Installed, ProgramsCatalogAndManualPagesGoWhereTheyBelong) {
                   std::filesystem::perms::none)
             << path;
     }
-    // The compiled catalog, the same files as the build made, and nothing of the build's.
+    // The compiled catalog, the same files as the build made, and nothing of the build's,
+    // as the release of this version, with the link `current` to it.
+    EXPECT_EQ(std::filesystem::read_symlink(Catalog()), KESTRAVON_VERSION);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Catalog().parent_path()), {}), 2);
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kBuild / "catalog")) {
         EXPECT_TRUE(std::filesystem::exists(Catalog() / entry.path().filename())) << entry.path();
@@ -68,7 +72,7 @@ TEST_F(Installed, ProgramsCatalogAndManualPagesGoWhereTheyBelong) {
 
 constexpr const char* kSnippet = "share/doc/kestravon/examples/sshd_config.d/kestravon.conf";
 constexpr const char* kForceCommandForUsr =
-    "    ForceCommand exec /usr/bin/kestravon --catalog=/usr/share/kestravon/catalog "
+    "    ForceCommand exec /usr/bin/kestravon --catalog=/usr/share/kestravon/catalog/current "
     "--printer-dir=/var/spool/kestravon/inbox\n";
 
 TEST_F(Installed, TheSshdSnippetRunsTheInstalledProgramOnTheInstalledCatalog) {
@@ -167,11 +171,20 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked
     const CommandRun contents = RunCommand("dpkg-deb -c " + Quoted(deb));
     for (const char* file :
          {"./usr/bin/kestravon", "./usr/bin/kestravon-data", "./usr/bin/kestravon-query",
-          "./usr/share/kestravon/catalog/ts.mnu", "./usr/share/man/man5/kestravon-catalog.5.gz",
-          "./usr/share/doc/kestravon/copyright", "./usr/share/doc/kestravon/changelog.gz",
+          "./usr/share/kestravon/catalog/" KESTRAVON_VERSION "/ts.mnu",
+          "./usr/share/kestravon/catalog/current -> " KESTRAVON_VERSION,
+          "./usr/share/man/man5/kestravon-catalog.5.gz", "./usr/share/doc/kestravon/copyright",
+          "./usr/share/doc/kestravon/changelog.gz",
           "./usr/share/doc/kestravon/examples/sshd_config.d/kestravon.conf"}) {
         EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
     }
+    // dpkg renames what it unpacks into place in the archive's order: the link to the
+    // catalog's release comes after every file of the release, or a program started in
+    // between would find the release half there.
+    const std::string release = "./usr/share/kestravon/catalog/" KESTRAVON_VERSION "/";
+    EXPECT_GT(contents.out.find("./usr/share/kestravon/catalog/current -> "),
+              contents.out.rfind(release))
+        << contents.out;
     const CommandRun snippet =
         RunCommand("dpkg-deb --fsys-tarfile " + Quoted(deb) + " | tar -xOf - ./usr/" + kSnippet);
     EXPECT_NE(snippet.out.find(kForceCommandForUsr), std::string::npos) << snippet.out;

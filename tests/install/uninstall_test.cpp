@@ -23,11 +23,12 @@ namespace fs = std::filesystem;
 
 const fs::path kBuild = KESTRAVON_BINARY_DIR;
 
-// Every regular file below a folder, as paths relative to it.
+// Every regular file and link below a folder, as paths relative to it.
 std::set<std::string> FilesBelow(const fs::path& folder) {
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
+        if (entry.is_symlink() || entry.is_regular_file())
+            files.insert(entry.path().lexically_relative(folder).string());
     }
     return files;
 }
@@ -64,8 +65,11 @@ class StagedInstallation : public ::testing::Test {
                                        "share/bash-completion/completions/kestravon-data",
                                        "share/bash-completion/completions/kestravon-query",
                                        "share/zsh/vendor-completions/_kestravon"};
+        // The catalog as a release of its own, and the link to it.
+        files.insert("share/kestravon/catalog/current");
         for (const auto& entry : fs::directory_iterator(kBuild / "catalog")) {
-            files.insert("share/kestravon/catalog/" + entry.path().filename().string());
+            files.insert("share/kestravon/catalog/" KESTRAVON_VERSION "/" +
+                         entry.path().filename().string());
         }
         return files;
     }
@@ -156,7 +160,7 @@ TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefi
     // A file changed since the installation stays, and so does its folder. A folder of
     // ours that became a link to another place is not followed, though the files there
     // are the very ones installed.
-    WriteText(Staged() / "share/kestravon/catalog/ts.scr", "Edited.Doc\r\n");
+    WriteText(Staged() / "share/kestravon/catalog/current/ts.scr", "Edited.Doc\r\n");
     const fs::path doc = Staged() / "share/doc/kestravon";
     fs::copy(doc, outside, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove_all(doc);
@@ -165,15 +169,18 @@ TEST_F(StagedInstallation, UninstallKeepsWhatChangedAndNeverReachesOutOfThePrefi
 
     const CommandRun uninstall = Make("uninstall", Stage(), Prefix());
     EXPECT_EQ(uninstall.status, 0) << uninstall.out << uninstall.err;
-    EXPECT_NE(uninstall.out.find("kept " + (Staged() / "share/kestravon/catalog/ts.scr").string() +
-                                 ": changed since the installation"),
+    EXPECT_NE(uninstall.out.find(
+                  "kept " +
+                  (Staged() / "share/kestravon/catalog" / KESTRAVON_VERSION / "ts.scr").string() +
+                  ": changed since the installation"),
               std::string::npos)
         << uninstall.out;
     EXPECT_NE(uninstall.out.find("kept " + (Staged() / "share/doc/kestravon/README.md").string() +
                                  ": its folder leads out of " + Staged().string()),
               std::string::npos)
         << uninstall.out;
-    EXPECT_EQ(FilesBelow(Staged() / "share/kestravon"), std::set<std::string>{"catalog/ts.scr"});
+    EXPECT_EQ(FilesBelow(Staged() / "share/kestravon"),
+              std::set<std::string>{"catalog/" KESTRAVON_VERSION "/ts.scr"});
     EXPECT_EQ(FilesBelow(outside), outsideFiles);
     EXPECT_EQ(FilesBelow(Staged() / "bin"), std::set<std::string>{});
 }

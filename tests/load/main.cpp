@@ -16,6 +16,7 @@
 
 #include "tests/load/load_round.h"
 #include "tests/load/round_report.h"
+#include "tests/support/command_options.h"
 
 namespace {
 
@@ -30,32 +31,25 @@ struct Options {
     double goal = 0;  // 0: reported, not required
 };
 
-bool ValueOf(std::string_view argument, std::string_view name, std::string& value) {
-    if (!argument.starts_with(name) || argument.size() <= name.size() ||
-        argument[name.size()] != '=') {
-        return false;
-    }
-    value = argument.substr(name.size() + 1);
-    return true;
-}
+using kestravon::testing::OptionValue;
 
 Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         std::string value;
-        if (ValueOf(argument, "--sessions", value)) {
+        if (OptionValue(argument, "--sessions", value)) {
             options.sessions.clear();
             std::istringstream list(value);
             for (std::string item; std::getline(list, item, ',');)
                 options.sessions.push_back(std::stoi(item));
-        } else if (ValueOf(argument, "--think-ms", value)) {
+        } else if (OptionValue(argument, "--think-ms", value)) {
             options.thinkMs = std::stoi(value);
-        } else if (ValueOf(argument, "--ramp-ms", value)) {
+        } else if (OptionValue(argument, "--ramp-ms", value)) {
             options.rampPerVisitorMs = std::stoi(value);
-        } else if (ValueOf(argument, "--kill-share", value)) {
+        } else if (OptionValue(argument, "--kill-share", value)) {
             options.killShare = std::stod(value);
-        } else if (ValueOf(argument, "--goal", value)) {
+        } else if (OptionValue(argument, "--goal", value)) {
             options.goal = std::stod(value);
         } else if (argument == "--no-restart") {
             options.restart = false;

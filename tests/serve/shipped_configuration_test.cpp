@@ -37,8 +37,8 @@ TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOf
           "permituserenvironment no", "authenticationmethods publickey", "maxsessions 1"}) {
         EXPECT_TRUE(HasLine(visitor, line)) << line << "\n" << visitor;
     }
-    EXPECT_TRUE(HasLine(visitor, "forcecommand exec " + kProgram.string() +
-                                     " --catalog=" + kCatalog.string() +
+    EXPECT_TRUE(HasLine(visitor, "forcecommand exec " + kProgram.string() + " --catalog=" +
+                                     (server.sshd.Dir() / "catalog/current").string() +
                                      " --printer-dir=" + server.inboxDir.Path().string()))
         << visitor;
     // Exactly the locale is accepted from the client.

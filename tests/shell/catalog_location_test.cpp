@@ -12,9 +12,11 @@ namespace {
 TEST(InstalledCatalog, FoundBesideTheProgramsWhateverThePrefix) {
     const testing::TempDir prefix;
     const auto programs = prefix.Path() / "bin";
-    const auto catalog = prefix.Path() / "share" / "kestravon" / "catalog";
+    const auto releases = prefix.Path() / "share" / "kestravon" / "catalog";
+    const auto catalog = releases / "current";  // not the release it leads to
     std::filesystem::create_directories(programs);
-    std::filesystem::create_directories(catalog);
+    std::filesystem::create_directories(releases / "1.0.0");
+    std::filesystem::create_directory_symlink("1.0.0", catalog);
 
     // A folder without the menus is no catalog to start.
     EXPECT_FALSE(InstalledCatalogDir(programs / "kestravon"));

@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "console/headless_backend.h"
+#include "shell/catalog_location.h"
 
 namespace kestravon::testing {
 
@@ -19,10 +20,15 @@ inline RunResult RunProgram(console::HeadlessBackend& backend, const std::filesy
                             std::vector<std::string> arguments = {},
                             console::PrinterSettings printer = {},
                             console::SystemLog& log = console::NoSystemLog()) {
+    // The catalog held as the program holds it.
+    auto held = shell::HoldCatalog(dir.string());
+    if (const auto* problem = std::get_if<std::string>(&held)) {
+        return RunResult{console::ProgramExit{1, *problem, false}};
+    }
     try {
         app::RunCatalog(backend,
-                        app::ProgramSetup{
-                            console::CatalogDir(dir), std::move(arguments), std::move(printer), {}},
+                        app::ProgramSetup{std::get<console::CatalogDir>(std::move(held)),
+                                          std::move(arguments), std::move(printer), {}},
                         log);
     } catch (const console::ProgramExit& exit) {
         return RunResult{exit};

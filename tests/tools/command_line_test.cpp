@@ -147,7 +147,9 @@ TEST(CommandLineTest, HelpGoesToStandardOutputAndAWrongCommandLineToStandardErro
         {"frobnicate x", 2, "", "kestravon-data: unknown command frobnicate\nusage:"},
         {"frobnicate --help", 2, "", "kestravon-data: unknown command frobnicate\nusage:"},
         {"help frobnicate", 2, "",
-         "kestravon-data: help takes one command: build, dump or check\n"},
+         "kestravon-data: help takes one command: build, dump, check or publish\n"},
+        {"help publish", 0,
+         "usage: kestravon-data publish SRC DIR\n       kestravon-data publish --list DIR\n", ""},
         {"build only-one", 2, "", "kestravon-data: build takes SRC OUT, 1 given\nusage:"},
         {"check a b", 2, "", "kestravon-data: check takes DIR, 2 given\nusage:"},
     };
