@@ -70,6 +70,7 @@ bool PrinterTimeLimit::KeepWaiting() { return MonotonicMs() - startMs_ < limitMs
 Printer::Printer(PrinterSettings settings) : settings_(std::move(settings)) {}
 
 bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait) {
+    if (LimitReached()) return false;
     std::string job = EncodePrintJob(cp437Bytes, settings_.EffectiveEncoding());
     std::unique_ptr<PrintHandover> handover;
     switch (settings_.kind) {
@@ -96,6 +97,7 @@ bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait) {
     wait.Begin();
     for (;;) {
         const auto state = handover->Step(kStepMs);
+        if (state == PrintHandover::State::kPrinted) ++printed_;
         if (state != PrintHandover::State::kPending) return state == PrintHandover::State::kPrinted;
         // Given up: the hand-over, as it goes, ends what is still running.
         if (!wait.KeepWaiting()) return false;
