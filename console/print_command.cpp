@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/group_tie.h"
 #include "console/monotonic_clock.h"
 #include "console/terminal_signals.h"
 
@@ -78,11 +79,9 @@ void CloseFd(int& fd) {
 class CommandHandover final : public PrintHandover {
   public:
     CommandHandover(pid_t pid, int input, std::string job)
-        : job_(std::move(job)), rest_(job_), pid_(pid), input_(input) {
+        : job_(std::move(job)), rest_(job_), pid_(pid), input_(input), tie_(pid) {
         // Without it, the command's end is looked for now and then.
         exitFd_ = ProcessFd(pid_);
-        // The program killed meanwhile (its terminal gone) takes the command with it.
-        SetGroupToEndWithProgram(pid_);
     }
     ~CommandHandover() override {
         End();
@@ -101,15 +100,16 @@ class CommandHandover final : public PrintHandover {
             if (wrote == WriteResult::kAll) CloseFd(input_);  // the end of the job
         }
         int status = 0;
+        if (EndedUnreaped()) tie_.Release();  // while its group id is still the command's
         const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
         if (ended == pid_) {
-            SetGroupToEndWithProgram(0);
+            tie_.Release();
             pid_ = -1;
             return rest_.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? State::kPrinted
                                                                                   : State::kFailed;
         }
         if (ended < 0 && errno != EINTR) {
-            SetGroupToEndWithProgram(0);
+            tie_.Release();
             pid_ = -1;  // not ours to wait for any more
             return State::kFailed;
         }
@@ -143,7 +143,7 @@ class CommandHandover final : public PrintHandover {
         }
         // What the command started may outlive it: whatever of the group is left goes now.
         ::kill(-pid_, SIGKILL);
-        SetGroupToEndWithProgram(0);
+        tie_.Release();
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -155,6 +155,8 @@ class CommandHandover final : public PrintHandover {
     pid_t pid_;
     int input_;
     int exitFd_ = -1;
+    // The program ended meanwhile, however it ends, takes the command with it.
+    GroupTie tie_;
 };
 
 }  // namespace

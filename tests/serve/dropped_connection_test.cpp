@@ -107,28 +107,35 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
 }
 
 TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
-    // The loss as the program meets it, here without sshd: the terminal hung up under it.
-    // A print command (lp too) runs in a process group of its own, which the hang-up of the
-    // terminal does not reach.
-    testing::TempDir dir;
-    const auto started = dir.Path() / "command";
-    testing::CatalogTerminal catalog(
-        {kProgram.string(), "--catalog=" + kCatalog.string(),
-         "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
-        e2e::TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(catalog.ToTheMenuBar());
-    ASSERT_TRUE(catalog.ToThePrintItem("Ann Example"));
-    catalog.Terminal().Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(
-        catalog.Terminal().WaitFor([&] { return !testing::ReadFileText(started).empty(); }));
-    const pid_t command = std::stoi(testing::ReadFileText(started));
-    ASSERT_FALSE(daemons::HasEnded(command));
-    catalog.Terminal().HangUp();
-    const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid(), 5000);
-    ASSERT_TRUE(programEnded);
-    EXPECT_LE(*programEnded, 1000);
-    EXPECT_TRUE(MillisecondsUntilEnded(command, 1000)) << "the print command runs on";
-    if (!daemons::HasEnded(command)) kill(command, SIGKILL);
+    // The loss as the program meets it, here without sshd: the terminal hung up under it,
+    // or the program killed outright. A print command (lp too) runs in a process group of
+    // its own, which the hang-up of the terminal does not reach.
+    const std::vector<std::pair<const char*, std::function<void(testing::CatalogTerminal&)>>>
+        ends{{"the terminal hung up", [](auto& catalog) { catalog.Terminal().HangUp(); }},
+             {"the program killed with SIGKILL",
+              [](auto& catalog) { kill(catalog.Terminal().Pid(), SIGKILL); }}};
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        testing::TempDir dir;
+        const auto started = dir.Path() / "command";
+        testing::CatalogTerminal catalog(
+            {kProgram.string(), "--catalog=" + kCatalog.string(),
+             "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
+            e2e::TerminalEnvironment("xterm-256color"));
+        ASSERT_TRUE(catalog.ToTheMenuBar());
+        ASSERT_TRUE(catalog.ToThePrintItem("Ann Example"));
+        catalog.Terminal().Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(
+            catalog.Terminal().WaitFor([&] { return !testing::ReadFileText(started).empty(); }));
+        const pid_t command = std::stoi(testing::ReadFileText(started));
+        ASSERT_FALSE(daemons::HasEnded(command));
+        end(catalog);
+        const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid(), 5000);
+        ASSERT_TRUE(programEnded);
+        EXPECT_LE(*programEnded, 1000);
+        EXPECT_TRUE(MillisecondsUntilEnded(command, 1000)) << "the print command runs on";
+        if (!daemons::HasEnded(command)) kill(command, SIGKILL);
+    }
 }
 
 }  // namespace
