@@ -73,6 +73,11 @@ long StatusKib(pid_t pid, const std::string& field) {
     return FieldNumber(ProcPath(pid, "status"), field);
 }
 
+std::optional<uid_t> OwnerOf(pid_t pid) {
+    if (!ReadProcStat(pid)) return std::nullopt;
+    return static_cast<uid_t>(FieldNumber(ProcPath(pid, "status"), "Uid"));
+}
+
 int ThreadsOf(pid_t pid) { return static_cast<int>(FieldNumber(ProcPath(pid, "status"), "Threads")); }
 
 long ProportionalKib(pid_t pid) { return FieldNumber(ProcPath(pid, "smaps_rollup"), "Pss"); }

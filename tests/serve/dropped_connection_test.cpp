@@ -21,8 +21,14 @@ struct Drop {
     std::function<void(RemoteCatalog&, const std::vector<pid_t>& serverSide)> cut;
 };
 
+// In the README's setup: the catalog account with /bin/sh, the shipped snippet and its
+// exec (where the test can make the account; see tests/daemons/private_sshd.h).
 TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) {
     CatalogServer server;
+    if (daemons::PrivateSshd::AccountsCanBeMade()) {
+        ASSERT_TRUE(server.sshd.VisitorHasItsOwnAccount())
+            << "the README's account could not be made (is the build out of its reach?)";
+    }
     const std::vector<Drop> drops{
         {"the client killed", [](RemoteCatalog& v, auto&) { kill(v.Terminal().Pid(), SIGKILL); }},
         {"the client's terminal hung up",
@@ -38,6 +44,8 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
         ASSERT_TRUE(visitor.ToTheMenuBar());
         const auto program = visitor.Program();
         ASSERT_TRUE(program);
+        EXPECT_EQ(daemons::OwnerOf(*program), server.sshd.VisitorUid());
+        // The program's parent is sshd: exec left no shell waiting between them.
         const auto serverSide =
             daemons::AncestorsNamed(*program, "sshd", server.sshd.ListenerPid());
         ASSERT_FALSE(serverSide.empty());
@@ -55,8 +63,8 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
 TEST(DroppedConnection, ANetworkGoneSilentEndsTheSessionWhenSshdGivesUpOnIt) {
     // The snippet waits four rounds of 15 s for an answer; this test asks every second and
     // gives up after two, through a drop-in read before the snippet.
-    CatalogServer server({}, "Match User " + daemons::CurrentUser() +
-                                 "\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
+    CatalogServer server(
+        {}, "Match User @KESTRAVON_VISITOR@\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
     RemoteCatalog visitor(server.sshd);
     ASSERT_TRUE(visitor.ToTheMenuBar());
     const auto program = visitor.Program();
