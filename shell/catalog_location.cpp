@@ -16,11 +16,14 @@ std::optional<std::string> CatalogDirectoryProblem(const std::string& dir) {
 
 std::optional<std::filesystem::path> InstalledCatalogDir(const std::filesystem::path& executable) {
     if (executable.empty()) return std::nullopt;
-    std::error_code error;
-    const auto dir =
-        std::filesystem::weakly_canonical(executable.parent_path() / kCatalogFromPrograms, error);
-    if (error || !console::CatalogDir(dir).Find(kMenuFileName)) return std::nullopt;
-    return dir;
+    // Installed, or the build's own sample catalog beside the program that was built.
+    for (const char* relative : {kCatalogFromPrograms, kBuiltCatalogFolder}) {
+        std::error_code error;
+        const auto dir =
+            std::filesystem::weakly_canonical(executable.parent_path() / relative, error);
+        if (!error && console::CatalogDir(dir).Find(kMenuFileName)) return dir;
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path RunningExecutable() {
