@@ -66,8 +66,8 @@ void ChooseLimit(Options& o, std::string_view v) {
     int count = 0;
     const auto [end, problem] = std::from_chars(v.data(), v.data() + v.size(), count);
     if (problem != std::errc() || end != v.data() + v.size() || count < 0) {
-        o.error = "--printer-limit is a whole number of printouts (0: no limit), not " +
-                  std::string(v);
+        o.error =
+            "--printer-limit is a whole number of printouts (0: no limit), not " + std::string(v);
         return;
     }
     o.printer.limit = count;

@@ -56,8 +56,8 @@ void PrintForm(shell::Program& program, const MailForm& form) {
         const int limit = program.console.PrinterLimit();
         shell::ShowMessageLines(
             program, "Printing",
-            {"This session has printed " + std::to_string(limit) + (limit == 1 ? " form" : " forms") +
-                 ", as many as one session may print.",
+            {"This session has printed " + std::to_string(limit) +
+                 (limit == 1 ? " form" : " forms") + ", as many as one session may print.",
              "The form was not printed. To print more, start the catalog again."});
         return;
     }

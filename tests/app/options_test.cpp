@@ -126,8 +126,8 @@ TEST(Options, ThePrinterLimitIsACountOfPrintoutsWithZeroForNone) {
         EXPECT_EQ(options.printer.limit, limit) << argument;
     }
     for (const std::string_view wrong :
-         {"--printer-limit=-1", "--printer-limit=2.5", "--printer-limit=ten", "--printer-limit=",
-          "--printer-limit", "--printer-limit=99999999999999999999"}) {
+         {"--printer-limit=-1", "--printer-limit=2.5", "--printer-limit=ten",
+          "--printer-limit=", "--printer-limit", "--printer-limit=99999999999999999999"}) {
         EXPECT_TRUE(ParseOptions({wrong}).error) << wrong;
     }
     EXPECT_EQ(ParseOptions({"--printer-limit=some"}).error,

@@ -86,11 +86,10 @@ bool AccountReaches(uid_t id, const SshdSetup& setup) {
     const pid_t child = fork();
     if (child == 0) {
         const gid_t group = static_cast<gid_t>(id);
-        const bool reaches =
-            setgroups(0, nullptr) == 0 && setgid(group) == 0 && setuid(id) == 0 &&
-            access(setup.program.c_str(), X_OK) == 0 &&
-            access((setup.catalog / "ts.mnu").c_str(), R_OK) == 0 &&
-            access(setup.inbox.c_str(), W_OK | X_OK) == 0;
+        const bool reaches = setgroups(0, nullptr) == 0 && setgid(group) == 0 && setuid(id) == 0 &&
+                             access(setup.program.c_str(), X_OK) == 0 &&
+                             access((setup.catalog / "ts.mnu").c_str(), R_OK) == 0 &&
+                             access(setup.inbox.c_str(), W_OK | X_OK) == 0;
         _exit(reaches ? 0 : 1);
     }
     int status = 0;

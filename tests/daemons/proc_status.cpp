@@ -78,7 +78,9 @@ std::optional<uid_t> OwnerOf(pid_t pid) {
     return static_cast<uid_t>(FieldNumber(ProcPath(pid, "status"), "Uid"));
 }
 
-int ThreadsOf(pid_t pid) { return static_cast<int>(FieldNumber(ProcPath(pid, "status"), "Threads")); }
+int ThreadsOf(pid_t pid) {
+    return static_cast<int>(FieldNumber(ProcPath(pid, "status"), "Threads"));
+}
 
 long ProportionalKib(pid_t pid) { return FieldNumber(ProcPath(pid, "smaps_rollup"), "Pss"); }
 

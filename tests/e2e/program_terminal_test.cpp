@@ -141,7 +141,8 @@ TEST(ProgramTerminal, ThePictureIsDrawnWithoutThreadsOfItsOwn) {
         ASSERT_TRUE(terminal->WaitFor([&] {
             return sixel ? terminal->Written().find("\x1bP0;1;0q") != std::string::npos
                          : testing::PictureShown(*terminal);
-        })) << terminal->Written().size() << " bytes written, no picture";
+        })) << terminal->Written().size()
+            << " bytes written, no picture";
         EXPECT_EQ(daemons::ThreadsOf(terminal->Pid()), 1);
         terminal->Character('x');
         ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "NOTICE"); }));

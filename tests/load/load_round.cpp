@@ -283,8 +283,8 @@ RoundResult RunRound(const RoundSettings& settings) {
                 for (const auto& [tag, pid] : finder.Scan()) {
                     for (auto& v : visitors) {
                         if (v->Tag() == tag) {
-                            v->SetProgram(pid, daemons::AncestorsNamed(pid, "sshd",
-                                                                       sshd.ListenerPid()));
+                            v->SetProgram(pid,
+                                          daemons::AncestorsNamed(pid, "sshd", sshd.ListenerPid()));
                         }
                     }
                 }

@@ -136,22 +136,22 @@ int main(int argc, char** argv) {
             held = false;
         }
     }
-    std::string report = ReportTable(rounds, options.thinkMs, options.rampPerVisitorMs, loadAtStart);
+    std::string report =
+        ReportTable(rounds, options.thinkMs, options.rampPerVisitorMs, loadAtStart);
     if (rounds.size() > 1 && (options.goal > 0 || options.cpuGoal > 0)) report += "\n";
     const RoundResult& alone = rounds.front();
     const RoundResult& most = rounds.back();
     const std::string atMost = " at " + std::to_string(most.sessions) + " visitors";
     if (options.goal > 0 && rounds.size() > 1) {
         const double base = Percentile(alone.latencies, 0.99);
-        report += GoalLine("the 99th percentile" + atMost,
-                           base > 0 ? Percentile(most.latencies, 0.99) / base : 0, options.goal,
-                           held);
+        report +=
+            GoalLine("the 99th percentile" + atMost,
+                     base > 0 ? Percentile(most.latencies, 0.99) / base : 0, options.goal, held);
     }
     if (options.cpuGoal > 0 && rounds.size() > 1) {
         const double base = ProgramCpuPerVisitor(alone);
         report += GoalLine("the program's CPU per visitor" + atMost,
-                           base > 0 ? ProgramCpuPerVisitor(most) / base : 0, options.cpuGoal,
-                           held);
+                           base > 0 ? ProgramCpuPerVisitor(most) / base : 0, options.cpuGoal, held);
     }
     std::cout << report;
     if (!options.readme.empty()) {

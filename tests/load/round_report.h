@@ -30,7 +30,8 @@ double ProgramCpuPerVisitor(const RoundResult& round);
 bool ReplaceMarkedBlock(const std::string& path, const std::string& report, std::string* problem);
 
 // The lines that mark the block in the README.
-inline constexpr const char* kReadmeBlockStart = "<!-- the load test's table: make loadtest-readme -->";
+inline constexpr const char* kReadmeBlockStart =
+    "<!-- the load test's table: make loadtest-readme -->";
 inline constexpr const char* kReadmeBlockEnd = "<!-- end of the load test's table -->";
 
 }  // namespace kestravon::load

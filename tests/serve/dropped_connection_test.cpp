@@ -64,7 +64,8 @@ TEST(DroppedConnection, ANetworkGoneSilentEndsTheSessionWhenSshdGivesUpOnIt) {
     // The snippet waits four rounds of 15 s for an answer; this test asks every second and
     // gives up after two, through a drop-in read before the snippet.
     CatalogServer server(
-        {}, "Match User @KESTRAVON_VISITOR@\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
+        {},
+        "Match User @KESTRAVON_VISITOR@\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
     RemoteCatalog visitor(server.sshd);
     ASSERT_TRUE(visitor.ToTheMenuBar());
     const auto program = visitor.Program();
@@ -118,10 +119,10 @@ TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
     // The loss as the program meets it, here without sshd: the terminal hung up under it,
     // or the program killed outright. A print command (lp too) runs in a process group of
     // its own, which the hang-up of the terminal does not reach.
-    const std::vector<std::pair<const char*, std::function<void(testing::CatalogTerminal&)>>>
-        ends{{"the terminal hung up", [](auto& catalog) { catalog.Terminal().HangUp(); }},
-             {"the program killed with SIGKILL",
-              [](auto& catalog) { kill(catalog.Terminal().Pid(), SIGKILL); }}};
+    const std::vector<std::pair<const char*, std::function<void(testing::CatalogTerminal&)>>> ends{
+        {"the terminal hung up", [](auto& catalog) { catalog.Terminal().HangUp(); }},
+        {"the program killed with SIGKILL",
+         [](auto& catalog) { kill(catalog.Terminal().Pid(), SIGKILL); }}};
     for (const auto& [how, end] : ends) {
         SCOPED_TRACE(how);
         testing::TempDir dir;
