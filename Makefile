@@ -2,7 +2,8 @@
 # packages the build needs (nothing when they are all there), then configure and build.
 # `make bench` builds the benchmarks in their own tree and runs them.
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
-# `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once.
+# `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once
+# (`make loadtest-readme` also puts its table into the README).
 # `make lint` checks the layout and the names of every C++ file, and the functions its
 # comments name; `make format` and `make fix-names` mend what they can.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
@@ -34,7 +35,7 @@ DESTDIR ?=
 LINT_BUILD ?= build-lint
 
 .PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall \
-        package loadtest lint lint-build format fix-names
+        package loadtest loadtest-readme lint lint-build format fix-names
 
 all: build
 
@@ -69,14 +70,20 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 # Many visitors at once over SSH (not part of make test, which runs a round of 10):
-# LOADTEST_ARGS go to the driver, for example LOADTEST_ARGS=--sessions=50. Then catalogs
+# LOADTEST_ARGS go to the driver, for example LOADTEST_ARGS=--sessions=50. The goals: the
+# 99th percentile at the largest round within 3 times one visitor's alone, and the
+# program's CPU per visitor within 1.5 times. `make loadtest-readme` runs the same and,
+# when every check and goal held, writes its table into README.md. Then catalogs
 # published, and the package upgraded, under many sessions at full size (make test runs
 # short rounds); PUBLISHTEST_ARGS go to that driver.
-LOADTEST_ARGS ?= --sessions=100,200 --goal=3
+LOADTEST_ARGS ?= --sessions=100,200 --goal=3 --cpu-goal=1.5
 PUBLISHTEST_ARGS ?= --sessions=200 --publishes=20 --tours=4 --interval-ms=400
 loadtest: build
 	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS)
 	$(BUILD)/tests/kestravon-publishtest $(PUBLISHTEST_ARGS)
+
+loadtest-readme: build
+	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS) --readme=README.md
 
 # Google Benchmark only for the benchmarks; BENCH_ARGS go to the benchmark program
 # (for example BENCH_ARGS=--benchmark_filter=screen).

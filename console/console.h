@@ -40,6 +40,9 @@ class Console : private PrinterWait {
 
     // A print job on the named device; nullopt for a name that is not the printer.
     std::optional<PrintJob> OpenPrinter(std::string_view device);
+    // Whether this run has printed as many printouts as it may (--printer-limit).
+    bool PrinterLimitReached() const { return printer_.LimitReached(); }
+    int PrinterLimit() const { return printer_.Settings().limit; }
 
     // The video mode the display starts in: 7 on a display without colours.
     VideoMode StartupVideoMode() const;

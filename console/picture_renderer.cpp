@@ -344,6 +344,11 @@ PictureArea PictureAreaOf(const PictureTarget& target) {
 }
 
 std::string RenderPicture(const CgaImage& image, const PictureTarget& target) {
+    // libchafa shares its work out to a pool as large as the machine's cores. A program
+    // serves one visitor among hundreds on the same machine, and a small picture takes one
+    // thread a few milliseconds: a pool in each of them only adds threads started, woken
+    // and waited for.
+    chafa_set_n_threads(1);
     std::string out = BlackBackground(target);
     const std::string blankRow(static_cast<std::size_t>(std::max(0, target.columns)), ' ');
     for (int row = 1; row <= target.rows; ++row) out += CursorPosition(1, row) + blankRow;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/group_tie.h"
 #include "console/monotonic_clock.h"
 #include "console/terminal_signals.h"
 
@@ -98,11 +99,9 @@ std::string MessageText(std::string_view bytes) {
 class CommandHandover final : public PrintHandover {
   public:
     CommandHandover(pid_t pid, int input, int error, std::string job)
-        : job_(std::move(job)), rest_(job_), pid_(pid), input_(input), error_(error) {
+        : job_(std::move(job)), rest_(job_), pid_(pid), input_(input), error_(error), tie_(pid) {
         // Without it, the command's end is looked for now and then.
         exitFd_ = ProcessFd(pid_);
-        // The program killed meanwhile (its terminal gone) takes the command with it.
-        SetGroupToEndWithProgram(pid_);
     }
     ~CommandHandover() override {
         End();
@@ -128,9 +127,10 @@ class CommandHandover final : public PrintHandover {
             if (wrote == WriteResult::kAll) CloseFd(input_);  // the end of the job
         }
         int status = 0;
+        if (EndedUnreaped()) tie_.Release();  // while its group id is still the command's
         const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
         if (ended == pid_) {
-            SetGroupToEndWithProgram(0);
+            tie_.Release();
             pid_ = -1;
             // What it wrote before it ended; what is still to come from what it left
             // running is not waited for.
@@ -142,7 +142,7 @@ class CommandHandover final : public PrintHandover {
         }
         if (ended < 0 && errno != EINTR) {
             const int error = errno;
-            SetGroupToEndWithProgram(0);
+            tie_.Release();
             pid_ = -1;  // not ours to wait for any more
             return Failed(Said(SystemReason("cannot wait for it", error)));
         }
@@ -202,7 +202,7 @@ class CommandHandover final : public PrintHandover {
         }
         // What the command started may outlive it: whatever of the group is left goes now.
         ::kill(-pid_, SIGKILL);
-        SetGroupToEndWithProgram(0);
+        tie_.Release();
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -218,6 +218,8 @@ class CommandHandover final : public PrintHandover {
     std::string message_;
     std::string stoppedReading_;  // why the job could not be written on, once it could not
     long long stoppedAtMs_ = 0;
+    // The program ended meanwhile, however it ends, takes the command with it.
+    GroupTie tie_;
 };
 
 }  // namespace

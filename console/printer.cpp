@@ -86,6 +86,7 @@ std::string Printer::Description() const {
 }
 
 bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait, std::string_view title) {
+    if (LimitReached()) return false;
     std::string job = EncodePrintJob(cp437Bytes, settings_.EffectiveEncoding());
     std::unique_ptr<PrintHandover> handover;
     switch (settings_.kind) {
@@ -122,6 +123,7 @@ bool Printer::Print(std::string_view cp437Bytes, PrinterWait& wait, std::string_
         if (state == PrintHandover::State::kFailed) {
             wait.Failed(Description() + ": " + handover->FailureReason());
         }
+        if (state == PrintHandover::State::kPrinted) ++printed_;
         if (state != PrintHandover::State::kPending) return state == PrintHandover::State::kPrinted;
         // Given up: the hand-over, as it goes, ends what is still running.
         if (!wait.KeepWaiting()) {

@@ -16,6 +16,10 @@ namespace kestravon::console {
 enum class PrinterEncoding { kCp437, kUtf8 };
 
 inline constexpr int kDefaultPrinterTimeoutSeconds = 60;
+// A request is one printout, a few with corrections; twenty is more than anyone prints at
+// the form in one sitting, and bounds what one visitor's session can put into a shared
+// inbox.
+inline constexpr int kDefaultPrinterLimit = 20;
 
 struct PrinterSettings {
     enum class Kind {
@@ -31,6 +35,8 @@ struct PrinterSettings {
     std::optional<PrinterEncoding> encoding{};
     // A job the printer has not taken within this long is given up.
     int timeoutSeconds = kDefaultPrinterTimeoutSeconds;
+    // The printouts one run of the program may print; 0: no limit.
+    int limit = kDefaultPrinterLimit;
 
     PrinterEncoding EffectiveEncoding() const;
 };
@@ -76,7 +82,8 @@ class Printer {
 
     // Hands one whole job over; false when it was not taken whole (the file or the inbox
     // could not be written, the command could not start, stopped reading or exited
-    // non-zero) or when wait gave it up. The spooler shows the job under title.
+    // non-zero) or when wait gave it up, and at once when the limit is reached. The spooler
+    // shows the job under title.
     bool Print(std::string_view cp437Bytes, PrinterWait& wait, std::string_view title = {});
     // The same, given up after the settings' time-out.
     bool Print(std::string_view cp437Bytes);
@@ -85,9 +92,12 @@ class Printer {
     // The printer as a message names it: "lp", "print command", "printer file PATH", "inbox
     // DIR".
     std::string Description() const;
+    // Whether this program has printed as many printouts as the settings allow.
+    bool LimitReached() const { return settings_.limit > 0 && printed_ >= settings_.limit; }
 
   private:
     PrinterSettings settings_;
+    int printed_ = 0;
     std::uint32_t inboxSequence_ = 0;  // this program's printouts into an inbox
 };
 

@@ -56,6 +56,16 @@ void ShowPrinterErrorMenu(shell::Program& program) {
 }
 
 void PrintForm(shell::Program& program, const MailForm& form, shell::CutShortFiles& said) {
+    // Said plainly rather than as a printer that is not ready: trying again would not help.
+    if (program.console.PrinterLimitReached()) {
+        const int limit = program.console.PrinterLimit();
+        shell::ShowMessageLines(
+            program, "Printing",
+            {"This session has printed " + std::to_string(limit) +
+                 (limit == 1 ? " form" : " forms") + ", as many as one session may print.",
+             "The form was not printed. To print more, start the catalog again."});
+        return;
+    }
     const std::uint8_t slot = shell::SaveScreen(program);
     bool printed = false;
     std::optional<ContactProblem> contactProblem;

@@ -28,13 +28,17 @@ std::variant<console::CatalogDir, std::string> HoldCatalog(const std::string& di
 
 std::optional<std::filesystem::path> InstalledCatalogDir(const std::filesystem::path& executable) {
     if (executable.empty()) return std::nullopt;
-    std::error_code error;
-    // The release behind `current` is not named: the next upgrade removes it.
-    const auto dir =
-        std::filesystem::weakly_canonical(executable.parent_path() / kCatalogFromPrograms, error) /
-        kCurrentReleaseName;
-    if (error || !console::CatalogDir(dir).Find(kMenuFileName)) return std::nullopt;
-    return dir;
+    // Installed (the `current` release; the release behind it is not named, since the next
+    // upgrade removes it), or the build's own sample catalog beside the program built.
+    const std::filesystem::path places[] = {
+        std::filesystem::path(kCatalogFromPrograms) / kCurrentReleaseName, kBuiltCatalogFolder};
+    for (const auto& relative : places) {
+        std::error_code error;
+        const auto dir =
+            std::filesystem::weakly_canonical(executable.parent_path() / relative, error);
+        if (!error && console::CatalogDir(dir).Find(kMenuFileName)) return dir;
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path RunningExecutable() {

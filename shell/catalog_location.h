@@ -3,7 +3,8 @@
 // names, else the current directory; and, for the message when there is none there, the
 // sample catalog installed with the programs, found beside the running executable
 // (PREFIX/bin/kestravon -> PREFIX/share/kestravon/catalog/current), so that it is right for
-// any installation prefix and for a staged installation alike.
+// any installation prefix and for a staged installation alike; for a program run from its
+// build, the sample catalog compiled beside it (build/kestravon -> build/catalog).
 //
 // A folder that catalogs are published into (`kestravon-data publish`, and the installed
 // sample catalog) holds each release in a folder of its own and the link `current` to the
@@ -25,6 +26,8 @@ inline constexpr std::string_view kCurrentReleaseName = "current";
 // The installed folder of catalog releases relative to the folder of the programs (set by
 // the build).
 inline constexpr const char* kCatalogFromPrograms = KESTRAVON_CATALOG_FROM_PROGRAMS;
+// The build's compiled sample catalog, in the folder of the programs it builds.
+inline constexpr const char* kBuiltCatalogFolder = KESTRAVON_BUILT_CATALOG_FOLDER;
 
 // What keeps `dir` from being read as the catalog directory, or nothing when it can be.
 std::optional<std::string> CatalogDirectoryProblem(const std::string& dir);
@@ -36,7 +39,7 @@ std::optional<std::string> CatalogDirectoryProblem(const std::string& dir);
 std::variant<console::CatalogDir, std::string> HoldCatalog(const std::string& dir);
 
 // The installed catalog of the program at executable (the `current` link of its folder of
-// releases); nullopt when it holds no menu file.
+// releases), or its build's; nullopt when it holds no menu file.
 std::optional<std::filesystem::path> InstalledCatalogDir(const std::filesystem::path& executable);
 
 // The running program's file; empty when the system does not say.

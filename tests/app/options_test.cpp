@@ -9,26 +9,46 @@
 namespace kestravon::app {
 namespace {
 
-TEST(Options, OwnOptionsAreSingleWordsAndEverythingElseIsLeftForTheMonochromeRule) {
-    const Options options = ParseOptions({"x", "--catalog=/data/cat", "mono", "--unknown", "-m"});
+TEST(Options, OwnOptionsAreSingleWordsAndWordsWithoutDashesAreLeftForTheMonochromeRule) {
+    const Options options = ParseOptions({"x", "--catalog=/data/cat", "mono", "-m", "-"});
     EXPECT_EQ(options.catalogDir, "/data/cat");
     EXPECT_FALSE(options.error);
-    EXPECT_EQ(options.programArguments, (std::vector<std::string>{"x", "mono", "--unknown", "-m"}));
+    EXPECT_EQ(options.programArguments, (std::vector<std::string>{"x", "mono", "-m", "-"}));
+}
+
+// A word that begins with -- is ours: one we do not know is a mistake (a mistyped
+// --printer-dir in a ForceCommand would otherwise print to lp), named with the option
+// meant, most likely.
+TEST(Options, AnUnknownDoubleDashWordIsRefusedWithTheNearestKnownOption) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"--catalgo=DIR", "unknown option --catalgo=DIR; the nearest known option is --catalog"},
+        {"--printer-dri=DIR",
+         "unknown option --printer-dri=DIR; the nearest known option is --printer-dir"},
+        {"--catalogue=x", "unknown option --catalogue=x; the nearest known option is --catalog"},
+        {"--printer-timout=5",
+         "unknown option --printer-timout=5; the nearest known option is --printer-timeout"},
+        {"--limit=3", "unknown option --limit=3; the nearest known option is --printer-limit"},
+        {"--dir=/x", "unknown option --dir=/x; the nearest known option is --printer-dir"},
+        {"--verison", "unknown option --verison; the nearest known option is --version"},
+        {"--printerlimit=4",
+         "unknown option --printerlimit=4; the nearest known option is --printer-limit"},
+        {"--mono", "unknown option --mono; the nearest known option is --help"},
+        {"--", "unknown option --; the nearest known option is --help"},
+        {"--help=all", "--help takes no value"},
+        {"--version=2", "--version takes no value"},
+    };
+    for (const auto& [argument, message] : cases) {
+        const Options options = ParseOptions({"m", argument, "--catalog=."});
+        EXPECT_EQ(options.error, std::string(message)) << argument;
+    }
 }
 
 TEST(Options, AValueOptionWithoutItsValueIsAnErrorSoTheNextWordIsNotTakenForIt) {
-    struct Case {
-        std::vector<std::string_view> arguments;
-        bool error;
-    };
-    const Case cases[] = {
-        {{"--catalog"}, true},      {{"--catalog="}, true}, {{"--catalog", "Mycatalog"}, true},
-        {{"--catalogue=x"}, false},  // not ours: left for the monochrome rule
-        {{"--catalog=."}, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ParseOptions(c.arguments).error.has_value(), c.error) << c.arguments.front();
+    for (const std::vector<std::string_view>& arguments :
+         {std::vector<std::string_view>{"--catalog"}, {"--catalog="}, {"--catalog", "Mycatalog"}}) {
+        EXPECT_TRUE(ParseOptions(arguments).error) << arguments.front();
     }
+    EXPECT_FALSE(ParseOptions({"--catalog=."}).error);
     const Options split = ParseOptions({"--catalog", "Mycatalog"});
     EXPECT_EQ(split.catalogDir, ".");
     EXPECT_EQ(split.programArguments, std::vector<std::string>{"Mycatalog"});
@@ -94,6 +114,24 @@ TEST(Options, ThePrinterTimeOutIsAWholeNumberOfSecondsUpToADay) {
     }
     EXPECT_EQ(ParseOptions({"--printer-timeout=soon"}).error,
               "--printer-timeout is a number of seconds from 1 to 86400, not soon");
+}
+
+TEST(Options, ThePrinterLimitIsACountOfPrintoutsWithZeroForNone) {
+    EXPECT_EQ(ParseOptions({}).printer.limit, 20);
+    const std::pair<std::string_view, int> good[] = {
+        {"--printer-limit=0", 0}, {"--printer-limit=1", 1}, {"--printer-limit=500", 500}};
+    for (const auto& [argument, limit] : good) {
+        const Options options = ParseOptions({argument});
+        EXPECT_FALSE(options.error) << argument;
+        EXPECT_EQ(options.printer.limit, limit) << argument;
+    }
+    for (const std::string_view wrong :
+         {"--printer-limit=-1", "--printer-limit=2.5", "--printer-limit=ten",
+          "--printer-limit=", "--printer-limit", "--printer-limit=99999999999999999999"}) {
+        EXPECT_TRUE(ParseOptions({wrong}).error) << wrong;
+    }
+    EXPECT_EQ(ParseOptions({"--printer-limit=some"}).error,
+              "--printer-limit is a whole number of printouts (0: no limit), not some");
 }
 
 TEST(Options, KestravonCatalogNamesTheCatalogUnlessTheCommandLineDoes) {

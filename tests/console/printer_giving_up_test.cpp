@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
@@ -46,6 +48,59 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
         } else {
             EXPECT_LT(endingMs, kCommandGraceMs);
         }
+    }
+}
+
+// The program killed outright (SIGKILL, which no handler sees) while its command runs:
+// the command and all it started end all the same, and so does the watcher that saw to it.
+TEST(PrinterGivingUp, ACommandEndsWithAProgramKilledOutright) {
+    // The watcher, orphaned by the kill, comes here to be seen ending.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const bool ignoresTerm : {false, true}) {
+        SCOPED_TRACE(ignoresTerm ? "the command ignores SIGTERM" : "the command heeds SIGTERM");
+        testing::TempDir dir;
+        const auto pids = dir.Path() / "pids";
+        const pid_t program = ::fork();
+        if (program == 0) {
+            Printer printer(
+                PrinterSettings{Kind::kCommand, testing::StuckCommand(pids, ignoresTerm)});
+            ::_exit(printer.Print(kJob) ? 0 : 1);
+        }
+        ASSERT_GT(program, 0);
+        // Killed and reaped at the end, also should the test stop early.
+        struct Reaped {
+            pid_t pid;
+            ~Reaped() {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        } const reaped{program};
+        const long long start = MonotonicMs();
+        while (testing::PidsIn(pids).size() < 2 && MonotonicMs() - start < 20000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const auto started = testing::PidsIn(pids);
+        ASSERT_EQ(started.size(), 2u) << "the command did not start within 20 s";
+        const auto watchers = [&] {
+            std::vector<pid_t> others = daemons::ChildrenOf(program);
+            std::erase(others, started[0]);
+            return others;
+        }();
+        ASSERT_EQ(watchers.size(), 1u) << "the program has no watcher beside its command";
+        ASSERT_EQ(::kill(program, SIGKILL), 0);
+        while (!daemons::HasEnded(program)) std::this_thread::yield();
+        const long long killedMs = MonotonicMs();
+        for (pid_t pid : started) {
+            EXPECT_TRUE(testing::EndsWithin(pid, 5000)) << pid << " runs on after the kill";
+        }
+        const long long endedMs = MonotonicMs() - killedMs;
+        EXPECT_TRUE(testing::RunningInGroup(started[0]).empty());
+        EXPECT_TRUE(testing::EndsWithin(watchers.front(), 5000)) << "the watcher stays";
+        // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
+        if (ignoresTerm) {
+            EXPECT_GE(endedMs, kCommandGraceMs - 50);
+        }
+        for (pid_t pid : {watchers.front(), started[0], started[1]}) ::waitpid(pid, nullptr, 0);
     }
 }
 

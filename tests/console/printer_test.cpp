@@ -35,6 +35,31 @@ TEST(PrinterFile, AFolderThatIsMissingIsNotReadyAndNothingIsCreatedUntilItExists
     EXPECT_EQ(ReadFileText(folder / "out.prn"), kJob + kJob);  // appended, code page 437 bytes
 }
 
+// The limit counts printouts printed: one the printer did not take leaves room for its
+// retry, and past the limit nothing more reaches the printer.
+TEST(PrinterLimit, CountsThePrintoutsTakenAndRefusesTheRest) {
+    testing::TempDir dir;
+    const auto folder = dir.Path() / "spool";
+    PrinterSettings settings{Kind::kInbox, folder.string()};
+    settings.limit = 2;
+    Printer printer(settings);
+    EXPECT_FALSE(printer.Print(kJob));  // no inbox yet: not ready, not counted
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(printer.Print(kJob));
+    EXPECT_FALSE(printer.LimitReached());
+    EXPECT_TRUE(printer.Print(kJob));
+    EXPECT_TRUE(printer.LimitReached());
+    EXPECT_FALSE(printer.Print(kJob));
+    const auto printouts = std::distance(std::filesystem::directory_iterator(folder),
+                                         std::filesystem::directory_iterator());
+    EXPECT_EQ(printouts, 2);
+
+    settings.limit = 0;  // no limit
+    Printer unlimited(settings);
+    for (int i = 0; i < kDefaultPrinterLimit + 5; ++i) ASSERT_TRUE(unlimited.Print(kJob)) << i;
+    EXPECT_FALSE(unlimited.LimitReached());
+}
+
 TEST(PrinterFile, AFileThatCannotBeWrittenIsNotReady) {
     testing::TempDir dir;
     // A folder in place of the file, and a device that refuses every write.

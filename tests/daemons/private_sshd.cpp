@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -46,7 +47,8 @@ bool NamespacesAllowed() {
 }
 
 // Run as root in its own mount namespace: a fresh /run with the privilege separation
-// folder, and the login records bound to the run's own files.
+// folder, the login records bound to the run's own files, and the account files with the
+// visitor's account in them bound over the system's where the run made them.
 constexpr const char* kNamespaceScript =
     "set -e\n"
     "mount -t tmpfs -o mode=0755 tmpfs /run\n"
@@ -57,7 +59,43 @@ constexpr const char* kNamespaceScript =
     "    mount --bind \"$KESTRAVON_SSHD_DIR/$record\" /var/log/$record\n"
     "  fi\n"
     "done\n"
+    "for accounts in passwd group shadow; do\n"
+    "  if [ -e \"$KESTRAVON_SSHD_DIR/accounts/$accounts\" ]; then\n"
+    "    mount --bind \"$KESTRAVON_SSHD_DIR/accounts/$accounts\" /etc/$accounts\n"
+    "  fi\n"
+    "done\n"
     "exec \"$@\"\n";
+
+// The README's account name, unless the system has an account of that name already.
+std::string VisitorAccountName() {
+    return getpwnam("catalog") == nullptr ? "catalog" : "kestravon-catalog";
+}
+
+// A system account's id that neither a user nor a group of the system has (useradd
+// --system takes them from 999 down).
+std::optional<uid_t> FreeSystemId() {
+    for (uid_t id = 999; id >= 900; --id) {
+        if (getpwuid(id) == nullptr && getgrgid(static_cast<gid_t>(id)) == nullptr) return id;
+    }
+    return std::nullopt;
+}
+
+// Whether the account can run the program, read the catalog and write into the inbox: a
+// build in a folder only root may enter cannot be served to it.
+bool AccountReaches(uid_t id, const SshdSetup& setup) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const gid_t group = static_cast<gid_t>(id);
+        const bool reaches = setgroups(0, nullptr) == 0 && setgid(group) == 0 && setuid(id) == 0 &&
+                             access(setup.program.c_str(), X_OK) == 0 &&
+                             access((setup.catalog / "ts.mnu").c_str(), R_OK) == 0 &&
+                             access(setup.inbox.c_str(), W_OK | X_OK) == 0;
+        _exit(reaches ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -90,24 +128,57 @@ std::string FillInSnippet(std::string text, const SnippetPlaces& places) {
     return text;
 }
 
-PrivateSshd::PrivateSshd(SshdSetup setup) : dir_("kestravon-sshd-", "/tmp"), user_(CurrentUser()) {
-    chmod(Dir().c_str(), 0700);  // the run's keys are in it
+bool PrivateSshd::AccountsCanBeMade() { return getuid() == 0 && NamespacesAllowed(); }
+
+bool PrivateSshd::MakeVisitorAccount(const SshdSetup& setup) {
+    if (!AccountsCanBeMade()) return false;
+    const auto id = FreeSystemId();
+    if (!id) return false;
+    const std::string name = VisitorAccountName();
+    const std::string number = std::to_string(*id);
+    const auto home = Dir() / "home";  // root's and empty, as /var/lib/kestravon
+    std::filesystem::create_directory(home);
+    chmod(home.c_str(), 0755);
+    // The inbox as the README makes it: the account's, set-group-ID, for it and its group.
+    if (chown(setup.inbox.c_str(), *id, static_cast<gid_t>(*id)) != 0 ||
+        chmod(setup.inbox.c_str(), 02770) != 0 || !AccountReaches(*id, setup)) {
+        return false;
+    }
+    const auto accounts = Dir() / "accounts";
+    WriteText(accounts / "passwd", ReadFileText("/etc/passwd") + name + ":x:" + number + ":" +
+                                       number + "::" + home.string() + ":/bin/sh\n");
+    WriteText(accounts / "group", ReadFileText("/etc/group") + name + ":x:" + number + ":\n");
+    WriteText(accounts / "shadow", ReadFileText("/etc/shadow") + name + ":*:20000:0:99999:7:::\n");
+    chmod((accounts / "shadow").c_str(), 0640);
+    user_ = name;
+    visitorUid_ = *id;
+    return true;
+}
+
+PrivateSshd::PrivateSshd(SshdSetup setup)
+    : dir_("kestravon-sshd-", "/tmp"), user_(CurrentUser()), visitorUid_(getuid()) {
+    ownAccount_ = MakeVisitorAccount(setup);
+    // The run's private keys are in it; sshd reads the key file as the visitor.
+    chmod(Dir().c_str(), ownAccount_ ? 0711 : 0700);
     MakeKey(Dir() / "host_key");
     MakeKey(Dir() / "visitor_key");
     WriteText(Dir() / "authorized_keys", (setup.keyOptions.empty() ? "" : setup.keyOptions + " ") +
                                              ReadFileText(Dir() / "visitor_key.pub"));
+    chmod((Dir() / "authorized_keys").c_str(), 0644);
     // The snippet reads the `current` release of a folder of releases: here one of the
     // run's own, whose `current` leads to the catalog served.
     const auto releases = Dir() / "catalog";
     std::filesystem::create_directories(releases);
     std::filesystem::create_directory_symlink(std::filesystem::absolute(setup.catalog),
                                               releases / "current");
+    const SnippetPlaces places{user_, setup.program, releases, setup.inbox,
+                               Dir() / "authorized_keys"};
     WriteText(Dir() / "sshd_config.d" / "kestravon.conf",
-              FillInSnippet(ReadFileText(ShippedSnippet()),
-                            SnippetPlaces{user_, setup.program, releases, setup.inbox,
-                                          Dir() / "authorized_keys"}));
+              FillInSnippet(ReadFileText(ShippedSnippet()), places));
     WriteText(Dir() / "sshd_config.d" / "00-before.conf",
-              "Match User " + user_ + "\n    SetEnv SHLVL=1\n" + setup.beforeSnippet);
+              FillInSnippet((ownAccount_ ? "" : "Match User " + user_ + "\n    SetEnv SHLVL=1\n") +
+                                setup.beforeSnippet,
+                            places));
     port_ = FreeLoopbackPort();
     // Debian's main file: the drop-in folder first, then its own lines. StrictModes is
     // off because the key file lies under /tmp (whatever TMPDIR says), which everyone may

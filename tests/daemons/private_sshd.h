@@ -1,13 +1,19 @@
 #pragma once
 // An sshd of the test's own: the catalog's snippet as it is shipped, its places filled in,
 // included from a main configuration like Debian's, on 127.0.0.1 at a free port, with a
-// host key and a visitor's key made for the run in a temporary directory. The visitor is
-// the user running the test (tests cannot make accounts), so the Match block names that
-// user; the key file lies in the temporary directory. That user's login shell runs the
-// snippet's ForceCommand; Debian's bash, run by sshd, reads ~/.bashrc first (which may print,
-// or take a good part of a second), so a drop-in read before the snippet sets SHLVL=1 for
-// the visitor, which bash takes for a shell started from another and reads nothing. The
-// account the README describes has /bin/sh, which reads nothing anyway.
+// host key and a visitor's key made for the run in a temporary directory.
+//
+// The visitor is, where the test can make one, an account as the README sets it up: a
+// system account `catalog` with /bin/sh for its shell, a home folder root's and empty, no
+// password (`*`, as sshd's UsePAM no wants it), that owns the inbox and nothing else. Run as
+// root, sshd runs in a mount namespace of its own (below), and there the account is added
+// to copies of /etc/passwd, /etc/group and /etc/shadow bound over the system's; nothing of
+// the system's own files changes. Where that cannot be (an ordinary user, no namespaces,
+// or a build the account could not reach), the visitor is the user running the test and
+// the Match block names that user; that user's login shell runs the ForceCommand, and
+// Debian's bash, run by sshd, reads ~/.bashrc first (which may print, or take a good part
+// of a second), so a drop-in read before the snippet sets SHLVL=1 for the visitor, which
+// bash takes for a shell started from another and reads nothing.
 //
 // Run as root, sshd wants its privilege separation folder /run/sshd, which only a running
 // system sshd has, and writes every login into the system's records. So as root it runs in
@@ -52,7 +58,8 @@ struct SshdSetup {
     // Options in front of the visitor's key in the key file (restrict,pty).
     std::string keyOptions;
     // A drop-in file read before the snippet: a Match block there wins over the snippet's
-    // own values (sshd keeps the first value it finds).
+    // own values (sshd keeps the first value it finds). @KESTRAVON_VISITOR@ stands for the
+    // visitor's name.
     std::string beforeSnippet;
 };
 
@@ -65,7 +72,14 @@ class PrivateSshd {
 
     int Port() const { return port_; }
     const std::filesystem::path& Dir() const { return dir_.Path(); }
+    // The visitor's account name.
     const std::string& User() const { return user_; }
+    uid_t VisitorUid() const { return visitorUid_; }
+    // Whether the visitor is an account of the run's own, as the README makes it (and not
+    // the user running the test).
+    bool VisitorHasItsOwnAccount() const { return ownAccount_; }
+    // Whether this process can make such an account (root, with mount namespaces).
+    static bool AccountsCanBeMade();
     pid_t ListenerPid() const { return listener_->Pid(); }
 
     // ssh's options that make it talk to this daemon alone, with the run's key: no user
@@ -105,12 +119,16 @@ class PrivateSshd {
 
   private:
     std::vector<std::string> SshdCommand(const std::vector<std::string>& arguments) const;
+    // Makes the visitor's account for sshd's namespace, where it can; false otherwise.
+    bool MakeVisitorAccount(const SshdSetup& setup);
     void StartListener();
     void RememberConnections();
 
     // First, so that it goes after the listener, also when the constructor throws.
     testing::TempDir dir_;
     std::string user_;
+    bool ownAccount_ = false;
+    uid_t visitorUid_ = 0;
     int port_ = 0;
     std::unique_ptr<SpawnedProcess> listener_;
     // Per-connection processes of earlier listeners: pid and start time (against reuse).

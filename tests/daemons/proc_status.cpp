@@ -33,7 +33,7 @@ std::vector<pid_t> RunningWithEntry(const std::string& executable, Matches match
     return out;
 }
 
-long FieldKib(const std::string& path, const std::string& field) {
+long FieldNumber(const std::string& path, const std::string& field) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with(field + ":"))
@@ -70,10 +70,19 @@ std::optional<ProcStat> ReadProcStat(pid_t pid) {
 }
 
 long StatusKib(pid_t pid, const std::string& field) {
-    return FieldKib(ProcPath(pid, "status"), field);
+    return FieldNumber(ProcPath(pid, "status"), field);
 }
 
-long ProportionalKib(pid_t pid) { return FieldKib(ProcPath(pid, "smaps_rollup"), "Pss"); }
+std::optional<uid_t> OwnerOf(pid_t pid) {
+    if (!ReadProcStat(pid)) return std::nullopt;
+    return static_cast<uid_t>(FieldNumber(ProcPath(pid, "status"), "Uid"));
+}
+
+int ThreadsOf(pid_t pid) {
+    return static_cast<int>(FieldNumber(ProcPath(pid, "status"), "Threads"));
+}
+
+long ProportionalKib(pid_t pid) { return FieldNumber(ProcPath(pid, "smaps_rollup"), "Pss"); }
 
 std::vector<std::string> EnvironmentOf(pid_t pid) {
     const std::string text = testing::ReadFileText(ProcPath(pid, "environ"));

@@ -24,6 +24,10 @@ struct ProcStat {
 std::optional<ProcStat> ReadProcStat(pid_t pid);
 // A field of /proc/PID/status such as VmHWM, in kB; 0 when there is none.
 long StatusKib(pid_t pid, const std::string& field);
+// The process's real user id; nothing when it is gone.
+std::optional<uid_t> OwnerOf(pid_t pid);
+// The process's threads now running (its own among them); 0 when it is gone.
+int ThreadsOf(pid_t pid);
 // The proportional set size (the process's share of the pages it has), in kB.
 long ProportionalKib(pid_t pid);
 // The process's environment, one NAME=VALUE a string.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/daemons/proc_status.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/vterm_pty.h"
 #include "tests/support/catalog_picture.h"
@@ -119,6 +120,34 @@ TEST(ProgramTerminal, ALateLongAnswerToTheStartUpQueryLeavesThePictureStanding) 
     EXPECT_FALSE(Showing(*terminal, "NOTICE"));
     terminal->Character('x');
     EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "NOTICE"); }));
+}
+
+// One program serves one visitor among many on a machine: it draws the picture on its own
+// thread, where the picture library would otherwise start a pool as large as the machine's
+// cores (which then lingers for seconds), in block characters and at full resolution alike.
+TEST(ProgramTerminal, ThePictureIsDrawnWithoutThreadsOfItsOwn) {
+    for (const bool sixel : {false, true}) {
+        SCOPED_TRACE(sixel ? "sixel" : "block characters");
+        auto terminal = StartProgram(kBinary / "catalog");
+        if (sixel) {
+            // libvterm draws no sixel: answer the device attributes as a sixel terminal would.
+            terminal->Intercept([](std::string& bytes) -> std::string {
+                const auto at = bytes.find("\x1b[c");
+                if (at == std::string::npos) return "";
+                bytes.erase(at, 3);
+                return "\x1b[6;20;10t\x1b[?62;4;22c";
+            });
+        }
+        ASSERT_TRUE(terminal->WaitFor([&] {
+            return sixel ? terminal->Written().find("\x1bP0;1;0q") != std::string::npos
+                         : testing::PictureShown(*terminal);
+        })) << terminal->Written().size()
+            << " bytes written, no picture";
+        EXPECT_EQ(daemons::ThreadsOf(terminal->Pid()), 1);
+        terminal->Character('x');
+        ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "NOTICE"); }));
+        EXPECT_EQ(daemons::ThreadsOf(terminal->Pid()), 1);
+    }
 }
 
 TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {

@@ -62,13 +62,24 @@ class ProgramFinder {
     std::set<pid_t> seen_;
 };
 
-// Programs whose sshd ended first come to us (the subreaper) when they end: reaped here.
-// Only programs: the driver's own children (clients, daemons) are waited for by their owners.
-void ReapOrphanedPrograms() {
+// What sshd leaves behind comes to us (the subreaper) when it ends, to be reaped here: a
+// program whose sshd ended first, and the session process of sshd that its monitor
+// did not wait for (as the catalog account's is not). Each is reaped with the CPU seconds
+// it used (its own and those of the children it waited for, a session process's program
+// among them), which then are in no sshd's times. Only those: the listener and the
+// driver's own children (clients, daemons) are waited for by their owners.
+void ReapOrphans(pid_t listener, std::map<pid_t, double>& cpuOfReaped) {
     for (pid_t pid : daemons::AllProcesses()) {
         const auto stat = daemons::ReadProcStat(pid);
-        if (stat && stat->parent == getpid() && stat->state == 'Z' && stat->name == "kestravon") {
-            waitpid(pid, nullptr, WNOHANG);
+        if (!stat || stat->parent != getpid() || stat->state != 'Z' || pid == listener ||
+            (stat->name != "kestravon" && stat->name != "sshd")) {
+            continue;
+        }
+        rusage usage{};
+        if (wait4(pid, nullptr, WNOHANG, &usage) == pid) {
+            cpuOfReaped[pid] =
+                static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         }
     }
 }
@@ -188,6 +199,7 @@ RoundResult RunRound(const RoundSettings& settings) {
     std::string restartFailure;  // written by the restarting thread before it clears `restarting`
     std::set<int> startedBeforeRestart;
     std::map<int, std::pair<pid_t, Clock::time_point>> dying;  // killed visitor -> its program
+    std::map<pid_t, double> cpuOfReaped;  // programs reaped here: their CPU seconds
     auto lastScan = start - std::chrono::seconds(1);
 
     for (;;) {
@@ -270,12 +282,17 @@ RoundResult RunRound(const RoundSettings& settings) {
             if (someUnknown) {
                 for (const auto& [tag, pid] : finder.Scan()) {
                     for (auto& v : visitors) {
-                        if (v->Tag() == tag) v->SetProgram(pid);
+                        if (v->Tag() == tag) {
+                            v->SetProgram(pid,
+                                          daemons::AncestorsNamed(pid, "sshd", sshd.ListenerPid()));
+                        }
                     }
                 }
             }
-            if (!restarting) sshd.ReapFormerConnections();
-            ReapOrphanedPrograms();
+            if (!restarting) {
+                sshd.ReapFormerConnections();
+                ReapOrphans(sshd.ListenerPid(), cpuOfReaped);
+            }
         }
         // Killed visitors: their programs must end.
         for (auto it = dying.begin(); it != dying.end();) {
@@ -337,12 +354,25 @@ RoundResult RunRound(const RoundSettings& settings) {
     }
     // What is left of the round a moment later: programs, and connections still held.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const int onLastListener =
-        restarted ? settings.sessions - (settings.sessions + 1) / 2 : settings.sessions;
+    ReapOrphans(sshd.ListenerPid(), cpuOfReaped);
+    const int firstOnLastListener = restarted ? (settings.sessions + 1) / 2 : 0;
+    const int onLastListener = settings.sessions - firstOnLastListener;
     if (const auto listener = daemons::ReadProcStat(sshd.ListenerPid());
         listener && onLastListener > 0) {
+        // Besides the listener's times, those of its sessions' processes that sshd left to
+        // us.
+        double leftToUs = 0;
+        for (const auto& visitor : visitors) {
+            if (visitor->Index() < firstOnLastListener || !visitor->Program()) continue;
+            std::vector<pid_t> session = visitor->SshdProcesses();
+            session.push_back(*visitor->Program());
+            for (pid_t pid : session) {
+                if (const auto reaped = cpuOfReaped.find(pid); reaped != cpuOfReaped.end())
+                    leftToUs += reaped->second;
+            }
+        }
         result.serverCpuSecondsPerVisitor =
-            (listener->cpuSeconds + listener->childrenCpuSeconds) / onLastListener;
+            (listener->cpuSeconds + listener->childrenCpuSeconds + leftToUs) / onLastListener;
     }
     for (pid_t pid : finder.Running()) {
         result.leftovers.push_back("program " + std::to_string(pid));
@@ -352,7 +382,7 @@ RoundResult RunRound(const RoundSettings& settings) {
     }
     CheckInbox(inbox.Path(), settings, visitors, result);
     sshd.ReapFormerConnections();
-    ReapOrphanedPrograms();
+    ReapOrphans(sshd.ListenerPid(), cpuOfReaped);
     return result;
 }
 

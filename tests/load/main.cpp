@@ -1,10 +1,13 @@
 // kestravon-loadtest: many visitors at once through real ssh -tt clients, against an sshd
 // with the shipped snippet, each taking the scripted tour; faults on the way; a table of
 // the figures against one visitor alone. Exit status 0 when every check held (and, with
-// --goal=X, the 99th percentile at the largest round was within X times one alone's).
+// --goal=X, the 99th percentile at the largest round was within X times one alone's; with
+// --cpu-goal=Y, the program's CPU per visitor within Y times one alone's). With
+// --readme=FILE, a run that held writes its report into FILE's marked block.
 //
 //   kestravon-loadtest [--sessions=100,200] [--think-ms=200] [--ramp-ms=25]
-//                      [--kill-share=0.1] [--no-restart] [--goal=3]
+//                      [--kill-share=0.1] [--no-restart] [--goal=3] [--cpu-goal=1.5]
+//                      [--readme=README.md]
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +31,9 @@ struct Options {
     int rampPerVisitorMs = 25;
     double killShare = 0.1;
     bool restart = true;
-    double goal = 0;  // 0: reported, not required
+    double goal = 0;     // 0: reported, not required
+    double cpuGoal = 0;  // the same
+    std::string readme;  // the file whose marked block takes the report
 };
 
 using kestravon::testing::OptionValue;
@@ -51,6 +56,10 @@ Options Parse(int argc, char** argv) {
             options.killShare = std::stod(value);
         } else if (OptionValue(argument, "--goal", value)) {
             options.goal = std::stod(value);
+        } else if (ValueOf(argument, "--cpu-goal", value)) {
+            options.cpuGoal = std::stod(value);
+        } else if (ValueOf(argument, "--readme", value)) {
+            options.readme = value;
         } else if (argument == "--no-restart") {
             options.restart = false;
         } else {
@@ -73,10 +82,21 @@ RoundSettings SettingsFor(const Options& options, int sessions) {
     return settings;
 }
 
+// A goal line of the report: what is compared, the ratio and whether it is within goal.
+std::string GoalLine(const std::string& what, double ratio, double goal, bool& held) {
+    std::ostringstream line;
+    line.precision(2);
+    line << std::fixed << "Goal: " << what << " within " << goal
+         << "x of one alone: " << (ratio <= goal ? "met" : "not met") << " (" << ratio << "x)\n";
+    if (ratio > goal) held = false;
+    return line.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
+    const std::string loadAtStart = LoadAverage();
     std::vector<RoundResult> rounds;
     bool held = true;
     // One visitor alone first: its latencies are the yardstick and its printout the
@@ -110,16 +130,36 @@ int main(int argc, char** argv) {
             held = false;
         }
     }
-    std::cout << ReportTable(rounds, options.thinkMs, options.rampPerVisitorMs);
+    std::string report =
+        ReportTable(rounds, options.thinkMs, options.rampPerVisitorMs, loadAtStart);
+    if (rounds.size() > 1 && (options.goal > 0 || options.cpuGoal > 0)) report += "\n";
+    const RoundResult& alone = rounds.front();
+    const RoundResult& most = rounds.back();
+    const std::string atMost = " at " + std::to_string(most.sessions) + " visitors";
     if (options.goal > 0 && rounds.size() > 1) {
-        const double alone = Percentile(rounds.front().latencies, 0.99);
-        const double most = Percentile(rounds.back().latencies, 0.99);
-        const double ratio = alone > 0 ? most / alone : 0;
-        std::cout << "\nGoal: the 99th percentile at " << rounds.back().sessions
-                  << " visitors within " << options.goal
-                  << "x of one alone: " << (ratio <= options.goal ? "met" : "not met") << " ("
-                  << ratio << "x)\n";
-        if (ratio > options.goal) held = false;
+        const double base = Percentile(alone.latencies, 0.99);
+        report +=
+            GoalLine("the 99th percentile" + atMost,
+                     base > 0 ? Percentile(most.latencies, 0.99) / base : 0, options.goal, held);
+    }
+    if (options.cpuGoal > 0 && rounds.size() > 1) {
+        const double base = ProgramCpuPerVisitor(alone);
+        report += GoalLine("the program's CPU per visitor" + atMost,
+                           base > 0 ? ProgramCpuPerVisitor(most) / base : 0, options.cpuGoal, held);
+    }
+    std::cout << report;
+    if (!options.readme.empty()) {
+        std::string problem;
+        if (!held) {
+            std::fprintf(stderr, "kestravon-loadtest: %s left as it was: a check failed\n",
+                         options.readme.c_str());
+        } else if (!ReplaceMarkedBlock(options.readme, report, &problem)) {
+            std::fprintf(stderr, "kestravon-loadtest: %s\n", problem.c_str());
+            held = false;
+        } else {
+            std::fprintf(stderr, "kestravon-loadtest: the table written into %s\n",
+                         options.readme.c_str());
+        }
     }
     return held ? 0 : 1;
 }

@@ -39,6 +39,8 @@ double Mean(const std::vector<double>& values) {
 
 std::string Mib(double kib) { return Format("%.1f MiB", kib / 1024); }
 
+}  // namespace
+
 std::string LoadAverage() {
     std::ifstream in("/proc/loadavg");
     double one = 0, five = 0, fifteen = 0;
@@ -48,7 +50,36 @@ std::string LoadAverage() {
     return text;
 }
 
-}  // namespace
+double ProgramCpuPerVisitor(const RoundResult& round) {
+    return Mean(ValuesOf(round.farEnds, [](const FarEnd& f) { return f.programCpuSeconds; }));
+}
+
+bool ReplaceMarkedBlock(const std::string& path, const std::string& report, std::string* problem) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *problem = path + " cannot be read";
+        return false;
+    }
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
+    const auto start = text.find(kReadmeBlockStart);
+    const auto end = start == std::string::npos ? start : text.find(kReadmeBlockEnd, start);
+    if (end == std::string::npos) {
+        *problem = path + " has no block between \"" + std::string(kReadmeBlockStart) +
+                   "\" and \"" + std::string(kReadmeBlockEnd) + "\"";
+        return false;
+    }
+    const auto from = start + std::string(kReadmeBlockStart).size();
+    text.replace(from, end - from, "\n" + report + (report.ends_with("\n") ? "" : "\n"));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        *problem = path + " cannot be written";
+        return false;
+    }
+    return true;
+}
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
@@ -86,11 +117,13 @@ std::vector<std::string> RoundProblems(const RoundResult& round) {
     return problems;
 }
 
-std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int rampPerVisitorMs) {
+std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int rampPerVisitorMs,
+                        const std::string& loadAtStart) {
     std::ostringstream out;
-    out << "Load test on " << std::thread::hardware_concurrency() << " cores, load average "
+    out << "`make loadtest` on " << std::thread::hardware_concurrency()
+        << " cores, load average (1, 5, 15 minutes) " << loadAtStart << " at the start and "
         << LoadAverage() << " at the end; a pause of " << thinkMs / 2 << "-" << thinkMs * 3 / 2
-        << " ms before each key, a visitor started every " << rampPerVisitorMs << " ms.\n\n";
+        << " ms before each key, a visitor started every " << rampPerVisitorMs << " ms:\n\n";
     out << "| figure |";
     for (const auto& round : rounds) {
         out << " "
@@ -163,10 +196,13 @@ std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int
                Mib(Percentile(
                    ValuesOf(r.farEnds, [](const FarEnd& f) { return f.sshdResidentKib; }), 0.5));
     });
+    row("program's threads, most seen at a key, median / largest", [](const RoundResult& r) {
+        const auto threads = ValuesOf(r.farEnds, [](const FarEnd& f) { return f.programThreads; });
+        return Format("%.0f", Percentile(threads, 0.5)) + " / " +
+               Format("%.0f", Percentile(threads, 1.0));
+    });
     row("CPU seconds per visitor: program + sshd", [](const RoundResult& r) {
-        return Format("%.3f", Mean(ValuesOf(r.farEnds,
-                                            [](const FarEnd& f) { return f.programCpuSeconds; }))) +
-               " + " +
+        return Format("%.3f", ProgramCpuPerVisitor(r)) + " + " +
                Format("%.3f",
                       Mean(ValuesOf(r.farEnds, [](const FarEnd& f) { return f.sshdCpuSeconds; })));
     });

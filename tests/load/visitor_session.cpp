@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+
 #include "tests/daemons/proc_status.h"
 #include "tests/support/catalog_picture.h"
 
@@ -116,6 +118,7 @@ void VisitorSession::Tick(Clock::time_point now) {
     }
     if (state_ != State::kThinking || now < nextKeyAt_) return;
     const TourStep& step = tour_[step_];
+    if (program_) mostThreads_ = std::max(mostThreads_, daemons::ThreadsOf(*program_));
     if (step.sampleHere) SampleFarEnd();
     writtenAtSend_ = terminal_->Written().size();
     if (!step.quits && ChangeComplete()) {
@@ -139,6 +142,7 @@ void VisitorSession::SampleFarEnd() {
     far.programPeakKib = daemons::StatusKib(program, "VmHWM");
     far.programShareKib = daemons::ProportionalKib(program);
     if (const auto stat = daemons::ReadProcStat(program)) far.programCpuSeconds = stat->cpuSeconds;
+    far.programThreads = mostThreads_;
     for (pid_t sshd : daemons::AncestorsNamed(program, "sshd", listener_)) {
         far.sshdShareKib += daemons::ProportionalKib(sshd);
         far.sshdResidentKib += daemons::StatusKib(sshd, "VmRSS");

@@ -25,6 +25,7 @@ struct FarEnd {
     long programPeakKib = 0;   // VmHWM
     long programShareKib = 0;  // Pss
     double programCpuSeconds = 0;
+    int programThreads = 0;    // the most seen at any key of the tour
     long sshdShareKib = 0;     // the connection's sshd processes, Pss summed
     long sshdResidentKib = 0;  // and VmRSS summed
     double sshdCpuSeconds = 0;
@@ -60,9 +61,13 @@ class VisitorSession {
     void ReadAndAdvance(Clock::time_point now);
     // Sends the next key once its pause is over; fails a step that waited too long.
     void Tick(Clock::time_point now);
-    // The program's id at the far end, found by the driver.
-    void SetProgram(pid_t pid) { program_ = pid; }
+    // The program's id at the far end, found by the driver, and its sshd processes then.
+    void SetProgram(pid_t pid, std::vector<pid_t> sshdProcesses) {
+        program_ = pid;
+        sshdProcesses_ = std::move(sshdProcesses);
+    }
     std::optional<pid_t> Program() const { return program_; }
+    const std::vector<pid_t>& SshdProcesses() const { return sshdProcesses_; }
     void SetListener(pid_t pid) { listener_ = pid; }
 
     // Kills the client outright once the key of this step has been sent.
@@ -109,11 +114,13 @@ class VisitorSession {
     std::optional<std::size_t> killAt_;
     std::optional<Clock::time_point> killedAt_;
     std::optional<pid_t> program_;
+    std::vector<pid_t> sshdProcesses_;
     pid_t listener_ = 0;
     std::vector<double> latencies_;
     std::optional<double> connectMs_;
     std::optional<double> tourSeconds_;
     std::optional<FarEnd> farEnd_;
+    int mostThreads_ = 0;  // the program's, looked at as each key is sent
     bool reaped_ = false;
 };
 

@@ -218,6 +218,23 @@ TEST(PrintForm, APrinterFileInAMissingFolderIsNotReadyAndGivingUpPrintsNothing) 
     EXPECT_FALSE(std::filesystem::exists("/nonexistent-kestravon"));
 }
 
+// The run's last printout allowed, then Print once more: a message box says why nothing
+// is printed, with no printing notice and no offer to try again, and the form menu is back.
+TEST(PrintForm, PastTheLimitAMessageSaysSoAndNothingIsPrinted) {
+    testing::TempDir dir;
+    auto settings = testing::PrinterFile(dir.Path() / "out.prn");
+    settings.limit = 2;
+    FormHarness limited(false, settings);
+    ASSERT_TRUE(WithTemplate(limited).RunForm("<Esc><Enter><Enter><Enter>x<End><Enter>"));
+    const std::string one = kHead + "A:   B:   C:   D:   E:  \r\n" +
+                            "F:   G:   H:   I:   ZIP:       \r\n" + kOfficeUse + kEnd;
+    EXPECT_EQ(testing::ReadFileText(dir.Path() / "out.prn"), one + one);
+    EXPECT_EQ(limited.Appearances("Help 15"), 2);
+    EXPECT_EQ(limited.Appearances("as many as one session may print"), 1);
+    EXPECT_TRUE(limited.Shown("This session has printed 2 forms"));
+    EXPECT_EQ(limited.Appearances("Printer Not Ready"), 0);
+}
+
 TEST(PrintForm, ACommandThatFailsOnceIsRetriedWithTheWholeJobAndEditingResumes) {
     testing::TempDir dir;
     const auto out = dir.Path() / "out.prn";

@@ -21,8 +21,14 @@ struct Drop {
     std::function<void(RemoteCatalog&, const std::vector<pid_t>& serverSide)> cut;
 };
 
+// In the README's setup: the catalog account with /bin/sh, the shipped snippet and its
+// exec (where the test can make the account; see tests/daemons/private_sshd.h).
 TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) {
     CatalogServer server;
+    if (daemons::PrivateSshd::AccountsCanBeMade()) {
+        ASSERT_TRUE(server.sshd.VisitorHasItsOwnAccount())
+            << "the README's account could not be made (is the build out of its reach?)";
+    }
     const std::vector<Drop> drops{
         {"the client killed", [](RemoteCatalog& v, auto&) { kill(v.Terminal().Pid(), SIGKILL); }},
         {"the client's terminal hung up",
@@ -38,6 +44,8 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
         ASSERT_TRUE(visitor.ToTheMenuBar());
         const auto program = visitor.Program();
         ASSERT_TRUE(program);
+        EXPECT_EQ(daemons::OwnerOf(*program), server.sshd.VisitorUid());
+        // The program's parent is sshd: exec left no shell waiting between them.
         const auto serverSide =
             daemons::AncestorsNamed(*program, "sshd", server.sshd.ListenerPid());
         ASSERT_FALSE(serverSide.empty());
@@ -55,8 +63,9 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
 TEST(DroppedConnection, ANetworkGoneSilentEndsTheSessionWhenSshdGivesUpOnIt) {
     // The snippet waits four rounds of 15 s for an answer; this test asks every second and
     // gives up after two, through a drop-in read before the snippet.
-    CatalogServer server({}, "Match User " + daemons::CurrentUser() +
-                                 "\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
+    CatalogServer server(
+        {},
+        "Match User @KESTRAVON_VISITOR@\n    ClientAliveInterval 1\n    ClientAliveCountMax 2\n");
     RemoteCatalog visitor(server.sshd);
     ASSERT_TRUE(visitor.ToTheMenuBar());
     const auto program = visitor.Program();
@@ -107,28 +116,35 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
 }
 
 TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
-    // The loss as the program meets it, here without sshd: the terminal hung up under it.
-    // A print command (lp too) runs in a process group of its own, which the hang-up of the
-    // terminal does not reach.
-    testing::TempDir dir;
-    const auto started = dir.Path() / "command";
-    testing::CatalogTerminal catalog(
-        {kProgram.string(), "--catalog=" + kCatalog.string(),
-         "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
-        e2e::TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(catalog.ToTheMenuBar());
-    ASSERT_TRUE(catalog.ToThePrintItem("Ann Example"));
-    catalog.Terminal().Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(
-        catalog.Terminal().WaitFor([&] { return !testing::ReadFileText(started).empty(); }));
-    const pid_t command = std::stoi(testing::ReadFileText(started));
-    ASSERT_FALSE(daemons::HasEnded(command));
-    catalog.Terminal().HangUp();
-    const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid(), 5000);
-    ASSERT_TRUE(programEnded);
-    EXPECT_LE(*programEnded, 1000);
-    EXPECT_TRUE(MillisecondsUntilEnded(command, 1000)) << "the print command runs on";
-    if (!daemons::HasEnded(command)) kill(command, SIGKILL);
+    // The loss as the program meets it, here without sshd: the terminal hung up under it,
+    // or the program killed outright. A print command (lp too) runs in a process group of
+    // its own, which the hang-up of the terminal does not reach.
+    const std::vector<std::pair<const char*, std::function<void(testing::CatalogTerminal&)>>> ends{
+        {"the terminal hung up", [](auto& catalog) { catalog.Terminal().HangUp(); }},
+        {"the program killed with SIGKILL",
+         [](auto& catalog) { kill(catalog.Terminal().Pid(), SIGKILL); }}};
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        testing::TempDir dir;
+        const auto started = dir.Path() / "command";
+        testing::CatalogTerminal catalog(
+            {kProgram.string(), "--catalog=" + kCatalog.string(),
+             "--printer-command=echo $$ > " + started.string() + "; exec sleep 30"},
+            e2e::TerminalEnvironment("xterm-256color"));
+        ASSERT_TRUE(catalog.ToTheMenuBar());
+        ASSERT_TRUE(catalog.ToThePrintItem("Ann Example"));
+        catalog.Terminal().Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(
+            catalog.Terminal().WaitFor([&] { return !testing::ReadFileText(started).empty(); }));
+        const pid_t command = std::stoi(testing::ReadFileText(started));
+        ASSERT_FALSE(daemons::HasEnded(command));
+        end(catalog);
+        const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid(), 5000);
+        ASSERT_TRUE(programEnded);
+        EXPECT_LE(*programEnded, 1000);
+        EXPECT_TRUE(MillisecondsUntilEnded(command, 1000)) << "the print command runs on";
+        if (!daemons::HasEnded(command)) kill(command, SIGKILL);
+    }
 }
 
 }  // namespace

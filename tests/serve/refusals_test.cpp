@@ -171,6 +171,29 @@ TEST_F(Forwarding, ARemoteForwardIsRefused) {
     EXPECT_FALSE(daemons::AcceptsConnections(remote));
 }
 
+// ssh -N logs in and opens nothing: the connection would hold a place of sshd's for ever.
+// The snippet closes it once it has gone unused for a while (here 2 s, through a drop-in
+// read before the snippet); a session is not cut by it.
+TEST(Refusals, AConnectionThatOpensNoSessionIsClosedAndASessionIsNot) {
+    CatalogServer server({}, "Match User @KESTRAVON_VISITOR@\n    UnusedConnectionTimeout 2\n");
+    RemoteCatalog visitor(server.sshd);
+    ASSERT_TRUE(visitor.ToTheMenuBar());
+    testing::TempDir scratch;
+    const auto started = std::chrono::steady_clock::now();
+    daemons::SpawnedProcess idle(server.sshd.SshCommand({"-N"}), {}, scratch.Path() / "ssh.log");
+    const auto status = idle.WaitForExit(20000);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+    ASSERT_TRUE(status) << "ssh -N still connected after 20 s";
+    EXPECT_GE(waited, 1500) << testing::ReadFileText(scratch.Path() / "ssh.log");
+    EXPECT_NE(server.sshd.Log().find("Accepted publickey"), std::string::npos);
+    // The visitor's session, older than the time-out, goes on.
+    visitor.Terminal().Character('m');
+    visitor.Terminal().Key(VTERM_KEY_ENTER);
+    EXPECT_TRUE(visitor.WaitShowing("Fill in the Form"));
+}
+
 class FileTransfer : public ::testing::Test {
   protected:
     // sftp and scp take ssh's options, and the port as -P.

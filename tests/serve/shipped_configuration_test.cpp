@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/serve/remote_catalog.h"
+#include "tests/support/file_text.h"
 
 namespace kestravon::serve {
 namespace {
@@ -47,6 +49,48 @@ TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOf
         if (line.starts_with("acceptenv ")) accepted.push_back(line);
     }
     EXPECT_EQ(accepted, (std::vector<std::string>{"acceptenv LANG", "acceptenv LC_*"}));
+}
+
+// Every line of the snippet's Match block, as sshd derives the visitor's configuration:
+// none is overridden, misspelt or refused inside Match without a word.
+TEST(ShippedConfiguration, SshdAppliesEveryLineOfTheSnippet) {
+    CatalogServer server;
+    const std::string visitor = server.sshd.EffectiveConfiguration();
+    const std::string snippet =
+        daemons::FillInSnippet(testing::ReadFileText(daemons::ShippedSnippet()),
+                               {server.sshd.User(), kProgram, kCatalog, server.inboxDir.Path(),
+                                server.sshd.Dir() / "authorized_keys"});
+    bool inMatch = false;
+    int checked = 0;
+    for (const auto& line : LinesOf(snippet)) {
+        const auto start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line[start] == '#') continue;
+        std::istringstream words(line.substr(start));
+        std::string keyword;
+        words >> keyword;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        if (keyword == "Match") {
+            inMatch = true;
+            continue;
+        }
+        ASSERT_TRUE(inMatch) << "a line outside the Match block: " << line;
+        for (auto& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // sshd -T lists each variable AcceptEnv names on a line of its own.
+        std::vector<std::string> values{rest};
+        if (keyword == "acceptenv") {
+            values.clear();
+            std::istringstream names(rest);
+            for (std::string name; names >> name;) values.push_back(name);
+        }
+        for (const auto& value : values) {
+            EXPECT_TRUE(HasLine(visitor, keyword + " " + value))
+                << line << "\nsshd -T for the visitor:\n"
+                << visitor;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
 }
 
 TEST(ShippedConfiguration, EveryoneElseKeepsTheMainFilesSettings) {

@@ -30,6 +30,24 @@ TEST(InstalledCatalog, FoundBesideTheProgramsWhateverThePrefix) {
     EXPECT_FALSE(InstalledCatalogDir({}));
 }
 
+// A program run from its build, never installed: the sample catalog the build compiled
+// beside it (build/catalog) is the one to name.
+TEST(InstalledCatalog, ForABuildTheCatalogItCompiledBesideThePrograms) {
+    const testing::TempDir build;
+    const auto catalog = build.Path() / "catalog";
+    std::filesystem::create_directories(catalog);
+    EXPECT_FALSE(InstalledCatalogDir(build.Path() / "kestravon"));
+    std::ofstream(catalog / "ts.mnu") << "menus";
+    EXPECT_EQ(InstalledCatalogDir(build.Path() / "kestravon"), catalog);
+    EXPECT_EQ(InstalledCatalogHint(build.Path() / "kestravon-query", "kestravon-query", "use"),
+              "; the sample catalog is in " + catalog.string() +
+                  ": use kestravon-query --catalog=" + catalog.string());
+    // The real build's programs name the real build's catalog.
+    const std::filesystem::path built = KESTRAVON_BINARY_DIR;
+    EXPECT_EQ(InstalledCatalogDir(built / "kestravon"),
+              std::filesystem::canonical(built / "catalog"));
+}
+
 TEST(InstalledCatalog, TheRunningProgramIsKnown) {
     const auto executable = RunningExecutable();
     EXPECT_EQ(executable.filename(), "shell_tests");
