@@ -193,8 +193,7 @@ void RunLookup(shell::Program& program, std::uint8_t kind) {
     }
     // The files this visit has said are cut short, the index file first.
     shell::CutShortFiles said;
-    const bool cutShort =
-        said.Say(program, index->FileName(), FactsOf(*lookupKind).recordSize);
+    const bool cutShort = said.Say(program, index->FileName(), FactsOf(*lookupKind).recordSize);
     if (index->LookupCount() < 1) {
         // Less than one record: the box that it is cut short has said so.
         if (!cutShort) {

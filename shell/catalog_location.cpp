@@ -30,14 +30,15 @@ std::optional<std::filesystem::path> InstalledCatalogDir(const std::filesystem::
     if (executable.empty()) return std::nullopt;
     // Installed (the `current` release; the release behind it is not named, since the next
     // upgrade removes it), or the build's own sample catalog beside the program built.
-    const std::filesystem::path places[] = {
-        std::filesystem::path(kCatalogFromPrograms) / kCurrentReleaseName, kBuiltCatalogFolder};
-    for (const auto& relative : places) {
-        std::error_code error;
-        const auto dir =
-            std::filesystem::weakly_canonical(executable.parent_path() / relative, error);
-        if (!error && console::CatalogDir(dir).Find(kMenuFileName)) return dir;
+    std::error_code error;
+    const auto installed =
+        std::filesystem::weakly_canonical(executable.parent_path() / kCatalogFromPrograms, error);
+    if (!error && console::CatalogDir(installed / kCurrentReleaseName).Find(kMenuFileName)) {
+        return installed / kCurrentReleaseName;
     }
+    const auto built =
+        std::filesystem::weakly_canonical(executable.parent_path() / kBuiltCatalogFolder, error);
+    if (!error && console::CatalogDir(built).Find(kMenuFileName)) return built;
     return std::nullopt;
 }
 

@@ -56,9 +56,9 @@ Options Parse(int argc, char** argv) {
             options.killShare = std::stod(value);
         } else if (OptionValue(argument, "--goal", value)) {
             options.goal = std::stod(value);
-        } else if (ValueOf(argument, "--cpu-goal", value)) {
+        } else if (OptionValue(argument, "--cpu-goal", value)) {
             options.cpuGoal = std::stod(value);
-        } else if (ValueOf(argument, "--readme", value)) {
+        } else if (OptionValue(argument, "--readme", value)) {
             options.readme = value;
         } else if (argument == "--no-restart") {
             options.restart = false;

@@ -58,8 +58,8 @@ TEST(ShippedConfiguration, SshdAppliesEveryLineOfTheSnippet) {
     const std::string visitor = server.sshd.EffectiveConfiguration();
     const std::string snippet =
         daemons::FillInSnippet(testing::ReadFileText(daemons::ShippedSnippet()),
-                               {server.sshd.User(), kProgram, kCatalog, server.inboxDir.Path(),
-                                server.sshd.Dir() / "authorized_keys"});
+                               {server.sshd.User(), kProgram, server.sshd.Dir() / "catalog",
+                                server.inboxDir.Path(), server.sshd.Dir() / "authorized_keys"});
     bool inMatch = false;
     int checked = 0;
     for (const auto& line : LinesOf(snippet)) {

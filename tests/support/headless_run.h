@@ -28,7 +28,9 @@ inline RunResult RunProgram(console::HeadlessBackend& backend, const std::filesy
     try {
         app::RunCatalog(backend,
                         app::ProgramSetup{std::get<console::CatalogDir>(std::move(held)),
-                                          std::move(arguments), std::move(printer), {}},
+                                          std::move(arguments),
+                                          std::move(printer),
+                                          {}},
                         log);
     } catch (const console::ProgramExit& exit) {
         return RunResult{exit};
