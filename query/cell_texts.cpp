@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "query/commands.h"
-#include "query/result_writer.h"
+#include "query/format_text.h"
 #include "selection/results_list.h"
 #include "shell/counted_string.h"
 
 namespace kestravon::query {
 
-void CellTexts::Kept::Keep(std::string text, Format format) {
-    plain = PlainCell(format, text);
+void CellTexts::Kept::Keep(std::string text) {
     size = text.size();
     if (size <= kBlock) {
         std::memcpy(room.data(), text.data(), size);
@@ -29,7 +28,7 @@ CellTexts::Cell CellTexts::KeptNumber(std::uint64_t key, std::string text) {
         cached.row = row_;
         cached.key = key;
     }
-    kept.Keep(std::move(text), format_);
+    kept.Keep(std::move(text));
     return kept.AsCell();
 }
 
@@ -40,14 +39,15 @@ CellTexts::Cell CellTexts::MadeNumber(const selection::SeriesHeader& header, Rec
 
 CellTexts::Cell CellTexts::MadeNumber(const selection::SeriesHeader& header,
                                       const selection::PartRecord& part, int c, std::uint64_t key) {
-    return KeptNumber(key, selection::ResultCellText(header, part, c));
+    return KeptNumber(key, ShowsDecimals() ? selection::ResultCellText(header, part, c)
+                                           : part.Value(c).ToDecimalText());
 }
 
 CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {
     auto& shown = texts_[c - selection::kNumericColumns];
     shown.used = true;
     shown.cp437.assign(cp437);
-    shown.text.Keep(ShownText(cp437), format_);
+    shown.text.Keep(FieldText(format_, ShownText(cp437)));
     return shown.text.AsCell();
 }
 

@@ -132,8 +132,8 @@ TEST_F(Commands, APartNumberAsSelectListsItIsThatPartOfItsFamily) {
     EXPECT_EQ(part.table.rows[0][2], "20000 Ohms");
     const auto record = Document({"part", "K10P-203-L"})["results"][0];
     EXPECT_EQ(record["family"], "K10P-@-L");
-    EXPECT_EQ(record["column4"], json::parse(R"({"heading": "Resistance", "value": 20000,
-                                                  "unit": "Ohms"})"));
+    EXPECT_EQ(record["values"]["resistance"], json::parse(R"({"heading": "Resistance",
+                                                              "value": 20000, "unit": "Ohms"})"));
     // The carbon series, which select does not offer, is found by its part numbers.
     EXPECT_EQ(Run({"part", "C70H-102"}).table.rows[0][1], "CXLOSGBT");
 
@@ -166,13 +166,13 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
         "grade": "Commercial Grade", "element": "Cermet", "mounting": "Leaded",
         "sealing": "Sealed", "turns": "Single Turn", "size": "Less or = to \u00bc\" Sq.",
         "packaging": "Tube or Bulk Pack", "adjustment": "Top Adjust",
-        "column1": {"heading": "Power", "value": 0.5, "unit": "Watts"},
-        "column2": {"heading": "Turns", "value": 270, "unit": ""},
-        "column3": {"heading": "Temp Coef", "value": 100, "unit": "ppm/\u00b0C"},
-        "column4": {"heading": "Resistance", "unit": "Ohms"},
-        "column5": {"heading": "Tolerance", "value": 10, "unit": "%"},
-        "column6": {"heading": "Pin Style", "text": "In-line", "unit": ""},
-        "column7": {"heading": "Adjuster", "text": "Top", "unit": ""},
+        "values": {
+            "power": {"heading": "Power", "value": 0.5, "unit": "Watts"},
+            "turns": {"heading": "Turns", "value": 270, "unit": ""},
+            "tempco": {"heading": "Temp Coef", "value": 100, "unit": "ppm/\u00b0C"},
+            "tolerance": {"heading": "Tolerance", "value": 10, "unit": "%"},
+            "pin_style": {"heading": "Pin Style", "value": "In-line", "unit": ""},
+            "adjuster": {"heading": "Adjuster", "value": "Top", "unit": ""}},
         "made_in": [1000, 10000, 100000]})json"));
 
     EXPECT_EQ(Document({"cross", "NW64P101"})["results"],
@@ -183,8 +183,12 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
                                "contact": ["Dana Pellegrew", "88 Tidewater Plaza"]}])"));
     EXPECT_EQ(Document({"zip", "200"})["results"],
               json::parse(R"([{"prefix": "200", "office": null, "contact": []}])"));
+    for (const std::vector<std::string_view>& line :
+         {std::vector<std::string_view>{"series"}, {"part", "K"}, {"cross", "N"}, {"zip", "0"}}) {
+        EXPECT_EQ(Document(line)["version"], kDocumentVersion) << line.front();
+    }
 
-    // CSV: one column per field, nested names joined by "_", lists in one cell.
+    // CSV: one column per field, a value under its name alone, lists in one cell.
     const auto csv = Run({"part", "K10P-103-L"}, Format::kCsv);
     const auto records = ReadRfc4180(csv.out);
     ASSERT_TRUE(records) << csv.out;
@@ -192,20 +196,38 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
     const auto& header = (*records)[0];
     const auto& row = (*records)[1];
     ASSERT_EQ(header.size(), row.size());
-    std::map<std::string, std::string> cell;
-    for (std::size_t i = 0; i < header.size(); ++i) cell[header[i]] = row[i];
-    EXPECT_EQ(cell.size(), 33u);
-    EXPECT_EQ(cell["part_number"], "K10P-103-L");
-    EXPECT_EQ(cell["column4_value"], "10000");
-    EXPECT_EQ(cell["column6_text"], "In-line");
-    EXPECT_EQ(cell["column3_unit"],
-              "ppm/\xc2\xb0"
-              "C");
-    EXPECT_EQ(cell["made_in"], "10000 20000");
+    EXPECT_EQ(header, (std::vector<std::string>{
+                          "part_number", "family", "series", "grade", "element", "mounting",
+                          "sealing", "turns", "size", "packaging", "adjustment", "power",
+                          "turns", "tempco", "resistance", "tolerance", "pin_style", "adjuster",
+                          "made_in"}));
+    EXPECT_EQ(row, (std::vector<std::string>{"K10P-103-L", "K10P-@-L", "CCLSSLBT",
+                                             "Commercial Grade", "Cermet", "Leaded", "Sealed",
+                                             "Single Turn", "Less or = to \xc2\xbc\" Sq.",
+                                             "Tube or Bulk Pack", "Top Adjust", "0.5", "270",
+                                             "50", "10000", "10", "In-line", "Top",
+                                             "10000 20000"}));
     const auto zip = ReadRfc4180(Run({"zip", "005"}, Format::kCsv).out);
     ASSERT_TRUE(zip);
     EXPECT_EQ(*zip, (Rows{{"prefix", "office", "contact"},
                           {"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
+    // Families of series with other columns: the columns of all of them, each under its
+    // name, empty where a family's series has none.
+    const auto both = ReadRfc4180(Run({"part", "C70"}, Format::kCsv).out);
+    ASSERT_TRUE(both);
+    ASSERT_EQ(both->size(), 3u);
+    const std::vector<std::string> values((*both)[0].begin() + 11, (*both)[0].end());
+    EXPECT_EQ(values, (std::vector<std::string>{"power", "turns", "tempco", "resistance", "tolerance",
+                                                "pin_style", "adjuster", "nominal_turns",
+                                                "per_reel", "made_in"}));
+    EXPECT_EQ(std::vector<std::string>((*both)[2].begin() + 11, (*both)[2].end()),
+              (std::vector<std::string>{"1", "", "20", "", "5", "PC Pins", "", "22", "50",
+                                        "1000 10000"}));
+    // In JSON each record has the values of its own series.
+    const auto wirewound = Document({"part", "C70W-@"})["results"][0]["values"];
+    EXPECT_EQ(wirewound["nominal_turns"]["value"], 22);
+    EXPECT_EQ(wirewound["per_reel"], json::parse(R"({"heading": "Per Reel", "value": "50",
+                                                       "unit": "pieces"})"));
 }
 
 TEST_F(Commands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
@@ -252,9 +274,10 @@ TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
 
     const auto csv = ReadRfc4180(Run({"select", "--code=MCSSMLTT"}, Format::kCsv).out);
     ASSERT_TRUE(csv);
-    EXPECT_EQ((*csv)[1][6], "In" + tab + "line" + face);
+    EXPECT_EQ((*csv)[0][7], "pin_style");
+    EXPECT_EQ((*csv)[1][7], "In" + tab + "line" + face);
     const auto parts = Document({"select", "--code=MCSSMLTT"})["results"];
-    EXPECT_EQ(parts[0]["Adjuster"], "Top" + cr + lf + "X");
+    EXPECT_EQ(parts[0]["values"]["adjuster"]["value"], "Top" + cr + lf + "X");
 }
 
 // The program itself: exit status, and its CSV and JSON read back by real parsers.

@@ -85,7 +85,7 @@ inline void WriteQueryCatalog(const testing::FixtureCatalog& catalog) {
                              {testing::Family("C70H-@", "30", "1000", {4, 7}, "Horizontal")});
     catalog.WriteRecords("self.ref", std::vector{PartRef("C70H-@", 4, 1), PartRef("K10P-@", 1, 1),
                                                  PartRef("K10P-@-L", 1, 2), PartRef("M44-@", 2, 1),
-                                                 PartRef("M44-@-Z", 2, 9)});
+                                                 PartRef("M44-@-Z", 2, 9), PartRef("C70W-@", 3, 1)});
     catalog.WriteRecords("cross.ref",
                          std::vector{lookup::CrossRefRecord{"K10P-101", "NW64P101", "Nordwell"},
                                      lookup::CrossRefRecord{"M44-502", "\xE6T204", "Teverin"},
