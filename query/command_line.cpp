@@ -270,7 +270,7 @@ std::string GeneralHelp() {
            "  part TEXT              a catalog part or family: TEXT exactly (K10P-103-L or\n"
            "                         K10P-@-L), else every family beginning with it\n"
            "  cross TEXT             competitors' part numbers and their catalog equivalents\n"
-           "  zip DIGITS             the sales office for a ZIP code\n"
+           "  zip ZIP                the sales office for a ZIP code (10115, 10115-1234)\n"
            "\n"
            "Options:\n"
            "  --catalog=DIR          the catalog (default: $KESTRAVON_CATALOG, else the\n"
@@ -345,7 +345,7 @@ std::string CommandHelp(Command command) {
                    "The competitor's part number TEXT, or when there is none, every one that\n"
                    "begins with TEXT; with the competitor and the catalog equivalent.\n";
         case Command::kZip:
-            return "Usage: kestravon-query zip DIGITS [--format=FORMAT]\n"
+            return "Usage: kestravon-query zip ZIP [--format=FORMAT]\n"
                    "\n"
                    "The sales office for a ZIP code: five digits (10115) or five and four\n"
                    "(10115-1234), looked up by its prefix, the first three digits; one to three\n"

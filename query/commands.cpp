@@ -22,7 +22,8 @@ CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_vie
     return CommandResult{
         kExitNothing,
         "kestravon-query: " + shell::FileProblemText(catalog.Root(), fileName, problem),
-        problem == shell::kNotFoundProblem, {}};
+        problem == shell::kNotFoundProblem,
+        {}};
 }
 
 CommandResult SeriesIndexFailure(const console::CatalogDir& catalog) {

@@ -121,8 +121,8 @@ std::vector<std::string> Completions(const std::vector<std::string>& words,
     if (typed.starts_with("--") && equals != std::string::npos) {
         const std::string name = typed.substr(2, equals - 2);
         const std::string value = typed.substr(equals + 1);
-        for (auto& candidate : OptionValues(name, value, console::CatalogDir(catalogDir), words,
-                                            catalogVariable)) {
+        for (auto& candidate :
+             OptionValues(name, value, console::CatalogDir(catalogDir), words, catalogVariable)) {
             AddIfFits(out, typed.substr(0, equals + 1) + candidate, typed);
         }
         return out;

@@ -99,9 +99,10 @@ WidenedRanges WidenedRangesOf(const selection::InquiryForm& form,
         double hi = Rounded(max.ToDouble(), decimals, false);
         if (row.row == kToleranceRow) lo = std::max(lo, 0.0);
         // A range narrower than the decimals: its ends as they are.
-        widened[k] = lo <= hi ? ReportedRange{row.option, Real6::FromDouble(lo),
-                                              Real6::FromDouble(hi), ShownText(header.Heading2(row.column))}
-                              : ReportedRange{row.option, min, max, ShownText(header.Heading2(row.column))};
+        widened[k] =
+            lo <= hi ? ReportedRange{row.option, Real6::FromDouble(lo), Real6::FromDouble(hi),
+                                     ShownText(header.Heading2(row.column))}
+                     : ReportedRange{row.option, min, max, ShownText(header.Heading2(row.column))};
     }
     return widened;
 }

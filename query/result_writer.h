@@ -131,7 +131,7 @@ class ResultWriter {
     std::vector<std::string> jsonNotices_;
     std::vector<std::pair<std::string, std::vector<Record>>> sections_;
     std::size_t records_ = 0;
-    bool started_ = false;      // the output has begun
+    bool started_ = false;  // the output has begun
     bool nothingFound_ = false;
     std::string scratch_;  // room for a line being made
 

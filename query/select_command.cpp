@@ -74,30 +74,62 @@ Record SeriesRecordOf(const PlannedSeries& series, const SeriesOutcome& outcome)
     return record;
 }
 
+// The series' search as the screens run it, from the form of the plan; the failure when
+// its data file cannot be read.
+std::optional<CommandResult> Search(const console::CatalogDir& catalog, PlannedSeries& series,
+                                    SeriesSearch& run) {
+    run.form = series.form;
+    auto found =
+        selection::FindFamilies(*series.file, run.form, [&](double) { run.wasWidened = true; });
+    series.file.reset();
+    if (found.problem != selection::SearchProblem::kNone) {
+        return CatalogFailure(catalog, selection::SeriesDataFileName(series.header.MechanicalCode),
+                              selection::SearchProblemText(found.problem));
+    }
+    run.families = std::move(found.families);
+    return std::nullopt;
+}
+
+// A part held for a sort, with the series (its place in the plan) it is of.
+using HeldPart = std::pair<std::size_t, selection::PartRecord>;
+
+// F5 on the list: the screen's own order, ties and all, over every part held, each by
+// the columns of its series.
+void WriteSorted(const std::vector<HeldPart>& held, const SelectPlan& plan, SelectLines& lines) {
+    std::vector<selection::SortKey> keys;
+    keys.reserve(held.size());
+    for (std::size_t n = 0; n < held.size(); ++n) {
+        const auto& [s, part] = held[n];
+        const auto& columns = plan.series[s].sortColumns;
+        keys.push_back({part.Value(columns[0]).ToDouble(), part.Value(columns[1]).ToDouble(),
+                        static_cast<int>(n)});
+    }
+    selection::SortKeysInListOrder(keys);
+    const HeldPart* before = nullptr;
+    for (const auto& key : keys) {
+        const HeldPart& part = held[static_cast<std::size_t>(key.part)];
+        lines.Of(part.first)
+            .WritePart(part.second,
+                       before && before->first == part.first ? &before->second : nullptr);
+        before = &part;
+    }
+}
+
 // The parts of every series of the plan through the writer, and what each series gave.
 // Without a sort, each series' parts are written as its search gives them, none held; a
 // sort needs every part at once.
-std::variant<std::vector<SeriesOutcome>, CommandResult> WriteList(SelectPlan& plan,
-                                                                  const console::CatalogDir& catalog,
-                                                                  ResultWriter& writer) {
+std::variant<std::vector<SeriesOutcome>, CommandResult> WriteList(
+    SelectPlan& plan, const console::CatalogDir& catalog, ResultWriter& writer) {
     SelectLines lines(writer, plan);
     const bool sorted = plan.series.front().sortColumns[0] != 0;
     std::vector<SeriesOutcome> outcomes(plan.series.size());
-    std::vector<std::pair<std::size_t, selection::PartRecord>> held;
+    std::vector<HeldPart> held;
     for (std::size_t s = 0; s < plan.series.size(); ++s) {
         PlannedSeries& series = plan.series[s];
+        SeriesSearch run;
+        if (auto failure = Search(catalog, series, run)) return std::move(*failure);
         // A notice is the series' own when the list has several.
         const std::string from = plan.oneSeries ? "" : series.code + ": ";
-        SeriesSearch run;
-        run.form = series.form;
-        auto found = selection::FindFamilies(*series.file, run.form,
-                                             [&](double) { run.wasWidened = true; });
-        series.file.reset();
-        if (found.problem != selection::SearchProblem::kNone) {
-            return CatalogFailure(catalog, selection::SeriesDataFileName(series.header.MechanicalCode),
-                                  selection::SearchProblemText(found.problem));
-        }
-        run.families = std::move(found.families);
         if (run.wasWidened) {
             outcomes[s].widened = WidenedRangesOf(run.form, series.header);
             writer.Notice(from + WidenedText(*outcomes[s].widened));
@@ -111,24 +143,7 @@ std::variant<std::vector<SeriesOutcome>, CommandResult> WriteList(SelectPlan& pl
         outcomes[s].parts = static_cast<long long>(run.state.FoundParts.size());
         for (auto& part : run.state.FoundParts) held.emplace_back(s, std::move(part));
     }
-    if (!sorted) return outcomes;
-    // F5 on the list: the screen's own order, ties and all, over every part held.
-    std::vector<selection::SortKey> keys;
-    keys.reserve(held.size());
-    for (std::size_t n = 0; n < held.size(); ++n) {
-        const auto& [s, part] = held[n];
-        const auto& columns = plan.series[s].sortColumns;
-        keys.push_back({part.Value(columns[0]).ToDouble(), part.Value(columns[1]).ToDouble(),
-                        static_cast<int>(n)});
-    }
-    selection::SortKeysInListOrder(keys);
-    const std::pair<std::size_t, selection::PartRecord>* before = nullptr;
-    for (const auto& key : keys) {
-        const auto& part = held[static_cast<std::size_t>(key.part)];
-        lines.Of(part.first).WritePart(
-            part.second, before && before->first == part.first ? &before->second : nullptr);
-        before = &part;
-    }
+    if (sorted) WriteSorted(held, plan, lines);
     return outcomes;
 }
 

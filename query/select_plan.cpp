@@ -14,15 +14,21 @@ namespace {
 
 using selection::SeriesHeader;
 
+// The series with its form as the form opens, before the ranges go in.
+PlannedSeries Planned(SeriesHeader header) {
+    PlannedSeries series;
+    series.header = std::move(header);
+    series.code = ShownText(series.header.MechanicalCode);
+    series.form = selection::OpenInquiryForm(series.header);
+    return series;
+}
+
 std::variant<SelectPlan, CommandResult> PlanOneSeries(const console::CatalogDir& catalog,
                                                       const Request& request,
                                                       const InquiryRanges& ranges) {
     auto found = SeriesOfCode(catalog, request.code);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
-    PlannedSeries series;
-    series.header = std::get<SeriesHeader>(found);
-    series.code = ShownText(series.header.MechanicalCode);
-    series.form = selection::OpenInquiryForm(series.header);
+    PlannedSeries series = Planned(std::move(std::get<SeriesHeader>(found)));
     if (std::string error = FillForm(series.form, series.header, ranges); !error.empty()) {
         return UsageFailure(error);
     }
@@ -53,10 +59,7 @@ std::variant<SelectPlan, CommandResult> PlanAcrossSeries(const console::CatalogD
     if (auto* failure = std::get_if<CommandResult>(&fitting)) return std::move(*failure);
     SelectPlan plan;
     for (auto& header : std::get<std::vector<SeriesHeader>>(fitting)) {
-        PlannedSeries series;
-        series.header = std::move(header);
-        series.code = ShownText(series.header.MechanicalCode);
-        series.form = selection::OpenInquiryForm(series.header);
+        PlannedSeries series = Planned(std::move(header));
         if (!FitForm(series.form, ranges)) continue;
         series.place = plan.columns.Place(series.header);
         plan.series.push_back(std::move(series));
@@ -112,9 +115,9 @@ std::optional<CommandResult> PlanSort(SelectPlan& plan, const std::vector<std::s
     for (auto& series : plan.series) {
         // One series sorts by the columns named, even where two have one heading.
         for (std::size_t k = 0; k < 2; ++k) {
-            series.sortColumns[k] = plan.oneSeries
-                                        ? sortBy[k]
-                                        : ColumnWithHeading(series.header, plan.sortable[sortBy[k]]);
+            series.sortColumns[k] =
+                plan.oneSeries ? sortBy[k]
+                               : ColumnWithHeading(series.header, plan.sortable[sortBy[k]]);
         }
     }
     return std::nullopt;

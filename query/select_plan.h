@@ -25,7 +25,7 @@ struct PlannedSeries {
     selection::SeriesHeader header;
     selection::InquiryForm form;  // the ranges put in, as the search starts from them
     ListColumns::Places place{};  // where each of its columns is among the list's
-    std::string code;  // as shown
+    std::string code;             // as shown
     std::array<int, 2> sortColumns{0, 0};
     std::optional<selection::SeriesDataFile> file;
 };

@@ -196,17 +196,16 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
     const auto& header = (*records)[0];
     const auto& row = (*records)[1];
     ASSERT_EQ(header.size(), row.size());
-    EXPECT_EQ(header, (std::vector<std::string>{
-                          "part_number", "family", "series", "grade", "element", "mounting",
-                          "sealing", "turns", "size", "packaging", "adjustment", "power",
-                          "turns", "tempco", "resistance", "tolerance", "pin_style", "adjuster",
-                          "made_in"}));
+    EXPECT_EQ(header,
+              (std::vector<std::string>{"part_number", "family", "series", "grade", "element",
+                                        "mounting", "sealing", "turns", "size", "packaging",
+                                        "adjustment", "power", "turns", "tempco", "resistance",
+                                        "tolerance", "pin_style", "adjuster", "made_in"}));
     EXPECT_EQ(row, (std::vector<std::string>{"K10P-103-L", "K10P-@-L", "CCLSSLBT",
                                              "Commercial Grade", "Cermet", "Leaded", "Sealed",
                                              "Single Turn", "Less or = to \xc2\xbc\" Sq.",
-                                             "Tube or Bulk Pack", "Top Adjust", "0.5", "270",
-                                             "50", "10000", "10", "In-line", "Top",
-                                             "10000 20000"}));
+                                             "Tube or Bulk Pack", "Top Adjust", "0.5", "270", "50",
+                                             "10000", "10", "In-line", "Top", "10000 20000"}));
     const auto zip = ReadRfc4180(Run({"zip", "005"}, Format::kCsv).out);
     ASSERT_TRUE(zip);
     EXPECT_EQ(*zip, (Rows{{"prefix", "office", "contact"},
@@ -217,9 +216,9 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
     ASSERT_TRUE(both);
     ASSERT_EQ(both->size(), 3u);
     const std::vector<std::string> values((*both)[0].begin() + 11, (*both)[0].end());
-    EXPECT_EQ(values, (std::vector<std::string>{"power", "turns", "tempco", "resistance", "tolerance",
-                                                "pin_style", "adjuster", "nominal_turns",
-                                                "per_reel", "made_in"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"power", "turns", "tempco", "resistance",
+                                                "tolerance", "pin_style", "adjuster",
+                                                "nominal_turns", "per_reel", "made_in"}));
     EXPECT_EQ(std::vector<std::string>((*both)[2].begin() + 11, (*both)[2].end()),
               (std::vector<std::string>{"1", "", "20", "", "5", "PC Pins", "", "22", "50",
                                         "1000 10000"}));
@@ -284,9 +283,7 @@ TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
 class QueryProgram : public ::testing::Test {
   protected:
     testing::CommandRun Query(const std::string& arguments) const {
-        return testing::RunCommand("env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR
-                                   "/kestravon-query' --catalog=" +
-                                   testing::Quoted(fixture_.catalog.Dir()) + " " + arguments);
+        return fixture_.RunProgram(arguments);
     }
     QueryFixture fixture_;
 };
@@ -302,7 +299,7 @@ TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
     EXPECT_EQ(wrong.err, "kestravon-query: unknown command prat\nTry kestravon-query --help\n");
     const auto help = Query("zip --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: kestravon-query zip DIGITS")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: kestravon-query zip ZIP")) << help.out;
     // A catalog directory that is not there is named as such.
     const auto nowhere = testing::RunCommand("'" KESTRAVON_BINARY_DIR
                                              "/kestravon-query' --catalog=/nonexistent series");

@@ -41,9 +41,7 @@ class JsonSchema : public ::testing::Test {
     // The document of the command line, written to a file of its own; status 1 where it
     // finds nothing.
     std::filesystem::path Document(const std::string& arguments, int status = 0) {
-        const auto run = testing::RunCommand(
-            "env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR "/kestravon-query' --catalog=" +
-            testing::Quoted(fixture_.catalog.Dir()) + " --format=json " + arguments);
+        const auto run = fixture_.RunProgram("--format=json " + arguments);
         EXPECT_EQ(run.status, status) << arguments << ": " << run.err;
         const auto file = dir_.Path() / ("document" + std::to_string(++documents_) + ".json");
         std::ofstream(file) << run.out;
@@ -77,7 +75,8 @@ TEST_F(JsonSchema, EveryCommandsDocumentIsValid) {
           "select --element=carbon", "select --tolerance=15..15 --tempco=200..200",
           "select --sort=Power,Resistance"},
          {"select --grade=military --mount=leaded", "select --resistance=3M.."}},
-        {"part", {"part K10P", "part K10P-103-L", "part M44-@-Z", "part C70"},
+        {"part",
+         {"part K10P", "part K10P-103-L", "part M44-@-Z", "part C70"},
          {"part Q", "part K10P-104-L"}},
         {"cross", {"cross u"}, {"cross ZZZ"}},
         {"zip", {"zip 0", "zip 1", "zip 200", "zip 10115-1234"}, {"zip 9"}},

@@ -97,18 +97,18 @@ TEST(ResultWriter, NoticesGoBesideATableOrCsvAndIntoJson) {
 // "values" with their heading and unit, and under their names alone in CSV; a field left
 // out is an empty cell; lists are one cell.
 TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
-    const Record record{TextField("part_number", "K10P-103"),
-                        PartValueField("power", "Power", *selection::Real6::ParseDecimal("0.5"),
-                                       "Watts"),
-                        PartTextField("pin_style", "Pin Style", "In-line", ""),
-                        NullField("office"),
-                        TextListField("contact", {"Dana Pellegrew", "88 Tidewater Plaza"}),
-                        NumberListField("made_in", {*selection::Real6::ParseDecimal("10"),
-                                                    *selection::Real6::ParseDecimal("2000000")}),
-                        CountField("series.parts", 7),
-                        NumberField("series.widened.min", *selection::Real6::ParseDecimal("-4.5"))};
-    const std::vector<std::string> columns{"part_number", "values.power", "values.pin_style",
-                                           "values.other", "contact",     "made_in",
+    const Record record{
+        TextField("part_number", "K10P-103"),
+        PartValueField("power", "Power", *selection::Real6::ParseDecimal("0.5"), "Watts"),
+        PartTextField("pin_style", "Pin Style", "In-line", ""),
+        NullField("office"),
+        TextListField("contact", {"Dana Pellegrew", "88 Tidewater Plaza"}),
+        NumberListField("made_in", {*selection::Real6::ParseDecimal("10"),
+                                    *selection::Real6::ParseDecimal("2000000")}),
+        CountField("series.parts", 7),
+        NumberField("series.widened.min", *selection::Real6::ParseDecimal("-4.5"))};
+    const std::vector<std::string> columns{"part_number",  "values.power", "values.pin_style",
+                                           "values.other", "contact",      "made_in",
                                            "series.parts"};
     std::ostringstream jsonOut, csv, notices;
     for (auto [out, format] : {std::pair{&jsonOut, Format::kJson}, std::pair{&csv, Format::kCsv}}) {
@@ -143,7 +143,7 @@ TEST(ResultWriter, RecordsOfFieldsNestInJsonAndFlattenInCsv) {
 // ones, part numbers whose head or tail is not plain alone, member texts that are not
 // plain, the first record of the output being a member, and past the end of a block.
 TEST(ResultWriter, FamilyMembersAreTheSameRecordsAsWrittenAsFields) {
-    const std::vector<std::string> columns{"part_number", "series", "values.power",
+    const std::vector<std::string> columns{"part_number",       "series",      "values.power",
                                            "values.resistance", "values.pins", "values.other"};
     const std::vector<std::string> headings{"Power", "Resistance", "Pin Style", "Other \"O\""};
     const std::vector<std::string> units{"Watts", "Ohms", "", "\xc2\xb0"};
@@ -164,7 +164,8 @@ TEST(ResultWriter, FamilyMembersAreTheSameRecordsAsWrittenAsFields) {
     // Column c (from 2) as a value of the part's, a number in the power and resistance.
     const auto valueField = [&](std::size_t c, const std::string& text) {
         return Field{columns[c],
-                     {FieldValue::Kind::kPartValue, {headings[c - 2], text, units[c - 2]},
+                     {FieldValue::Kind::kPartValue,
+                      {headings[c - 2], text, units[c - 2]},
                       c == 2 || c == 3}};
     };
     for (Format format : {Format::kCsv, Format::kJson, Format::kTable}) {

@@ -155,8 +155,9 @@ TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
     EXPECT_EQ(PartNumbers(Select({"--code=cclsslbt"})), PartNumbers(Select({"--code=CCLSSLBT"})));
     const auto unknown = Select({"--code=CCLSSLBX"});
     EXPECT_EQ(unknown.status, kExitUsage);
-    EXPECT_EQ(unknown.error,
-              "kestravon-query: --code=CCLSSLBX is no series of the catalog; the nearest: CCLSSLBT");
+    EXPECT_EQ(
+        unknown.error,
+        "kestravon-query: --code=CCLSSLBX is no series of the catalog; the nearest: CCLSSLBT");
     // Every code as near as the nearest, letter case aside.
     EXPECT_EQ(Select({"--code=cwlssgbt"}).error,
               "kestravon-query: --code=cwlssgbt is no series of the catalog; the nearest: "
@@ -242,8 +243,9 @@ TEST_F(SelectCommand, OverSeveralSeriesTheSortTakesAHeadingTheyShareWhereverItSt
     // A start of two headings they share is told as such, with both.
     const auto ambiguous = Select({"--sort=t"});
     EXPECT_EQ(ambiguous.status, kExitUsage);
-    EXPECT_EQ(ambiguous.error,
-              "kestravon-query: --sort=t could be Temp Coef or Tolerance: give more of the heading");
+    EXPECT_EQ(
+        ambiguous.error,
+        "kestravon-query: --sort=t could be Temp Coef or Tolerance: give more of the heading");
 }
 
 TEST_F(SelectCommand, WhenNothingLiesWithinTheSearchWidensAndSaysSo) {
@@ -421,7 +423,8 @@ TEST_F(SelectCommand, ASortByAnythingButAnotherNumericColumnIsRefused) {
         {"--sort=Pin", "--sort=Pin does not name one numeric column of CCLSSLBT" + columns},
         // The start of more than one heading: those it begins.
         {"--sort=T", "--sort=T could be Turns, Temp Coef or Tolerance: give more of the heading"},
-        {"--sort=res,t", "--sort=t could be Turns, Temp Coef or Tolerance: give more of the heading"},
+        {"--sort=res,t",
+         "--sort=t could be Turns, Temp Coef or Tolerance: give more of the heading"},
         {"--sort=none", "--sort=none does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=res,x", "--sort=x does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=res,4", "--sort=res,4: the second parameter is another column, or NONE"},
