@@ -1,5 +1,6 @@
 #include "query/cell_texts.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "query/commands.h"
@@ -8,6 +9,20 @@
 #include "shell/counted_string.h"
 
 namespace kestravon::query {
+
+namespace {
+
+// The catalog's number as Real6::ToDecimalText writes it; a whole number, as most are,
+// straight from its digits.
+std::string CatalogNumberText(const selection::Real6& value) {
+    const double number = value.ToDouble();  // exact: a Real6 has 40 bits
+    if (number == std::trunc(number) && std::fabs(number) < 1e15) {
+        return std::to_string(static_cast<long long>(number));
+    }
+    return value.ToDecimalText();
+}
+
+}  // namespace
 
 void CellTexts::Kept::Keep(std::string text) {
     size = text.size();
@@ -40,7 +55,7 @@ CellTexts::Cell CellTexts::MadeNumber(const selection::SeriesHeader& header, Rec
 CellTexts::Cell CellTexts::MadeNumber(const selection::SeriesHeader& header,
                                       const selection::PartRecord& part, int c, std::uint64_t key) {
     return KeptNumber(key, ShowsDecimals() ? selection::ResultCellText(header, part, c)
-                                           : part.Value(c).ToDecimalText());
+                                           : CatalogNumberText(part.Value(c)));
 }
 
 CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {

@@ -25,6 +25,13 @@ class RoomText {
         std::memcpy(at_, text.data(), kCopyBlock);
         at_ += text.size();
     }
+    void AddCell(const FamilyCell& cell) {
+        if (cell.inBlock) {
+            AddInBlock(*cell.text);
+        } else {
+            Add(*cell.text);
+        }
+    }
     // The piece since the last one, and the room to read past its end, as CopyPiece does.
     template <typename Piece>
     Piece End(std::size_t pieceRoom(std::size_t)) {
@@ -49,11 +56,15 @@ constexpr std::string_view kValuesStart = ", \"values\": {";
 
 void FamilyPieces::SetColumns(const std::vector<std::string>& columns) {
     keys_.clear();
-    inValues_.clear();
-    for (const auto& column : columns) {
-        const bool value = column.starts_with(kValuesPrefix);
-        inValues_.push_back(value);
-        keys_.push_back(JsonString(value ? column.substr(kValuesPrefix.size()) : column));
+    valuesFrom_ = columns.size();
+    // Each column's separator, and in JSON its name; the values' start, the record's
+    // start and end; and a block after each of the three pieces and after the last text.
+    namesRoom_ = kValuesStart.size() + 32 + 4 * kPieceStep;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const bool value = columns[c].starts_with(kValuesPrefix);
+        if (value && valuesFrom_ == columns.size()) valuesFrom_ = c;
+        keys_.push_back(JsonString(value ? columns[c].substr(kValuesPrefix.size()) : columns[c]));
+        namesRoom_ += 1 + (format_ == Format::kJson ? keys_.back().size() + 4 : 0);
     }
 }
 
@@ -68,29 +79,23 @@ ReadyText FamilyPieces::MakeReady(std::string_view text) {
     return ready;
 }
 
-// Each cell at most a block or its text, a JSON cell with its name and separators, the
-// values' start; the record's start, the part number's pieces and the value's frame; and
-// a block after each of the three pieces and after the last text.
-std::size_t FamilyPieces::RoomFor(const FamilyStart& family) const {
-    const bool json = format_ == Format::kJson;
-    std::size_t room = family.partHead.size() + family.partTail.size() + family.cellBefore.size() +
-                       family.cellAfter.size() + kValuesStart.size() + 32 + 4 * kPieceStep;
-    for (std::size_t c = 0; c < keys_.size(); ++c) {
-        room += 1 + (json ? keys_[c].size() + 4 : 0);
-        const FamilyCell* cell = c < family.cells.size() ? &family.cells[c] : nullptr;
-        if (cell && cell->text) room += cell->inBlock ? kCopyBlock : cell->text->size();
-    }
-    return room;
-}
-
 void FamilyPieces::Start(const FamilyStart& family) {
     partHead_ = family.partHead;
     partTail_ = family.partTail;
     const std::size_t varying = family.varying;
-    familyPlain_ = varying < keys_.size() && PlainCell(format_, family.partHead) &&
+    const std::size_t columns = keys_.size();
+    familyPlain_ = varying < columns && PlainCell(format_, family.partHead) &&
                    PlainCell(format_, family.partTail);
     const bool json = format_ == Format::kJson;
-    if (const std::size_t room = RoomFor(family); pieces_.size() < room) pieces_.resize(room);
+    // Columns past the cells given have none.
+    const std::size_t width = std::min(family.cells.size(), columns);
+    const FamilyCell* const cells = family.cells.data();
+    std::size_t room = namesRoom_ + family.partHead.size() + family.partTail.size() +
+                       family.cellBefore.size() + family.cellAfter.size();
+    for (std::size_t c = 0; c < width; ++c) {
+        if (cells[c].text) room += cells[c].inBlock ? kCopyBlock : cells[c].text->size();
+    }
+    if (pieces_.size() < room) pieces_.resize(room);
     RoomText text(pieces_.data());
     bool valuesOpen = false;
     // A column's separator and, in JSON, its name: the first of the values opens them.
@@ -99,7 +104,7 @@ void FamilyPieces::Start(const FamilyStart& family) {
             text.Add(',');
             return;
         }
-        if (inValues_[c] && !valuesOpen) {
+        if (c >= valuesFrom_ && !valuesOpen) {
             text.Add(kValuesStart);
             valuesOpen = true;
         } else {
@@ -109,18 +114,13 @@ void FamilyPieces::Start(const FamilyStart& family) {
         text.Add(": ");
     };
     const auto addCells = [&](std::size_t from, std::size_t to) {
-        for (std::size_t c = from; c < to && c < keys_.size(); ++c) {
-            const FamilyCell* cell = c < family.cells.size() ? &family.cells[c] : nullptr;
-            if (!cell || !cell->text) {
+        for (std::size_t c = from; c < to; ++c) {
+            if (c >= width || !cells[c].text) {
                 if (!json) text.Add(',');
                 continue;
             }
             addName(c);
-            if (cell->inBlock) {
-                text.AddInBlock(*cell->text);
-            } else {
-                text.Add(*cell->text);
-            }
+            text.AddCell(cells[c]);
         }
     };
     if (json) text.Add(kJsonSeparator);
@@ -137,12 +137,12 @@ void FamilyPieces::Start(const FamilyStart& family) {
     text.Add(family.partTail);
     if (json) text.Add('"');
     cellsFrom_ = text.SincePiece();
-    addCells(1, varying);
-    if (varying < keys_.size()) addName(varying);
+    addCells(1, std::min(varying, columns));
+    if (varying < columns) addName(varying);
     text.Add(family.cellBefore);
     betweenCells_ = text.End<Piece>(PieceRoom);
     text.Add(family.cellAfter);
-    addCells(varying + 1, keys_.size());
+    addCells(varying + 1, columns);
     if (valuesOpen) text.Add('}');
     text.Add(json ? "}" : "\r\n");
     afterCell_ = text.End<Piece>(PieceRoom);

@@ -63,7 +63,8 @@ class FamilyPieces {
   public:
     FamilyPieces(Format format, OutputBlock& out) : format_(format), out_(out) {}
 
-    // The names of the record's columns; one under kValuesPrefix is among a part's values.
+    // The names of the record's columns; one under kValuesPrefix is among a part's values,
+    // which come after the others.
     void SetColumns(const std::vector<std::string>& columns);
 
     ReadyText MakeReady(std::string_view text);
@@ -105,13 +106,13 @@ class FamilyPieces {
     std::string_view PieceText(Piece piece, std::size_t from = 0) const {
         return std::string_view(pieces_).substr(piece.at + from, piece.size - from);
     }
-    std::size_t RoomFor(const FamilyStart& family) const;
 
     Format format_;
     OutputBlock& out_;
     std::vector<std::string> keys_;  // each column's name as a JSON string
-    std::vector<bool> inValues_;
-    std::string ready_;  // the texts of MakeReady
+    std::size_t valuesFrom_ = 0;     // the first of a part's values; they come last
+    std::size_t namesRoom_ = 0;      // what the columns' names and separators take
+    std::string ready_;              // the texts of MakeReady
     // The family started: nextMember_ is the record separator, the record's start and the
     // part number's head; betweenCells_ its tail and the cells up to the varying one;
     // afterCell_ the rest of the record.

@@ -66,12 +66,12 @@ SeriesLines::SeriesLines(ResultWriter& writer, CellTexts& texts, MemberTexts& me
       texts_(texts),
       members_(members),
       header_(series.header),
+      json_(writer.OutputFormat() == Format::kJson),
       cells_(width),
       ohmsCells_(members.OhmsCells(series.header)) {
-    const bool json = writer.OutputFormat() == Format::kJson;
     for (int c = 1; c <= selection::kTextColumns; ++c) {
         cellOf_[c] = firstColumn + series.place[c];
-        if (json) {
+        if (json_) {
             frames_[c] =
                 JsonValueFrame(ShownText(header_.Heading1(c)), ShownText(header_.Heading2(c)));
         }
@@ -89,26 +89,20 @@ SeriesLines::SeriesLines(ResultWriter& writer, CellTexts& texts, MemberTexts& me
     }
 }
 
-void SeriesLines::SetCell(int c, const CellTexts::Cell& cell) {
-    FamilyCell& to = cells_[cellOf_[c]];
-    if (writer_.OutputFormat() != Format::kJson) {
-        to = {cell.text, cell.inBlock};
-        return;
-    }
+void SeriesLines::FrameCell(int c, std::string_view value) {
     // A family's value is framed again only where it differs from the last family's.
-    if (framedValue_[c] != cell.text || framed_[c].empty()) {
-        framedValue_[c].assign(cell.text);
+    if (framedValue_[c] != value || framed_[c].empty()) {
+        framedValue_[c].assign(value);
         framed_[c] = frames_[c].before + framedValue_[c] + frames_[c].after;
     }
-    to = {framed_[c], false};
+    cells_[cellOf_[c]] = {framed_[c], false};
 }
 
 void SeriesLines::StartFamily(std::string_view partHead, std::string_view partTail) {
-    const bool json = writer_.OutputFormat() == Format::kJson;
+    // The frame is empty but in JSON.
     const ValueFrame& ohms = frames_[kResistanceColumn];
-    writer_.StartFamily({cells_, cellOf_[kResistanceColumn], partHead, partTail,
-                         json ? std::string_view(ohms.before) : std::string_view(),
-                         json ? std::string_view(ohms.after) : std::string_view()});
+    writer_.StartFamily(
+        {cells_, cellOf_[kResistanceColumn], partHead, partTail, ohms.before, ohms.after});
 }
 
 long long SeriesLines::WriteFamilies(const std::vector<selection::FamilyBytes>& families,

@@ -77,7 +77,14 @@ class SeriesLines {
   private:
     static constexpr int kResistanceColumn = selection::PartRecord::kAvailabilityColumn;
 
-    void SetCell(int c, const CellTexts::Cell& cell);
+    void SetCell(int c, const CellTexts::Cell& cell) {
+        if (json_) {
+            FrameCell(c, cell.text);
+        } else {
+            cells_[cellOf_[c]] = {cell.text, cell.inBlock};
+        }
+    }
+    void FrameCell(int c, std::string_view value);
     void StartFamily(std::string_view partHead = {}, std::string_view partTail = {});
     // The members of the family record that the values of the mask ask for, ascending,
     // as the expansion makes them.
@@ -89,6 +96,7 @@ class SeriesLines {
     CellTexts& texts_;
     MemberTexts& members_;
     const selection::SeriesHeader& header_;
+    bool json_;
     console::OneBasedArray<std::size_t, selection::kTextColumns> cellOf_{};
     std::array<char, kCopyBlock> codeRoom_{};
     std::string code_;
