@@ -74,7 +74,8 @@ std::variant<selection::SeriesHeader, CommandResult> SeriesOfCode(
     if (codes.size() > kNearestCodesShown) {
         list += " and " + std::to_string(codes.size() - kNearestCodesShown) + " more";
     }
-    return UsageFailure("--code=" + ShownText(std::string(code)) +
+    // The code as typed, in the terminal's own text.
+    return UsageFailure("--code=" + std::string(code) +
                         " is no series of the catalog; the nearest: " + list);
 }
 
