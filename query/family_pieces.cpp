@@ -114,11 +114,15 @@ void FamilyPieces::Start(const FamilyStart& family) {
         text.Add(": ");
     };
     const auto addCells = [&](std::size_t from, std::size_t to) {
-        for (std::size_t c = from; c < to; ++c) {
-            if (c >= width || !cells[c].text) {
-                if (!json) text.Add(',');
-                continue;
+        if (!json) {
+            for (std::size_t c = from; c < to; ++c) {
+                text.Add(',');
+                if (c < width && cells[c].text) text.AddCell(cells[c]);
             }
+            return;
+        }
+        for (std::size_t c = from; c < to; ++c) {
+            if (c >= width || !cells[c].text) continue;
             addName(c);
             text.AddCell(cells[c]);
         }
