@@ -1,16 +1,30 @@
 #include "query/cell_texts.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "query/commands.h"
-#include "query/result_writer.h"
+#include "query/format_text.h"
 #include "selection/results_list.h"
 #include "shell/counted_string.h"
 
 namespace kestravon::query {
 
-void CellTexts::Kept::Keep(std::string text, Format format) {
-    plain = PlainCell(format, text);
+namespace {
+
+// The catalog's number as Real6::ToDecimalText writes it; a whole number, as most are,
+// straight from its digits.
+std::string CatalogNumberText(const selection::Real6& value) {
+    const double number = value.ToDouble();  // exact: a Real6 has 40 bits
+    if (number == std::trunc(number) && std::fabs(number) < 1e15) {
+        return std::to_string(static_cast<long long>(number));
+    }
+    return value.ToDecimalText();
+}
+
+}  // namespace
+
+void CellTexts::Kept::Keep(std::string text) {
     size = text.size();
     if (size <= kBlock) {
         std::memcpy(room.data(), text.data(), size);
@@ -29,7 +43,7 @@ CellTexts::Cell CellTexts::KeptNumber(std::uint64_t key, std::string text) {
         cached.row = row_;
         cached.key = key;
     }
-    kept.Keep(std::move(text), format_);
+    kept.Keep(std::move(text));
     return kept.AsCell();
 }
 
@@ -40,14 +54,15 @@ CellTexts::Cell CellTexts::MadeNumber(const selection::SeriesHeader& header, Rec
 
 CellTexts::Cell CellTexts::MadeNumber(const selection::SeriesHeader& header,
                                       const selection::PartRecord& part, int c, std::uint64_t key) {
-    return KeptNumber(key, selection::ResultCellText(header, part, c));
+    return KeptNumber(key, ShowsDecimals() ? selection::ResultCellText(header, part, c)
+                                           : CatalogNumberText(part.Value(c)));
 }
 
 CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {
     auto& shown = texts_[c - selection::kNumericColumns];
     shown.used = true;
     shown.cp437.assign(cp437);
-    shown.text.Keep(ShownText(cp437), format_);
+    shown.text.Keep(FieldText(format_, ShownText(cp437)));
     return shown.text.AsCell();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The cells of parts as the results list shows them, each text made once for each value
-// and number of decimals: the members of a family share every column but the resistance,
-// and a catalog has few values in each column, while a long list repeats them thousands
-// of times and the screens' number display is the dearest part of writing it. With each
-// text, whether the output's format writes it as it is, told once for the text too; and
-// the text kept with room after it, so that a writer may copy it in whole blocks.
+// The cells of parts as the output's format writes them, each text made once for each
+// value and number of decimals: the members of a family share every column but the
+// resistance, and a catalog has few values in each column, while a long list repeats them
+// thousands of times and making a number's text is the dearest part of writing it. The
+// table has the results list's texts; CSV and JSON a number with the catalog's precision
+// and the glyphs of a text, quoted or escaped as the format wants. Each text is kept with
+// room after it, so that a writer may copy it in whole blocks.
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 #include "console/one_based.h"
 #include "query/command_line.h"
-#include "query/result_writer.h"
+#include "query/family_pieces.h"
 #include "selection/part_record.h"
 #include "selection/series_header.h"
 #include "shell/counted_string.h"
@@ -36,12 +37,11 @@ class CellTexts {
     }
     struct Cell {
         std::string_view text;
-        bool plain = false;    // the format writes it as it is (PlainCell)
         bool inBlock = false;  // at most kBlock bytes, and kBlock may be read from its start
     };
-    // Column c (1..7) of a part of the series: the text of selection::ResultCellText, the
-    // glyphs of the catalog's bytes in the text columns. It stays as it is until the next
-    // row begins.
+    // Column c (1..7) of a part of the series: in the table the text of
+    // selection::ResultCellText, with the glyphs of the catalog's bytes in the text
+    // columns. It stays as it is until the next row begins.
     Cell CellOf(const selection::SeriesHeader& header, const selection::PartRecord& part, int c);
     // The same for the family record of a series data file, as its bytes are.
     Cell CellOf(const selection::SeriesHeader& header, RecordBytes record, int c) {
@@ -51,19 +51,20 @@ class CellTexts {
                           int c) {
         return CellOf(header, part, c).text;
     }
+    // Whether the format's number is the results list's text, with the series' decimals.
+    bool ShowsDecimals() const { return format_ == Format::kTable; }
 
   private:
     // A text as it is kept: a short one in room of its own, a longer one in a string.
     struct Kept {
         std::array<char, kBlock> room{};
         std::size_t size = 0;
-        bool plain = false;
         std::string longer;
 
-        void Keep(std::string text, Format format);
+        void Keep(std::string text);
         Cell AsCell() const {
-            if (size <= kBlock) return {std::string_view(room.data(), size), plain, true};
-            return {longer, plain, false};
+            if (size <= kBlock) return {std::string_view(room.data(), size), true};
+            return {longer, false};
         }
     };
     // Text column k (column kNumericColumns + k).
@@ -83,9 +84,9 @@ class CellTexts {
     };
     // The decimals and the six bytes, the first byte highest, in one number; its top
     // bits, once multiplied by an odd constant that mixes every bit upward, pick the slot.
-    static std::uint64_t NumberKey(const selection::SeriesHeader& header, const std::uint8_t* value,
-                                   int c) {
-        std::uint64_t key = header.Decimals(c);
+    std::uint64_t NumberKey(const selection::SeriesHeader& header, const std::uint8_t* value,
+                            int c) const {
+        std::uint64_t key = ShowsDecimals() ? header.Decimals(c) : 0;
         for (std::size_t k = 0; k < selection::Real6::kSize; ++k) key = key << 8 | value[k];
         return key;
     }

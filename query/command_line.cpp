@@ -53,14 +53,24 @@ constexpr std::array<std::string_view, 5> kSelectOptions{"code", "resistance", "
                                                          "tempco", "sort"};
 constexpr std::array<std::string_view, 2> kGeneralOptions{"catalog", "format"};
 
+// The option a name stands for, whatever the abbreviation: "turn" and "turns" are one.
+std::string OptionKey(std::string_view name) {
+    if (const auto position = MechanicalPosition(name)) {
+        return std::string(selection::MechanicalCharacteristicAt(*position).name);
+    }
+    return std::string(name);
+}
+
 bool IsSelectOption(std::string_view name) {
     return std::find(kSelectOptions.begin(), kSelectOptions.end(), name) != kSelectOptions.end() ||
            MechanicalPosition(name).has_value();
 }
 
+// Spaces and tabs around a text, as a copy and paste brings them along.
 std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -86,7 +96,10 @@ std::string StoreSelectOption(Request& request, std::string_view name, std::stri
         return {};
     }
     auto range = ParseRange(value);
-    if (!range) return option + "=" + std::string(value) + " is not a range such as 10K..100K";
+    if (!range) {
+        return option + "=" + std::string(value) +
+               " is not a range: LOW..HIGH, LOW.. or ..HIGH, such as 10K..100K, 4k7.. or ..10%";
+    }
     if (name == "resistance") request.resistance = std::move(range);
     if (name == "tolerance") request.tolerance = std::move(range);
     if (name == "tempco") request.tempco = std::move(range);
@@ -97,15 +110,19 @@ std::string StoreSelectOption(Request& request, std::string_view name, std::stri
 
 std::optional<RangeText> ParseRange(std::string_view original) {
     const std::string_view text = Trimmed(original);
+    if (text.empty() || text.find("...") != std::string_view::npos) return std::nullopt;
     const std::size_t dots = text.find("..");
     if (dots == std::string_view::npos) {
-        if (text.empty()) return std::nullopt;
-        return RangeText{std::string(text), std::string(text)};
+        return RangeText{std::string(text), std::string(text), std::string(original)};
     }
     RangeText range{std::string(Trimmed(text.substr(0, dots))),
-                    std::string(Trimmed(text.substr(dots + 2)))};
+                    std::string(Trimmed(text.substr(dots + 2))), std::string(original)};
     if (range.min.empty() && range.max.empty()) return std::nullopt;
-    if (range.max.find("..") != std::string::npos) return std::nullopt;
+    // "1..2..3", and "10k.. .20k", whose second end would be read as .20k.
+    if (range.max.find("..") != std::string::npos || range.max.starts_with('.') ||
+        range.min.ends_with('.')) {
+        return std::nullopt;
+    }
     return range;
 }
 
@@ -154,6 +171,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
     const CommandName* command = nullptr;
     std::vector<std::string_view> words;
     std::vector<std::pair<std::string_view, std::string_view>> selectOptions;
+    // Each option once: which of two a script meant is not ours to guess.
+    std::vector<std::pair<std::string, std::string_view>> given;  // the option, as typed
     bool help = false;
     auto fail = [](std::string message) {
         return CommandLine{std::nullopt, {}, std::move(message)};
@@ -181,15 +200,24 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
                         "=VALUE");
         }
         const std::string_view value = argument.substr(equals + 1);
+        if (name != "catalog" && name != "format" && !IsSelectOption(name)) {
+            return fail("unknown option --" + std::string(name));
+        }
+        const std::string key = OptionKey(name);
+        const auto before = std::find_if(given.begin(), given.end(),
+                                         [&](const auto& entry) { return entry.first == key; });
+        if (before != given.end()) {
+            return fail("--" + key + " is given twice (" + std::string(before->second) + ", " +
+                        std::string(argument) + "): give it once");
+        }
+        given.emplace_back(key, argument);
         if (name == "catalog") {
             request.catalogDir = value;
         } else if (name == "format") {
             request.format = FormatNamed(value);
             if (!request.format) return fail("--format is " + FormatNamesText());
-        } else if (IsSelectOption(name)) {
-            selectOptions.emplace_back(name, value);
         } else {
-            return fail("unknown option --" + std::string(name));
+            selectOptions.emplace_back(name, value);
         }
     }
 
@@ -211,7 +239,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
     const std::string commandText(command->name);
     if (command->takesKey) {
         if (words.size() != 1) return fail(commandText + " takes one text to look up");
-        request.key = words.front();
+        request.key = Trimmed(words.front());
         if (request.key.empty()) return fail(commandText + " needs a text to look up");
     } else if (!words.empty()) {
         return fail(commandText + " takes no argument " + std::string(words.front()));
@@ -242,7 +270,7 @@ std::string GeneralHelp() {
            "  part TEXT              a catalog part or family: TEXT exactly (K10P-103-L or\n"
            "                         K10P-@-L), else every family beginning with it\n"
            "  cross TEXT             competitors' part numbers and their catalog equivalents\n"
-           "  zip DIGITS             the sales office for a ZIP code\n"
+           "  zip ZIP                the sales office for a ZIP code (10115, 10115-1234)\n"
            "\n"
            "Options:\n"
            "  --catalog=DIR          the catalog (default: $KESTRAVON_CATALOG, else the\n"
@@ -251,6 +279,7 @@ std::string GeneralHelp() {
            "                         elsewhere) or json\n"
            "  --help                 this text; COMMAND --help or help COMMAND: the options\n"
            "                         of that command\n"
+           "Each option is given once.\n"
            "\n"
            "Exit status: 0 with results, 1 when nothing is found or the catalog cannot be\n"
            "read, 2 for a wrong command line.\n";
@@ -287,8 +316,9 @@ std::string CommandHelp(Command command) {
                 "  --code=CODE            the series' mechanical code, such as CCLSSLBT\n"
                 "\n"
                 "Ranges (MIN..MAX, ..MAX, MIN.. or one value; an end left out is the series'\n"
-                "own limit; with --code a value outside it is refused, otherwise each range is\n"
-                "cut to each series' limits). Values are written as engineers write them:\n"
+                "own limit; MIN above MAX is refused; with --code a value outside the limits\n"
+                "is refused, otherwise each range is cut to each series' limits). Values are\n"
+                "written as engineers write them:\n"
                 "4700, 4.7k, 4k7, 4K7, 4.7e3, 2M2, 4R7, R47, with the unit or without\n"
                 "(4.7k\u03a9, 47 ohm, 10%, 100ppm/K):\n"
                 "  --resistance=RANGE     total resistance in ohms: 10K..100K, 4k7, ..1M\n"
@@ -315,10 +345,11 @@ std::string CommandHelp(Command command) {
                    "The competitor's part number TEXT, or when there is none, every one that\n"
                    "begins with TEXT; with the competitor and the catalog equivalent.\n";
         case Command::kZip:
-            return "Usage: kestravon-query zip DIGITS [--format=FORMAT]\n"
+            return "Usage: kestravon-query zip ZIP [--format=FORMAT]\n"
                    "\n"
-                   "The sales office for a ZIP code: DIGITS are its first three digits (or a\n"
-                   "whole ZIP code); fewer digits give every prefix beginning with them.\n";
+                   "The sales office for a ZIP code: five digits (10115) or five and four\n"
+                   "(10115-1234), looked up by its prefix, the first three digits; one to three\n"
+                   "digits give every prefix that begins with them.\n";
         case Command::kComplete:
             break;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of kestravon-query: one command, its argument and --name=value options,
-// in any order. A wrong command line is reported and exits with status 2.
+// in any order, each option once. A wrong command line is reported and exits with status 2.
 
 #include <array>
 #include <optional>
@@ -22,6 +22,7 @@ inline constexpr std::array<std::string_view, 3> kFormatNames{"table", "csv", "j
 struct RangeText {
     std::string min;
     std::string max;
+    std::string text;  // the whole range as given, for messages
 };
 
 struct Request {
@@ -51,6 +52,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
                              std::optional<std::string_view> catalogVariable);
 
 // "10K..100K", " 4k7 .. 20k ", "..10%", "50..", or one value; the ends are not read here.
+// Anything else (no end, a third dot, a second "..") is not a range.
 std::optional<RangeText> ParseRange(std::string_view text);
 
 // The commands by name, help among them, and the options each takes ("--format=",

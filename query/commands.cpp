@@ -11,11 +11,11 @@ namespace kestravon::query {
 std::string ShownText(std::string_view cp437) { return console::Cp437GlyphsToUtf8(cp437); }
 
 CommandResult UsageFailure(std::string message) {
-    return CommandResult{kExitUsage, "kestravon-query: " + std::move(message)};
+    return CommandResult{kExitUsage, "kestravon-query: " + std::move(message), false, {}};
 }
 
 CommandResult NothingFound(std::string message) {
-    return CommandResult{kExitNothing, "kestravon-query: " + std::move(message)};
+    return CommandResult{kExitNothing, "kestravon-query: " + message, false, message};
 }
 
 CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_view fileName,
@@ -23,7 +23,8 @@ CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_vie
     return CommandResult{
         kExitNothing,
         "kestravon-query: " + shell::FileProblemText(catalog.Root(), fileName, problem),
-        problem == shell::kNotFoundProblem};
+        problem == shell::kNotFoundProblem,
+        {}};
 }
 
 CommandResult SeriesIndexFailure(const console::CatalogDir& catalog) {
@@ -51,14 +52,20 @@ namespace {
 
 CommandResult RunAny(const console::CatalogDir& catalog, const Request& request,
                      ResultWriter& writer) {
+    CommandResult result;
     switch (request.command) {
         case Command::kSeries:
-            return RunSeries(catalog, writer);
+            result = RunSeries(catalog, writer);
+            break;
         case Command::kSelect:
-            return RunSelect(catalog, request, writer);
+            result = RunSelect(catalog, request, writer);
+            break;
         default:
-            return RunLookup(catalog, request.command, request.key, writer);
+            result = RunLookup(catalog, request.command, request.key, writer);
+            break;
     }
+    if (!result.nothingFound.empty()) writer.NothingFound(result.nothingFound);
+    return result;
 }
 
 }  // namespace

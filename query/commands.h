@@ -21,6 +21,8 @@ struct CommandResult {
     // A file the catalog must hold is not there: the message may add where the installed
     // sample catalog is.
     bool catalogMissing = false;
+    // The command found nothing, for this reason (the message without the program's name).
+    std::string nothingFound;
 };
 
 CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer);
@@ -32,7 +34,8 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
 CommandResult RunLookup(const console::CatalogDir& catalog, Command command, const std::string& key,
                         ResultWriter& writer);
 
-// The command; one that found what it wrote in a catalog file cut short ends with
+// The command; when it finds nothing, the writer is told why (a JSON document is written
+// all the same); one that found what it wrote in a catalog file cut short ends with
 // kExitNothing all the same.
 CommandResult RunCommand(const console::CatalogDir& catalog, const Request& request,
                          ResultWriter& writer);

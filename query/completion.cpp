@@ -6,8 +6,9 @@
 #include "console/files.h"
 #include "query/command_line.h"
 #include "query/commands.h"
+#include "query/inquiry_ranges.h"
 #include "query/mechanical_options.h"
-#include "query/sort_parameters.h"
+#include "query/select_plan.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
 #include "shell/catalog_location.h"
@@ -44,22 +45,36 @@ std::vector<std::string> CharacteristicWords(int position) {
     return words;
 }
 
-// The headings of the catalog's numeric columns, each once, in the order of the series.
-std::vector<std::string> CatalogNumericHeadings(const console::CatalogDir& catalog) {
+// The headings that a sort may name on the command line so far (the words before the one
+// being typed): those of the series its select would search. None where the line so far
+// is refused, as the select would be.
+std::vector<std::string> SortableHeadings(const std::vector<std::string>& words,
+                                          std::optional<std::string_view> catalogVariable) {
+    std::vector<std::string_view> arguments;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] != "--help" && words[i] != "-h") arguments.emplace_back(words[i]);
+    }
+    const CommandLine line = ParseCommandLine(arguments, catalogVariable);
+    if (!line.request || line.request->command != Command::kSelect) return {};
+    const auto ranges = ReadRanges(*line.request);
+    if (!std::holds_alternative<InquiryRanges>(ranges)) return {};
+    const auto plan = PlanSelect(console::CatalogDir(line.request->catalogDir), *line.request,
+                                 std::get<InquiryRanges>(ranges));
+    if (!std::holds_alternative<SelectPlan>(plan)) return {};
     std::vector<std::string> headings;
-    for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
-        for (auto& heading : NumericHeadings(header)) {
-            if (heading && !heading->empty() &&
-                std::find(headings.begin(), headings.end(), *heading) == headings.end()) {
-                headings.push_back(std::move(*heading));
-            }
+    for (const auto& heading : std::get<SelectPlan>(plan).sortable) {
+        if (heading && !heading->empty() &&
+            std::find(headings.begin(), headings.end(), *heading) == headings.end()) {
+            headings.push_back(*heading);
         }
     }
     return headings;
 }
 
 std::vector<std::string> OptionValues(std::string_view name, std::string_view value,
-                                      const console::CatalogDir& catalog) {
+                                      const console::CatalogDir& catalog,
+                                      const std::vector<std::string>& words,
+                                      std::optional<std::string_view> catalogVariable) {
     std::vector<std::string> values;
     if (name == "format") {
         values.assign(kFormatNames.begin(), kFormatNames.end());
@@ -72,7 +87,7 @@ std::vector<std::string> OptionValues(std::string_view name, std::string_view va
         const std::size_t comma = value.find(',');
         const std::string first =
             comma == std::string_view::npos ? "" : std::string(value.substr(0, comma + 1));
-        for (const auto& heading : CatalogNumericHeadings(catalog)) {
+        for (const auto& heading : SortableHeadings(words, catalogVariable)) {
             if (first.empty() || !StartsWithLetters(first, heading + ","))
                 values.push_back(first + heading);
         }
@@ -111,7 +126,8 @@ std::vector<std::string> Completions(const std::vector<std::string>& words,
         auto held = shell::HoldCatalog(catalogDir);
         const auto* catalog = std::get_if<console::CatalogDir>(&held);
         for (auto& candidate :
-             OptionValues(name, value, catalog ? *catalog : console::CatalogDir(catalogDir))) {
+             OptionValues(name, value, catalog ? *catalog : console::CatalogDir(catalogDir), words,
+                          catalogVariable)) {
             AddIfFits(out, typed.substr(0, equals + 1) + candidate, typed);
         }
         return out;

@@ -1,6 +1,7 @@
 #include "query/inquiry_ranges.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "query/commands.h"
 #include "selection/part_record.h"
@@ -17,6 +18,16 @@ constexpr std::size_t kMaxEnd = 1;
 
 bool Given(const InquiryRanges& ranges, const FormRow& row) {
     return ranges.min[row.row] || ranges.max[row.row];
+}
+
+constexpr int kToleranceRow = 2;
+
+// An end at so many decimals, up (toward the range's inside from below) or down.
+double Rounded(double value, int decimals, bool up) {
+    const double scale = std::pow(10.0, decimals);
+    // A hair of slack, so that an end already at those decimals stays where it is.
+    const double scaled = value * scale;
+    return (up ? std::ceil(scaled - 1e-7) : std::floor(scaled + 1e-7)) / scale;
 }
 
 }  // namespace
@@ -40,6 +51,14 @@ std::variant<InquiryRanges, std::string> ReadRanges(const Request& request) {
             }
             (e == kMinEnd ? ranges.min : ranges.max)[row.row] = RangeEnd{*texts[e], *value.value};
         }
+        // Ends the wrong way round are a slip a script should hear of, not an answer to a
+        // question it did not ask.
+        const auto& min = ranges.min[row.row];
+        const auto& max = ranges.max[row.row];
+        if (min && max && min->value > max->value) {
+            return "--" + std::string(row.option) + "=" + range->text +
+                   " runs from high to low: write " + max->text + ".." + min->text;
+        }
     }
     return ranges;
 }
@@ -62,11 +81,30 @@ std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader
             }
             ends[e] = end->value;
         }
-        if (ends[0] > ends[1]) std::swap(ends[0], ends[1]);
         form.InquiryMin[k] = ends[0];
         form.InquiryMax[k] = ends[1];
     }
     return {};
+}
+
+WidenedRanges WidenedRangesOf(const selection::InquiryForm& form,
+                              const selection::SeriesHeader& header) {
+    WidenedRanges widened;
+    for (std::size_t k = 0; k < widened.size(); ++k) {
+        const FormRow& row = kFormRows[k + 1];
+        const Real6& min = form.InquiryMin[row.row];
+        const Real6& max = form.InquiryMax[row.row];
+        const int decimals = std::min<int>(header.Decimals(row.column), 10) + 1;
+        double lo = Rounded(min.ToDouble(), decimals, true);
+        double hi = Rounded(max.ToDouble(), decimals, false);
+        if (row.row == kToleranceRow) lo = std::max(lo, 0.0);
+        // A range narrower than the decimals: its ends as they are.
+        widened[k] =
+            lo <= hi ? ReportedRange{row.option, Real6::FromDouble(lo), Real6::FromDouble(hi),
+                                     ShownText(header.Heading2(row.column))}
+                     : ReportedRange{row.option, min, max, ShownText(header.Heading2(row.column))};
+    }
+    return widened;
 }
 
 bool FitForm(selection::InquiryForm& form, const InquiryRanges& ranges) {
@@ -75,11 +113,9 @@ bool FitForm(selection::InquiryForm& form, const InquiryRanges& ranges) {
         const int k = row.row;
         const auto& min = ranges.min[row.row];
         const auto& max = ranges.max[row.row];
-        Real6 lo = min ? min->value : form.CatalogMin[k];
-        Real6 hi = max ? max->value : form.CatalogMax[k];
-        // Two ends given the wrong way round are exchanged, as the form does; an end left
-        // out is the series' limit, which the other end may lie beyond.
-        if (min && max && lo > hi) std::swap(lo, hi);
+        // An end left out is the series' limit, which the other end may lie beyond.
+        const Real6 lo = min ? min->value : form.CatalogMin[k];
+        const Real6 hi = max ? max->value : form.CatalogMax[k];
         if (hi < form.CatalogMin[k] || lo > form.CatalogMax[k]) return false;
         form.InquiryMin[k] = std::max(lo, form.CatalogMin[k]);
         form.InquiryMax[k] = std::min(hi, form.CatalogMax[k]);

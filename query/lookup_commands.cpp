@@ -3,6 +3,8 @@
 // the table, as the result panel shows it.
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 #include "console/cp437.h"
@@ -95,31 +97,49 @@ Record OfficeRecord(const console::CatalogDir& catalog, const lookup::ZipIndexRe
             TextListField("contact", std::move(contact))};
 }
 
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What zip looks up for the text: a ZIP code (10115), one with its +4 (10115-1234 or
+// 101151234) by its prefix, the first three digits; one to three digits as they are, the
+// prefixes that begin with them. nullopt for anything else.
+std::optional<std::string> ZipKey(std::string_view text) {
+    const bool plus4 = text.size() == 10 && text[5] == '-' && AllDigits(text.substr(0, 5)) &&
+                       AllDigits(text.substr(6));
+    if (plus4 || (AllDigits(text) && (text.size() == 5 || text.size() == 9))) {
+        return std::string(text.substr(0, 3));
+    }
+    if (AllDigits(text) && text.size() <= 3) return std::string(text);
+    return std::nullopt;
+}
+
 CommandResult RunZip(const console::CatalogDir& catalog, const std::string& key,
                      ResultWriter& writer) {
-    if (key.empty() ||
-        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return UsageFailure("zip takes digits, not " + key);
+    const auto prefix = ZipKey(key);
+    if (!prefix) {
+        return UsageFailure("zip " + key +
+                            ": a ZIP code is five digits (10115), or five and four "
+                            "(10115-1234); one to three digits give the prefixes that begin "
+                            "with them");
     }
-    // A whole ZIP code is looked up by its prefix, the first three digits.
-    auto found =
-        LookUp(catalog, LookupKind::kZipCode, key.substr(0, std::min<std::size_t>(key.size(), 3)),
-               "ZIP code prefix", key, writer);
+    auto found = LookUp(catalog, LookupKind::kZipCode, *prefix, "ZIP code prefix", key, writer);
     if (auto* failure = std::get_if<CommandResult>(&found)) return std::move(*failure);
     auto& [index, records] = std::get<0>(found);
     writer.SetColumns({"prefix", "office", "contact"});
     PanelPages pages(catalog, writer);
     for (int n : records) {
         index.ReadLookupRecord(n);
-        const std::string prefix = ShownText(index.ListedText());
+        const std::string shown = ShownText(index.ListedText());
         const auto panel =
             lookup::SalesOfficeFor(catalog, index.ZipIndex(), "", index.FileName(), n);
-        std::vector<std::string> row{prefix, "", ""};
+        std::vector<std::string> row{shown, "", ""};
         if (const auto* page = pages.PageOf(panel)) {
             row[1] = ShownText(page->Title);
             row[2] = PanelText(*page);
         }
-        writer.WriteRecord(OfficeRecord(catalog, index.ZipIndex(), prefix), std::move(row));
+        writer.WriteRecord(OfficeRecord(catalog, index.ZipIndex(), shown), std::move(row));
     }
     return {};
 }

@@ -16,6 +16,7 @@
 #include "lookup/result_panels.h"
 #include "query/commands.h"
 #include "query/panel_text.h"
+#include "query/part_values.h"
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
 #include "selection/parametric_search.h"
@@ -71,11 +72,13 @@ PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
     for (int n = 1; n <= index.LookupCount(); ++n) {
         if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
         const std::string pattern = UpperCase(index.SearchText());
-        if (pattern == wanted) {
+        // The family also as the program shows it: K10P-(RC)-L.
+        const std::string listed = UpperCase(lookup::ShowRcPlaceholder(index.SearchText()));
+        if (pattern == wanted || listed == wanted) {
             found.exact.push_back(n);
         } else if (const int j = MemberValue(pattern, wanted); j != 0) {
             found.members.emplace_back(n, j);
-        } else if (pattern.starts_with(wanted)) {
+        } else if (pattern.starts_with(wanted) || listed.starts_with(wanted)) {
             found.prefixed.push_back(n);
         }
         const std::size_t shared = SharedStart(pattern, wanted);
@@ -121,10 +124,10 @@ std::vector<int> MadeValues(const PartRecord& family) {
     return values;
 }
 
-std::string Column(int c) { return "column" + std::to_string(c); }
-
-// The fields of a part (member j of the family) or of a family (j = 0).
-Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j) {
+// The fields of a part (member j of the family) or of a family (j = 0), its values under
+// the names of the list's columns. A family has no one resistance: its made_in tells them.
+Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j,
+                    const ValueNames& names) {
     Record record{TextField("part_number", partNumber),
                   TextField("family", ShownText(entry.reference.PartNumber))};
     if (!entry.header) return record;
@@ -139,16 +142,19 @@ Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j
     if (!entry.family) return record;
     const PartRecord& family = *entry.family;
     for (int c = 1; c <= selection::kTextColumns; ++c) {
-        record.push_back(TextField(Column(c) + ".heading", ShownText(header.Heading1(c))));
+        std::string heading = ShownText(header.Heading1(c));
+        std::string unit = ShownText(header.Heading2(c));
         if (c > selection::kNumericColumns) {
-            record.push_back(TextField(
-                Column(c) + ".text", ShownText(family.ColumnText[c - selection::kNumericColumns])));
+            record.push_back(PartTextField(
+                names[c], std::move(heading),
+                ShownText(family.ColumnText[c - selection::kNumericColumns]), std::move(unit)));
         } else if (c != kResistanceColumn) {
-            record.push_back(NumberField(Column(c) + ".value", family.Value(c)));
+            record.push_back(
+                PartValueField(names[c], std::move(heading), family.Value(c), std::move(unit)));
         } else if (j != 0) {
-            record.push_back(NumberField(Column(c) + ".value", selection::MemberOhms(j)));
+            record.push_back(PartValueField(names[c], std::move(heading), selection::MemberOhms(j),
+                                            std::move(unit)));
         }
-        record.push_back(TextField(Column(c) + ".unit", ShownText(header.Heading2(c))));
     }
     std::vector<selection::Real6> made;
     for (int value : MadeValues(family)) made.push_back(selection::MemberOhms(value));
@@ -156,15 +162,14 @@ Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j
     return record;
 }
 
-std::vector<std::string> CsvColumns() {
+// The fields in CSV: the part's, then the values of every series shown.
+std::vector<std::string> CsvColumns(const ListColumns& values) {
     std::vector<std::string> columns{"part_number", "family", "series"};
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
         columns.emplace_back(selection::MechanicalCharacteristicAt(position).name);
     }
-    for (int c = 1; c <= selection::kTextColumns; ++c) {
-        columns.push_back(Column(c) + ".heading");
-        columns.push_back(Column(c) + (c > selection::kNumericColumns ? ".text" : ".value"));
-        columns.push_back(Column(c) + ".unit");
+    for (const auto& column : values.Columns()) {
+        columns.push_back(std::string(kValuesPrefix) + column.name);
     }
     columns.emplace_back("made_in");
     return columns;
@@ -194,13 +199,12 @@ struct ShownPart {
 };
 
 void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index,
-               const ShownPart& part, ResultWriter& writer, PanelPages& pages) {
+               const ShownPart& part, const ValueNames& names, ResultWriter& writer,
+               PanelPages& pages) {
     const int n = part.n;
     const int j = part.j;
     index.ReadLookupRecord(n);
-    std::optional<PartEntry> read;
-    if (!part.entry) read = ReadEntry(catalog, index.PartRef(), writer);
-    const PartEntry& entry = part.entry ? *part.entry : *read;
+    const PartEntry& entry = *part.entry;
     const std::string partNumber =
         j != 0 ? ShownText(selection::MemberModelNumber(entry.reference.PartNumber,
                                                         selection::StandardCode(j)))
@@ -210,7 +214,7 @@ void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index,
     const std::string details = page ? PanelText(*page) : "";
     const std::string series = entry.header ? ShownText(entry.header->MechanicalCode) : "";
     const std::string resistance = j != 0 && entry.header ? ResistanceText(*entry.header, j) : "";
-    writer.WriteRecord(RecordOfPart(entry, partNumber, j),
+    writer.WriteRecord(RecordOfPart(entry, partNumber, j, names),
                        {partNumber, series, resistance, details});
 }
 
@@ -266,9 +270,22 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
         }
         return NothingFound(message);
     }
-    writer.SetColumns(CsvColumns(), {"part_number", "series", "resistance", "details"});
+    // Every entry read first: CSV's columns are the values of all of them.
+    ListColumns values;
+    std::vector<ValueNames> names;
+    for (auto& part : shown) {
+        if (!part.entry) {
+            index->ReadLookupRecord(part.n);
+            part.entry = ReadEntry(catalog, index->PartRef(), writer);
+        }
+        names.push_back(part.entry->header ? values.NamesOf(values.Place(*part.entry->header))
+                                           : ValueNames{});
+    }
+    writer.SetColumns(CsvColumns(values), {"part_number", "series", "resistance", "details"});
     PanelPages pages(catalog, writer);
-    for (const auto& part : shown) WritePart(catalog, *index, part, writer, pages);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        WritePart(catalog, *index, shown[k], names[k], writer, pages);
+    }
     return {};
 }
 

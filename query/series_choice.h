@@ -26,6 +26,12 @@ bool OfferedByCharacteristics(std::string_view code);
 std::variant<std::vector<selection::SeriesHeader>, CommandResult> FittingSeries(
     const console::CatalogDir& catalog, const std::array<char, 8>& letters);
 
+// The series of --code: the first record whose code is the text, letter case aside. The
+// failure when ts.hdr cannot be read; a code that no series has is a wrong command line,
+// answered with the nearest codes.
+std::variant<selection::SeriesHeader, CommandResult> SeriesOfCode(
+    const console::CatalogDir& catalog, std::string_view code);
+
 // "grade military, mounting leaded": the characteristics given, for messages.
 std::string CharacteristicsText(const std::array<char, 8>& letters);
 

@@ -22,12 +22,13 @@ using SortHeadings = console::OneBasedArray<std::optional<std::string>, selectio
 
 SortHeadings NumericHeadings(const selection::SeriesHeader& header);
 
-// A sort parameter: a number 1..5 where that column may be named, else the heading itself
-// or the one heading it is the start of (letter case aside).
-std::optional<int> NamedColumn(const SortHeadings& headings, std::string_view name);
+// The columns a sort parameter may mean: a number 1..5 where that column may be named,
+// else the heading itself, or every heading it is the start of (letter case aside).
+std::vector<int> ColumnsNamed(const SortHeadings& headings, std::string_view name);
 
 // The first parameter, then another or NONE (left out, or named), which sorts by the
-// first alone; {0, 0} for no sort. refused says why a name is not a column.
+// first alone; {0, 0} for no sort. refused says why a name is not a column; a name that
+// begins more than one heading is refused with those it begins.
 std::variant<std::array<int, 2>, CommandResult> SortParameters(
     const SortHeadings& headings, const std::vector<std::string>& sort,
     const std::function<std::string(const std::string&)>& refused);

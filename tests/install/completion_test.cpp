@@ -227,8 +227,9 @@ TEST_F(InstalledZshCompletion, CommandsOptionsAndValuesOfTheThreeProgramsComplet
     tmux_.Keys("-l ca");
     tmux_.Keys("Tab");
     ExpectShown(std::string(kPrompt) + "kestravon-query select --element=carbon");
-    // The catalog's sort columns, listed as values behind the "=" and the comma.
-    Type("kestravon-query select --sort=Resistance,T", 1);
+    // The sort columns of the series the line so far searches, listed as values behind
+    // the "=" and the comma: the multiturn ones have Turns.
+    Type("kestravon-query select --turns=multi --sort=Resistance,T", 1);
     ExpectShown("Resistance,Temp\\ Coef  Resistance,Tolerance   Resistance,Turns");
     Type("kestravon-query select --sort=Te", 1);
     ExpectShown(std::string(kPrompt) + "kestravon-query select --sort=Temp\\ Coef");

@@ -53,6 +53,14 @@ TEST(QueryCommandLine, SelectTakesCharacteristicsRangesAndSort) {
     EXPECT_EQ(spaced->min, "4k7");
     EXPECT_EQ(spaced->max, "20 k");
     EXPECT_FALSE(ParseRange(" .. "));
+    // A decimal point at an end is the end's: "..0.5", ".5..", "..1." are ranges.
+    EXPECT_EQ(ParseRange("...5"), std::nullopt);
+    ASSERT_TRUE(ParseRange("..0.5"));
+    EXPECT_EQ(ParseRange("..0.5")->max, "0.5");
+    ASSERT_TRUE(ParseRange(".5.."));
+    EXPECT_EQ(ParseRange(".5..")->min, ".5");
+    // The text to look up without the spaces a copy brings along.
+    EXPECT_EQ(Parse({"part", "  K10P-103-L\t"}).request->key, "K10P-103-L");
 
     // The shell completion's question takes every word as it is.
     const auto complete = Parse({"__complete", "select", "--grade=", ""});
@@ -80,8 +88,34 @@ TEST(QueryCommandLine, WrongCommandLinesAreRefusedWithAReason) {
         {{"select", "--grade=general"},
          "--grade=general is not one of grade: C commercial, M military"},
         {{"select", "--se=sealed"}, "unknown option --se"},  // too short to name one
-        {{"select", "--resistance=.."}, "--resistance=.. is not a range such as 10K..100K"},
-        {{"select", "--tolerance=1..2..3"}, "--tolerance=1..2..3 is not a range such as 10K..100K"},
+        // A range is LOW..HIGH, LOW.. or ..HIGH: a slip of a dot is not read as another one.
+        {{"select", "--resistance=.."},
+         "--resistance=.. is not a range: LOW..HIGH, LOW.. or ..HIGH, such as 10K..100K, "
+         "4k7.. or ..10%"},
+        {{"select", "--resistance=10k...20k"},
+         "--resistance=10k...20k is not a range: LOW..HIGH, LOW.. or ..HIGH, such as 10K..100K, "
+         "4k7.. or ..10%"},
+        {{"select", "--resistance=10k.. .20k"},
+         "--resistance=10k.. .20k is not a range: LOW..HIGH, LOW.. or ..HIGH, such as 10K..100K, "
+         "4k7.. or ..10%"},
+        {{"select", "--tolerance=1..2..3"},
+         "--tolerance=1..2..3 is not a range: LOW..HIGH, LOW.. or ..HIGH, such as 10K..100K, "
+         "4k7.. or ..10%"},
+        {{"select", "--tempco=...100"},
+         "--tempco=...100 is not a range: LOW..HIGH, LOW.. or ..HIGH, such as 10K..100K, 4k7.. "
+         "or ..10%"},
+        // Each option once, whatever its abbreviation: which one was meant is not guessed.
+        {{"select", "--turns=multi", "--turns=single"},
+         "--turns is given twice (--turns=multi, --turns=single): give it once"},
+        {{"select", "--turn=multi", "--turns=multi"},
+         "--turns is given twice (--turn=multi, --turns=multi): give it once"},
+        {{"select", "--resistance=1k", "--tolerance=5", "--resistance=2k"},
+         "--resistance is given twice (--resistance=1k, --resistance=2k): give it once"},
+        {{"zip", "1", "--format=csv", "--format=json"},
+         "--format is given twice (--format=csv, --format=json): give it once"},
+        {{"--catalog=a", "zip", "1", "--catalog=b"},
+         "--catalog is given twice (--catalog=a, --catalog=b): give it once"},
+        {{"part", " \t "}, "part needs a text to look up"},
         {{"select", "--sort=a,b,c"}, "--sort takes at most two parameters: FIRST,SECOND"},
         {{"select", "--sort=a,"}, "--sort=a, has an empty name"},
         {{"select", "--code=CCLSSLBT", "--grade=C"},

@@ -134,8 +134,8 @@ TEST_F(Commands, APartNumberAsSelectListsItIsThatPartOfItsFamily) {
     EXPECT_EQ(part.table.rows[0][2], "20000 Ohms");
     const auto record = Document({"part", "K10P-203-L"})["results"][0];
     EXPECT_EQ(record["family"], "K10P-@-L");
-    EXPECT_EQ(record["column4"], json::parse(R"({"heading": "Resistance", "value": 20000,
-                                                  "unit": "Ohms"})"));
+    EXPECT_EQ(record["values"]["resistance"], json::parse(R"({"heading": "Resistance",
+                                                              "value": 20000, "unit": "Ohms"})"));
     // The carbon series, which select does not offer, is found by its part numbers.
     EXPECT_EQ(Run({"part", "C70H-102"}).table.rows[0][1], "CXLOSGBT");
 
@@ -168,13 +168,13 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
         "grade": "Commercial Grade", "element": "Cermet", "mounting": "Leaded",
         "sealing": "Sealed", "turns": "Single Turn", "size": "Less or = to \u00bc\" Sq.",
         "packaging": "Tube or Bulk Pack", "adjustment": "Top Adjust",
-        "column1": {"heading": "Power", "value": 0.5, "unit": "Watts"},
-        "column2": {"heading": "Turns", "value": 270, "unit": ""},
-        "column3": {"heading": "Temp Coef", "value": 100, "unit": "ppm/\u00b0C"},
-        "column4": {"heading": "Resistance", "unit": "Ohms"},
-        "column5": {"heading": "Tolerance", "value": 10, "unit": "%"},
-        "column6": {"heading": "Pin Style", "text": "In-line", "unit": ""},
-        "column7": {"heading": "Adjuster", "text": "Top", "unit": ""},
+        "values": {
+            "power": {"heading": "Power", "value": 0.5, "unit": "Watts"},
+            "turns": {"heading": "Turns", "value": 270, "unit": ""},
+            "tempco": {"heading": "Temp Coef", "value": 100, "unit": "ppm/\u00b0C"},
+            "tolerance": {"heading": "Tolerance", "value": 10, "unit": "%"},
+            "pin_style": {"heading": "Pin Style", "value": "In-line", "unit": ""},
+            "adjuster": {"heading": "Adjuster", "value": "Top", "unit": ""}},
         "made_in": [1000, 10000, 100000]})json"));
 
     EXPECT_EQ(Document({"cross", "NW64P101"})["results"],
@@ -185,8 +185,12 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
                                "contact": ["Dana Pellegrew", "88 Tidewater Plaza"]}])"));
     EXPECT_EQ(Document({"zip", "200"})["results"],
               json::parse(R"([{"prefix": "200", "office": null, "contact": []}])"));
+    for (const std::vector<std::string_view>& line :
+         {std::vector<std::string_view>{"series"}, {"part", "K"}, {"cross", "N"}, {"zip", "0"}}) {
+        EXPECT_EQ(Document(line)["version"], kDocumentVersion) << line.front();
+    }
 
-    // CSV: one column per field, nested names joined by "_", lists in one cell.
+    // CSV: one column per field, a value under its name alone, lists in one cell.
     const auto csv = Run({"part", "K10P-103-L"}, Format::kCsv);
     const auto records = ReadRfc4180(csv.out);
     ASSERT_TRUE(records) << csv.out;
@@ -194,20 +198,37 @@ TEST_F(Commands, CsvAndJsonGiveTheRecordsAsFields) {
     const auto& header = (*records)[0];
     const auto& row = (*records)[1];
     ASSERT_EQ(header.size(), row.size());
-    std::map<std::string, std::string> cell;
-    for (std::size_t i = 0; i < header.size(); ++i) cell[header[i]] = row[i];
-    EXPECT_EQ(cell.size(), 33u);
-    EXPECT_EQ(cell["part_number"], "K10P-103-L");
-    EXPECT_EQ(cell["column4_value"], "10000");
-    EXPECT_EQ(cell["column6_text"], "In-line");
-    EXPECT_EQ(cell["column3_unit"],
-              "ppm/\xc2\xb0"
-              "C");
-    EXPECT_EQ(cell["made_in"], "10000 20000");
+    EXPECT_EQ(header,
+              (std::vector<std::string>{"part_number", "family", "series", "grade", "element",
+                                        "mounting", "sealing", "turns", "size", "packaging",
+                                        "adjustment", "power", "turns", "tempco", "resistance",
+                                        "tolerance", "pin_style", "adjuster", "made_in"}));
+    EXPECT_EQ(row, (std::vector<std::string>{"K10P-103-L", "K10P-@-L", "CCLSSLBT",
+                                             "Commercial Grade", "Cermet", "Leaded", "Sealed",
+                                             "Single Turn", "Less or = to \xc2\xbc\" Sq.",
+                                             "Tube or Bulk Pack", "Top Adjust", "0.5", "270", "50",
+                                             "10000", "10", "In-line", "Top", "10000 20000"}));
     const auto zip = ReadRfc4180(Run({"zip", "005"}, Format::kCsv).out);
     ASSERT_TRUE(zip);
     EXPECT_EQ(*zip, (Rows{{"prefix", "office", "contact"},
                           {"005", "Vorlan East", "Dana Pellegrew\n88 Tidewater Plaza"}}));
+    // Families of series with other columns: the columns of all of them, each under its
+    // name, empty where a family's series has none.
+    const auto both = ReadRfc4180(Run({"part", "C70"}, Format::kCsv).out);
+    ASSERT_TRUE(both);
+    ASSERT_EQ(both->size(), 3u);
+    const std::vector<std::string> values((*both)[0].begin() + 11, (*both)[0].end());
+    EXPECT_EQ(values, (std::vector<std::string>{"power", "turns", "tempco", "resistance",
+                                                "tolerance", "pin_style", "adjuster",
+                                                "nominal_turns", "per_reel", "made_in"}));
+    EXPECT_EQ(std::vector<std::string>((*both)[2].begin() + 11, (*both)[2].end()),
+              (std::vector<std::string>{"1", "", "20", "", "5", "PC Pins", "", "22", "50",
+                                        "1000 10000"}));
+    // In JSON each record has the values of its own series.
+    const auto wirewound = Document({"part", "C70W-@"})["results"][0]["values"];
+    EXPECT_EQ(wirewound["nominal_turns"]["value"], 22);
+    EXPECT_EQ(wirewound["per_reel"], json::parse(R"({"heading": "Per Reel", "value": "50",
+                                                       "unit": "pieces"})"));
 }
 
 TEST_F(Commands, NothingFoundBadDigitsAndMissingFilesAreSaidPlainly) {
@@ -310,18 +331,17 @@ TEST_F(Commands, ControlBytesFromTheCatalogShowAsTheirGlyphs) {
 
     const auto csv = ReadRfc4180(Run({"select", "--code=MCSSMLTT"}, Format::kCsv).out);
     ASSERT_TRUE(csv);
-    EXPECT_EQ((*csv)[1][6], "In" + tab + "line" + face);
+    EXPECT_EQ((*csv)[0][7], "pin_style");
+    EXPECT_EQ((*csv)[1][7], "In" + tab + "line" + face);
     const auto parts = Document({"select", "--code=MCSSMLTT"})["results"];
-    EXPECT_EQ(parts[0]["Adjuster"], "Top" + cr + lf + "X");
+    EXPECT_EQ(parts[0]["values"]["adjuster"]["value"], "Top" + cr + lf + "X");
 }
 
 // The program itself: exit status, and its CSV and JSON read back by real parsers.
 class QueryProgram : public ::testing::Test {
   protected:
     testing::CommandRun Query(const std::string& arguments) const {
-        return testing::RunCommand("env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR
-                                   "/kestravon-query' --catalog=" +
-                                   testing::Quoted(fixture_.catalog.Dir()) + " " + arguments);
+        return fixture_.RunProgram(arguments);
     }
     QueryFixture fixture_;
 };
@@ -337,7 +357,7 @@ TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
     EXPECT_EQ(wrong.err, "kestravon-query: unknown command prat\nTry kestravon-query --help\n");
     const auto help = Query("zip --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: kestravon-query zip DIGITS")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: kestravon-query zip ZIP")) << help.out;
     // A catalog directory that is not there is named as such.
     const auto nowhere = testing::RunCommand("'" KESTRAVON_BINARY_DIR
                                              "/kestravon-query' --catalog=/nonexistent series");
@@ -347,7 +367,7 @@ TEST_F(QueryProgram, ExitStatusTellsFoundNothingAndWrongUse) {
         << nowhere.err;
 }
 
-TEST_F(QueryProgram, AFileCutShortIsANoticeInJsonAndOnStandardErrorWhenNothingIsWritten) {
+TEST_F(QueryProgram, AFileCutShortIsANoticeInTheJsonDocumentAlsoWhenNothingIsFound) {
     auto bytes = testing::ReadFileText(fixture_.catalog.Dir() / "CCLSSLBT.dat");
     bytes.resize(2 * 77 + 10);
     fixture_.catalog.WriteText("CCLSSLBT.dat", bytes);
@@ -360,18 +380,21 @@ TEST_F(QueryProgram, AFileCutShortIsANoticeInJsonAndOnStandardErrorWhenNothingIs
     const auto parsed = json::parse(document.out);
     EXPECT_EQ(parsed.at("results").size(), 5u);
     EXPECT_EQ(parsed.at("notices"), json::array({notice}));
-    // Nothing found in the whole records: no document; the notice and the reason on
-    // standard error.
+    // Nothing found in the whole records: the document all the same, with the notice and
+    // the reason; the reason on standard error too.
     bytes = testing::ReadFileText(fixture_.catalog.Dir() / "cross.ref");
     bytes.resize(2 * 45 + 44);
     fixture_.catalog.WriteText("cross.ref", bytes);
     const auto none = Query("cross uT2041 --format=json");
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, "kestravon-query: cross.ref in " + fixture_.catalog.Dir().string() +
-                            ": cut short: 134 bytes, 2 whole records of 45 bytes and 44 bytes "
-                            "of record 3; only the whole records are read\n"
-                            "kestravon-query: no competitor's part number uT2041\n");
+    const auto empty = json::parse(none.out);
+    EXPECT_EQ(empty.at("results"), json::array());
+    EXPECT_EQ(empty.at("notices"),
+              json::array({"cross.ref in " + fixture_.catalog.Dir().string() +
+                               ": cut short: 134 bytes, 2 whole records of 45 bytes and 44 "
+                               "bytes of record 3; only the whole records are read",
+                           "no competitor's part number uT2041"}));
+    EXPECT_EQ(none.err, "kestravon-query: no competitor's part number uT2041\n");
 }
 
 // The sample catalog with one series file cut short, as an administrator found it: the

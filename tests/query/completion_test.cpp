@@ -33,14 +33,29 @@ TEST(Completion, CommandsOptionsAndValuesForTheWordBeingTyped) {
         // A characteristic by the start of its name, a value by the start of its word.
         {{"select", "--elem=C"}, {"--elem=cermet", "--elem=carbon"}},
         {{"select", "--mount=s"}, {"--mount=surface"}},
-        // The catalog's own codes and numeric headings, each heading once.
+        // The catalog's own codes.
         {{"select", "--code=C"}, {"--code=CCLSSLBT", "--code=CWLSMGBS", "--code=CXLOSGBT"}},
+        // The headings that the series the line so far searches all have: every one
+        // offered, those of the characteristics, of the ranges, or of the one series.
         {{"select", "--sort="},
+         {"--sort=Power", "--sort=Temp Coef", "--sort=Resistance", "--sort=Tolerance"}},
+        {{"select", "--element=cermet", "--sort="},
          {"--sort=Power", "--sort=Turns", "--sort=Temp Coef", "--sort=Resistance",
-          "--sort=Tolerance", "--sort=Nominal Turns"}},
+          "--sort=Tolerance"}},
+        {{"select", "--resistance=200K..", "--sort=T"},
+         {"--sort=Turns", "--sort=Temp Coef", "--sort=Tolerance"}},
+        {{"select", "--code=cwlsmgbs", "--sort="},
+         {"--sort=Nominal Turns", "--sort=Power", "--sort=Temp Coef", "--sort=Resistance",
+          "--sort=Tolerance"}},
         {{"select", "--sort=Resistance,T"},
+         {"--sort=Resistance,Temp Coef", "--sort=Resistance,Tolerance"}},
+        {{"select", "--element=cermet", "--sort=Resistance,T"},
          {"--sort=Resistance,Turns", "--sort=Resistance,Temp Coef", "--sort=Resistance,Tolerance"}},
-        {{"select", "--sort=Power,N"}, {"--sort=Power,Nominal Turns", "--sort=Power,NONE"}},
+        {{"select", "--code=CWLSMGBS", "--sort=Power,N"},
+         {"--sort=Power,Nominal Turns", "--sort=Power,NONE"}},
+        // A line that select refuses takes no sort.
+        {{"select", "--code=CCLSSLBX", "--sort="}, {}},
+        {{"select", "--resistance=4x7", "--sort="}, {}},
         // Texts to look up are the user's.
         {{"part", ""}, {}},
         {{"select", "--resistance="}, {}},

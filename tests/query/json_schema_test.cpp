@@ -38,12 +38,11 @@ class JsonSchema : public ::testing::Test {
   protected:
     JsonSchema() { std::ofstream(dir_.Path() / "validate.py") << kValidator; }
 
-    // The document of the command line, written to a file of its own.
-    std::filesystem::path Document(const std::string& arguments) {
-        const auto run = testing::RunCommand(
-            "env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR "/kestravon-query' --catalog=" +
-            testing::Quoted(fixture_.catalog.Dir()) + " --format=json " + arguments);
-        EXPECT_EQ(run.status, 0) << arguments << ": " << run.err;
+    // The document of the command line, written to a file of its own; status 1 where it
+    // finds nothing.
+    std::filesystem::path Document(const std::string& arguments, int status = 0) {
+        const auto run = fixture_.RunProgram("--format=json " + arguments);
+        EXPECT_EQ(run.status, status) << arguments << ": " << run.err;
         const auto file = dir_.Path() / ("document" + std::to_string(++documents_) + ".json");
         std::ofstream(file) << run.out;
         return file;
@@ -63,35 +62,56 @@ class JsonSchema : public ::testing::Test {
 };
 
 TEST_F(JsonSchema, EveryCommandsDocumentIsValid) {
-    const std::pair<std::string, std::vector<std::string>> commands[] = {
-        {"series", {"series"}},
-        {"select_code",
-         {"select --code=CCLSSLBT", "select --code=CCLSSLBT --tolerance=15..15 --tempco=200..200"}},
-        {"select",
-         {"select", "select --element=carbon", "select --tolerance=15..15 --tempco=200..200",
-          "select --sort=Power,Resistance"}},
-        {"part", {"part K10P", "part K10P-103-L", "part M44-@-Z"}},
-        {"cross", {"cross u"}},
-        {"zip", {"zip 0", "zip 1", "zip 200"}},
+    struct Command {
+        std::string definition;
+        std::vector<std::string> found;
+        std::vector<std::string> nothing;  // exit status 1: no result, and the reason
     };
-    for (const auto& [definition, lines] : commands) {
+    const Command commands[] = {
+        {"series", {"series"}, {}},
+        {"select",
+         {"select --code=CCLSSLBT", "select --code=cclsslbt --sort=res",
+          "select --code=CCLSSLBT --tolerance=15..15 --tempco=200..200", "select",
+          "select --element=carbon", "select --tolerance=15..15 --tempco=200..200",
+          "select --sort=Power,Resistance"},
+         {"select --grade=military --mount=leaded", "select --resistance=3M.."}},
+        {"part",
+         {"part K10P", "part K10P-103-L", "part M44-@-Z", "part C70"},
+         {"part Q", "part K10P-104-L"}},
+        {"cross", {"cross u"}, {"cross ZZZ"}},
+        {"zip", {"zip 0", "zip 1", "zip 200", "zip 10115-1234"}, {"zip 9"}},
+    };
+    for (const auto& command : commands) {
         std::vector<std::filesystem::path> files;
-        for (const auto& line : lines) files.push_back(Document(line));
-        const auto result = Validate(definition, files);
-        EXPECT_EQ(result.status, 0) << definition << ":\n" << result.out << result.err;
+        for (const auto& line : command.found) files.push_back(Document(line));
+        for (const auto& line : command.nothing) {
+            files.push_back(Document(line, 1));
+            const auto document = nlohmann::json::parse(testing::ReadFileText(files.back()));
+            EXPECT_EQ(document["results"], nlohmann::json::array()) << line;
+            EXPECT_FALSE(document["notices"].empty()) << line;
+        }
+        const auto result = Validate(command.definition, files);
+        EXPECT_EQ(result.status, 0) << command.definition << ":\n" << result.out << result.err;
     }
 }
 
 TEST_F(JsonSchema, TheValidatorRefusesADocumentThatBreaksIt) {
     const auto file = Document("part K10P-103-L");
     auto broken = nlohmann::json::parse(testing::ReadFileText(file));
-    broken["results"][0]["column1"]["value"] = "0.5";  // a number as text
+    broken["results"][0]["values"]["resistance"]["value"] = "10000";  // a number as text
     broken["results"][0].erase("family");
     std::ofstream(file) << broken.dump();
+    const auto nothing = Document("zip 9", 1);
+    auto silent = nlohmann::json::parse(testing::ReadFileText(nothing));
+    silent["notices"] = nlohmann::json::array();  // nothing found, and no reason
+    std::ofstream(nothing) << silent.dump();
     const auto result = Validate("part", {file});
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.out.find("'family' is a required property"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("'0.5' is not of type 'number'"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("'10000' is not of type 'number'"), std::string::npos) << result.out;
+    const auto reasonless = Validate("zip", {nothing});
+    EXPECT_NE(reasonless.status, 0);
+    EXPECT_NE(reasonless.out.find("[] is too short"), std::string::npos) << reasonless.out;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "lookup/lookup_records.h"
 #include "query/commands.h"
 #include "tests/selection/selection_fixture.h"
+#include "tests/support/command_run.h"
 #include "tests/support/fixture_catalog.h"
 
 namespace kestravon::query {
@@ -83,9 +84,10 @@ inline void WriteQueryCatalog(const testing::FixtureCatalog& catalog) {
     testing::WriteSeriesData(catalog, "CWLSMGBS", {w22, w22s});
     testing::WriteSeriesData(catalog, "CXLOSGBT",
                              {testing::Family("C70H-@", "30", "1000", {4, 7}, "Horizontal")});
-    catalog.WriteRecords("self.ref", std::vector{PartRef("C70H-@", 4, 1), PartRef("K10P-@", 1, 1),
-                                                 PartRef("K10P-@-L", 1, 2), PartRef("M44-@", 2, 1),
-                                                 PartRef("M44-@-Z", 2, 9)});
+    catalog.WriteRecords(
+        "self.ref",
+        std::vector{PartRef("C70H-@", 4, 1), PartRef("K10P-@", 1, 1), PartRef("K10P-@-L", 1, 2),
+                    PartRef("M44-@", 2, 1), PartRef("M44-@-Z", 2, 9), PartRef("C70W-@", 3, 1)});
     catalog.WriteRecords("cross.ref",
                          std::vector{lookup::CrossRefRecord{"K10P-101", "NW64P101", "Nordwell"},
                                      lookup::CrossRefRecord{"M44-502", "\xE6T204", "Teverin"},
@@ -128,6 +130,14 @@ inline Request RequestFor(std::vector<std::string_view> arguments) {
 struct QueryFixture {
     QueryFixture() { WriteQueryCatalog(catalog); }
     testing::FixtureCatalog catalog;
+
+    // The program itself on the catalog, as a user starts it, with the arguments after
+    // its --catalog.
+    testing::CommandRun RunProgram(const std::string& arguments) const {
+        return testing::RunCommand("env -u KESTRAVON_CATALOG '" KESTRAVON_BINARY_DIR
+                                   "/kestravon-query' --catalog=" +
+                                   testing::Quoted(catalog.Dir()) + " " + arguments);
+    }
 };
 
 }  // namespace kestravon::query

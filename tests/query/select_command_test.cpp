@@ -12,6 +12,7 @@
 
 #include "query/commands.h"
 #include "query/inquiry_ranges.h"
+#include "query/part_values.h"
 #include "selection/electrical_inquiry.h"
 #include "selection/found_parts.h"
 #include "selection/inquiry_form.h"
@@ -132,11 +133,13 @@ TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
               (std::vector<std::string>{"W22-102", "CWLSMGBS", "1.00", "", "20", "1000", "5",
                                         "PC Pins", "", "22", "50"}));
     EXPECT_EQ(every.table.rows[0].back(), "");
-    // In JSON a field the series has not is left out.
+    // In JSON a part has the values of its own series, each under its name.
     const auto document = nlohmann::json::parse(Run({}, Format::kJson).out);
-    EXPECT_FALSE(document["results"][0].contains("Per Reel (pieces)"));
-    EXPECT_EQ(document["results"][9].value("Per Reel (pieces)", ""), "50");
-    EXPECT_FALSE(document["results"][9].contains("Adjuster"));
+    EXPECT_FALSE(document["results"][0]["values"].contains("per_reel"));
+    EXPECT_EQ(document["results"][9]["values"]["per_reel"],
+              nlohmann::json::parse(R"({"heading": "Per Reel", "value": "50", "unit": "pieces"})"));
+    EXPECT_EQ(document["results"][9]["values"]["power"]["value"], 1);
+    EXPECT_FALSE(document["results"][9]["values"].contains("adjuster"));
 
     // The carbon series only when its X is asked for.
     const auto carbon = Select({"--element=carbon"});
@@ -148,7 +151,17 @@ TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
     const auto none = Select({"--grade=military", "--mount=leaded"});
     EXPECT_EQ(none.status, kExitNothing);
     EXPECT_EQ(none.error, "kestravon-query: no series is grade military, mounting leaded");
-    EXPECT_EQ(Select({"--code=CCLSSLBX"}).error, "kestravon-query: no series CCLSSLBX");
+    // A series by its code, letter case aside; a code of none is a wrong command line.
+    EXPECT_EQ(PartNumbers(Select({"--code=cclsslbt"})), PartNumbers(Select({"--code=CCLSSLBT"})));
+    const auto unknown = Select({"--code=CCLSSLBX"});
+    EXPECT_EQ(unknown.status, kExitUsage);
+    EXPECT_EQ(
+        unknown.error,
+        "kestravon-query: --code=CCLSSLBX is no series of the catalog; the nearest: CCLSSLBT");
+    // Every code as near as the nearest, letter case aside.
+    EXPECT_EQ(Select({"--code=cwlssgbt"}).error,
+              "kestravon-query: --code=cwlssgbt is no series of the catalog; the nearest: "
+              "CCLSSLBT, CWLSMGBS, CXLOSGBT");
 }
 
 TEST_F(SelectCommand, OverSeveralSeriesEachRangeIsCutToEachSeriesLimits) {
@@ -177,18 +190,22 @@ TEST_F(SelectCommand, OverSeveralSeriesTheWideningIsToldForEachSeries) {
     EXPECT_TRUE(widened.notices[1].starts_with("MCSSMLTT: nothing lay within"))
         << widened.notices[1];
 
+    // In JSON the same notices, and the ranges on each series.
     const auto output = Run({"--tolerance=15%..15%", "--tempco=200..200"}, Format::kJson);
     EXPECT_EQ(output.err, "");
     const auto document = nlohmann::json::parse(output.out);
-    EXPECT_EQ(document["notices"], nlohmann::json::array());
+    EXPECT_EQ(document["notices"], nlohmann::json(widened.notices));
     ASSERT_EQ(document["series"].size(), 2u);
     const auto& first = document["series"][0];
     EXPECT_EQ(first["code"], "CCLSSLBT");
     EXPECT_EQ(first["parts"], 2);
-    // Widened until the nearest family, 20 % and 250 ppm/°C, lies within.
-    EXPECT_LT(first["widened"]["tolerance"]["min"].get<double>(), 15);
-    EXPECT_GE(first["widened"]["tolerance"]["max"].get<double>(), 20);
-    EXPECT_GE(first["widened"]["tempco"]["max"].get<double>(), 250);
+    // Widened until the nearest family, 20 % and 250 ppm/°C, lies within; as told.
+    EXPECT_EQ(first["widened"], nlohmann::json::parse(R"({"tolerance": {"min": 9.5, "max": 20.5},
+                                                          "tempco": {"min": 126.7, "max": 273.3}})"));
+    EXPECT_EQ(widened.notices[0],
+              "CCLSSLBT: nothing lay within the ranges: widened to tolerance 9.5..20.5 %, tempco "
+              "126.7..273.3 ppm/\xc2\xb0"
+              "C");
     // A series found within the ranges says nothing of widening.
     const auto plain = nlohmann::json::parse(Run({"--grade=mil"}, Format::kJson).out);
     EXPECT_EQ(plain["series"], nlohmann::json::parse(R"([{"code": "MCSSMLTT", "parts": 2}])"));
@@ -223,6 +240,12 @@ TEST_F(SelectCommand, OverSeveralSeriesTheSortTakesAHeadingTheyShareWhereverItSt
     EXPECT_TRUE(turns.table.rows.empty());
     // Among the cermet series alone it is one.
     EXPECT_EQ(Select({"--element=cermet", "--sort=Turns"}).status, kExitFound);
+    // A start of two headings they share is told as such, with both.
+    const auto ambiguous = Select({"--sort=t"});
+    EXPECT_EQ(ambiguous.status, kExitUsage);
+    EXPECT_EQ(
+        ambiguous.error,
+        "kestravon-query: --sort=t could be Temp Coef or Tolerance: give more of the heading");
 }
 
 TEST_F(SelectCommand, WhenNothingLiesWithinTheSearchWidensAndSaysSo) {
@@ -250,9 +273,17 @@ TEST_F(SelectCommand, ValuesOutsideTheSeriesOrNotNumbersAreRefused) {
         EXPECT_EQ(result.status, kExitUsage) << c.option;
         EXPECT_TRUE(result.error.starts_with("kestravon-query: " + c.error)) << result.error;
     }
-    // A minimum above the maximum is exchanged, as the form does.
-    EXPECT_EQ(PartNumbers(Select({"--code=CCLSSLBT", "--resistance=20K..10K"})),
-              PartNumbers(Select({"--code=CCLSSLBT", "--resistance=10K..20K"})));
+    // A minimum above the maximum is a slip that a script should hear of: refused, with
+    // the range the other way round, and nothing written.
+    for (const auto& code : {"--code=CCLSSLBT", "--grade=commercial"}) {
+        const auto reversed = Select({code, "--resistance=20K..4k7"});
+        EXPECT_EQ(reversed.status, kExitUsage);
+        EXPECT_EQ(reversed.error,
+                  "kestravon-query: --resistance=20K..4k7 runs from high to low: write 4k7..20K");
+        EXPECT_TRUE(reversed.table.rows.empty());
+    }
+    EXPECT_EQ(Select({"--tempco=100..-25"}).error,
+              "kestravon-query: --tempco=100..-25 runs from high to low: write -25..100");
 }
 
 TEST_F(SelectCommand, RangeEndsAsEngineersWriteThem) {
@@ -390,7 +421,10 @@ TEST_F(SelectCommand, ASortByAnythingButAnotherNumericColumnIsRefused) {
         {"--sort=Colour", "--sort=Colour does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=6", "--sort=6 does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=Pin", "--sort=Pin does not name one numeric column of CCLSSLBT" + columns},
-        {"--sort=T", "--sort=T does not name one numeric column of CCLSSLBT" + columns},  // three
+        // The start of more than one heading: those it begins.
+        {"--sort=T", "--sort=T could be Turns, Temp Coef or Tolerance: give more of the heading"},
+        {"--sort=res,t",
+         "--sort=t could be Turns, Temp Coef or Tolerance: give more of the heading"},
         {"--sort=none", "--sort=none does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=res,x", "--sort=x does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=res,4", "--sort=res,4: the second parameter is another column, or NONE"},
@@ -487,14 +521,28 @@ TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
             selection::SortFoundParts(state, 4,
                                       selection::SecondSortKey(4, selection::kSortNonePosition));
         }
-        Rows expected;
+        // The table as the list shows them; CSV and JSON each column's value as the
+        // catalog holds it, a number or a text.
+        Rows expected, data;
+        std::vector<nlohmann::json> values;
+        const auto names = ValueNamesOf(header);
         for (const auto& part : state.FoundParts) {
             std::vector<std::string> row{ShownText(part.ModelNumber)};
+            std::vector<std::string> dataRow{ShownText(part.ModelNumber), "CCLSSLBT"};
+            nlohmann::json object;
             for (int c = 1; c <= selection::kTextColumns; ++c) {
                 const std::string cell = selection::ResultCellText(header, part, c);
-                row.push_back(c > selection::kNumericColumns ? ShownText(cell) : cell);
+                const bool text = c > selection::kNumericColumns;
+                row.push_back(text ? ShownText(cell) : cell);
+                dataRow.push_back(text ? ShownText(cell) : part.Value(c).ToDecimalText());
+                object[names[c]] = {{"heading", ShownText(header.Heading1(c))},
+                                    {"unit", ShownText(header.Heading2(c))}};
+                object[names[c]]["value"] = text ? nlohmann::json(ShownText(cell))
+                                                 : nlohmann::json(part.Value(c).ToDouble());
             }
             expected.push_back(row);
+            data.push_back(dataRow);
+            values.push_back(object);
         }
         selection::ReleaseFoundParts(heap, state);
         ASSERT_EQ(expected.size(), 4 * std::size(patterns));
@@ -504,21 +552,23 @@ TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
         EXPECT_EQ(Select(options).table.rows, expected) << sorted;
         const auto csv = ReadRfc4180(Run(options, Format::kCsv).out);
         ASSERT_TRUE(csv) << sorted;
-        EXPECT_EQ(Rows(csv->begin() + 1, csv->end()), expected) << sorted;
+        EXPECT_EQ(csv->front(),
+                  (std::vector<std::string>{"part_number", "series", "power", "turns", "tempco",
+                                            "resistance", "tolerance", "pin_style", "adjuster"}));
+        EXPECT_EQ(Rows(csv->begin() + 1, csv->end()), data) << sorted;
         const auto json = nlohmann::json::parse(Run(options, Format::kJson).out);
-        const auto& columns = csv->front();
-        Rows fromJson;
-        for (const auto& object : json.at("results")) {
-            std::vector<std::string> row;
-            for (const auto& column : columns) row.push_back(object.at(column).get<std::string>());
-            fromJson.push_back(row);
+        ASSERT_EQ(json.at("results").size(), data.size());
+        for (std::size_t n = 0; n < data.size(); ++n) {
+            const auto& object = json["results"][n];
+            EXPECT_EQ(object.at("part_number"), data[n][0]) << sorted;
+            EXPECT_EQ(object.at("series"), "CCLSSLBT");
+            EXPECT_EQ(object.at("values"), values[n]) << data[n][0];
         }
-        EXPECT_EQ(fromJson, expected) << sorted;
     }
 }
 
 // Cells as the results list shows them: a negative value rounded to zero keeps its sign,
-// a stored zero (its sign bit set or not) shows dashes.
+// a stored zero (its sign bit set or not) shows dashes; the data give the numbers.
 TEST_F(SelectCommand, ANegativeValueRoundedToZeroKeepsItsSign) {
     auto negative = testing::Family("NEG-@", "10", "100", {7});
     negative.ColumnValue[1] = testing::Real("-0.001");  // 2 decimals
@@ -534,6 +584,12 @@ TEST_F(SelectCommand, ANegativeValueRoundedToZeroKeepsItsSign) {
     EXPECT_EQ(result.table.rows[0][2], "-0");
     EXPECT_EQ(result.table.rows[1][1], "----");
     EXPECT_EQ(result.table.rows[1][2], "-1");
+    const auto csv = ReadRfc4180(Run({"--code=CCLSSLBT"}, Format::kCsv).out);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ((*csv)[1][2], "-0.001");
+    EXPECT_EQ((*csv)[1][3], "-0.4");
+    EXPECT_EQ((*csv)[2][2], "0");
+    EXPECT_EQ((*csv)[2][3], "-0.5");
 }
 
 }  // namespace

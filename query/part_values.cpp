@@ -1,0 +1,77 @@
+#include "query/part_values.h"
+
+#include <algorithm>
+
+#include "query/commands.h"
+#include "query/inquiry_ranges.h"
+
+namespace kestravon::query {
+
+namespace {
+
+// "Pin Style" -> pin_style: a byte that is no ASCII letter or digit parts two words.
+std::string NameOfHeading(const std::string& heading) {
+    std::string name;
+    bool apart = false;
+    for (char c : heading) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9')) {
+            apart = !name.empty();
+            continue;
+        }
+        if (apart) name += '_';
+        apart = false;
+        name += letter ? static_cast<char>(c | 0x20) : c;
+    }
+    return name;
+}
+
+}  // namespace
+
+ValueNames ValueNamesOf(const selection::SeriesHeader& header) {
+    ValueNames names;
+    for (const auto& row : kFormRows) names[row.column] = std::string(row.option);
+    const auto taken = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (int c = 1; c <= selection::kTextColumns; ++c) {
+        if (!names[c].empty()) continue;
+        std::string name = NameOfHeading(ShownText(header.Heading1(c)));
+        if (name.empty()) name = "column" + std::to_string(c);
+        std::string unique = name;
+        for (int n = 2; taken(unique); ++n) unique = name + "_" + std::to_string(n);
+        names[c] = std::move(unique);
+    }
+    return names;
+}
+
+ListColumns::Places ListColumns::Place(const selection::SeriesHeader& header) {
+    const ValueNames names = ValueNamesOf(header);
+    Places places{};
+    for (int c = 1; c <= selection::kTextColumns; ++c) {
+        const std::string unit = ShownText(header.Heading2(c));
+        const auto named = [&](const std::string& name) {
+            return std::find_if(columns_.begin(), columns_.end(),
+                                [&](const ListColumn& column) { return column.name == name; });
+        };
+        std::string name = names[c];
+        for (int n = 2; named(name) != columns_.end() && named(name)->unit != unit; ++n) {
+            name = names[c] + "_" + std::to_string(n);
+        }
+        const auto at = named(name);
+        places[c] = static_cast<std::size_t>(at - columns_.begin());
+        if (at == columns_.end()) {
+            const std::string heading = ShownText(header.Heading1(c));
+            columns_.push_back({name, unit, heading + (unit.empty() ? "" : " (" + unit + ")")});
+        }
+    }
+    return places;
+}
+
+ValueNames ListColumns::NamesOf(const Places& places) const {
+    ValueNames names;
+    for (int c = 1; c <= selection::kTextColumns; ++c) names[c] = columns_[places[c]].name;
+    return names;
+}
+
+}  // namespace kestravon::query
