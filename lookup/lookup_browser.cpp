@@ -13,7 +13,9 @@
 #include "shell/counted_string.h"
 #include "shell/frame.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
+#include "shell/screen_slots.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::lookup {
 

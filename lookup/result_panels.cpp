@@ -13,8 +13,10 @@
 #include "selection/series_files.h"
 #include "shell/catalog_files.h"
 #include "shell/counted_string.h"
+#include "shell/flush_keys.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
+#include "shell/screen_slots.h"
 
 namespace kestravon::lookup {
 

@@ -4,7 +4,8 @@
 
 #include "console/keys.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/screen_slots.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::mailform {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/keys.h"
-#include "shell/screen_services.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::selection {
 

@@ -1,12 +1,14 @@
 #include "selection/mechanical_screen.h"
 
 #include "console/keys.h"
+#include "console/text_helpers.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
 #include "shell/frame.h"
 #include "shell/help.h"
 #include "shell/help_page.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
+#include "shell/screen_writing.h"
 #include "shell/shown_text.h"
 
 namespace kestravon::selection {
@@ -107,9 +109,9 @@ void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel,
         const int row = panel.Top + r;
         const std::uint8_t colour = r == currentRow ? panel.CurrentColor : panel.OptionColor;
         shell::WriteAt(program, panel.Left + 1, row, colour,
-                       shell::RightAligned(options.left, kOptionWidth));
+                       console::RightAligned(options.left, kOptionWidth));
         shell::WriteAt(program, panel.Left + 36, row, colour,
-                       shell::LeftAligned(options.right, kOptionWidth));
+                       console::LeftAligned(options.right, kOptionWidth));
         std::string indicator = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
         if (static_cast<int>(selection.size()) >= r) {
             indicator = selection[static_cast<std::size_t>(r - 1)] == OptionLetter(options.left)

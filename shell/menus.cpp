@@ -6,12 +6,13 @@
 #include "console/keys.h"
 #include "shell/action_codes.h"
 #include "shell/catalog_files.h"
+#include "shell/cursor_shape.h"
 #include "shell/document_viewer.h"
 #include "shell/help.h"
 #include "shell/panels.h"
 #include "shell/pictures.h"
 #include "shell/quit.h"
-#include "shell/screen_services.h"
+#include "shell/screen_slots.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::shell {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "shell/catalog_files.h"
+#include "shell/message_box.h"
 #include "shell/picture_file.h"
-#include "shell/screen_services.h"
 
 namespace kestravon::shell {
 

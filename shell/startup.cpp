@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "shell/catalog_files.h"
+#include "shell/cursor_shape.h"
 #include "shell/document_viewer.h"
 #include "shell/help.h"
 #include "shell/menus.h"
 #include "shell/pictures.h"
 #include "shell/screen_layout.h"
-#include "shell/screen_services.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::shell {
