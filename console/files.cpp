@@ -1,17 +1,11 @@
 #include "console/files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
-namespace kestravon::console {
+#include "console/text_helpers.h"
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+namespace kestravon::console {
 
 namespace {
 

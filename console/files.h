@@ -15,9 +15,6 @@
 
 namespace kestravon::console {
 
-// Names are the same when they differ only in letter case.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
-
 class CatalogDir {
   public:
     explicit CatalogDir(std::filesystem::path root = ".");

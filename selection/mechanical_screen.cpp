@@ -8,8 +8,8 @@
 #include "shell/help.h"
 #include "shell/help_page.h"
 #include "shell/message_box.h"
+#include "shell/message_text.h"
 #include "shell/screen_writing.h"
-#include "shell/shown_text.h"
 
 namespace kestravon::selection {
 
@@ -30,8 +30,8 @@ void UseColoursOfTheSet(const shell::Program& program, MechanicalPanel& panel) {
 // One line per record: its first unknown letter, the others counted.
 std::string LeftOutLine(const LeftOutSeries& series) {
     const auto& [position, letter] = series.letters.front();
-    std::string line = "record " + std::to_string(series.record) + ", " + series.code + ": \"" +
-                       letter + "\" at position " + std::to_string(position) + " (" +
+    std::string line = shell::RecordPlace(series.record) + ", " + series.code + ": \"" + letter +
+                       "\" at position " + std::to_string(position) + " (" +
                        std::string(MechanicalCharacteristicAt(position).name) + ")";
     if (const std::size_t more = series.letters.size() - 1; more > 0) {
         line += ", and " + shell::Counted(static_cast<long long>(more), "more letter");

@@ -2,8 +2,8 @@
 
 #include "shell/flush_keys.h"
 #include "shell/help.h"
+#include "shell/message_text.h"
 #include "shell/screen_slots.h"
-#include "shell/shown_text.h"
 
 namespace kestravon::shell {
 
