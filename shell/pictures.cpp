@@ -10,7 +10,7 @@
 namespace kestravon::shell {
 
 void ShowPicture(Program& program, std::string_view name) {
-    if (program.Mono()) return;
+    if (program.display.MonochromeSet()) return;
     auto& console = program.console;
     const std::string fileName = std::string(name) + std::string(kPictureExtension);
     auto file = console::RecordFile::Open(console.Catalog(), fileName, 128);
