@@ -47,7 +47,7 @@ CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {
     auto& shown = texts_[c - selection::kNumericColumns];
     shown.used = true;
     shown.cp437.assign(cp437);
-    shown.text.Keep(Cp437Glyphs(cp437), format_);
+    shown.text.Keep(ShownText(cp437), format_);
     return shown.text.AsCell();
 }
 

@@ -45,6 +45,8 @@ CommandResult NothingFound(std::string message);
 
 // Text of the catalog (code page 437) as every format shows it: each byte as the glyph
 // the screens draw, so that a tab or another control byte never reaches the output.
-std::string Cp437Glyphs(std::string_view cp437);
+std::string ShownText(std::string_view cp437);
+// Keys are compared without regard to the case of their ASCII letters.
+std::string UpperCase(std::string text);
 
 }  // namespace kestravon::query

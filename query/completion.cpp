@@ -64,7 +64,7 @@ std::vector<std::string> OptionValues(std::string_view name, std::string_view va
         values.assign(kFormatNames.begin(), kFormatNames.end());
     } else if (name == "code") {
         for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
-            values.push_back(Cp437Glyphs(header.MechanicalCode));
+            values.push_back(ShownText(header.MechanicalCode));
         }
     } else if (name == "sort") {
         // FIRST, or FIRST,SECOND once the comma is there.

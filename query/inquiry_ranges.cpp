@@ -58,7 +58,7 @@ std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader
                 return "--" + std::string(row.option) + "=" + end->text +
                        " is outside the series' " +
                        LimitsText(form.CatalogMin[k], form.CatalogMax[k], ohms,
-                                  Cp437Glyphs(header.Heading2(row.column)));
+                                  ShownText(header.Heading2(row.column)));
             }
             ends[e] = end->value;
         }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/text_helpers.h"
 #include "lookup/describe_code.h"
 #include "lookup/key_text.h"
 #include "lookup/lookup_index.h"
@@ -67,11 +66,11 @@ struct PartMatches {
 };
 
 PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
-    const std::string wanted = console::AsciiUpper(number);
+    const std::string wanted = UpperCase(number);
     PartMatches found;
     for (int n = 1; n <= index.LookupCount(); ++n) {
         if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
-        const std::string pattern = console::AsciiUpper(index.SearchText());
+        const std::string pattern = UpperCase(index.SearchText());
         if (pattern == wanted) {
             found.exact.push_back(n);
         } else if (const int j = MemberValue(pattern, wanted); j != 0) {
@@ -83,7 +82,7 @@ PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
         if (shared == 0 || shared < found.nearestShared) continue;
         if (shared > found.nearestShared) found.nearest.clear();
         found.nearestShared = shared;
-        const std::string shown = Cp437Glyphs(index.SearchText());
+        const std::string shown = ShownText(index.SearchText());
         if (std::find(found.nearest.begin(), found.nearest.end(), shown) == found.nearest.end())
             found.nearest.push_back(shown);
     }
@@ -122,30 +121,29 @@ std::string Column(int c) { return "column" + std::to_string(c); }
 // The fields of a part (member j of the family) or of a family (j = 0).
 Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j) {
     Record record{TextField("part_number", partNumber),
-                  TextField("family", Cp437Glyphs(entry.reference.PartNumber))};
+                  TextField("family", ShownText(entry.reference.PartNumber))};
     if (!entry.header) return record;
     const SeriesHeader& header = *entry.header;
-    record.push_back(TextField("series", Cp437Glyphs(header.MechanicalCode)));
+    record.push_back(TextField("series", ShownText(header.MechanicalCode)));
     const auto construction = lookup::ConstructionTexts(header.MechanicalCode);
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
         record.push_back(
             TextField(std::string(selection::MechanicalCharacteristicAt(position).name),
-                      Cp437Glyphs(construction[position])));
+                      ShownText(construction[position])));
     }
     if (!entry.family) return record;
     const PartRecord& family = *entry.family;
     for (int c = 1; c <= selection::kTextColumns; ++c) {
-        record.push_back(TextField(Column(c) + ".heading", Cp437Glyphs(header.Heading1(c))));
+        record.push_back(TextField(Column(c) + ".heading", ShownText(header.Heading1(c))));
         if (c > selection::kNumericColumns) {
-            record.push_back(
-                TextField(Column(c) + ".text",
-                          Cp437Glyphs(family.ColumnText[c - selection::kNumericColumns])));
+            record.push_back(TextField(
+                Column(c) + ".text", ShownText(family.ColumnText[c - selection::kNumericColumns])));
         } else if (c != kResistanceColumn) {
             record.push_back(NumberField(Column(c) + ".value", family.Value(c)));
         } else if (j != 0) {
             record.push_back(NumberField(Column(c) + ".value", selection::MemberOhms(j)));
         }
-        record.push_back(TextField(Column(c) + ".unit", Cp437Glyphs(header.Heading2(c))));
+        record.push_back(TextField(Column(c) + ".unit", ShownText(header.Heading2(c))));
     }
     std::vector<selection::Real6> made;
     for (int value : MadeValues(family)) made.push_back(selection::MemberOhms(value));
@@ -169,7 +167,7 @@ std::vector<std::string> CsvColumns() {
 
 // "10000 Ohms": the resistance of a part as the list shows numbers.
 std::string ResistanceText(const SeriesHeader& header, int j) {
-    const std::string unit = Cp437Glyphs(header.Heading2(kResistanceColumn));
+    const std::string unit = ShownText(header.Heading2(kResistanceColumn));
     return selection::FixedPointText(selection::StandardOhms(j), 0,
                                      header.Decimals(kResistanceColumn)) +
            (unit.empty() ? "" : " " + unit);
@@ -199,13 +197,13 @@ void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index,
     if (!part.entry) read = ReadEntry(catalog, index.PartRef());
     const PartEntry& entry = part.entry ? *part.entry : *read;
     const std::string partNumber =
-        j != 0 ? Cp437Glyphs(selection::MemberModelNumber(entry.reference.PartNumber,
-                                                          selection::StandardCode(j)))
-               : Cp437Glyphs(index.ListedText());
+        j != 0 ? ShownText(selection::MemberModelNumber(entry.reference.PartNumber,
+                                                        selection::StandardCode(j)))
+               : ShownText(index.ListedText());
     const auto panel = lookup::PartDetailsFor(catalog, entry.reference, index.FileName(), n);
     const auto* page = pages.PageOf(panel);
     const std::string details = page ? PanelText(*page) : "";
-    const std::string series = entry.header ? Cp437Glyphs(entry.header->MechanicalCode) : "";
+    const std::string series = entry.header ? ShownText(entry.header->MechanicalCode) : "";
     const std::string resistance = j != 0 && entry.header ? ResistanceText(*entry.header, j) : "";
     writer.WriteRecord(RecordOfPart(entry, partNumber, j),
                        {partNumber, series, resistance, details});
@@ -222,7 +220,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
     }
     const std::string number = console::Utf8ToCp437(key);
     const PartMatches found = MatchParts(*index, number);
-    const std::string shownNumber = Cp437Glyphs(console::AsciiUpper(number));
+    const std::string shownNumber = ShownText(UpperCase(number));
 
     // The members asked for that their family is not made in.
     std::vector<ShownPart> made;
@@ -234,7 +232,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
             !selection::MaskHas(selection::MaskFromReal6(entry.family->Value(kResistanceColumn)),
                                 j)) {
             if (notMade.empty()) {
-                notMade = shownNumber + " is not made: " + Cp437Glyphs(entry.reference.PartNumber) +
+                notMade = shownNumber + " is not made: " + ShownText(entry.reference.PartNumber) +
                           " comes in " + MadeText(*entry.family);
             }
         } else {
@@ -254,8 +252,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
         std::string message = "no part number " + key;
         if (!found.nearest.empty()) {
             message += "; the part numbers that begin as it does (" +
-                       Cp437Glyphs(console::AsciiUpper(number).substr(0, found.nearestShared)) +
-                       "): ";
+                       ShownText(UpperCase(number).substr(0, found.nearestShared)) + "): ";
             for (std::size_t i = 0; i < found.nearest.size() && i < kNearestShown; ++i) {
                 message += (i == 0 ? "" : ", ") + found.nearest[i];
             }

@@ -96,7 +96,7 @@ std::string WidenedText(const SeriesSearch& run) {
     for (const auto& row : {kFormRows[1], kFormRows[2]}) {
         text += " " + std::string(row.option) + " " + run.form.InquiryMin[row.row].ToDecimalText() +
                 ".." + run.form.InquiryMax[row.row].ToDecimalText();
-        const std::string unit = Cp437Glyphs(run.header.Heading2(row.column));
+        const std::string unit = ShownText(run.header.Heading2(row.column));
         if (!unit.empty()) text += " " + unit;
         if (row.row == kToleranceRow) text += ",";
     }
@@ -106,8 +106,8 @@ constexpr std::string_view kLowMemoryText = "memory ran short: not every part is
 
 // A column's name in the list: its heading, and its unit in brackets.
 std::string ColumnName(const SeriesHeader& header, int c) {
-    const std::string unit = Cp437Glyphs(header.Heading2(c));
-    return Cp437Glyphs(header.Heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
+    const std::string unit = ShownText(header.Heading2(c));
+    return ShownText(header.Heading1(c)) + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 // The part differs from the one before only in its number and resistance: the next
@@ -139,7 +139,7 @@ class MemberTexts {
             const std::string_view code = selection::StandardCode(j);
             longestCode_ = std::max(longestCode_, code.size());
             codeHasMark_ |= code.find(selection::PartRecord::kCodePlaceholder) != code.npos;
-            codes_[j] = writer.MakeReady(Cp437Glyphs(code));
+            codes_[j] = writer.MakeReady(ShownText(code));
             ohms_[j] = selection::MemberOhms(j);
         }
     }
@@ -241,7 +241,7 @@ class SeriesLines {
                !ohms[j].SameBytes(part.Value(kResistanceColumn))) {
             ++j;
         }
-        const std::string model = Cp437Glyphs(part.ModelNumber);
+        const std::string model = ShownText(part.ModelNumber);
         if (j <= selection::kStandardValueCount) {
             writer_.WriteMember(model, writer_.Text(ohmsCells_[j]));
         } else {
@@ -271,8 +271,8 @@ class SeriesLines {
             std::string_view head = at == model.npos ? std::string_view() : model.substr(0, at);
             std::string_view tail = at == model.npos ? model : model.substr(at + 1);
             if (!console::Cp437GlyphsAreAscii(model)) {
-                head = head_ = Cp437Glyphs(head);
-                tail = tail_ = Cp437Glyphs(tail);
+                head = head_ = ShownText(head);
+                tail = tail_ = ShownText(tail);
             }
             writer_.StartFamily(cells_, place_[kResistanceColumn], head, tail);
         } else {
@@ -287,7 +287,7 @@ class SeriesLines {
                 members[count++] = {&members_.Codes()[j], &cell};
             } else {
                 writer_.WriteMember(
-                    Cp437Glyphs(selection::MemberModelNumber(model, selection::StandardCode(j))),
+                    ShownText(selection::MemberModelNumber(model, selection::StandardCode(j))),
                     writer_.Text(cell));
             }
         }
@@ -312,7 +312,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
     const std::string& code = request.code;
     const auto header = selection::FindSeriesHeader(catalog, code);
     if (!header) return SeriesIndexFailure(catalog);
-    if (header->MechanicalCode != code) return NothingFound("no series " + Cp437Glyphs(code));
+    if (header->MechanicalCode != code) return NothingFound("no series " + ShownText(code));
     SeriesSearch run;
     run.header = *header;
     run.form = selection::OpenInquiryForm(*header);
@@ -325,8 +325,8 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
         for (int c = 1; c <= selection::kNumericColumns; ++c) {
             list += (c == 1 ? "" : ", ") + std::to_string(c) + " " + *headings[c];
         }
-        return "--sort=" + name + " does not name one numeric column of " + Cp437Glyphs(code) +
-               " (" + list + ")";
+        return "--sort=" + name + " does not name one numeric column of " + ShownText(code) + " (" +
+               list + ")";
     });
     if (auto* failure = std::get_if<CommandResult>(&sorting)) return std::move(*failure);
     const auto sortBy = std::get<std::array<int, 2>>(sorting);
@@ -343,7 +343,7 @@ CommandResult SelectOneSeries(const console::CatalogDir& catalog, const Request&
         selection::SortFoundParts(run.state, sortBy[0], sortBy[1]);
     }
     if (sortBy[0] != 0 ? run.state.FoundParts.empty() : PartCount(run) == 0) {
-        return NothingFound("no part of " + Cp437Glyphs(code) + " lies within the ranges");
+        return NothingFound("no part of " + ShownText(code) + " lies within the ranges");
     }
 
     std::vector<std::string> columns{"part_number"};
@@ -398,7 +398,7 @@ int ColumnWithHeading(const SeriesHeader& header, const std::optional<std::strin
 }
 
 Record SeriesRecord(const SearchedSeries& series) {
-    Record record{TextField("code", Cp437Glyphs(series.header.MechanicalCode)),
+    Record record{TextField("code", ShownText(series.header.MechanicalCode)),
                   CountField("parts", series.parts)};
     if (series.widened) {
         for (const auto& row : {kFormRows[1], kFormRows[2]}) {
@@ -422,7 +422,7 @@ CommandResult SelectAcrossSeries(const console::CatalogDir& catalog, const Reque
     for (auto& header : std::get<std::vector<SeriesHeader>>(fitting)) {
         SearchedSeries series;
         series.header = header;
-        series.code = Cp437Glyphs(header.MechanicalCode);
+        series.code = ShownText(header.MechanicalCode);
         series.form = selection::OpenInquiryForm(header);
         if (!FitForm(series.form, ranges)) continue;
         for (int c = 1; c <= selection::kTextColumns; ++c) {

@@ -35,7 +35,7 @@ std::string CharacteristicsText(const std::array<char, 8>& letters) {
         if (letter == 0) continue;
         text += (text.empty() ? "" : ", ") +
                 std::string(selection::MechanicalCharacteristicAt(position).name) + " " +
-                Cp437Glyphs(selection::MechanicalLetterMeaning(position, letter));
+                ShownText(selection::MechanicalLetterMeaning(position, letter));
     }
     return text;
 }

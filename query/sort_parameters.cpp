@@ -66,7 +66,7 @@ std::variant<std::array<int, 2>, CommandResult> SortParameters(
 SortHeadings NumericHeadings(const selection::SeriesHeader& header) {
     SortHeadings headings;
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        headings[c] = Cp437Glyphs(header.Heading1(c));
+        headings[c] = ShownText(header.Heading1(c));
     }
     return headings;
 }

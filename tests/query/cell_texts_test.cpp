@@ -41,7 +41,7 @@ TEST(CellTexts, EveryCellOfARowIsTheResultsListsTextUntilTheNextRow) {
         }
         for (int c = 1; c <= selection::kTextColumns; ++c) {
             std::string expected = selection::ResultCellText(header, part, c);
-            if (c > selection::kNumericColumns) expected = Cp437Glyphs(expected);
+            if (c > selection::kNumericColumns) expected = ShownText(expected);
             for (std::size_t k = 0; k < 2; ++k) {
                 const auto& cell = cells[static_cast<std::size_t>(2 * (c - 1)) + k];
                 ASSERT_EQ(cell.text, expected) << "row " << row << ", column " << c;

@@ -489,10 +489,10 @@ TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
         }
         Rows expected;
         for (const auto& part : state.FoundParts) {
-            std::vector<std::string> row{Cp437Glyphs(part.ModelNumber)};
+            std::vector<std::string> row{ShownText(part.ModelNumber)};
             for (int c = 1; c <= selection::kTextColumns; ++c) {
                 const std::string cell = selection::ResultCellText(header, part, c);
-                row.push_back(c > selection::kNumericColumns ? Cp437Glyphs(cell) : cell);
+                row.push_back(c > selection::kNumericColumns ? ShownText(cell) : cell);
             }
             expected.push_back(row);
         }
