@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/program.h"
+#include "app/run_catalog.h"
 #include "console/syslog_socket.h"
 #include "console/terminal_session.h"
 #include "shell/catalog_location.h"

@@ -1,20 +1,13 @@
 #include "console/files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <system_error>
 
 #include "console/catalog_hold.h"
+#include "console/text_helpers.h"
 
 namespace kestravon::console {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 namespace {
 

@@ -23,9 +23,6 @@
 
 namespace kestravon::console {
 
-// Names are the same when they differ only in letter case.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
-
 class CatalogHold;
 
 // A file of the catalog opened for reading, with the path it is known by.

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/text_helpers.h"
+
 namespace kestravon::console {
 
 struct KeyPress {
@@ -121,7 +123,7 @@ constexpr KeyPress FunctionKey(int n, Modifier modifier = Modifier::kNone) {
 constexpr std::optional<KeyPress> AltLetterKey(char letter) {
     constexpr std::array<std::string_view, 3> kLetterRows{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     constexpr std::array<std::uint8_t, 3> kRowStart{scan::kAltQ, scan::kAltA, scan::kAltZ};
-    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    letter = AsciiLower(letter);
     for (std::size_t row = 0; row < kLetterRows.size(); ++row) {
         const auto at = kLetterRows[row].find(letter);
         if (at != std::string_view::npos) {

@@ -15,6 +15,7 @@
 #include "console/print_file.h"
 #include "console/print_handover.h"
 #include "console/print_inbox.h"
+#include "console/text_helpers.h"
 
 namespace kestravon::console {
 

@@ -1,7 +1,5 @@
 #include "console/terminal_backend.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -11,14 +9,14 @@
 
 #include "console/monotonic_clock.h"
 #include "console/sequence_text.h"
+#include "console/standard_error.h"
 
 namespace kestravon::console {
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-    const std::string line = message + "\n";
-    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    WriteLineToStandardError(message);
     std::exit(1);
 }
 
@@ -332,18 +330,14 @@ void TerminalBackend::Restore() {
     const std::string refused = io_.LeaveRawMode();
     signals_.reset();
     if (!refused.empty() && !io_.Closed()) {
-        const std::string line = "kestravon: could not put the terminal's settings back (" +
-                                 refused + "); the command \"stty sane\" does\n";
-        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+        WriteLineToStandardError("kestravon: could not put the terminal's settings back (" +
+                                 refused + "); the command \"stty sane\" does");
     }
 }
 
 void TerminalBackend::EndProgram(int code, const std::string& message) {
     Restore();
-    if (!message.empty()) {
-        const std::string line = message + "\n";
-        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-    }
+    if (!message.empty()) WriteLineToStandardError(message);
     std::exit(code);
 }
 

@@ -1,11 +1,11 @@
 #include "console/terminal_probe.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
 #include "console/sequence_text.h"
+#include "console/text_helpers.h"
 
 namespace kestravon::console {
 
@@ -38,9 +38,7 @@ bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_
     if (dot == std::string_view::npos) return false;
     std::string codeset(name.substr(dot + 1, name.find('@', dot) - dot - 1));
     codeset.erase(std::remove(codeset.begin(), codeset.end(), '-'), codeset.end());
-    std::transform(codeset.begin(), codeset.end(), codeset.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return codeset == "utf8";
+    return AsciiLower(codeset) == "utf8";
 }
 
 ColourDepth ColourDepthOf(const TerminalEnvironment& environment, int terminfoColours) {

@@ -1,9 +1,9 @@
 #include "console/terminal_session.h"
 
-#include <unistd.h>
-
 #include <exception>
 #include <string>
+
+#include "console/standard_error.h"
 
 namespace kestravon::console {
 
@@ -18,8 +18,7 @@ int RunOnTerminal(const std::function<void(TerminalBackend&)>& program, Terminal
     } catch (...) {
         failure = "an unexpected error ended the program";
     }
-    const std::string line = "kestravon: " + failure + "\n";
-    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    WriteLineToStandardError("kestravon: " + failure);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "console/text_helpers.h"
 #include "lookup/browser_page.h"
 #include "lookup/key_text.h"
 #include "lookup/lookup_files.h"
@@ -13,7 +14,9 @@
 #include "shell/counted_string.h"
 #include "shell/frame.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
+#include "shell/screen_slots.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::lookup {
 
@@ -62,8 +65,7 @@ class LookupBrowser {
             state_.PageBottom = std::min(state_.PageTop + page_ - 1, count);
             DrawLookupPage();
 
-            std::uint8_t key = console.ReadKey();
-            if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+            const std::uint8_t key = console::AsciiUpper(console.ReadKey());
             // A plain Esc only: the scan code is read apart below, and 27 there is no key
             // of the browser's (not EndsLikeEsc).
             if (key == console::code::kEsc) {

@@ -13,8 +13,11 @@
 #include "selection/series_files.h"
 #include "shell/catalog_files.h"
 #include "shell/counted_string.h"
+#include "shell/flush_keys.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
+#include "shell/message_text.h"
+#include "shell/screen_slots.h"
 
 namespace kestravon::lookup {
 
@@ -50,8 +53,6 @@ void ShowBuiltPage(shell::Program& program, shell::HelpPage page) {
     program.HelpPages.Clear(kResultPanelPage);
     if (ownPage) program.HelpPages.Set(kResultPanelPage, std::move(*ownPage));
 }
-
-std::string RecordText(int n) { return "record " + std::to_string(n); }
 
 void ShowPanel(shell::Program& program, PanelResult panel) {
     if (auto* problem = std::get_if<PanelProblem>(&panel)) {
@@ -155,21 +156,21 @@ PanelResult PartDetailsFor(const console::CatalogDir& dir, const PartRefRecord& 
             return PanelProblem{std::string(selection::kSeriesIndexName),
                                 std::string(shell::kNotFoundProblem)};
         }
-        return PanelProblem{std::string(indexFile), RecordText(n) + " names series " +
+        return PanelProblem{std::string(indexFile), shell::RecordPlace(n) + " names series " +
                                                         std::to_string(reference.SeriesRecNo) +
                                                         ", which ts.hdr does not hold"};
     }
     if (!selection::IsMechanicalCode(series->MechanicalCode)) {
-        return PanelProblem{
-            std::string(selection::kSeriesIndexName),
-            RecordText(reference.SeriesRecNo) + " holds no mechanical code of eight letters"};
+        return PanelProblem{std::string(selection::kSeriesIndexName),
+                            shell::RecordPlace(reference.SeriesRecNo) +
+                                " holds no mechanical code of eight letters"};
     }
     const std::string dataFile = selection::SeriesDataFileName(series->MechanicalCode);
     auto data = selection::SeriesDataFile::Open(dir, series->MechanicalCode);
     if (!data) return PanelProblem{dataFile, std::string(shell::kNotFoundProblem)};
     const auto family = data->Read(reference.PartRecNo);
     if (!family) {
-        return PanelProblem{std::string(indexFile), RecordText(n) + " names part family " +
+        return PanelProblem{std::string(indexFile), shell::RecordPlace(n) + " names part family " +
                                                         std::to_string(reference.PartRecNo) +
                                                         ", which " + dataFile + " does not hold"};
     }
@@ -187,14 +188,14 @@ PanelResult SalesOfficeFor(const console::CatalogDir& dir, const ZipIndexRecord&
         return page;
     }
     const auto line = ReadZipDataLine(dir, record.DataLine, kPanelLineLength);
-    const std::string where = "line " + std::to_string(record.DataLine);
+    const std::string where = shell::LinePlace(record.DataLine);
     if (!line) {
         if (!dir.CanRead(kZipDataName)) {
             return PanelProblem{std::string(kZipDataName), std::string(shell::kNotFoundProblem)};
         }
         // The record of the index names the line; which of the two files is wrong
         // cannot be told, so the message names both.
-        return PanelProblem{std::string(indexFile), RecordText(n) + " names " +
+        return PanelProblem{std::string(indexFile), shell::RecordPlace(n) + " names " +
                                                         std::string(kZipDataName) + " " + where +
                                                         ", which is not there"};
     }

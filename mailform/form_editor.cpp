@@ -3,16 +3,18 @@
 #include <algorithm>
 
 #include "console/keys.h"
+#include "console/text_helpers.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/screen_slots.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::mailform {
 
 namespace {
 
 bool Typeable(std::uint8_t ch) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
-    return ch != 0 && kFieldCharacters.find(static_cast<char>(ch)) != std::string_view::npos;
+    return ch != 0 && kFieldCharacters.find(static_cast<char>(console::AsciiUpper(ch))) !=
+                          std::string_view::npos;
 }
 
 // Screen column of a field's first cell.
@@ -49,8 +51,7 @@ void DrawEmptyField(shell::Program& program, const FormField& field) {
 void RedrawField(shell::Program& program, MailForm& form, std::size_t f) {
     FormField& field = form.Field(f);
     DrawEmptyField(program, field);
-    const std::size_t kept = field.FieldText.find_last_not_of(' ');
-    field.FieldText.resize(kept == std::string::npos ? 0 : kept + 1);
+    field.FieldText.resize(console::WithoutTrailingSpaces(field.FieldText).size());
     shell::WriteAt(program, FirstColumn(field), field.FieldRow,
                    shell::PaletteOf(program).formField.entry, field.FieldText);
 }

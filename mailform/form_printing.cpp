@@ -4,7 +4,8 @@
 #include "mailform/sales_contact.h"
 #include "shell/help.h"
 #include "shell/menus.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
+#include "shell/screen_slots.h"
 
 namespace kestravon::mailform {
 

@@ -4,8 +4,9 @@
 #include "mailform/form_printing.h"
 #include "shell/catalog_files.h"
 #include "shell/menus.h"
+#include "shell/message_box.h"
 #include "shell/panels.h"
-#include "shell/screen_services.h"
+#include "shell/screen_slots.h"
 
 namespace kestravon::mailform {
 

@@ -62,7 +62,7 @@ CellTexts::Cell CellTexts::MadeShown(std::string_view cp437, int c) {
     auto& shown = texts_[c - selection::kNumericColumns];
     shown.used = true;
     shown.cp437.assign(cp437);
-    shown.text.Keep(FieldText(format_, ShownText(cp437)));
+    shown.text.Keep(FieldText(format_, Cp437Glyphs(cp437)));
     return shown.text.AsCell();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/text_helpers.h"
 #include "query/mechanical_options.h"
 #include "query/result_table.h"
 #include "selection/mechanical_code.h"
@@ -66,14 +67,6 @@ bool IsSelectOption(std::string_view name) {
            MechanicalPosition(name).has_value();
 }
 
-// Spaces and tabs around a text, as a copy and paste brings them along.
-std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 // Stores one --name=value option of select; the error text when it is wrong.
 std::string StoreSelectOption(Request& request, std::string_view name, std::string_view value) {
     const std::string option = "--" + std::string(name);
@@ -109,14 +102,15 @@ std::string StoreSelectOption(Request& request, std::string_view name, std::stri
 }  // namespace
 
 std::optional<RangeText> ParseRange(std::string_view original) {
-    const std::string_view text = Trimmed(original);
+    const std::string_view text = console::TrimmedBlanks(original);
     if (text.empty() || text.find("...") != std::string_view::npos) return std::nullopt;
     const std::size_t dots = text.find("..");
     if (dots == std::string_view::npos) {
         return RangeText{std::string(text), std::string(text), std::string(original)};
     }
-    RangeText range{std::string(Trimmed(text.substr(0, dots))),
-                    std::string(Trimmed(text.substr(dots + 2))), std::string(original)};
+    RangeText range{std::string(console::TrimmedBlanks(text.substr(0, dots))),
+                    std::string(console::TrimmedBlanks(text.substr(dots + 2))),
+                    std::string(original)};
     if (range.min.empty() && range.max.empty()) return std::nullopt;
     // "1..2..3", and "10k.. .20k", whose second end would be read as .20k.
     if (range.max.find("..") != std::string::npos || range.max.starts_with('.') ||
@@ -239,7 +233,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
     const std::string commandText(command->name);
     if (command->takesKey) {
         if (words.size() != 1) return fail(commandText + " takes one text to look up");
-        request.key = Trimmed(words.front());
+        request.key = console::TrimmedBlanks(words.front());
         if (request.key.empty()) return fail(commandText + " needs a text to look up");
     } else if (!words.empty()) {
         return fail(commandText + " takes no argument " + std::string(words.front()));

@@ -8,7 +8,7 @@
 
 namespace kestravon::query {
 
-std::string ShownText(std::string_view cp437) { return console::Cp437GlyphsToUtf8(cp437); }
+std::string Cp437Glyphs(std::string_view cp437) { return console::Cp437GlyphsToUtf8(cp437); }
 
 CommandResult UsageFailure(std::string message) {
     return CommandResult{kExitUsage, "kestravon-query: " + std::move(message), false, {}};
@@ -31,13 +31,6 @@ CommandResult SeriesIndexFailure(const console::CatalogDir& catalog) {
     return CatalogFailure(catalog, selection::kSeriesIndexName,
                           catalog.Find(selection::kSeriesIndexName) ? selection::kNoSeriesProblem
                                                                     : shell::kNotFoundProblem);
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
 }
 
 void NoticeCutShort(const console::CatalogDir& catalog, std::string_view fileName,

@@ -54,8 +54,6 @@ CommandResult NothingFound(std::string message);
 
 // Text of the catalog (code page 437) as every format shows it: each byte as the glyph
 // the screens draw, so that a tab or another control byte never reaches the output.
-std::string ShownText(std::string_view cp437);
-// Keys are compared without regard to the case of their ASCII letters.
-std::string UpperCase(std::string text);
+std::string Cp437Glyphs(std::string_view cp437);
 
 }  // namespace kestravon::query

@@ -1,9 +1,9 @@
 #include "query/completion.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "console/files.h"
+#include "console/text_helpers.h"
 #include "query/command_line.h"
 #include "query/commands.h"
 #include "query/inquiry_ranges.h"
@@ -17,19 +17,8 @@ namespace kestravon::query {
 
 namespace {
 
-bool StartsWithLetters(std::string_view text, std::string_view start) {
-    if (text.size() < start.size()) return false;
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(start[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void AddIfFits(std::vector<std::string>& out, std::string candidate, std::string_view typed) {
-    if (!StartsWithLetters(candidate, typed)) return;
+    if (!console::StartsWithIgnoringCase(candidate, typed)) return;
     if (std::find(out.begin(), out.end(), candidate) == out.end())
         out.push_back(std::move(candidate));
 }
@@ -80,7 +69,7 @@ std::vector<std::string> OptionValues(std::string_view name, std::string_view va
         values.assign(kFormatNames.begin(), kFormatNames.end());
     } else if (name == "code") {
         for (const auto& header : selection::ReadSeriesHeaders(catalog)) {
-            values.push_back(ShownText(header.MechanicalCode));
+            values.push_back(Cp437Glyphs(header.MechanicalCode));
         }
     } else if (name == "sort") {
         // FIRST, or FIRST,SECOND once the comma is there.
@@ -88,7 +77,7 @@ std::vector<std::string> OptionValues(std::string_view name, std::string_view va
         const std::string first =
             comma == std::string_view::npos ? "" : std::string(value.substr(0, comma + 1));
         for (const auto& heading : SortableHeadings(words, catalogVariable)) {
-            if (first.empty() || !StartsWithLetters(first, heading + ","))
+            if (first.empty() || !console::StartsWithIgnoringCase(first, heading + ","))
                 values.push_back(first + heading);
         }
         if (!first.empty()) values.push_back(first + "NONE");

@@ -77,7 +77,7 @@ std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader
                 return "--" + std::string(row.option) + "=" + end->text +
                        " is outside the series' " +
                        LimitsText(form.CatalogMin[k], form.CatalogMax[k], ohms,
-                                  ShownText(header.Heading2(row.column)));
+                                  Cp437Glyphs(header.Heading2(row.column)));
             }
             ends[e] = end->value;
         }
@@ -100,9 +100,10 @@ WidenedRanges WidenedRangesOf(const selection::InquiryForm& form,
         if (row.row == kToleranceRow) lo = std::max(lo, 0.0);
         // A range narrower than the decimals: its ends as they are.
         widened[k] =
-            lo <= hi ? ReportedRange{row.option, Real6::FromDouble(lo), Real6::FromDouble(hi),
-                                     ShownText(header.Heading2(row.column))}
-                     : ReportedRange{row.option, min, max, ShownText(header.Heading2(row.column))};
+            lo <= hi
+                ? ReportedRange{row.option, Real6::FromDouble(lo), Real6::FromDouble(hi),
+                                Cp437Glyphs(header.Heading2(row.column))}
+                : ReportedRange{row.option, min, max, Cp437Glyphs(header.Heading2(row.column))};
     }
     return widened;
 }

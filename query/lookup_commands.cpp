@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "console/cp437.h"
+#include "console/text_helpers.h"
 #include "lookup/key_text.h"
 #include "lookup/lookup_index.h"
 #include "lookup/lookup_kind.h"
@@ -29,12 +30,12 @@ using lookup::LookupKind;
 // The numbers of the records whose searched key is the text (letter case aside), or when
 // there is none, of those whose key begins with it.
 std::vector<int> MatchingRecords(LookupIndex& index, const std::string& key) {
-    const std::string wanted = UpperCase(key);
+    const std::string wanted = console::AsciiUpper(key);
     std::vector<int> exact;
     std::vector<int> prefixed;
     for (int n = 1; n <= index.LookupCount(); ++n) {
         if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
-        const std::string text = UpperCase(index.SearchText());
+        const std::string text = console::AsciiUpper(index.SearchText());
         if (text == wanted) {
             exact.push_back(n);
         } else if (text.starts_with(wanted)) {
@@ -71,9 +72,9 @@ CommandResult RunCross(const console::CatalogDir& catalog, const std::string& ke
     for (int n : records) {
         index.ReadLookupRecord(n);
         const auto& record = index.CrossRef();
-        const std::vector<std::string> texts{ShownText(record.CompetitorPartNumber),
-                                             ShownText(record.CompetitorName),
-                                             ShownText(record.EquivalentPartNumber)};
+        const std::vector<std::string> texts{Cp437Glyphs(record.CompetitorPartNumber),
+                                             Cp437Glyphs(record.CompetitorName),
+                                             Cp437Glyphs(record.EquivalentPartNumber)};
         writer.WriteRecord({TextField("competitor_part", texts[0]),
                             TextField("competitor", texts[1]), TextField("equivalent", texts[2])},
                            texts);
@@ -91,9 +92,9 @@ Record OfficeRecord(const console::CatalogDir& catalog, const lookup::ZipIndexRe
     }
     const auto fields = line ? lookup::OfficeFields(*line) : std::vector<std::string>{};
     std::vector<std::string> contact;
-    for (std::size_t i = 2; i < fields.size(); ++i) contact.push_back(ShownText(fields[i]));
+    for (std::size_t i = 2; i < fields.size(); ++i) contact.push_back(Cp437Glyphs(fields[i]));
     return {TextField("prefix", prefix),
-            fields.size() >= 2 ? TextField("office", ShownText(fields[1])) : NullField("office"),
+            fields.size() >= 2 ? TextField("office", Cp437Glyphs(fields[1])) : NullField("office"),
             TextListField("contact", std::move(contact))};
 }
 
@@ -131,12 +132,12 @@ CommandResult RunZip(const console::CatalogDir& catalog, const std::string& key,
     PanelPages pages(catalog, writer);
     for (int n : records) {
         index.ReadLookupRecord(n);
-        const std::string shown = ShownText(index.ListedText());
+        const std::string shown = Cp437Glyphs(index.ListedText());
         const auto panel =
             lookup::SalesOfficeFor(catalog, index.ZipIndex(), "", index.FileName(), n);
         std::vector<std::string> row{shown, "", ""};
         if (const auto* page = pages.PageOf(panel)) {
-            row[1] = ShownText(page->Title);
+            row[1] = Cp437Glyphs(page->Title);
             row[2] = PanelText(*page);
         }
         writer.WriteRecord(OfficeRecord(catalog, index.ZipIndex(), shown), std::move(row));
@@ -163,7 +164,7 @@ std::string PanelText(const shell::HelpPage& page) {
     for (int i = 1; i <= page.LineCount; ++i) {
         std::string line = page.Lines[i];
         line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(ShownText(line));
+        lines.push_back(Cp437Glyphs(line));
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     const auto first =

@@ -1,10 +1,10 @@
 #include "query/mechanical_options.h"
 
 #include <array>
-#include <cctype>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/text_helpers.h"
 #include "selection/mechanical_code.h"
 
 namespace kestravon::query {
@@ -29,14 +29,8 @@ constexpr std::array kAbbreviations{
     Abbreviation{6, "small", 'L'}, Abbreviation{6, "large", 'G'},
 };
 
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 bool FitsMeaning(std::string_view value, std::string_view meaning) {
-    const std::string lower = LowerCase(meaning);
+    const std::string lower = console::AsciiLower(meaning);
     if (lower == value) return true;
     std::size_t start = 0;
     while (start < lower.size()) {
@@ -62,15 +56,14 @@ std::optional<int> MechanicalPosition(std::string_view optionName) {
 }
 
 MechanicalValue MechanicalValueOf(int position, std::string_view value) {
-    const std::string lower = LowerCase(value);
+    const std::string lower = console::AsciiLower(value);
     const auto& characteristic = MechanicalCharacteristicAt(position);
     std::vector<char> fits;
     for (const auto& entry : characteristic.letters) {
         if (entry.letter == 0) continue;
         // The code letter itself wins over the words that begin with it ("C" is cermet,
         // not carbon).
-        if (lower.size() == 1 &&
-            std::toupper(static_cast<unsigned char>(lower[0])) == entry.letter) {
+        if (lower.size() == 1 && console::AsciiUpper(lower[0]) == entry.letter) {
             return MechanicalValue{entry.letter, {}};
         }
         if (!lower.empty() && FitsMeaning(lower, entry.meaning)) fits.push_back(entry.letter);

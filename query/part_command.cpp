@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/text_helpers.h"
 #include "lookup/describe_code.h"
 #include "lookup/key_text.h"
 #include "lookup/lookup_index.h"
@@ -67,13 +68,14 @@ struct PartMatches {
 };
 
 PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
-    const std::string wanted = UpperCase(number);
+    const std::string wanted = console::AsciiUpper(number);
     PartMatches found;
     for (int n = 1; n <= index.LookupCount(); ++n) {
         if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
-        const std::string pattern = UpperCase(index.SearchText());
+        const std::string pattern = console::AsciiUpper(index.SearchText());
         // The family also as the program shows it: K10P-(RC)-L.
-        const std::string listed = UpperCase(lookup::ShowRcPlaceholder(index.SearchText()));
+        const std::string listed =
+            console::AsciiUpper(lookup::ShowRcPlaceholder(index.SearchText()));
         if (pattern == wanted || listed == wanted) {
             found.exact.push_back(n);
         } else if (const int j = MemberValue(pattern, wanted); j != 0) {
@@ -85,7 +87,7 @@ PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
         if (shared == 0 || shared < found.nearestShared) continue;
         if (shared > found.nearestShared) found.nearest.clear();
         found.nearestShared = shared;
-        const std::string shown = ShownText(index.SearchText());
+        const std::string shown = Cp437Glyphs(index.SearchText());
         if (std::find(found.nearest.begin(), found.nearest.end(), shown) == found.nearest.end())
             found.nearest.push_back(shown);
     }
@@ -129,25 +131,25 @@ std::vector<int> MadeValues(const PartRecord& family) {
 Record RecordOfPart(const PartEntry& entry, const std::string& partNumber, int j,
                     const ValueNames& names) {
     Record record{TextField("part_number", partNumber),
-                  TextField("family", ShownText(entry.reference.PartNumber))};
+                  TextField("family", Cp437Glyphs(entry.reference.PartNumber))};
     if (!entry.header) return record;
     const SeriesHeader& header = *entry.header;
-    record.push_back(TextField("series", ShownText(header.MechanicalCode)));
+    record.push_back(TextField("series", Cp437Glyphs(header.MechanicalCode)));
     const auto construction = lookup::ConstructionTexts(header.MechanicalCode);
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
         record.push_back(
             TextField(std::string(selection::MechanicalCharacteristicAt(position).name),
-                      ShownText(construction[position])));
+                      Cp437Glyphs(construction[position])));
     }
     if (!entry.family) return record;
     const PartRecord& family = *entry.family;
     for (int c = 1; c <= selection::kTextColumns; ++c) {
-        std::string heading = ShownText(header.Heading1(c));
-        std::string unit = ShownText(header.Heading2(c));
+        std::string heading = Cp437Glyphs(header.Heading1(c));
+        std::string unit = Cp437Glyphs(header.Heading2(c));
         if (c > selection::kNumericColumns) {
             record.push_back(PartTextField(
                 names[c], std::move(heading),
-                ShownText(family.ColumnText[c - selection::kNumericColumns]), std::move(unit)));
+                Cp437Glyphs(family.ColumnText[c - selection::kNumericColumns]), std::move(unit)));
         } else if (c != kResistanceColumn) {
             record.push_back(
                 PartValueField(names[c], std::move(heading), family.Value(c), std::move(unit)));
@@ -177,7 +179,7 @@ std::vector<std::string> CsvColumns(const ListColumns& values) {
 
 // "10000 Ohms": the resistance of a part as the list shows numbers.
 std::string ResistanceText(const SeriesHeader& header, int j) {
-    const std::string unit = ShownText(header.Heading2(kResistanceColumn));
+    const std::string unit = Cp437Glyphs(header.Heading2(kResistanceColumn));
     return selection::FixedPointText(selection::StandardOhms(j), 0,
                                      header.Decimals(kResistanceColumn)) +
            (unit.empty() ? "" : " " + unit);
@@ -206,13 +208,13 @@ void WritePart(const console::CatalogDir& catalog, lookup::LookupIndex& index,
     index.ReadLookupRecord(n);
     const PartEntry& entry = *part.entry;
     const std::string partNumber =
-        j != 0 ? ShownText(selection::MemberModelNumber(entry.reference.PartNumber,
-                                                        selection::StandardCode(j)))
-               : ShownText(index.ListedText());
+        j != 0 ? Cp437Glyphs(selection::MemberModelNumber(entry.reference.PartNumber,
+                                                          selection::StandardCode(j)))
+               : Cp437Glyphs(index.ListedText());
     const auto panel = lookup::PartDetailsFor(catalog, entry.reference, index.FileName(), n);
     const auto* page = pages.PageOf(panel);
     const std::string details = page ? PanelText(*page) : "";
-    const std::string series = entry.header ? ShownText(entry.header->MechanicalCode) : "";
+    const std::string series = entry.header ? Cp437Glyphs(entry.header->MechanicalCode) : "";
     const std::string resistance = j != 0 && entry.header ? ResistanceText(*entry.header, j) : "";
     writer.WriteRecord(RecordOfPart(entry, partNumber, j, names),
                        {partNumber, series, resistance, details});
@@ -228,7 +230,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
     NoticeCutShort(catalog, file.fileName, file.recordSize, writer);
     const std::string number = console::Utf8ToCp437(key);
     const PartMatches found = MatchParts(*index, number);
-    const std::string shownNumber = ShownText(UpperCase(number));
+    const std::string shownNumber = Cp437Glyphs(console::AsciiUpper(number));
 
     // The members asked for that their family is not made in.
     std::vector<ShownPart> made;
@@ -240,7 +242,7 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
             !selection::MaskHas(selection::MaskFromReal6(entry.family->Value(kResistanceColumn)),
                                 j)) {
             if (notMade.empty()) {
-                notMade = shownNumber + " is not made: " + ShownText(entry.reference.PartNumber) +
+                notMade = shownNumber + " is not made: " + Cp437Glyphs(entry.reference.PartNumber) +
                           " comes in " + MadeText(*entry.family);
             }
         } else {
@@ -260,7 +262,8 @@ CommandResult RunPart(const console::CatalogDir& catalog, const std::string& key
         std::string message = "no part number " + key;
         if (!found.nearest.empty()) {
             message += "; the part numbers that begin as it does (" +
-                       ShownText(UpperCase(number).substr(0, found.nearestShared)) + "): ";
+                       Cp437Glyphs(console::AsciiUpper(number).substr(0, found.nearestShared)) +
+                       "): ";
             for (std::size_t i = 0; i < found.nearest.size() && i < kNearestShown; ++i) {
                 message += (i == 0 ? "" : ", ") + found.nearest[i];
             }

@@ -36,7 +36,7 @@ ValueNames ValueNamesOf(const selection::SeriesHeader& header) {
     };
     for (int c = 1; c <= selection::kTextColumns; ++c) {
         if (!names[c].empty()) continue;
-        std::string name = NameOfHeading(ShownText(header.Heading1(c)));
+        std::string name = NameOfHeading(Cp437Glyphs(header.Heading1(c)));
         if (name.empty()) name = "column" + std::to_string(c);
         std::string unique = name;
         for (int n = 2; taken(unique); ++n) unique = name + "_" + std::to_string(n);
@@ -49,7 +49,7 @@ ListColumns::Places ListColumns::Place(const selection::SeriesHeader& header) {
     const ValueNames names = ValueNamesOf(header);
     Places places{};
     for (int c = 1; c <= selection::kTextColumns; ++c) {
-        const std::string unit = ShownText(header.Heading2(c));
+        const std::string unit = Cp437Glyphs(header.Heading2(c));
         const auto named = [&](const std::string& name) {
             return std::find_if(columns_.begin(), columns_.end(),
                                 [&](const ListColumn& column) { return column.name == name; });
@@ -61,7 +61,7 @@ ListColumns::Places ListColumns::Place(const selection::SeriesHeader& header) {
         const auto at = named(name);
         places[c] = static_cast<std::size_t>(at - columns_.begin());
         if (at == columns_.end()) {
-            const std::string heading = ShownText(header.Heading1(c));
+            const std::string heading = Cp437Glyphs(header.Heading1(c));
             columns_.push_back({name, unit, heading + (unit.empty() ? "" : " (" + unit + ")")});
         }
     }

@@ -18,7 +18,7 @@ using selection::SeriesHeader;
 PlannedSeries Planned(SeriesHeader header) {
     PlannedSeries series;
     series.header = std::move(header);
-    series.code = ShownText(series.header.MechanicalCode);
+    series.code = Cp437Glyphs(series.header.MechanicalCode);
     series.form = selection::OpenInquiryForm(series.header);
     return series;
 }

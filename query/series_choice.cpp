@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/text_helpers.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
 
@@ -26,7 +27,8 @@ bool XAskedFor(std::string_view code, const std::array<char, 8>& letters) {
 
 // Letters to change, add or take away to make one text the other (letter case aside).
 std::size_t EditDistance(std::string_view a, std::string_view b) {
-    const std::string x = UpperCase(std::string(a)), y = UpperCase(std::string(b));
+    const std::string x = console::AsciiUpper(std::string(a)),
+                      y = console::AsciiUpper(std::string(b));
     std::vector<std::size_t> row(y.size() + 1);
     for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= x.size(); ++i) {
@@ -49,13 +51,13 @@ std::variant<selection::SeriesHeader, CommandResult> SeriesOfCode(
     const console::CatalogDir& catalog, std::string_view code) {
     auto headers = selection::ReadSeriesHeaders(catalog);
     if (headers.empty()) return SeriesIndexFailure(catalog);
-    const std::string wanted = UpperCase(std::string(code));
+    const std::string wanted = console::AsciiUpper(std::string(code));
     // The code as written first: a catalog may hold codes that differ in case alone.
     for (auto& header : headers) {
         if (header.MechanicalCode == code) return std::move(header);
     }
     for (auto& header : headers) {
-        if (UpperCase(header.MechanicalCode) == wanted) return std::move(header);
+        if (console::AsciiUpper(header.MechanicalCode) == wanted) return std::move(header);
     }
     std::size_t nearest = std::string::npos;
     std::vector<std::string> codes;
@@ -64,7 +66,7 @@ std::variant<selection::SeriesHeader, CommandResult> SeriesOfCode(
         if (distance > nearest) continue;
         if (distance < nearest) codes.clear();
         nearest = distance;
-        const std::string shown = ShownText(header.MechanicalCode);
+        const std::string shown = Cp437Glyphs(header.MechanicalCode);
         if (std::find(codes.begin(), codes.end(), shown) == codes.end()) codes.push_back(shown);
     }
     std::string list;
@@ -88,7 +90,7 @@ std::string CharacteristicsText(const std::array<char, 8>& letters) {
         if (letter == 0) continue;
         text += (text.empty() ? "" : ", ") +
                 std::string(selection::MechanicalCharacteristicAt(position).name) + " " +
-                ShownText(selection::MechanicalLetterMeaning(position, letter));
+                Cp437Glyphs(selection::MechanicalLetterMeaning(position, letter));
     }
     return text;
 }

@@ -16,7 +16,7 @@ using selection::SeriesHeader;
 std::string LimitsOf(const SeriesHeader& header, int column) {
     return LimitsText(header.Min(column), header.Max(column),
                       column == selection::PartRecord::kAvailabilityColumn,
-                      ShownText(header.Heading2(column)));
+                      Cp437Glyphs(header.Heading2(column)));
 }
 
 }  // namespace
@@ -33,13 +33,13 @@ CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer
     columns.insert(columns.end(), {"column1", "column2", "offered"});
     writer.SetColumns(std::move(columns));
     for (const auto& header : headers) {
-        Cells row{ShownText(header.MechanicalCode)};
+        Cells row{Cp437Glyphs(header.MechanicalCode)};
         for (const auto& text : lookup::ConstructionTexts(header.MechanicalCode)) {
-            row.push_back(ShownText(text));
+            row.push_back(Cp437Glyphs(text));
         }
         for (const auto& formRow : kFormRows) row.push_back(LimitsOf(header, formRow.column));
         for (int column : {1, 2}) {
-            row.push_back(ShownText(header.Heading1(column)) + " " + LimitsOf(header, column));
+            row.push_back(Cp437Glyphs(header.Heading1(column)) + " " + LimitsOf(header, column));
         }
         // Whether select finds it by its characteristics alone.
         row.push_back(OfferedByCharacteristics(header.MechanicalCode) ? "yes" : "no");

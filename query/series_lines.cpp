@@ -34,7 +34,7 @@ MemberTexts::MemberTexts(ResultWriter& writer, CellTexts& texts) : writer_(write
         const std::string_view code = selection::StandardCode(j);
         longestCode_ = std::max(longestCode_, code.size());
         codeHasMark_ |= code.find(PartRecord::kCodePlaceholder) != code.npos;
-        codes_[j] = writer.MakeReady(ShownText(code));
+        codes_[j] = writer.MakeReady(Cp437Glyphs(code));
         ohms_[j] = selection::MemberOhms(j);
     }
 }
@@ -73,7 +73,7 @@ SeriesLines::SeriesLines(ResultWriter& writer, CellTexts& texts, MemberTexts& me
         cellOf_[c] = firstColumn + series.place[c];
         if (json_) {
             frames_[c] =
-                JsonValueFrame(ShownText(header_.Heading1(c)), ShownText(header_.Heading2(c)));
+                JsonValueFrame(Cp437Glyphs(header_.Heading1(c)), Cp437Glyphs(header_.Heading2(c)));
         }
     }
     if (!codeCell) return;
@@ -138,7 +138,7 @@ void SeriesLines::WritePart(const PartRecord& part, const PartRecord* before) {
            !ohms[j].SameBytes(part.Value(kResistanceColumn))) {
         ++j;
     }
-    const std::string model = ShownText(part.ModelNumber);
+    const std::string model = Cp437Glyphs(part.ModelNumber);
     if (j <= selection::kStandardValueCount) {
         writer_.WriteMember(model, writer_.Text(ohmsCells_[j]));
     } else {
@@ -162,8 +162,8 @@ void SeriesLines::WriteFamily(const selection::FamilyBytes& record,
         std::string_view head = at == model.npos ? std::string_view() : model.substr(0, at);
         std::string_view tail = at == model.npos ? model : model.substr(at + 1);
         if (!console::Cp437GlyphsAreAscii(model)) {
-            head = head_ = ShownText(head);
-            tail = tail_ = ShownText(tail);
+            head = head_ = Cp437Glyphs(head);
+            tail = tail_ = Cp437Glyphs(tail);
         }
         StartFamily(head, tail);
     } else {
@@ -178,7 +178,7 @@ void SeriesLines::WriteFamily(const selection::FamilyBytes& record,
             members[count++] = {&members_.Codes()[j], &cell};
         } else {
             writer_.WriteMember(
-                ShownText(selection::MemberModelNumber(model, selection::StandardCode(j))),
+                Cp437Glyphs(selection::MemberModelNumber(model, selection::StandardCode(j))),
                 writer_.Text(cell));
         }
     }

@@ -1,8 +1,8 @@
 #include "query/sort_parameters.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "console/text_helpers.h"
 #include "query/commands.h"
 #include "selection/result_sorting.h"
 
@@ -10,14 +10,7 @@ namespace kestravon::query {
 
 namespace {
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-bool IsNone(std::string_view name) { return SameLetters(name, "none"); }
+bool IsNone(std::string_view name) { return console::SameIgnoringCase(name, "none"); }
 
 }  // namespace
 
@@ -33,7 +26,8 @@ std::vector<int> ColumnsNamed(const SortHeadings& headings, std::string_view nam
         if (!named) continue;
         const std::string& heading = *named;
         if (heading.size() < name.size()) continue;
-        if (!SameLetters(std::string_view(heading).substr(0, name.size()), name)) continue;
+        if (!console::SameIgnoringCase(std::string_view(heading).substr(0, name.size()), name))
+            continue;
         if (heading.size() == name.size()) return {c};
         // The same heading twice in a series is one column for a sort, as it is one name.
         if (std::none_of(found.begin(), found.end(), [&](int f) { return headings[f] == named; }))
@@ -86,7 +80,7 @@ std::variant<std::array<int, 2>, CommandResult> SortParameters(
 SortHeadings NumericHeadings(const selection::SeriesHeader& header) {
     SortHeadings headings;
     for (int c = 1; c <= selection::kNumericColumns; ++c) {
-        headings[c] = ShownText(header.Heading1(c));
+        headings[c] = Cp437Glyphs(header.Heading1(c));
     }
     return headings;
 }

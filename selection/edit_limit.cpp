@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "console/keys.h"
-#include "shell/screen_services.h"
+#include "console/text_helpers.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::selection {
 
@@ -56,8 +57,7 @@ void EditLimit(shell::Program& program, InquiryState& state) {
     for (;;) {
         shell::WriteAt(program, column, row, fieldColour,
                        text.size() < kLimitTextLength ? text + "\xB1" : text);
-        std::uint8_t key = program.console.ReadKey();
-        if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+        const std::uint8_t key = console::AsciiUpper(program.console.ReadKey());
         state.lastKey = key;
         if (kLimitKeys.find(static_cast<char>(key)) != std::string_view::npos) {
             text.push_back(static_cast<char>(key));

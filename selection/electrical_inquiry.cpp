@@ -9,7 +9,7 @@
 #include "selection/parametric_search.h"
 #include "selection/series_files.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
 
 namespace kestravon::selection {
 

@@ -2,7 +2,7 @@
 
 #include "selection/number_display.h"
 #include "shell/frame.h"
-#include "shell/screen_services.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::selection {
 

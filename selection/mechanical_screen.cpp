@@ -1,14 +1,16 @@
 #include "selection/mechanical_screen.h"
 
 #include "console/keys.h"
+#include "console/text_helpers.h"
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
 #include "shell/cut_short_files.h"
 #include "shell/frame.h"
 #include "shell/help.h"
 #include "shell/help_page.h"
-#include "shell/screen_services.h"
-#include "shell/shown_text.h"
+#include "shell/message_box.h"
+#include "shell/message_text.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::selection {
 
@@ -29,8 +31,8 @@ void UseColoursOfTheSet(const shell::Program& program, MechanicalPanel& panel) {
 // One line per record: its first unknown letter, the others counted.
 std::string LeftOutLine(const LeftOutSeries& series) {
     const auto& [position, letter] = series.letters.front();
-    std::string line = "record " + std::to_string(series.record) + ", " + series.code + ": \"" +
-                       letter + "\" at position " + std::to_string(position) + " (" +
+    std::string line = shell::RecordPlace(series.record) + ", " + series.code + ": \"" + letter +
+                       "\" at position " + std::to_string(position) + " (" +
                        std::string(MechanicalCharacteristicAt(position).name) + ")";
     if (const std::size_t more = series.letters.size() - 1; more > 0) {
         line += ", and " + shell::Counted(static_cast<long long>(more), "more letter");
@@ -114,9 +116,9 @@ void DrawMechanicalRows(shell::Program& program, MechanicalPanel panel,
         const int row = panel.Top + r;
         const std::uint8_t colour = r == currentRow ? panel.CurrentColor : panel.OptionColor;
         shell::WriteAt(program, panel.Left + 1, row, colour,
-                       shell::RightAligned(options.left, kOptionWidth));
+                       console::RightAligned(options.left, kOptionWidth));
         shell::WriteAt(program, panel.Left + 36, row, colour,
-                       shell::LeftAligned(options.right, kOptionWidth));
+                       console::LeftAligned(options.right, kOptionWidth));
         std::string indicator = "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xBA\xB0\xB0\xB0\xB0\xB0\xB0\xB0";
         if (static_cast<int>(selection.size()) >= r) {
             indicator = selection[static_cast<std::size_t>(r - 1)] == OptionLetter(options.left)

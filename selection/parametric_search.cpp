@@ -11,7 +11,9 @@
 #include "selection/results_list.h"
 #include "shell/catalog_files.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
+#include "shell/screen_slots.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::selection {
 

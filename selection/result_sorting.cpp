@@ -9,7 +9,7 @@
 #include "selection/number_display.h"
 #include "shell/help.h"
 #include "shell/menus.h"
-#include "shell/screen_services.h"
+#include "shell/screen_slots.h"
 
 namespace kestravon::selection {
 

@@ -4,13 +4,17 @@
 #include <array>
 
 #include "console/keys.h"
+#include "console/text_helpers.h"
 #include "selection/found_parts.h"
 #include "selection/number_display.h"
 #include "selection/result_sorting.h"
+#include "shell/flush_keys.h"
 #include "shell/help.h"
+#include "shell/message_box.h"
 #include "shell/panels.h"
 #include "shell/screen_layout.h"
-#include "shell/screen_services.h"
+#include "shell/screen_slots.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::selection {
 
@@ -164,16 +168,16 @@ std::uint8_t ResultsList::ResultBandColor(int n) const {
 
 std::string ResultsList::FormatResultRow(int n) const {
     const PartRecord& part = state_.FoundPart(n);
-    std::string line = shell::LeftAligned(part.ModelNumber, ColumnWidth[0]);
+    std::string line = console::LeftAligned(part.ModelNumber, ColumnWidth[0]);
     for (int c = FirstColumn; c < ColumnLimit; ++c) {
         const int width = ColumnWidth[static_cast<std::size_t>(c)];
         const std::string cell = ResultCellText(state_.Header, part, c);
         if (c > kNumericColumns) {
-            line += shell::RightAligned(cell, width);
+            line += console::RightAligned(cell, width);
         } else if (part.Value(c).IsZero()) {
-            line += shell::LeftAligned(kZeroValue, width);
+            line += console::LeftAligned(kZeroValue, width);
         } else {
-            line += shell::RightAligned(cell, width - 1) + " ";
+            line += console::RightAligned(cell, width - 1) + " ";
         }
     }
     return line + " ";
@@ -198,8 +202,8 @@ void ResultsList::WriteRangeIndicator() {
     SetTableWindow();
     screen.SetAttribute(state_.ResultsPanel.ItemColor);
     screen.GotoXy(1, 2);
-    screen.Write(shell::RightAligned(std::to_string(FirstShown), 3) + "-" +
-                 shell::RightAligned(std::to_string(LastShown), 3));
+    screen.Write(console::RightAligned(std::to_string(FirstShown), 3) + "-" +
+                 console::RightAligned(std::to_string(LastShown), 3));
 }
 
 bool ResultsList::AllPartsFit() const { return state_.FoundCount() + 2 <= LineCount(); }
@@ -262,8 +266,8 @@ void ResultsList::SortOnRequest() {
             // the heap does not have either.
             const int row = state_.ResultsPanel.Top + LineCount() + 2;
             shell::WriteAt(program_, 3, row, FrameItemColor(),
-                           shell::LeftAligned("Not enough memory to sort the parts. Press a key.",
-                                              kResultsTableWidth));
+                           console::LeftAligned("Not enough memory to sort the parts. Press a key.",
+                                                kResultsTableWidth));
             shell::FlushKeys(program_);
             shell::WriteAt(program_, 3, row, state_.ResultsPanel.FrameColor,
                            std::string(kResultsTableWidth, ' '));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/cut_short.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
 
 namespace kestravon::shell {
 

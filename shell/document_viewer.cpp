@@ -3,9 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "shell/cursor_shape.h"
 #include "shell/document_format.h"
+#include "shell/flush_keys.h"
+#include "shell/message_box.h"
 #include "shell/screen_layout.h"
-#include "shell/screen_services.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::shell {
 

@@ -1,6 +1,7 @@
 #include "shell/frame.h"
 
-#include "shell/screen_services.h"
+#include "console/text_helpers.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::shell {
 
@@ -22,7 +23,7 @@ constexpr Borders kSingleBorders{'\xDA', '\xC4', '\xBF', '\xB3', '\xC3',
 
 // One line of a box: left, width times fill, right.
 std::string BoxLine(char left, char fill, int width, char right) {
-    return left + Repeated(fill, width) + right;
+    return left + console::Repeated(fill, width) + right;
 }
 
 const Borders& BordersOf(FrameStyle style) {
@@ -30,6 +31,14 @@ const Borders& BordersOf(FrameStyle style) {
 }
 
 }  // namespace
+
+void DrawShadow(Program& program) {
+    auto& screen = program.Screen();
+    const std::uint8_t saved = screen.Attribute();
+    screen.SetAttribute(PaletteOf(program).shadow);
+    screen.Write(console::Repeated(kShadeCell, 2));
+    screen.SetAttribute(saved);
+}
 
 int Frame::TitleColumn(std::string_view title) const {
     return left + width / 2 - static_cast<int>(title.size()) / 2;
@@ -88,7 +97,7 @@ void Frame::DrawBottom(Program& program, std::uint8_t attr) const {
 void Frame::DrawShadowBelow(Program& program) const {
     if (!shadow || Bottom() + 1 > shadowLastRow) return;
     WriteAt(program, left + 2, Bottom() + 1, PaletteOf(program).shadow,
-            Repeated(kShadeCell, width + 2));
+            console::Repeated(kShadeCell, width + 2));
 }
 
 }  // namespace kestravon::shell

@@ -11,6 +11,12 @@
 
 namespace kestravon::shell {
 
+// The character a shadow is drawn in, "▒".
+inline constexpr char kShadeCell = '\xB1';
+
+// Two shadow cells (kShadeCell in the palette's shadow) at the cursor; the attribute is kept.
+void DrawShadow(Program& program);
+
 enum class FrameStyle {
     kDouble,  // "╔═╗" over "║" sides, "╠─╣" separators and "╚─╝": panels and working screens
     kSingle,  // "┌─┐", "│", "├─┤", "└─┘": help pages, message boxes, the top bar's selection

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "shell/catalog_files.h"
+#include "shell/flush_keys.h"
 #include "shell/frame.h"
-#include "shell/screen_services.h"
+#include "shell/screen_slots.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::shell {

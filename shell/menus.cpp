@@ -4,14 +4,16 @@
 #include <string>
 
 #include "console/keys.h"
+#include "console/text_helpers.h"
 #include "shell/action_codes.h"
 #include "shell/catalog_files.h"
+#include "shell/cursor_shape.h"
 #include "shell/document_viewer.h"
 #include "shell/help.h"
 #include "shell/panels.h"
 #include "shell/pictures.h"
 #include "shell/quit.h"
-#include "shell/screen_services.h"
+#include "shell/screen_slots.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::shell {
@@ -95,8 +97,7 @@ void RunMenu(Program& program, int m) {
         const int n = ItemCount(panel);
         DrawPanelItems(program, m, sel);
         program.Screen().SetAttribute(PaletteOf(program).cleared);
-        std::uint8_t key = program.console.ReadKey();
-        if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+        std::uint8_t key = console::AsciiUpper(program.console.ReadKey());
         if (key != 0) {
             int i = sel;
             do {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "console/text_helpers.h"
 #include "shell/frame.h"
 #include "shell/screen_layout.h"
-#include "shell/screen_services.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::shell {
 
@@ -98,7 +99,7 @@ void DrawPanelItems(Program& program, int m, int sel) {
     for (int i = 1; i <= ItemCount(p); ++i) {
         const std::string& item = p.Items[i];
         WriteAt(program, p.Left + 1, p.Top + i, i == sel ? p.HighlightColor : p.ItemColor,
-                " " + item + Repeated(' ', w - 1 - static_cast<int>(item.size())));
+                " " + console::LeftAligned(item, w - 1));
         if (!item.empty()) {
             WriteAt(program, p.Left + 2, p.Top + i, p.HighlightColor, item.substr(0, 1));
         }

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "shell/catalog_files.h"
+#include "shell/message_box.h"
 #include "shell/picture_file.h"
-#include "shell/screen_services.h"
 
 namespace kestravon::shell {
 
 void ShowPicture(Program& program, std::string_view name) {
-    if (program.Mono()) return;
+    if (program.display.MonochromeSet()) return;
     auto& console = program.console;
     const std::string fileName = std::string(name) + std::string(kPictureExtension);
     auto file = console::RecordFile::Open(console.Catalog(), fileName, 128);

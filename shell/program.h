@@ -42,7 +42,6 @@ struct Program {
     std::uint8_t MenuJump = 0;
 
     console::ScreenModel& Screen() { return console.Screen(); }
-    bool Mono() const { return display.MonochromeSet(); }
 };
 
 // The colours of the set the program draws in.

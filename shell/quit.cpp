@@ -1,9 +1,10 @@
 #include "shell/quit.h"
 
 #include "shell/catalog_files.h"
+#include "shell/cursor_shape.h"
+#include "shell/flush_keys.h"
 #include "shell/help.h"
 #include "shell/screen_layout.h"
-#include "shell/screen_services.h"
 
 namespace kestravon::shell {
 

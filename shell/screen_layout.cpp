@@ -1,6 +1,6 @@
 #include "shell/screen_layout.h"
 
-#include "shell/screen_services.h"
+#include "shell/screen_writing.h"
 
 namespace kestravon::shell {
 

@@ -1,6 +1,12 @@
 #include "shell/screen_slots.h"
 
+#include "shell/program.h"
+
 namespace kestravon::shell {
+
+std::uint8_t SaveScreen(Program& program) { return program.slots.SaveScreen(); }
+
+void RestoreScreen(Program& program, std::uint8_t slot) { program.slots.RestoreScreen(slot); }
 
 std::uint8_t ScreenSlots::SaveScreen() {
     if (console_.Heap().LargestFreeBlock() < console::kScreenBytes) return kSlotCount;

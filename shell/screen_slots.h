@@ -36,4 +36,10 @@ class ScreenSlots {
     console::OneBasedArray<std::unique_ptr<console::ScreenBlock>, kSlotCount> slots_{};
 };
 
+struct Program;
+
+// The running program's slots, as every screen saves and restores what lies beneath it.
+std::uint8_t SaveScreen(Program& program);
+void RestoreScreen(Program& program, std::uint8_t slot);
+
 }  // namespace kestravon::shell

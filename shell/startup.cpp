@@ -1,21 +1,21 @@
 #include "shell/startup.h"
 
-#include <cctype>
 #include <cstdlib>
 
+#include "console/text_helpers.h"
 #include "shell/catalog_files.h"
+#include "shell/cursor_shape.h"
 #include "shell/document_viewer.h"
 #include "shell/help.h"
 #include "shell/menus.h"
 #include "shell/pictures.h"
 #include "shell/screen_layout.h"
-#include "shell/screen_services.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::shell {
 
 bool IsMonochromeArgument(std::string_view argument) {
-    return !argument.empty() && std::toupper(static_cast<unsigned char>(argument.front())) == 'M';
+    return !argument.empty() && console::AsciiUpper(argument.front()) == 'M';
 }
 
 void InitDisplayMode(Program& program, std::span<const std::string_view> arguments) {

@@ -6,7 +6,7 @@
 
 #include "console/cut_short.h"
 #include "shell/catalog_files.h"
-#include "shell/screen_services.h"
+#include "shell/message_box.h"
 
 namespace kestravon::shell {
 

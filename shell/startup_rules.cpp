@@ -6,10 +6,10 @@
 
 #include "shell/catalog_files.h"
 #include "shell/help.h"
+#include "shell/message_text.h"
 #include "shell/panels.h"
 #include "shell/program.h"
 #include "shell/screen_layout.h"
-#include "shell/shown_text.h"
 
 namespace kestravon::shell {
 
@@ -66,13 +66,13 @@ void CheckDocumentNames(const StartupTables& t, const console::CatalogDir& dir, 
         const std::string place = LinePlace(k);
         if (name.size() > kDocumentNameCapacity) {
             d.Warning(place, "only the first " + std::to_string(kDocumentNameCapacity) +
-                                 " characters of " + ShownText(name) + " are read");
+                                 " characters of " + QuotedForMessage(name) + " are read");
             name.resize(kDocumentNameCapacity);
         }
         if (name.empty()) {
             d.Warning(place, "document " + std::to_string(k) + " has no name");
         } else if (!dir.Find(name)) {
-            d.Warning(place, "document " + std::to_string(k) + ", " + ShownText(name) +
+            d.Warning(place, "document " + std::to_string(k) + ", " + QuotedForMessage(name) +
                                  ", is missing: its menu items show nothing");
         }
     }
@@ -246,7 +246,7 @@ void CheckHelpPages(const StartupTables& t, const StartupNeeds& needs, const Rep
         d.WarnControlBytes(place, "the title", page.Title);
         const HelpBox box = HelpBoxOf(page);
         for (int i = 1; i <= box.lines; ++i) {
-            d.WarnControlBytes(place, "line " + std::to_string(i), page.Line(i));
+            d.WarnControlBytes(place, LinePlace(i), page.Line(i));
         }
         if (box.textWidth > kHelpBoxTextWidth) {
             d.Error(place, "page " + std::to_string(number) + " is " +
@@ -289,9 +289,6 @@ StartupNeeds CombinedNeeds(std::initializer_list<StartupNeeds> parts) {
     }
     return combined;
 }
-
-std::string LinePlace(int line) { return "line " + std::to_string(line); }
-std::string RecordPlace(long record) { return "record " + std::to_string(record); }
 
 void CheckStartupTables(const StartupTables& tables, const StartupNeeds& needs,
                         const console::CatalogDir& dir,

@@ -67,10 +67,6 @@ struct StartupProblem {
     std::string text;
 };
 
-// "line 4", "record 2": the place texts, so every message says it the same way.
-std::string LinePlace(int line);
-std::string RecordPlace(long record);
-
 // Reports every problem of the tables: ts.hlp, ts.scr, then ts.mnu. `dir` is where the
 // named documents are looked for.
 void CheckStartupTables(const StartupTables& tables, const StartupNeeds& needs,

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/shown_text.h"
+#include "console/text_helpers.h"
+#include "shell/message_text.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 
@@ -11,14 +12,6 @@ namespace kestravon::sources {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trimmed(std::string_view text) {
-    std::size_t a = 0;
-    std::size_t b = text.size();
-    while (a < b && IsBlank(text[a])) ++a;
-    while (b > a && IsBlank(text[b - 1])) --b;
-    return std::string(text.substr(a, b - a));
-}
 
 std::optional<std::vector<std::string>> SplitRecord(std::string_view line, std::string& problem) {
     std::vector<std::string> fields;
@@ -63,7 +56,7 @@ std::optional<std::vector<std::string>> SplitRecord(std::string_view line, std::
                           " (put the field in quotes and double the quote)";
                 return std::nullopt;
             }
-            fields.push_back(Trimmed(raw));
+            fields.emplace_back(console::TrimmedBlanks(raw));
             if (comma == std::string_view::npos) return fields;
             i = comma + 1;
         }
@@ -75,7 +68,7 @@ std::optional<std::vector<std::string>> SplitRecord(std::string_view line, std::
 std::vector<CsvRow> ParseCsv(std::string_view text, FileDiagnostics& diagnostics) {
     std::vector<CsvRow> rows;
     for (const auto& line : SplitSourceLines(text)) {
-        const std::string content = Trimmed(line.text);
+        const std::string content(console::TrimmedBlanks(line.text));
         if (content.empty() || line.text.front() == '#') continue;
         std::string problem;
         auto fields = SplitRecord(line.text, problem);

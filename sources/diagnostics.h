@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/startup_rules.h"
+#include "shell/message_text.h"
 
 namespace kestravon::sources {
 

@@ -6,7 +6,7 @@
 
 #include "console/cp437.h"
 #include "shell/document_format.h"
-#include "shell/shown_text.h"
+#include "shell/message_text.h"
 #include "sources/catalog_text.h"
 
 namespace kestravon::sources {

@@ -4,23 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "console/text_helpers.h"
+
 namespace kestravon::sources {
 
 using selection::Real6;
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 constexpr std::string_view kOmega = "\xCE\xA9";        // Greek capital omega
 constexpr std::string_view kOhmSign = "\xE2\x84\xA6";  // the ohm sign
@@ -36,7 +26,7 @@ enum class UnitKind {
 };
 
 UnitKind UnitKindOf(std::string_view columnUnit) {
-    const std::string unit = Lower(Trim(columnUnit));
+    const std::string unit = console::AsciiLower(console::TrimmedBlanks(columnUnit));
     if (unit.starts_with("ohm") || unit == kOmega || unit == kOhmSign) return UnitKind::kOhms;
     if (unit == "%" || unit.starts_with("ppm")) return UnitKind::kRatio;
     for (std::string_view si :
@@ -47,8 +37,8 @@ UnitKind UnitKindOf(std::string_view columnUnit) {
 }
 
 bool UnitMatches(std::string_view unit, std::string_view columnUnit) {
-    const std::string u = Lower(unit);
-    const std::string column = Lower(Trim(columnUnit));
+    const std::string u = console::AsciiLower(unit);
+    const std::string column = console::AsciiLower(console::TrimmedBlanks(columnUnit));
     if (UnitKindOf(columnUnit) == UnitKind::kOhms &&
         (u == kOmega || u == kOhmSign || u == "ohm" || u == "ohms")) {
         return true;
@@ -85,7 +75,7 @@ std::size_t DigitsAt(std::string_view text, std::size_t i) {
 
 // What a number of the column is written like, for the message about one that is not.
 std::string Expected(UnitKind kind, std::string_view columnUnit) {
-    const std::string unit(Trim(columnUnit));
+    const std::string unit(console::TrimmedBlanks(columnUnit));
     switch (kind) {
         case UnitKind::kOhms:
             return "a resistance such as 4700, 4.7k, 4k7, 4.7e3, 4R7 or 4.7k" + std::string(kOmega);
@@ -103,7 +93,7 @@ std::string Expected(UnitKind kind, std::string_view columnUnit) {
 }  // namespace
 
 QuantityResult ParseQuantity(std::string_view original, std::string_view columnUnit) {
-    const std::string_view text = Trim(original);
+    const std::string_view text = console::TrimmedBlanks(original);
     const UnitKind kind = UnitKindOf(columnUnit);
     const std::string quotedText = "\"" + std::string(text) + "\"";
     const auto notANumber = [&] {
@@ -151,15 +141,16 @@ QuantityResult ParseQuantity(std::string_view original, std::string_view columnU
         }
     }
 
-    std::string_view rest = Trim(text.substr(i));
+    std::string_view rest = console::TrimmedBlanks(text.substr(i));
     const auto isUnit = [&](std::string_view unit) {
-        return unit.empty() || (!Trim(columnUnit).empty() && UnitMatches(unit, columnUnit));
+        return unit.empty() ||
+               (!console::TrimmedBlanks(columnUnit).empty() && UnitMatches(unit, columnUnit));
     };
     if (!letterCode && !isUnit(rest)) {
         const auto prefix = PrefixAt(rest, kind);
-        if (prefix && isUnit(Trim(rest.substr(prefix->length)))) {
+        if (prefix && isUnit(console::TrimmedBlanks(rest.substr(prefix->length)))) {
             power += prefix->power;
-            rest = Trim(rest.substr(prefix->length));
+            rest = console::TrimmedBlanks(rest.substr(prefix->length));
         }
     }
     if (!isUnit(rest)) {
@@ -168,12 +159,12 @@ QuantityResult ParseQuantity(std::string_view original, std::string_view columnU
         }
         // No unit holds a digit or a point: this is a number written wrongly.
         if (rest.find_first_of("0123456789.") != std::string_view::npos) return notANumber();
-        if (Trim(columnUnit).empty()) {
+        if (console::TrimmedBlanks(columnUnit).empty()) {
             return {std::nullopt, quotedText + ": the column has no unit"};
         }
         return {std::nullopt, quotedText + ": unit \"" + std::string(rest) +
-                                  "\" is not the column's unit \"" + std::string(Trim(columnUnit)) +
-                                  "\""};
+                                  "\" is not the column's unit \"" +
+                                  std::string(console::TrimmedBlanks(columnUnit)) + "\""};
     }
     const auto value =
         Real6::ParseDecimal(power == 0 ? mantissa : mantissa + "e" + std::to_string(power));
@@ -201,10 +192,10 @@ std::string StandardValueText(int j) {
 }
 
 AvailabilityResult ParseAvailability(std::string_view original) {
-    const std::string_view text = Trim(original);
+    const std::string_view text = console::TrimmedBlanks(original);
     if (text.empty()) return {Real6{}, {}};
     if (text.front() == '=') {
-        const auto raw = Real6::ParseDecimal(Trim(text.substr(1)));
+        const auto raw = Real6::ParseDecimal(console::TrimmedBlanks(text.substr(1)));
         if (!raw) return {std::nullopt, "\"" + std::string(text) + "\" is not a mask number"};
         return {raw, {}};
     }

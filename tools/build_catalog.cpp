@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "console/text_helpers.h"
 #include "sources/catalog_text.h"
 #include "sources/document_markup.h"
 #include "tools/build_parts.h"
@@ -72,7 +73,7 @@ class Compiler {
 
     void Add(std::string name, std::string bytes, FileDiagnostics& d) {
         for (const auto& [existing, ignored] : files_) {
-            if (SameNameIgnoringCase(existing, name)) {
+            if (console::SameIgnoringCase(existing, name)) {
                 d.Error("", "makes the catalog file " + name + ", which another source makes too");
                 return;
             }

@@ -4,6 +4,7 @@
 #include "lookup/key_text.h"
 #include "lookup/lookup_records.h"
 #include "selection/standard_values.h"
+#include "shell/message_text.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
@@ -242,7 +243,7 @@ std::optional<std::string> CompileSelfRef(const std::filesystem::path& path,
                                                         seriesCell + "\""));
             } else if (seriesNumber > 255) {
                 d.ErrorAtLine(row.line,
-                              InColumn(kColumns[1], "record " + std::to_string(seriesNumber) +
+                              InColumn(kColumns[1], shell::RecordPlace(seriesNumber) +
                                                         " of ts.hdr is beyond the 255 that "
                                                         "self.ref can name"));
                 seriesNumber = 0;

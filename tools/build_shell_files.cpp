@@ -1,10 +1,10 @@
 #include <string>
 
 #include "shell/help_page.h"
+#include "shell/message_text.h"
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
 #include "shell/program.h"
-#include "shell/shown_text.h"
 #include "sources/catalog_text.h"
 #include "sources/png_picture.h"
 #include "sources/toml_source.h"

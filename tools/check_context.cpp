@@ -1,6 +1,6 @@
 #include "tools/check_context.h"
 
-#include "shell/shown_text.h"
+#include "shell/message_text.h"
 #include "sources/catalog_text.h"
 #include "tools/check_catalog.h"
 #include "tools/source_files.h"

@@ -12,7 +12,7 @@
 #include "lookup/zip_data.h"
 #include "selection/mechanical_code.h"
 #include "shell/action_codes.h"
-#include "shell/shown_text.h"
+#include "shell/message_text.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
@@ -62,8 +62,8 @@ void CheckSorted(FileDiagnostics& d, const std::vector<Record>& records, const c
         const std::string key = lookup::SearchKeyText(records[r]);
         if (lookup::CompareKeyText(before, key) > 0) {
             d.Error(shell::RecordPlace(static_cast<long>(r + 1)),
-                    std::string(what) + " " + shell::ShownText(key) + " sorts before " +
-                        shell::ShownText(before) + " of " +
+                    std::string(what) + " " + shell::QuotedForMessage(key) + " sorts before " +
+                        shell::QuotedForMessage(before) + " of " +
                         shell::RecordPlace(static_cast<long>(r)) +
                         ": the look-up search needs the records in ascending order");
         }
@@ -78,7 +78,7 @@ void WarnCutKeys(FileDiagnostics& d, const std::vector<Record>& records, lookup:
         const std::string listed = lookup::ListedKeyText(records[r]);
         if (listed.size() > shown) {
             d.Warning(shell::RecordPlace(static_cast<long>(r + 1)),
-                      "the browser lists " + shell::ShownText(listed) + " as its first " +
+                      "the browser lists " + shell::QuotedForMessage(listed) + " as its first " +
                           std::to_string(shown) + " characters");
         }
     }
@@ -115,12 +115,12 @@ void CheckSelfRef(CheckContext& c) {
             const std::string dataFile = selection::SeriesDataFileName(code);
             const auto count = c.dataFileRecords.find(code);
             if (count == c.dataFileRecords.end()) {
-                d.Error(place,
-                        "its series' data file " + shell::ShownText(dataFile) + " is missing");
+                d.Error(place, "its series' data file " + shell::QuotedForMessage(dataFile) +
+                                   " is missing");
             } else if (record.PartRecNo < 1 || record.PartRecNo > count->second) {
                 d.Error(place, "part family " + std::to_string(record.PartRecNo) +
-                                   " is past the end of " + shell::ShownText(dataFile) + " (" +
-                                   shell::Counted(count->second, "record") + ")");
+                                   " is past the end of " + shell::QuotedForMessage(dataFile) +
+                                   " (" + shell::Counted(count->second, "record") + ")");
             }
         });
 }

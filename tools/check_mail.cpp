@@ -2,7 +2,7 @@
 
 #include "mailform/form_template.h"
 #include "shell/action_codes.h"
-#include "shell/shown_text.h"
+#include "shell/message_text.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"

@@ -6,7 +6,7 @@
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
 #include "shell/action_codes.h"
-#include "shell/shown_text.h"
+#include "shell/message_text.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
@@ -34,23 +34,23 @@ std::string AllowedLetters(int position) {
 
 void CheckCode(FileDiagnostics& d, const std::string& place, const std::string& code) {
     if (code.size() != static_cast<std::size_t>(selection::kMechanicalCodeLength)) {
-        d.Error(place, "the code " + shell::ShownText(code) + " has " +
+        d.Error(place, "the code " + shell::QuotedForMessage(code) + " has " +
                            shell::Counted(static_cast<long long>(code.size()), "character") +
                            "; a mechanical code has 8");
     }
     for (const auto& [position, letter] : selection::UnknownMechanicalLetters(code)) {
-        d.Error(place, "the code " + shell::ShownText(code) + " has " +
-                           shell::ShownText(std::string(1, letter)) + " at position " +
+        d.Error(place, "the code " + shell::QuotedForMessage(code) + " has " +
+                           shell::QuotedForMessage(std::string(1, letter)) + " at position " +
                            std::to_string(position) + " (" +
                            std::string(selection::MechanicalCharacteristicAt(position).name) +
                            "), which must be " + AllowedLetters(position) +
                            " (X and x are also taken, with a warning)");
     }
     if (selection::HasUpperX(code)) {
-        d.Warning(place, "the code " + shell::ShownText(code) +
+        d.Warning(place, "the code " + shell::QuotedForMessage(code) +
                              " holds X: the mechanical inquiry never offers this series");
     } else if (selection::HasLowerX(code)) {
-        d.Warning(place, "the code " + shell::ShownText(code) +
+        d.Warning(place, "the code " + shell::QuotedForMessage(code) +
                              " holds x: the mechanical inquiry orders it last and never offers x "
                              "as a choice, so it reaches this series only where x is the one "
                              "letter left");
@@ -65,7 +65,7 @@ void CheckDataFile(CheckContext& c, const SeriesHeader& header, const std::strin
     const auto path = c.Dir().Find(name);
     if (!path) {
         index.Error(headerPlace,
-                    "the data file " + shell::ShownText(name) + " of the series is missing");
+                    "the data file " + shell::QuotedForMessage(name) + " of the series is missing");
         return;
     }
     const LoadedFile& file = c.File(name);
@@ -124,7 +124,7 @@ void CheckSeriesFiles(CheckContext& c) {
         CheckCode(d, place, header.MechanicalCode);
         for (std::size_t earlier = 0; earlier < c.headers.size(); ++earlier) {
             if (c.headers[earlier].MechanicalCode == header.MechanicalCode) {
-                d.Error(place, "the code " + shell::ShownText(header.MechanicalCode) +
+                d.Error(place, "the code " + shell::QuotedForMessage(header.MechanicalCode) +
                                    " is also the code of " +
                                    shell::RecordPlace(static_cast<long>(earlier + 1)) +
                                    ": the inquiry opens only the first");

@@ -11,10 +11,10 @@
 #include "selection/startup_needs.h"
 #include "shell/action_codes.h"
 #include "shell/help.h"
+#include "shell/message_text.h"
 #include "shell/panels.h"
 #include "shell/picture_file.h"
 #include "shell/program.h"
-#include "shell/shown_text.h"
 #include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
@@ -139,8 +139,8 @@ void CheckPagesWrittenOver(CheckContext& c) {
                 if (index >= 0 && index < static_cast<int>(text.size()) &&
                     text[static_cast<std::size_t>(index)] != ' ') {
                     d.Warning(shell::RecordPlace(kSortPage),
-                              "line " + std::to_string(line) + " covers row " +
-                                  std::to_string(row) + ", columns " + std::to_string(first) + "-" +
+                              shell::LinePlace(line) + " covers row " + std::to_string(row) +
+                                  ", columns " + std::to_string(first) + "-" +
                                   std::to_string(last) + ", where the sort writes its progress");
                     break;
                 }
@@ -160,11 +160,7 @@ void CheckPictures(CheckContext& c) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(c.Dir().Root(), error)) {
         const std::string name = entry.path().filename().string();
-        const std::size_t extension = binary::kPictureExtension.size();
-        if (name.size() <= extension || !SameNameIgnoringCase(name.substr(name.size() - extension),
-                                                              binary::kPictureExtension)) {
-            continue;
-        }
+        if (!IsPictureFileName(name)) continue;
         std::error_code sizeError;
         const auto size = std::filesystem::file_size(entry.path(), sizeError);
         if (sizeError) continue;

@@ -10,6 +10,7 @@
 #include "selection/part_record.h"
 #include "selection/series_header.h"
 #include "shell/help_page.h"
+#include "shell/message_text.h"
 #include "shell/panel_record.h"
 #include "shell/picture_file.h"
 #include "shell/program.h"
@@ -214,12 +215,7 @@ class Decompiler {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(dir_.Root(), error)) {
             const std::string name = entry.path().filename().string();
-            const std::size_t extension = binary::kPictureExtension.size();
-            if (!entry.is_regular_file(error) || name.size() <= extension ||
-                !SameNameIgnoringCase(name.substr(name.size() - extension),
-                                      binary::kPictureExtension)) {
-                continue;
-            }
+            if (!entry.is_regular_file(error) || !IsPictureFileName(name)) continue;
             const auto bytes = ReadWholeFile(entry.path());
             if (!bytes) continue;
             dumped_.insert(name);
@@ -230,7 +226,8 @@ class Decompiler {
             const auto image = shell::PictureFile::ImageFrom(
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
             out_[std::string(source::kPicturesFolder) + "/" +
-                 name.substr(0, name.size() - extension) + ".png"] = PngPictureBytes(image);
+                 name.substr(0, name.size() - binary::kPictureExtension.size()) + ".png"] =
+                PngPictureBytes(image);
         }
     }
 

@@ -2,30 +2,25 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
+
+#include "console/text_helpers.h"
 
 namespace kestravon::tools {
 
 namespace fs = std::filesystem;
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+bool IsPictureFileName(std::string_view name) {
+    return name.size() > binary::kPictureExtension.size() &&
+           console::EndsWithIgnoringCase(name, binary::kPictureExtension);
 }
 
 bool IsFixedCatalogName(std::string_view name) {
     for (auto fixed : {binary::kMenus, binary::kDocumentNames, binary::kHelp, binary::kSeriesIndex,
                        binary::kSelfRef, binary::kCrossRef, binary::kZipIndex, binary::kZipData,
                        binary::kMailForm}) {
-        if (SameNameIgnoringCase(name, fixed)) return true;
+        if (console::SameIgnoringCase(name, fixed)) return true;
     }
     return false;
 }

@@ -69,7 +69,8 @@ inline constexpr std::array<std::string_view, 2> kZipIndexColumns{"prefixes", "o
 
 // True for the names of the fixed binary files (letter case ignored).
 bool IsFixedCatalogName(std::string_view name);
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+// A picture of the catalog: a name before the picture extension, in either letter case.
+bool IsPictureFileName(std::string_view name);
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

@@ -4,8 +4,7 @@
 // the keys run out; anything else escaping is a failure, and a run that never ends is a
 // hang the fuzzer's time-out reports.
 
-#include "app/program.h"
-
+#include "app/run_catalog.h"
 #include "console/key_script.h"
 #include "fuzz/support/fuzz_shell.h"
 #include "fuzz/support/program_input.h"

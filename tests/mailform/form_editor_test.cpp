@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/screen_services.h"
+#include "shell/screen_writing.h"
 #include "tests/mailform/form_harness.h"
 
 namespace kestravon::mailform {

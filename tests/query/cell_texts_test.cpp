@@ -21,7 +21,7 @@ namespace {
 std::string Expected(Format format, const selection::SeriesHeader& header,
                      const selection::PartRecord& part, int c) {
     if (c > selection::kNumericColumns) {
-        return FieldText(format, ShownText(part.ColumnText[c - selection::kNumericColumns]));
+        return FieldText(format, Cp437Glyphs(part.ColumnText[c - selection::kNumericColumns]));
     }
     return format == Format::kTable ? selection::ResultCellText(header, part, c)
                                     : part.Value(c).ToDecimalText();

@@ -527,17 +527,17 @@ TEST_F(SelectCommand, AwkwardFamiliesGiveTheScreensPartsInEveryFormat) {
         std::vector<nlohmann::json> values;
         const auto names = ValueNamesOf(header);
         for (const auto& part : state.FoundParts) {
-            std::vector<std::string> row{ShownText(part.ModelNumber)};
-            std::vector<std::string> dataRow{ShownText(part.ModelNumber), "CCLSSLBT"};
+            std::vector<std::string> row{Cp437Glyphs(part.ModelNumber)};
+            std::vector<std::string> dataRow{Cp437Glyphs(part.ModelNumber), "CCLSSLBT"};
             nlohmann::json object;
             for (int c = 1; c <= selection::kTextColumns; ++c) {
                 const std::string cell = selection::ResultCellText(header, part, c);
                 const bool text = c > selection::kNumericColumns;
-                row.push_back(text ? ShownText(cell) : cell);
-                dataRow.push_back(text ? ShownText(cell) : part.Value(c).ToDecimalText());
-                object[names[c]] = {{"heading", ShownText(header.Heading1(c))},
-                                    {"unit", ShownText(header.Heading2(c))}};
-                object[names[c]]["value"] = text ? nlohmann::json(ShownText(cell))
+                row.push_back(text ? Cp437Glyphs(cell) : cell);
+                dataRow.push_back(text ? Cp437Glyphs(cell) : part.Value(c).ToDecimalText());
+                object[names[c]] = {{"heading", Cp437Glyphs(header.Heading1(c))},
+                                    {"unit", Cp437Glyphs(header.Heading2(c))}};
+                object[names[c]]["value"] = text ? nlohmann::json(Cp437Glyphs(cell))
                                                  : nlohmann::json(part.Value(c).ToDouble());
             }
             expected.push_back(row);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/screen_layout.h"
-#include "shell/screen_services.h"
+#include "shell/screen_writing.h"
 #include "tests/shell/shell_harness.h"
 
 namespace kestravon::shell {

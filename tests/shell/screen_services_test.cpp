@@ -1,7 +1,10 @@
-#include "shell/screen_services.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/cursor_shape.h"
+#include "shell/flush_keys.h"
+#include "shell/frame.h"
+#include "shell/message_box.h"
+#include "shell/screen_slots.h"
 #include "tests/shell/shell_harness.h"
 
 namespace kestravon::shell {

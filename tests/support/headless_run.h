@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
+#include "app/run_catalog.h"
 #include "console/headless_backend.h"
 #include "shell/catalog_location.h"
 

@@ -14,8 +14,9 @@
 #include "selection/results_list.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
+#include "shell/cursor_shape.h"
 #include "shell/help.h"
-#include "shell/screen_services.h"
+#include "shell/screen_writing.h"
 
 using namespace kestravon;
 

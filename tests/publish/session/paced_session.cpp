@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/program.h"
+#include "app/run_catalog.h"
 #include "console/headless_backend.h"
 #include "shell/catalog_location.h"
 #include "tests/publish/support/marked_release.h"

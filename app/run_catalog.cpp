@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "app/run_catalog.h"
 
 #include <algorithm>
 #include <cctype>

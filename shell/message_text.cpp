@@ -1,4 +1,4 @@
-#include "shell/shown_text.h"
+#include "shell/message_text.h"
 
 #include <cstdio>
 
@@ -19,7 +19,7 @@ std::string DescribeByte(unsigned char byte) {
     return text;
 }
 
-std::string ShownText(std::string_view catalogBytes) {
+std::string QuotedForMessage(std::string_view catalogBytes) {
     std::string text = "\"";
     for (char c : catalogBytes) {
         const auto byte = static_cast<unsigned char>(c);
@@ -35,6 +35,9 @@ std::string ShownText(std::string_view catalogBytes) {
 std::string Counted(long long count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
+
+std::string LinePlace(int line) { return "line " + std::to_string(line); }
+std::string RecordPlace(long record) { return "record " + std::to_string(record); }
 
 bool IsScreenControlByte(unsigned char byte) { return console::IsTeletypeControl(byte); }
 

@@ -1,62 +1,13 @@
-#include "shell/screen_services.h"
-
-#include <algorithm>
+#include "shell/message_box.h"
 
 #include "console/cp437.h"
+#include "shell/flush_keys.h"
 #include "shell/help.h"
-#include "shell/shown_text.h"
+#include "shell/message_text.h"
+#include "shell/screen_slots.h"
 #include "shell/startup_files.h"
 
 namespace kestravon::shell {
-
-void CursorOff(Program& program) {
-    // The monochrome adapter has no hide bit: a start line below its 14-line cell hides it.
-    if (program.display.MonoDisplay) {
-        program.console.SetCursorShape(14, 14);
-    } else {
-        program.console.SetCursorShape(0x26, 7);
-    }
-}
-
-void CursorOn(Program& program) {
-    if (program.display.MonoDisplay) {
-        program.console.SetCursorShape(11, 13);
-    } else {
-        program.console.SetCursorShape(6, 7);
-    }
-}
-
-void FlushKeys(Program& program) {
-    program.console.ReadKey();
-    program.console.DiscardPendingKeys();
-}
-
-void DrawShadow(Program& program) {
-    auto& screen = program.Screen();
-    const std::uint8_t saved = screen.Attribute();
-    screen.SetAttribute(PaletteOf(program).shadow);
-    screen.Write(Repeated(kShadeCell, 2));
-    screen.SetAttribute(saved);
-}
-
-std::string Repeated(char ch, int count) {
-    return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
-}
-
-std::string RightAligned(const std::string& text, int width) {
-    return Repeated(' ', width - static_cast<int>(text.size())) + text;
-}
-
-std::string LeftAligned(const std::string& text, int width) {
-    return text + Repeated(' ', width - static_cast<int>(text.size()));
-}
-
-void WriteAt(Program& program, int column, int row, std::uint8_t attr, std::string_view text) {
-    auto& screen = program.Screen();
-    screen.GotoXy(column, row);
-    screen.SetAttribute(attr);
-    screen.Write(text);
-}
 
 void ShowMessage(Program& program, std::string_view title, std::string_view text) {
     ShowMessageLines(program, title, {std::string(text)});

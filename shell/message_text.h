@@ -1,6 +1,7 @@
 #pragma once
-// Catalog bytes as messages about damaged files show them: code page 437 turned into
-// UTF-8, so a message names exactly the byte or the text that is wrong.
+// The wording of messages about damaged files: catalog bytes shown as code page 437
+// turned into UTF-8, so a message names exactly the byte or the text that is wrong; counts
+// with their nouns; the places in a file.
 
 #include <optional>
 #include <string>
@@ -10,10 +11,13 @@ namespace kestravon::shell {
 
 // The UTF-8 form of one byte, for messages: "byte 0x0D (♪)".
 std::string DescribeByte(unsigned char byte);
-// Text for a message: the UTF-8 of the bytes, in double quotes.
-std::string ShownText(std::string_view catalogBytes);
+// Text for a message: the UTF-8 of the bytes, in double quotes, byte 0 as "\0".
+std::string QuotedForMessage(std::string_view catalogBytes);
 // A count with its noun, for messages: "1 field", "3 fields".
 std::string Counted(long long count, std::string_view noun);
+// "line 4", "record 2": the place texts, so every message says it the same way.
+std::string LinePlace(int line);
+std::string RecordPlace(long record);
 // Bell, backspace, line feed and carriage return: the bytes teletype writing obeys
 // instead of showing.
 bool IsScreenControlByte(unsigned char byte);
