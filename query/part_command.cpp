@@ -33,7 +33,7 @@ namespace {
 using selection::PartRecord;
 using selection::SeriesHeader;
 
-constexpr int kResistanceColumn = PartRecord::kAvailabilityColumn;
+using selection::kResistanceColumn;
 constexpr std::size_t kNearestShown = 8;
 
 // The standard value j whose member of the family pattern is the number, or 0.

@@ -11,9 +11,8 @@ namespace kestravon::query {
 
 namespace {
 
+using selection::kResistanceColumn;
 using selection::PartRecord;
-
-constexpr int kResistanceColumn = PartRecord::kAvailabilityColumn;
 
 // The part differs from the one before only in its number and resistance: the next
 // member of the same family.

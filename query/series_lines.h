@@ -75,8 +75,6 @@ class SeriesLines {
     void WritePart(const selection::PartRecord& part, const selection::PartRecord* before);
 
   private:
-    static constexpr int kResistanceColumn = selection::PartRecord::kAvailabilityColumn;
-
     void SetCell(int c, const CellTexts::Cell& cell) {
         if (json_) {
             FrameCell(c, cell.text);

@@ -17,11 +17,8 @@ namespace kestravon::selection {
 
 namespace {
 
-constexpr int kToleranceRow = 2;
-constexpr int kTempCoefficientRow = 3;
-constexpr int kToleranceColumn = 5;
-constexpr int kTempCoefficientColumn = 3;
-constexpr int kResistanceRow = 1;
+constexpr int kToleranceColumn = kFormRows[kToleranceRow].column;
+constexpr int kTempCoefficientColumn = kFormRows[kTempCoefficientRow].column;
 
 // What a limit's relative distances and widening are measured against. With negative
 // limits the magnitude keeps the widening outward.
@@ -85,7 +82,7 @@ void TestColumn(double value, LimitRange range, RecordTest& test) {
 }
 
 void WidenLimits(InquiryForm& form, double d) {
-    for (int k : {kToleranceRow, kTempCoefficientRow}) {
+    for (int k : kWidenedRows) {
         const double lo = form.InquiryMin[k].ToDouble();
         const double hi = form.InquiryMax[k].ToDouble();
         form.InquiryMin[k] = Real6::FromDouble(lo - ScaleOf(lo) * d * kWideningFactor);
@@ -206,7 +203,7 @@ bool ExpandResistances(const std::vector<FamilyBytes>& families, const InquiryFo
             if (heap.TotalFree() < kFreeMemoryFloor) lowMemory = true;
             if (lowMemory || !MaskHas(mask, j)) continue;
             PartRecord part = family;
-            part.Value(PartRecord::kAvailabilityColumn) = ohms[j];
+            part.Value(kResistanceColumn) = ohms[j];
             part.ModelNumber = MemberModelNumber(family.ModelNumber, StandardCode(j));
             if (!AddFoundPart(heap, state, std::move(part))) lowMemory = true;
         }

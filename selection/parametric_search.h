@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/heap_budget.h"
+#include "selection/form_rows.h"
 #include "selection/inquiry_state.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
@@ -19,6 +20,9 @@
 
 namespace kestravon::selection {
 
+// The rows a family is tested against, which the search widens while no family lies
+// within them; the resistance row picks the members of the families found.
+inline constexpr std::array kWidenedRows{kToleranceRow, kTempCoefficientRow};
 inline constexpr double kWideningFactor = 1.1;
 // Below this much free memory the expansion adds no more parts.
 inline constexpr std::size_t kFreeMemoryFloor = 20000;
