@@ -11,8 +11,8 @@
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
 #include "selection/series_files.h"
-#include "shell/catalog_files.h"
 #include "shell/counted_string.h"
+#include "shell/file_problem_text.h"
 #include "shell/help.h"
 #include "shell/screen_services.h"
 

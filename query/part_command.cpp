@@ -22,8 +22,7 @@
 #include "selection/parametric_search.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
-#include "shell/catalog_files.h"
-#include "shell/startup_files.h"
+#include "shell/file_problem_text.h"
 #include "sources/quantity.h"
 
 namespace kestravon::query {

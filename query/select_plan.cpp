@@ -6,7 +6,7 @@
 #include "selection/inquiry_form.h"
 #include "selection/mechanical_code.h"
 #include "selection/parametric_search.h"
-#include "shell/catalog_files.h"
+#include "shell/file_problem_text.h"
 
 namespace kestravon::query {
 

@@ -9,7 +9,7 @@
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
 #include "selection/results_list.h"
-#include "shell/catalog_files.h"
+#include "shell/file_problem_text.h"
 #include "shell/help.h"
 #include "shell/screen_services.h"
 

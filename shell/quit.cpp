@@ -1,6 +1,5 @@
 #include "shell/quit.h"
 
-#include "shell/catalog_files.h"
 #include "shell/help.h"
 #include "shell/screen_layout.h"
 #include "shell/screen_services.h"

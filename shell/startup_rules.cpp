@@ -8,8 +8,10 @@
 #include "shell/help.h"
 #include "shell/panels.h"
 #include "shell/program.h"
+#include "shell/quit.h"
 #include "shell/screen_layout.h"
 #include "shell/shown_text.h"
+#include "shell/startup.h"
 
 namespace kestravon::shell {
 
