@@ -12,9 +12,9 @@
 
 #include "console/one_based.h"
 #include "query/command_line.h"
+#include "selection/family_search.h"
 #include "selection/form_rows.h"
 #include "selection/inquiry_state.h"
-#include "selection/parametric_search.h"
 #include "selection/real6.h"
 
 namespace kestravon::query {

@@ -19,7 +19,7 @@
 #include "query/part_values.h"
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
-#include "selection/parametric_search.h"
+#include "selection/resistance_expansion.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
 #include "shell/file_problem_text.h"

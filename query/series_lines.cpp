@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "console/cp437.h"
+#include "selection/resistance_expansion.h"
 #include "selection/results_list.h"
 #include "shell/counted_string.h"
 

@@ -19,7 +19,7 @@
 #include "query/cell_texts.h"
 #include "query/result_writer.h"
 #include "query/select_plan.h"
-#include "selection/parametric_search.h"
+#include "selection/family_search.h"
 #include "selection/standard_values.h"
 
 namespace kestravon::query {
