@@ -12,6 +12,7 @@
 #include "selection/inquiry_form.h"
 #include "selection/parametric_search.h"
 #include "selection/series_files.h"
+#include "selection/standard_values.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::bench {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "console/printer_device.h"
+
 namespace kestravon::console {
 
 namespace {

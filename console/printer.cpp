@@ -1,17 +1,14 @@
 #include "console/printer.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/files.h"
-#include "console/monotonic_clock.h"
+#include "console/find_on_path.h"
 #include "console/print_command.h"
+#include "console/print_encoding.h"
 #include "console/print_file.h"
 #include "console/print_handover.h"
 #include "console/print_inbox.h"
@@ -26,49 +23,6 @@ namespace {
 constexpr int kStepMs = 20;
 
 }  // namespace
-
-PrinterEncoding PrinterSettings::EffectiveEncoding() const {
-    if (encoding) return *encoding;
-    return kind == Kind::kSpooler ? PrinterEncoding::kUtf8 : PrinterEncoding::kCp437;
-}
-
-std::string EncodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding) {
-    if (encoding == PrinterEncoding::kCp437) return std::string(cp437Bytes);
-    std::string out;
-    out.reserve(cp437Bytes.size());
-    for (char ch : cp437Bytes) {
-        const auto byte = static_cast<std::uint8_t>(ch);
-        // Below 0x80 a printer reads ASCII and its controls, not the screen's glyphs.
-        if (byte < 0x80) {
-            out += ch;
-        } else {
-            AppendUtf8(out, Cp437ToUnicode(byte));
-        }
-    }
-    return out;
-}
-
-std::optional<std::filesystem::path> FindOnPath(std::string_view name, std::string_view path) {
-    while (true) {
-        const std::size_t colon = path.find(':');
-        const std::string_view dir = path.substr(0, colon);
-        // An empty entry is the current directory, which is the catalog's: not searched.
-        if (!dir.empty()) {
-            const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-            std::error_code error;
-            if (std::filesystem::is_regular_file(candidate, error) &&
-                ::access(candidate.c_str(), X_OK) == 0) {
-                return candidate;
-            }
-        }
-        if (colon == std::string_view::npos) return std::nullopt;
-        path.remove_prefix(colon + 1);
-    }
-}
-
-void PrinterTimeLimit::Begin() { startMs_ = MonotonicMs(); }
-
-bool PrinterTimeLimit::KeepWaiting() { return MonotonicMs() - startMs_ < limitMs_; }
 
 Printer::Printer(PrinterSettings settings) : settings_(std::move(settings)) {}
 
@@ -143,7 +97,5 @@ void PrintJob::WriteLine(std::string_view text) {
     bytes_ += text;
     bytes_ += "\r\n";
 }
-
-bool IsPrinterDevice(std::string_view name) { return SameIgnoringCase(name, kPrinterDevice); }
 
 }  // namespace kestravon::console

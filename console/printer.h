@@ -6,75 +6,14 @@
 // over: whoever waits for it may stop waiting (Esc, the time-out).
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "console/printer_settings.h"
+#include "console/printer_wait.h"
 
 namespace kestravon::console {
-
-enum class PrinterEncoding { kCp437, kUtf8 };
-
-inline constexpr int kDefaultPrinterTimeoutSeconds = 60;
-// A request is one printout, a few with corrections; twenty is more than anyone prints at
-// the form in one sitting, and bounds what one visitor's session can put into a shared
-// inbox.
-inline constexpr int kDefaultPrinterLimit = 20;
-
-struct PrinterSettings {
-    enum class Kind {
-        kSpooler,  // lp when it is on the PATH
-        kFile,     // appended to target
-        kCommand,  // piped to target, run by /bin/sh
-        kInbox,    // one file for each job in the directory target
-    };
-    Kind kind = Kind::kSpooler;
-    std::string target;
-    // Unset: code page 437 for a file, an inbox or a command, UTF-8 for the spooler, which
-    // reads today's text.
-    std::optional<PrinterEncoding> encoding{};
-    // A job the printer has not taken within this long is given up.
-    int timeoutSeconds = kDefaultPrinterTimeoutSeconds;
-    // The printouts one run of the program may print; 0: no limit.
-    int limit = kDefaultPrinterLimit;
-
-    PrinterEncoding EffectiveEncoding() const;
-};
-
-// The job as the printer gets it: code page 437 bytes, or UTF-8 with every byte below
-// 0x80 (line ends and the form feed included) kept as it is.
-std::string EncodePrintJob(std::string_view cp437Bytes, PrinterEncoding encoding);
-
-// The first executable file of that name in the directories of a PATH value.
-std::optional<std::filesystem::path> FindOnPath(std::string_view name, std::string_view path);
-
-// Asked while a job is handed over whether to go on waiting for the printer.
-class PrinterWait {
-  public:
-    virtual ~PrinterWait() = default;
-    // The hand-over begins: a time-out counts from here.
-    virtual void Begin() = 0;
-    // Asked between the steps of the hand-over, at least every few tens of milliseconds;
-    // false gives the job up, and it then counts as not printed.
-    virtual bool KeepWaiting() = 0;
-    // The job was not printed: the printer refused or failed it (why: the printer, what
-    // failed and its reason: "lp: exit status 1: lp: ..."), or KeepWaiting gave it up before
-    // the printer had taken it.
-    virtual void Failed(std::string_view why) { (void)why; }
-    virtual void GaveUp(std::string_view printer) { (void)printer; }
-};
-
-// The settings' time-out on the steady clock, for a printer used without a keyboard.
-class PrinterTimeLimit final : public PrinterWait {
-  public:
-    explicit PrinterTimeLimit(int seconds) : limitMs_(seconds * 1000LL) {}
-    void Begin() override;
-    bool KeepWaiting() override;
-
-  private:
-    long long limitMs_;
-    long long startMs_ = 0;
-};
 
 class Printer {
   public:
@@ -101,7 +40,7 @@ class Printer {
     std::uint32_t inboxSequence_ = 0;  // this program's printouts into an inbox
 };
 
-// One print job: text written to it is kept until close() hands it to the printer.
+// One print job: text written to it is kept until Close() hands it to the printer.
 class PrintJob {
   public:
     PrintJob(Printer& printer, PrinterWait& wait) : printer_(printer), wait_(wait) {}
@@ -122,9 +61,5 @@ class PrintJob {
     std::string bytes_;
     std::string title_;
 };
-
-// The name of the printer device (letter case ignored); no other name opens a printer.
-inline constexpr std::string_view kPrinterDevice = "LPT1";
-bool IsPrinterDevice(std::string_view name);
 
 }  // namespace kestravon::console

@@ -1,5 +1,6 @@
 #include "mailform/form_printing.h"
 
+#include "console/printer_device.h"
 #include "lookup/lookup_kind.h"
 #include "mailform/sales_contact.h"
 #include "shell/help.h"

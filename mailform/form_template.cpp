@@ -1,7 +1,7 @@
 #include "mailform/form_template.h"
 
 #include "console/text_lines.h"
-#include "shell/catalog_files.h"
+#include "shell/file_problem_text.h"
 
 namespace kestravon::mailform {
 

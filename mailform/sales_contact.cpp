@@ -9,7 +9,7 @@
 #include "lookup/lookup_kind.h"
 #include "lookup/lookup_records.h"
 #include "lookup/zip_data.h"
-#include "shell/catalog_files.h"
+#include "shell/file_problem_text.h"
 
 namespace kestravon::mailform {
 

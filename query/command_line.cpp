@@ -48,10 +48,10 @@ std::string FormatNamesText() {
     return text;
 }
 
-// Options only select takes, besides the characteristics; every other command refuses
-// them.
-constexpr std::array<std::string_view, 5> kSelectOptions{"code", "resistance", "tolerance",
-                                                         "tempco", "sort"};
+// Options only select takes, besides the characteristics and the ranges (named by the
+// electrical form's rows); every other command refuses them.
+constexpr std::string_view kCodeOption = "code";
+constexpr std::string_view kSortOption = "sort";
 constexpr std::array<std::string_view, 2> kGeneralOptions{"catalog", "format"};
 
 // The option a name stands for, whatever the abbreviation: "turn" and "turns" are one.
@@ -63,18 +63,18 @@ std::string OptionKey(std::string_view name) {
 }
 
 bool IsSelectOption(std::string_view name) {
-    return std::find(kSelectOptions.begin(), kSelectOptions.end(), name) != kSelectOptions.end() ||
+    return name == kCodeOption || name == kSortOption || selection::FormRowNamed(name) ||
            MechanicalPosition(name).has_value();
 }
 
 // Stores one --name=value option of select; the error text when it is wrong.
 std::string StoreSelectOption(Request& request, std::string_view name, std::string_view value) {
     const std::string option = "--" + std::string(name);
-    if (name == "code") {
+    if (name == kCodeOption) {
         request.code = value;
         return {};
     }
-    if (name == "sort") {
+    if (name == kSortOption) {
         request.sort = SplitText(value, ',');
         if (request.sort.size() > 2) return option + " takes at most two parameters: FIRST,SECOND";
         for (const auto& parameter : request.sort) {
@@ -93,9 +93,9 @@ std::string StoreSelectOption(Request& request, std::string_view name, std::stri
         return option + "=" + std::string(value) +
                " is not a range: LOW..HIGH, LOW.. or ..HIGH, such as 10K..100K, 4k7.. or ..10%";
     }
-    if (name == "resistance") request.resistance = std::move(range);
-    if (name == "tolerance") request.tolerance = std::move(range);
-    if (name == "tempco") request.tempco = std::move(range);
+    if (const selection::FormRow* row = selection::FormRowNamed(name)) {
+        request.ranges[row->row] = std::move(range);
+    }
     return {};
 }
 
@@ -147,7 +147,11 @@ std::vector<std::string> OptionsOf(std::optional<Command> command) {
             options.push_back(
                 "--" + std::string(selection::MechanicalCharacteristicAt(position).name) + "=");
         }
-        for (auto name : kSelectOptions) options.push_back("--" + std::string(name) + "=");
+        options.push_back("--" + std::string(kCodeOption) + "=");
+        for (const auto& row : selection::kFormRows) {
+            options.push_back("--" + std::string(row.option) + "=");
+        }
+        options.push_back("--" + std::string(kSortOption) + "=");
     }
     options.emplace_back("--help");
     return options;

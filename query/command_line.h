@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/one_based.h"
+#include "selection/form_rows.h"
+
 namespace kestravon::query {
 
 // kComplete is the shell completion's question (__complete WORDS...): what may stand
@@ -34,9 +37,8 @@ struct Request {
     // the whole code.
     std::array<char, 8> mechanical{};
     std::string code;
-    std::optional<RangeText> resistance;
-    std::optional<RangeText> tolerance;
-    std::optional<RangeText> tempco;
+    // The range of each row of the electrical form (--resistance, --tolerance, --tempco).
+    console::OneBasedArray<std::optional<RangeText>, selection::kFormRowCount> ranges;
     std::vector<std::string> sort;   // FIRST[,SECOND] as given
     std::vector<std::string> words;  // __complete: the words typed, the last one unfinished
 };

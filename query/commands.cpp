@@ -3,8 +3,7 @@
 #include "console/cp437.h"
 #include "console/cut_short.h"
 #include "selection/series_files.h"
-#include "shell/catalog_files.h"
-#include "shell/startup_files.h"
+#include "shell/file_problem_text.h"
 
 namespace kestravon::query {
 

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "query/commands.h"
-#include "selection/part_record.h"
 #include "sources/quantity.h"
 
 namespace kestravon::query {
 
 namespace {
 
+using selection::FormRow;
+using selection::kFormRows;
 using selection::Real6;
 
 constexpr std::size_t kMinEnd = 0;
@@ -19,8 +20,6 @@ constexpr std::size_t kMaxEnd = 1;
 bool Given(const InquiryRanges& ranges, const FormRow& row) {
     return ranges.min[row.row] || ranges.max[row.row];
 }
-
-constexpr int kToleranceRow = 2;
 
 // An end at so many decimals, up (toward the range's inside from below) or down.
 double Rounded(double value, int decimals, bool up) {
@@ -40,12 +39,12 @@ std::string LimitsText(const Real6& min, const Real6& max, bool ohms, const std:
 std::variant<InquiryRanges, std::string> ReadRanges(const Request& request) {
     InquiryRanges ranges;
     for (const auto& row : kFormRows) {
-        const auto& range = request.*row.range;
+        const auto& range = request.ranges[row.row];
         if (!range) continue;
         const std::array<const std::string*, 2> texts{&range->min, &range->max};
         for (std::size_t e : {kMinEnd, kMaxEnd}) {
             if (texts[e]->empty()) continue;
-            const auto value = sources::ParseQuantity(*texts[e], row.unit);
+            const auto value = sources::ParseQuantity(*texts[e], Cp437Glyphs(row.unit));
             if (!value.value) {
                 return "--" + std::string(row.option) + "=" + *texts[e] + ": " + value.error;
             }
@@ -73,7 +72,7 @@ std::string FillForm(selection::InquiryForm& form, const selection::SeriesHeader
             const auto& end = (e == kMinEnd ? ranges.min : ranges.max)[row.row];
             if (!end) continue;
             if (end->value < form.CatalogMin[k] || end->value > form.CatalogMax[k]) {
-                const bool ohms = row.column == selection::PartRecord::kAvailabilityColumn;
+                const bool ohms = row.row == selection::kResistanceRow;
                 return "--" + std::string(row.option) + "=" + end->text +
                        " is outside the series' " +
                        LimitsText(form.CatalogMin[k], form.CatalogMax[k], ohms,
@@ -91,13 +90,13 @@ WidenedRanges WidenedRangesOf(const selection::InquiryForm& form,
                               const selection::SeriesHeader& header) {
     WidenedRanges widened;
     for (std::size_t k = 0; k < widened.size(); ++k) {
-        const FormRow& row = kFormRows[k + 1];
+        const FormRow& row = kFormRows[selection::kWidenedRows[k]];
         const Real6& min = form.InquiryMin[row.row];
         const Real6& max = form.InquiryMax[row.row];
         const int decimals = std::min<int>(header.Decimals(row.column), 10) + 1;
         double lo = Rounded(min.ToDouble(), decimals, true);
         double hi = Rounded(max.ToDouble(), decimals, false);
-        if (row.row == kToleranceRow) lo = std::max(lo, 0.0);
+        if (row.row == selection::kToleranceRow) lo = std::max(lo, 0.0);
         // A range narrower than the decimals: its ends as they are.
         widened[k] =
             lo <= hi

@@ -12,24 +12,12 @@
 
 #include "console/one_based.h"
 #include "query/command_line.h"
+#include "selection/family_search.h"
+#include "selection/form_rows.h"
 #include "selection/inquiry_state.h"
 #include "selection/real6.h"
 
 namespace kestravon::query {
-
-// A row of the form and the result column it tests.
-struct FormRow {
-    int row;
-    int column;
-    std::string_view option;  // resistance, tolerance, tempco
-    std::string_view unit;    // as the form writes it beside the row
-    std::optional<RangeText> Request::*range;
-};
-inline constexpr std::array kFormRows{
-    FormRow{1, 4, "resistance", "ohms", &Request::resistance},
-    FormRow{2, 5, "tolerance", "%", &Request::tolerance},
-    FormRow{3, 3, "tempco", "ppm/\u00b0C", &Request::tempco},
-};
 
 struct RangeEnd {
     std::string text;  // as given
@@ -37,8 +25,8 @@ struct RangeEnd {
 };
 // The ends given for each row; an end left out is nullopt (the series' own limit).
 struct InquiryRanges {
-    console::OneBasedArray<std::optional<RangeEnd>, 3> min;  // by the form's row
-    console::OneBasedArray<std::optional<RangeEnd>, 3> max;
+    console::OneBasedArray<std::optional<RangeEnd>, selection::kFormRowCount> min;  // by row
+    console::OneBasedArray<std::optional<RangeEnd>, selection::kFormRowCount> max;
 };
 
 // Every end read; the message names the option, the text and what was expected. A range
@@ -65,7 +53,7 @@ struct ReportedRange {
     selection::Real6 max;
     std::string unit;  // the series' unit
 };
-using WidenedRanges = std::array<ReportedRange, 2>;
+using WidenedRanges = std::array<ReportedRange, selection::kWidenedRows.size()>;
 WidenedRanges WidenedRangesOf(const selection::InquiryForm& form,
                               const selection::SeriesHeader& header);
 

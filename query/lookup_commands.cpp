@@ -17,8 +17,7 @@
 #include "lookup/zip_data.h"
 #include "query/commands.h"
 #include "query/panel_text.h"
-#include "shell/catalog_files.h"
-#include "shell/startup_files.h"
+#include "shell/file_problem_text.h"
 
 namespace kestravon::query {
 

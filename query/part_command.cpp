@@ -20,11 +20,10 @@
 #include "query/part_values.h"
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
-#include "selection/parametric_search.h"
+#include "selection/resistance_expansion.h"
 #include "selection/series_files.h"
 #include "selection/standard_values.h"
-#include "shell/catalog_files.h"
-#include "shell/startup_files.h"
+#include "shell/file_problem_text.h"
 #include "sources/quantity.h"
 
 namespace kestravon::query {
@@ -34,7 +33,7 @@ namespace {
 using selection::PartRecord;
 using selection::SeriesHeader;
 
-constexpr int kResistanceColumn = PartRecord::kAvailabilityColumn;
+using selection::kResistanceColumn;
 constexpr std::size_t kNearestShown = 8;
 
 // The standard value j whose member of the family pattern is the number, or 0.

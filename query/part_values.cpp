@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "query/commands.h"
-#include "query/inquiry_ranges.h"
+#include "selection/form_rows.h"
 
 namespace kestravon::query {
 
@@ -30,7 +30,7 @@ std::string NameOfHeading(const std::string& heading) {
 
 ValueNames ValueNamesOf(const selection::SeriesHeader& header) {
     ValueNames names;
-    for (const auto& row : kFormRows) names[row.column] = std::string(row.option);
+    for (const auto& row : selection::kFormRows) names[row.column] = std::string(row.option);
     const auto taken = [&](const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };

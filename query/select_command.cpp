@@ -16,9 +16,10 @@
 #include "query/inquiry_ranges.h"
 #include "query/select_plan.h"
 #include "query/series_lines.h"
+#include "selection/family_search.h"
 #include "selection/found_parts.h"
 #include "selection/mechanical_code.h"
-#include "selection/parametric_search.h"
+#include "selection/resistance_expansion.h"
 #include "selection/result_sorting.h"
 #include "selection/series_files.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "query/series_choice.h"
+#include "selection/family_search.h"
 #include "selection/inquiry_form.h"
 #include "selection/mechanical_code.h"
-#include "selection/parametric_search.h"
-#include "shell/catalog_files.h"
+#include "shell/file_problem_text.h"
 
 namespace kestravon::query {
 

@@ -2,8 +2,8 @@
 #include "query/commands.h"
 #include "query/inquiry_ranges.h"
 #include "query/series_choice.h"
+#include "selection/form_rows.h"
 #include "selection/mechanical_code.h"
-#include "selection/part_record.h"
 #include "selection/series_files.h"
 
 namespace kestravon::query {
@@ -15,8 +15,7 @@ using selection::SeriesHeader;
 // "10..2M" in the way the ranges of select are written; the unit after it.
 std::string LimitsOf(const SeriesHeader& header, int column) {
     return LimitsText(header.Min(column), header.Max(column),
-                      column == selection::PartRecord::kAvailabilityColumn,
-                      Cp437Glyphs(header.Heading2(column)));
+                      column == selection::kResistanceColumn, Cp437Glyphs(header.Heading2(column)));
 }
 
 }  // namespace
@@ -29,7 +28,7 @@ CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer
     for (int position = 1; position <= selection::kMechanicalCodeLength; ++position) {
         columns.emplace_back(selection::MechanicalCharacteristicAt(position).name);
     }
-    for (const auto& formRow : kFormRows) columns.emplace_back(formRow.option);
+    for (const auto& formRow : selection::kFormRows) columns.emplace_back(formRow.option);
     columns.insert(columns.end(), {"column1", "column2", "offered"});
     writer.SetColumns(std::move(columns));
     for (const auto& header : headers) {
@@ -37,7 +36,8 @@ CommandResult RunSeries(const console::CatalogDir& catalog, ResultWriter& writer
         for (const auto& text : lookup::ConstructionTexts(header.MechanicalCode)) {
             row.push_back(Cp437Glyphs(text));
         }
-        for (const auto& formRow : kFormRows) row.push_back(LimitsOf(header, formRow.column));
+        for (const auto& formRow : selection::kFormRows)
+            row.push_back(LimitsOf(header, formRow.column));
         for (int column : {1, 2}) {
             row.push_back(Cp437Glyphs(header.Heading1(column)) + " " + LimitsOf(header, column));
         }

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "console/cp437.h"
+#include "selection/resistance_expansion.h"
 #include "selection/results_list.h"
 #include "shell/counted_string.h"
 
@@ -11,9 +12,8 @@ namespace kestravon::query {
 
 namespace {
 
+using selection::kResistanceColumn;
 using selection::PartRecord;
-
-constexpr int kResistanceColumn = PartRecord::kAvailabilityColumn;
 
 // The part differs from the one before only in its number and resistance: the next
 // member of the same family.

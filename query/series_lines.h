@@ -19,7 +19,7 @@
 #include "query/cell_texts.h"
 #include "query/result_writer.h"
 #include "query/select_plan.h"
-#include "selection/parametric_search.h"
+#include "selection/family_search.h"
 #include "selection/standard_values.h"
 
 namespace kestravon::query {
@@ -75,8 +75,6 @@ class SeriesLines {
     void WritePart(const selection::PartRecord& part, const selection::PartRecord* before);
 
   private:
-    static constexpr int kResistanceColumn = selection::PartRecord::kAvailabilityColumn;
-
     void SetCell(int c, const CellTexts::Cell& cell) {
         if (json_) {
             FrameCell(c, cell.text);

@@ -16,7 +16,7 @@ namespace kestravon::selection {
 namespace {
 
 bool OnParameterRow(const InquiryForm& form) {
-    return form.CursorRow >= 1 && form.CursorRow <= kFormRows;
+    return form.CursorRow >= 1 && form.CursorRow <= kFormRowCount;
 }
 
 void MoveCursor(InquiryForm& form, int step) {

@@ -1,5 +1,8 @@
 #include "selection/inquiry_form.h"
 
+#include <cstddef>
+#include <string>
+
 #include "selection/number_display.h"
 #include "shell/frame.h"
 #include "shell/screen_writing.h"
@@ -11,8 +14,8 @@ namespace {
 constexpr int kTextWidth = 70;
 constexpr int kValueWidth = 8;
 
-// Which column of the series header feeds form row k.
-constexpr console::OneBasedArray<int, kFormRows> kHeaderColumn{4, 5, 3};
+// Where the units stand, under the heading "Units".
+constexpr std::size_t kUnitOffset = 18;
 
 // The copy a drawing works on takes the colours of the set in use: in the colour set
 // those the form opens with, in the monochrome set their replacements.
@@ -43,15 +46,16 @@ InquiryForm OpenInquiryForm(const SeriesHeader& header) {
     InquiryForm form;
     form.Title = "Parameter INQUIRY: Electrical";
     form.Lines[1] = "Parameter         Units    Min     Max          INQUIRY Parameters";
-    form.Lines[2] = "Total Resistance  ohms";
-    form.Lines[3] = "Tolerance         %";
-    form.Lines[4] =
-        "Temp Coefficient  ppm/\xF8"
-        "C";
+    for (const FormRow& row : kFormRows) {
+        std::string& line = form.Lines[1 + row.row];
+        line = row.label;
+        line.resize(kUnitOffset, ' ');
+        line += row.unit;
+    }
     form.Lines[5] = "INQUIRY";
     form.Lines[6] = "ESC to EXIT, F1 for Helper, Enter Parameters, F10 for INQUIRY";
-    for (int k = 1; k <= kFormRows; ++k) {
-        const int c = kHeaderColumn[k];
+    for (int k = 1; k <= kFormRowCount; ++k) {
+        const int c = kFormRows[k].column;
         form.CatalogMin[k] = header.Min(c);
         form.CatalogMax[k] = header.Max(c);
         form.InquiryMin[k] = header.Min(c);
@@ -73,7 +77,7 @@ void DrawInquiryForm(shell::Program& program, InquiryForm form) {
     const shell::Frame box = FormFrame(form);
     box.DrawTop(program, frame, form.Title);
     for (int i = 1; i <= 5; ++i) box.DrawRow(program, i, frame, frame, form.Lines[i]);
-    for (int k = 1; k <= kFormRows; ++k) {
+    for (int k = 1; k <= kFormRowCount; ++k) {
         const int row = top + 1 + k;
         shell::WriteAt(
             program, left + 26, row, frame,
@@ -92,7 +96,7 @@ void DrawInquiryForm(shell::Program& program, InquiryForm form) {
 
 void RefreshInquiryForm(shell::Program& program, InquiryForm form) {
     UseColoursOfTheSet(program, form);
-    for (int k = 1; k <= kFormRows; ++k) {
+    for (int k = 1; k <= kFormRowCount; ++k) {
         const int row = form.Top + 1 + k;
         const std::uint8_t cell = IsFixedRow(form, k) ? form.FrameColor : form.CellColor;
         const bool cursorHere = form.CursorRow == k;

@@ -2,13 +2,14 @@
 // The electrical inquiry form: three parameter rows with the series' limits and the
 // user's range, and the INQUIRY line, in a box on rows 15 to 23.
 
+#include "selection/form_rows.h"
 #include "selection/inquiry_state.h"
 #include "selection/series_header.h"
 #include "shell/program.h"
 
 namespace kestravon::selection {
 
-inline constexpr int kInquiryLine = 4;  // CursorRow of the INQUIRY line
+inline constexpr int kInquiryLine = kFormRowCount + 1;  // CursorRow of the INQUIRY line
 inline constexpr int kFormHelpPage = 17;
 
 // The form as a series opens it: texts, colours, the cursor on row 1, and the series'

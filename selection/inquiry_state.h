@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/one_based.h"
+#include "selection/form_rows.h"
 #include "selection/part_record.h"
 #include "selection/real6.h"
 #include "selection/series_header.h"
@@ -16,8 +17,6 @@
 #include "shell/panel_record.h"
 
 namespace kestravon::selection {
-
-inline constexpr int kFormRows = 3;  // 1 resistance, 2 tolerance, 3 temperature coefficient
 
 struct InquiryForm {
     std::string Title;
@@ -31,12 +30,12 @@ struct InquiryForm {
     std::uint8_t Top = 15;
     std::uint8_t CursorRow = 1;  // 1..3 a parameter row, 4 the INQUIRY line
     bool CursorInMin = true;
-    // Row k of the form.
-    console::OneBasedArray<Real6, kFormRows> CatalogMin{};
-    console::OneBasedArray<Real6, kFormRows> CatalogMax{};
-    console::OneBasedArray<Real6, kFormRows> InquiryMin{};
-    console::OneBasedArray<Real6, kFormRows> InquiryMax{};
-    console::OneBasedArray<std::uint8_t, kFormRows> Decimals{};
+    // Row k of the form (selection/form_rows.h).
+    console::OneBasedArray<Real6, kFormRowCount> CatalogMin{};
+    console::OneBasedArray<Real6, kFormRowCount> CatalogMax{};
+    console::OneBasedArray<Real6, kFormRowCount> InquiryMin{};
+    console::OneBasedArray<Real6, kFormRowCount> InquiryMax{};
+    console::OneBasedArray<std::uint8_t, kFormRowCount> Decimals{};
 };
 
 struct InquiryState {

@@ -7,7 +7,7 @@
 #include "selection/mechanical_code.h"
 #include "selection/series_files.h"
 #include "selection/series_header.h"
-#include "shell/catalog_files.h"
+#include "shell/file_problem_text.h"
 
 namespace kestravon::selection {
 

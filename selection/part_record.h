@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/one_based.h"
+#include "selection/form_rows.h"
 #include "selection/real6.h"
 #include "selection/series_header.h"
 
@@ -22,7 +23,7 @@ struct PartRecord {
     static constexpr std::size_t kText1Offset = 51;
     static constexpr std::size_t kText2Offset = 64;
     static constexpr std::size_t kTextCapacity = 12;
-    static constexpr int kAvailabilityColumn = 4;
+    static constexpr int kAvailabilityColumn = kResistanceColumn;
     static constexpr char kCodePlaceholder = '@';
 
     std::string ModelNumber;

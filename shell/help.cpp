@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "shell/catalog_files.h"
 #include "shell/flush_keys.h"
 #include "shell/frame.h"
 #include "shell/screen_slots.h"

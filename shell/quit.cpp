@@ -1,6 +1,5 @@
 #include "shell/quit.h"
 
-#include "shell/catalog_files.h"
 #include "shell/cursor_shape.h"
 #include "shell/flush_keys.h"
 #include "shell/help.h"

@@ -8,6 +8,9 @@
 
 namespace kestravon::shell {
 
+// The welcome page of the opening sequence.
+inline constexpr int kWelcomeHelpPage = 13;
+
 inline constexpr std::string_view kTitleLine =
     "KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990";
 

@@ -6,6 +6,7 @@
 
 #include "console/cut_short.h"
 #include "shell/catalog_files.h"
+#include "shell/file_problem_text.h"
 #include "shell/message_box.h"
 
 namespace kestravon::shell {
@@ -32,11 +33,6 @@ std::vector<Record> ReadRecords(Program& program, std::string_view fileName,
 }
 
 }  // namespace
-
-std::string FileProblemText(const std::filesystem::path& dir, std::string_view fileName,
-                            std::string_view problem) {
-    return std::string(fileName) + " in " + dir.string() + ": " + std::string(problem);
-}
 
 std::string StartupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
                                std::string_view problem) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/catalog_files.h"
+#include "shell/file_problem_text.h"  // the words of the problems a start fails on
 #include "shell/program.h"
 #include "shell/startup_rules.h"
 
@@ -16,9 +17,6 @@ namespace kestravon::shell {
 // Ends a message about a damaged file: where to learn more.
 inline constexpr const char* kCheckHint = "; kestravon-data check lists every problem";
 
-// "FILE in DIR: PROBLEM": what is wrong with a catalog file, for every program.
-std::string FileProblemText(const std::filesystem::path& dir, std::string_view fileName,
-                            std::string_view problem);
 // "kestravon: FILE in DIR: PROBLEM", the one line a failed start prints.
 std::string StartupFailureLine(const std::filesystem::path& dir, std::string_view fileName,
                                std::string_view problem);

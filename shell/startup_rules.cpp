@@ -9,7 +9,9 @@
 #include "shell/message_text.h"
 #include "shell/panels.h"
 #include "shell/program.h"
+#include "shell/quit.h"
 #include "shell/screen_layout.h"
+#include "shell/startup.h"
 
 namespace kestravon::shell {
 

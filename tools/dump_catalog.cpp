@@ -244,7 +244,7 @@ class Decompiler {
                 text += "  { heading = " + Str(header.Heading1(c)) +
                         ", unit = " + Str(header.Heading2(c));
                 if (c <= selection::kNumericColumns) {
-                    const bool ohms = c == selection::PartRecord::kAvailabilityColumn;
+                    const bool ohms = c == selection::kResistanceColumn;
                     text += ", decimals = " + std::to_string(header.Decimals(c)) +
                             ", min = " + TomlString(FormatQuantity(header.Min(c), ohms)) +
                             ", max = " + TomlString(FormatQuantity(header.Max(c), ohms));

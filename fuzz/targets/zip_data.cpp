@@ -3,6 +3,7 @@
 
 #include "lookup/zip_data.h"
 
+#include "console/printer.h"
 #include "fuzz/support/fuzz_shell.h"
 #include "lookup/lookup_records.h"
 #include "mailform/sales_contact.h"

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "console/print_inbox.h"
-#include "console/printer.h"
+#include "console/printer_settings.h"
 #include "tests/support/print_helpers.h"
 #include "tests/support/temp_dir.h"
 

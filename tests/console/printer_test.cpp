@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/print_encoding.h"
+#include "console/printer_device.h"
 #include "tests/support/print_helpers.h"
 #include "tests/support/temp_dir.h"
 

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/printer.h"
+#include "console/find_on_path.h"
 #include "tests/daemons/loopback.h"
 #include "tests/daemons/proc_status.h"
 #include "tests/support/file_text.h"

@@ -34,13 +34,16 @@ TEST(QueryCommandLine, SelectTakesCharacteristicsRangesAndSort) {
     const Request& r = *line.request;
     EXPECT_EQ(std::string(r.mechanical.begin(), r.mechanical.end()),
               std::string("MCS\0\0\0\0T", 8));
-    ASSERT_TRUE(r.resistance && r.tolerance && r.tempco);
-    EXPECT_EQ(r.resistance->min, "10K");
-    EXPECT_EQ(r.resistance->max, "100K");
-    EXPECT_EQ(r.tolerance->min, "");
-    EXPECT_EQ(r.tolerance->max, "10%");
-    EXPECT_EQ(r.tempco->min, "50");
-    EXPECT_EQ(r.tempco->max, "");
+    const auto& resistance = r.ranges[selection::kResistanceRow];
+    const auto& tolerance = r.ranges[selection::kToleranceRow];
+    const auto& tempco = r.ranges[selection::kTempCoefficientRow];
+    ASSERT_TRUE(resistance && tolerance && tempco);
+    EXPECT_EQ(resistance->min, "10K");
+    EXPECT_EQ(resistance->max, "100K");
+    EXPECT_EQ(tolerance->min, "");
+    EXPECT_EQ(tolerance->max, "10%");
+    EXPECT_EQ(tempco->min, "50");
+    EXPECT_EQ(tempco->max, "");
     EXPECT_EQ(r.sort, (std::vector<std::string>{"Resistance", "Tolerance"}));
 
     const auto single = ParseRange("47K");

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "selection/edit_limit.h"
+#include "selection/family_search.h"
 #include "selection/inquiry_form.h"
+#include "selection/resistance_expansion.h"
 #include "tests/selection/selection_fixture.h"
 
 namespace kestravon::selection {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/printer.h"
+#include "console/printer_settings.h"
 #include "tests/serve/remote_catalog.h"
 #include "tests/support/file_text.h"
 
