@@ -136,7 +136,9 @@ TEST_F(Printing, LpFailingIsPrinterNotReadyAndNothingIsPrinted) {
         // Why, in the system log: lp's exit status and its own message.
         const auto line = syslog_.WaitForLine("printout failed: ", logged);
         ASSERT_TRUE(line) << syslog_.Transcript();
-        EXPECT_TRUE(line->text.starts_with("printout failed: lp: exit status 1: ")) << line->text;
+        // lp may end before or after it has read the whole job: "exit status 1: ..." or
+        // "exit status 1 before reading the whole job: ...".
+        EXPECT_TRUE(line->text.starts_with("printout failed: lp: exit status 1")) << line->text;
         EXPECT_NE(line->text.find(lpSays), std::string::npos) << line->text;
         EXPECT_EQ(line->pid, static_cast<long>(catalog->Terminal().Pid()));
     }
