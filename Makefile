@@ -3,6 +3,8 @@
 # `make bench` builds the benchmarks in their own tree and runs them.
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once.
+# `make terminals` tries the catalog in real terminals under Xvfb (it needs X, so it is not
+# part of make test) and installs those terminals for itself.
 # `make lint` checks the layout and the names of every C++ file; `make format` and
 # `make fix-names` mend what it finds.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
@@ -27,12 +29,18 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
+# The terminal runs: the terminals tried, the X server and the tools that drive them.
+TERMINAL_PACKAGES := xvfb xdotool xclip dbus libx11-dev xfce4-terminal konsole putty \
+                     putty-tools rxvt-unicode
+TERMINALS_BUILD ?= build-terminals
+# Names of terminals to try (the table's names), all of them when empty.
+TERMINALS_ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 # The configuration the names are checked in: every target, the benchmarks included.
 LINT_BUILD ?= build-lint
 
-.PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall \
+.PHONY: all run test bench build deps clean fuzz fuzz-deps terminals terminals-deps install install-built uninstall \
         package loadtest lint lint-build format fix-names
 
 all: build
@@ -56,6 +64,9 @@ deps:
 
 fuzz-deps:
 	$(call install_packages,$(FUZZ_PACKAGES))
+
+terminals-deps:
+	$(call install_packages,$(TERMINAL_PACKAGES))
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -110,6 +121,11 @@ fix-names: lint-build
 	.ci/check-format --fix
 	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
 
+terminals: deps terminals-deps
+	cmake -S . -B $(TERMINALS_BUILD) -DKESTRAVON_TERMINALS=ON $(CMAKE_FLAGS)
+	cmake --build $(TERMINALS_BUILD) -j$(JOBS) --target kestravon-terminals
+	$(TERMINALS_BUILD)/tests/kestravon-terminals $(TERMINALS_ARGS)
+
 # `make install` records where it installed and every file it wrote (INSTALL_RECORD), and
 # `make uninstall` removes exactly those, from there, when it is given the same DESTDIR and
 # PREFIX (packaging/install.cmake, packaging/uninstall.sh). `install-built` installs the
@@ -131,4 +147,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(TERMINALS_BUILD)

@@ -1,12 +1,15 @@
 // kestravon: the catalog in the terminal.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/key_tester.h"
 #include "app/options.h"
 #include "app/program.h"
 #include "console/terminal_session.h"
@@ -30,6 +33,19 @@ int main(int argc, char** argv) {
     if (options.showVersion) {
         std::printf("kestravon %s\n", std::string(app::kVersion).c_str());
         return 0;
+    }
+    if (options.showKeys) {
+        std::FILE* record = nullptr;
+        if (!options.keysRecord.empty()) {
+            record = std::fopen(options.keysRecord.c_str(), "w");
+            if (!record) {
+                std::fprintf(stderr, "kestravon: cannot write the key record %s: %s\n",
+                             options.keysRecord.c_str(), std::strerror(errno));
+                return 1;
+            }
+        }
+        return console::RunOnTerminal(
+            [&](console::TerminalBackend& backend) { app::RunKeyTester(backend, record); });
     }
     // Without a catalog there is nothing to show: say so before the terminal is taken
     // over, and where the installed sample catalog is.

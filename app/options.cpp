@@ -74,6 +74,11 @@ constexpr std::array kValueOptions{
                 [](Options& o, std::string_view v) {
                     ChoosePrinter(o, console::PrinterSettings::Kind::kInbox, v);
                 }},
+    ValueOption{"--keys",
+                [](Options& o, std::string_view v) {
+                    o.showKeys = true;
+                    o.keysRecord = v;
+                }},
     ValueOption{"--printer-encoding", ChooseEncoding},
     ValueOption{"--printer-timeout", ChooseTimeout},
 };
@@ -91,6 +96,10 @@ Options ParseOptions(const std::vector<std::string_view>& arguments,
         }
         if (argument == "--version") {
             options.showVersion = true;
+            continue;
+        }
+        if (argument == "--keys") {
+            options.showKeys = true;
             continue;
         }
         bool taken = false;
@@ -119,6 +128,7 @@ std::string UsageText() {
     return "Usage: kestravon [--catalog=DIR]\n"
            "                 [--printer-file=PATH | --printer-dir=DIR | --printer-command=CMD]\n"
            "                 [--printer-encoding=utf-8|cp437] [--printer-timeout=SECONDS] [m]\n"
+           "       kestravon --keys[=FILE]\n"
            "\n"
            "The KESTRAVON Catalog of Vorlan trimming potentiometers.\n"
            "\n"
@@ -134,6 +144,9 @@ std::string UsageText() {
            "                         within S seconds (default: 60); Esc gives up at once\n"
            "  m, mono, ...           any argument beginning with M or m: monochrome colours\n"
            "                         and no pictures\n"
+           "  --keys[=FILE]          the key tester: shows what each key sends and what the\n"
+           "                         catalog takes it for (Esc twice or Ctrl+C leaves); with\n"
+           "                         FILE, also writes each key there as a line\n"
            "  --help                 show this text\n"
            "  --version              show the version\n";
 }

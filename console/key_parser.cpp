@@ -31,26 +31,9 @@ Modifier ModifierFromParameter(int parameter) {
 
 Modifier Stronger(Modifier a, Modifier b) { return a > b ? a : b; }
 
-enum class Editing { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel };
-
 // Plain, Ctrl and Alt codes of the grey keys; Shift leaves them as they are.
-KeyPress EditingKey(Editing key, Modifier modifier) {
-    struct Codes {
-        std::uint8_t plain, ctrl, alt;
-    };
-    constexpr std::array<Codes, 10> kCodes{{
-        {scan::kUp, scan::kCtrlUp, scan::kAltUp},
-        {scan::kDown, scan::kCtrlDown, scan::kAltDown},
-        {scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},
-        {scan::kRight, scan::kCtrlRight, scan::kAltRight},
-        {scan::kHome, scan::kCtrlHome, scan::kAltHome},
-        {scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
-        {scan::kPgUp, scan::kCtrlPgUp, scan::kAltPgUp},
-        {scan::kPgDn, scan::kCtrlPgDn, scan::kAltPgDn},
-        {scan::kIns, scan::kCtrlIns, scan::kAltIns},
-        {scan::kDel, scan::kCtrlDel, scan::kAltDel},
-    }};
-    const Codes& codes = kCodes[static_cast<std::size_t>(key)];
+KeyPress EditingKey(Grey key, Modifier modifier) {
+    const GreyKey& codes = kGreyKeys[static_cast<std::size_t>(key)];
     switch (modifier) {
         case Modifier::kCtrl:
             return ExtendedKey(codes.ctrl);
@@ -96,18 +79,18 @@ std::optional<KeyPress> TildeKey(int number, Modifier modifier) {
     switch (number) {
         case 1:
         case 7:
-            return EditingKey(Editing::kHome, modifier);
+            return EditingKey(Grey::kHome, modifier);
         case 2:
-            return EditingKey(Editing::kIns, modifier);
+            return EditingKey(Grey::kIns, modifier);
         case 3:
-            return EditingKey(Editing::kDel, modifier);
+            return EditingKey(Grey::kDel, modifier);
         case 4:
         case 8:
-            return EditingKey(Editing::kEnd, modifier);
+            return EditingKey(Grey::kEnd, modifier);
         case 5:
-            return EditingKey(Editing::kPgUp, modifier);
+            return EditingKey(Grey::kPgUp, modifier);
         case 6:
-            return EditingKey(Editing::kPgDn, modifier);
+            return EditingKey(Grey::kPgDn, modifier);
         case 11:
         case 12:
         case 13:
@@ -143,17 +126,17 @@ std::optional<KeyPress> TildeKey(int number, Modifier modifier) {
 std::optional<KeyPress> LetterKey(char final, Modifier modifier) {
     switch (final) {
         case 'A':
-            return EditingKey(Editing::kUp, modifier);
+            return EditingKey(Grey::kUp, modifier);
         case 'B':
-            return EditingKey(Editing::kDown, modifier);
+            return EditingKey(Grey::kDown, modifier);
         case 'C':
-            return EditingKey(Editing::kRight, modifier);
+            return EditingKey(Grey::kRight, modifier);
         case 'D':
-            return EditingKey(Editing::kLeft, modifier);
+            return EditingKey(Grey::kLeft, modifier);
         case 'H':
-            return EditingKey(Editing::kHome, modifier);
+            return EditingKey(Grey::kHome, modifier);
         case 'F':
-            return EditingKey(Editing::kEnd, modifier);
+            return EditingKey(Grey::kEnd, modifier);
         case 'P':
             return FunctionKey(1, modifier);
         case 'Q':

@@ -270,6 +270,14 @@ void TerminalBackend::ShowPicture(const CgaImage& image) {
 
 std::optional<KeyPress> TerminalBackend::NextKey(bool wait) {
     for (;;) {
+        const auto input = NextInput(wait);
+        if (!input) return std::nullopt;
+        if (input->parsed.kind == ParsedKey::Kind::kKey) return input->parsed.key;
+    }
+}
+
+std::optional<SeenInput> TerminalBackend::NextInput(bool wait) {
+    for (;;) {
         HandleSignals();
         if (io_.Closed()) TerminalGone();
         if (tooSmall_) {
@@ -279,9 +287,12 @@ std::optional<KeyPress> TerminalBackend::NextKey(bool wait) {
             io_.Wait(-1, WakeFd());
             continue;
         }
-        const ParsedKey parsed = parser_.Next(io_, 0);
-        if (parsed.kind == ParsedKey::Kind::kKey) return parsed.key;
-        if (parsed.kind == ParsedKey::Kind::kNotAKey) continue;
+        const bool pasted = parser_.InPaste();
+        const long long start = MonotonicMs();
+        ParsedKey parsed = parser_.Next(io_, 0);
+        if (parsed.kind != ParsedKey::Kind::kNone) {
+            return SeenInput{std::move(parsed), pasted, static_cast<int>(MonotonicMs() - start)};
+        }
         if (io_.Closed()) TerminalGone();
         if (!wait) return std::nullopt;
         io_.Wait(-1, WakeFd());
