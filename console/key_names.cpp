@@ -58,9 +58,8 @@ std::string ExtendedKeyName(std::uint8_t scanCode) {
     // The keys that Alt gives a code of their own: letters, punctuation, Enter, Tab, ...
     for (int ascii = 1; ascii < 0x7F; ++ascii) {
         const auto key = AltKey(static_cast<std::uint8_t>(ascii));
-        if (key && key->scan == scanCode) {
-            return "Alt+" + CharacterKeyName(static_cast<std::uint8_t>(ascii));
-        }
+        const std::string name = CharacterKeyName(static_cast<std::uint8_t>(ascii));
+        if (key && key->scan == scanCode && !name.empty()) return "Alt+" + name;
     }
     return "an extended key DOS has no name for";
 }

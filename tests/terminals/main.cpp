@@ -385,6 +385,8 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
             keptSeen.push_back(key.wanted);
             continue;
         }
+        const auto form = kind_.sameAs.find(key.typed);
+        const std::string wanted = form == kind_.sameAs.end() ? key.wanted : form->second;
         x_.Keys({key.typed});
         const bool arrived = WaitFor([&] { return Lines(record).size() > seen; }, 10000);
         const auto lines = Lines(record);
@@ -396,10 +398,12 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         const auto fields = Fields(lines[seen]);
         seen = lines.size();
         const std::string name = fields.size() > 3 ? fields[3] : "?";
-        if (name != key.wanted) {
+        if (name != wanted) {
             check.held = false;
             check.detail += " " + key.typed + " gave " + (fields.size() > 1 ? fields[1] : "") +
                             " = " + name + ";";
+        } else if (form != kind_.sameAs.end()) {
+            check.detail += " " + key.wanted + " comes as " + wanted + ";";
         } else if (key.group == "Esc") {
             const int ms = fields.size() > 4 ? std::stoi(fields[4]) : -1;
             check.detail = "acts after " + std::to_string(ms) + " ms";
@@ -587,8 +591,7 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
         return;
     }
     x_.Keys({"F7"});
-    keys += "<F7><Enter>";
-    x_.Keys({"Return"});
+    keys += "<F7>";
     const auto menu = HeadlessScreen(keys, monochrome);
     if (!shows(menu)) {
         checks.push_back(failed("colours of the menus" + suffix, menu));
@@ -638,8 +641,10 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
         Rgb odd;
         cellPixels(*shade, [&](int, int, int, int, Rgb p) {
             if (Distance(p, bg) < 60) return;
+            // Monochrome shadows may be dimmed: a grey between the two.
             const bool dark = std::max({p.r, p.g, p.b}) <= 0x90;
-            if (mono ? Distance(p, fg) < 60 : dark) {
+            const bool between = Distance(p, fg) + Distance(p, bg) <= Distance(fg, bg) + 60;
+            if (mono ? between : dark) {
                 ++foreground;
             } else {
                 ++other;
@@ -702,7 +707,6 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
         checks.push_back(stop);
 
         // Quit: the farewell, a key, the terminal as it was, the cursor at the prompt.
-        x_.Keys({"Escape"});
         x_.Keys({"q", "Return"});
         const bool ended = WaitFor([&] { return fs::exists(exitFile); });
         if (ended) x_.Keys({"x"});

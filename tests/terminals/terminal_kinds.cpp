@@ -18,14 +18,17 @@ const std::vector<TerminalKind>& TerminalKinds() {
         {"xfce4-terminal",
          "xfce4-terminal",
          {"F1", "F10", "F11", "shift+F10"},
+         {},
          false,
          [](const std::vector<std::string>& inner) {
              return With({"xfce4-terminal", "--disable-server", "--geometry=80x25",
                           "--hide-menubar", "--hide-toolbar", "--hide-scrollbar", "-x"},
                          inner);
          }},
+        // F11 full screen, Shift+F1 "What's This?"; Shift+F2 gives nothing either.
         {"konsole",
          "konsole",
+         {"F11", "shift+F1", "shift+F2"},
          {},
          false,
          [](const std::vector<std::string>& inner) {
@@ -34,15 +37,18 @@ const std::vector<TerminalKind>& TerminalKinds() {
                   "TerminalColumns=80", "-p", "TerminalRows=25", "-p", "ScrollBarPosition=2", "-e"},
                  inner);
          }},
+        // Shift+F1 and Shift+F2 send what F11 and F12 send, as on a VT220 keyboard.
         {"rxvt-unicode",
          "rxvt-unicode",
          {},
+         {{"shift+F1", "F11"}, {"shift+F2", "F12"}},
          false,
          [](const std::vector<std::string>& inner) {
              return With({"urxvt", "-geometry", "80x25", "+sb", "-e"}, inner);
          }},
         {"pterm",
-         "putty",
+         "pterm",
+         {},
          {},
          false,
          [](const std::vector<std::string>& inner) {
@@ -51,6 +57,7 @@ const std::vector<TerminalKind>& TerminalKinds() {
         // The command is the connection: the run puts ssh's part in.
         {"putty-ssh",
          "putty",
+         {},
          {},
          true,
          [](const std::vector<std::string>& inner) {
