@@ -177,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"Esc alone", "\x1b", {Key(27)}},
         ByteCase{"two Escs typed ahead", "\x1b\x1b", {Key(27), Key(27)}},
         ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {Key(27), Ext(72)}},
+        ByteCase{"Esc typed ahead of Home", "\x1b\x1b[1~", {Key(27), Ext(71)}},
+        ByteCase{"Esc typed ahead of Alt+a", "\x1b\x1b" "a", {Key(27), Ext(30)}},
+        // rxvt and PuTTY: ESC in front of the F-key's own sequence, in one write.
+        ByteCase{"rxvt/PuTTY Alt+F1", "\x1b\x1b[11~", {Ext(104)}},
+        ByteCase{"rxvt/PuTTY Alt+F5", "\x1b\x1b[15~", {Ext(108)}},
+        ByteCase{"rxvt/PuTTY Alt+F10", "\x1b\x1b[21~", {Ext(113)}},
+        ByteCase{"rxvt/PuTTY Alt+F12", "\x1b\x1b[24~", {Ext(140)}},
+        ByteCase{"rxvt Alt+Shift+F3 (Alt wins)", "\x1b\x1b[25~", {Ext(106)}},
+        ByteCase{"rxvt Alt+Ctrl+F2 (Alt wins)", "\x1b\x1b[12^", {Ext(105)}},
+        ByteCase{"Alt+F1 as ESC and SS3 P", "\x1b\x1bOP", {Ext(104)}},
+        ByteCase{"Alt+F1 then a key", "\x1b\x1b[11~x", {Ext(104), Key('x')}},
+        ByteCase{"ESC ESC and an unknown sequence", "\x1b\x1b[99~x", {Key(27), Key('x')}},
         ByteCase{"Alt+a",
                  "\x1b"
                  "a",
@@ -298,6 +310,21 @@ TEST(KeyParserTiming, EscAloneActsAfterTheTimeOutAndNoLater) {
     EXPECT_EQ(esc.key, Key(27));
     EXPECT_EQ(source.NowMs(), kEscapeTimeoutMs);
     EXPECT_EQ(parser.Next(source, -1).key, Key('x'));
+}
+
+// Esc typed, then an F-key: two reads, however soon, are two keys; only what came in the
+// one read with the first ESC makes Alt+F-key.
+TEST(KeyParserTiming, AnEscTypedBeforeAnFKeyStaysAnEsc) {
+    for (const int gapMs : {1, 10, 100}) {
+        KeyParser parser;
+        ScriptedBytes source({{0, "\x1b"}, {gapMs, "\x1b[11~"}});
+        EXPECT_EQ(KeysOf(parser, source), (std::vector<KeyPress>{Key(27), Ext(59)}))
+            << gapMs << " ms apart";
+    }
+    KeyParser parser;
+    ScriptedBytes split({{0, "\x1b\x1b"}, {1, "[11~"}});
+    EXPECT_EQ(KeysOf(parser, split), (std::vector<KeyPress>{Key(27), Ext(59)}))
+        << "the F-key's sequence in a later read";
 }
 
 TEST(KeyParserTiming, BytesWithinTheTimeOutBelongToTheSequence) {

@@ -56,10 +56,14 @@ int Calibrate(const std::filesystem::path& drawn, const std::filesystem::path& c
     std::ofstream(drawn) << "drawn\n";
     char byte = 0;
     [[maybe_unused]] ssize_t n = ::read(STDIN_FILENO, &byte, 1);
-    Write("\x1b[0m\x1b[2J\x1b[H");
+    // Blanked cell by cell, not cleared: a clear may push the screen into the history and
+    // so move a scroll bar, which would count as drawn; and VTE brings such lines back
+    // into the window when it grows again.
+    Write("\x1b[0m" + At(1, 1) + " " + At(80, 25) + " " + At(kPaletteColumn, kPaletteRow) +
+          std::string(32, ' '));
     std::ofstream(cleared) << "cleared\n";
     n = ::read(STDIN_FILENO, &byte, 1);
-    Write("\x1b[?25h");
+    Write("\x1b[2J\x1b[H\x1b[?25h");
     return 0;
 }
 
@@ -74,11 +78,12 @@ int RecordState(const std::filesystem::path& file) {
         << "CR to NL " << ((settings.c_iflag & ICRNL) ? "on" : "off") << "\n";
     RawMode raw;
     // Cursor keys, auto-wrap, cursor shown, keypad, mouse, alternate screen, bracketed
-    // paste, meta sends escape; then device attributes, which every terminal answers.
+    // paste, meta sends escape; the cursor's place; then device attributes, which every
+    // terminal answers.
     const std::vector<int> modes{1, 7, 25, 66, 1000, 1002, 1006, 1036, 1049, 2004};
     std::string query;
     for (const int mode : modes) query += "\x1b[?" + std::to_string(mode) + "$p";
-    Write(query + "\x1b[c");
+    Write(query + "\x1b[6n\x1b[c");
     std::string replies;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -90,6 +95,17 @@ int RecordState(const std::filesystem::path& file) {
         replies.append(buffer, static_cast<std::size_t>(n));
         const auto attributes = replies.find("\x1b[?");
         if (attributes != std::string::npos && replies.back() == 'c') break;
+    }
+    // The cursor's place apart: it is where the next prompt goes, not a setting.
+    for (auto at = replies.find("\x1b["); at != std::string::npos;
+         at = replies.find("\x1b[", at + 1)) {
+        int row = 0, column = 0;
+        char final = 0;
+        if (std::sscanf(replies.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 &&
+            final == 'R') {
+            std::ofstream(file.string() + ".cursor") << row << " " << column << "\n";
+            break;
+        }
     }
     // One answer a line, the device attributes left out.
     std::size_t at = 0;
@@ -132,8 +148,9 @@ int RunJob(const std::vector<std::string>& argv, const std::filesystem::path& st
         if (!WIFSTOPPED(status)) continue;
         tcsetpgrp(STDIN_FILENO, getpgrp());
         std::ofstream(stopped) << "stopped\n";
-        char byte = 0;
-        [[maybe_unused]] const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        // The line typed (`fg` and Enter), all of it: none of it is for the job.
+        char line[256];
+        [[maybe_unused]] const ssize_t n = ::read(STDIN_FILENO, line, sizeof line);
         std::filesystem::remove(stopped);
         tcsetpgrp(STDIN_FILENO, child);
         kill(-child, SIGCONT);

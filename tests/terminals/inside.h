@@ -14,15 +14,17 @@ namespace kestravon::terminals {
 inline constexpr int kPaletteRow = 12;
 inline constexpr int kPaletteColumn = 9;
 
-// Draws the calibration, creates `drawn` and waits for a key; then clears the screen,
-// creates `cleared` and waits for another key. The cursor stays hidden meanwhile.
+// Draws the calibration, creates `drawn` and waits for a key; then blanks what it drew,
+// creates `cleared` and waits for another key, and clears the screen. The cursor stays
+// hidden meanwhile.
 int Calibrate(const std::filesystem::path& drawn, const std::filesystem::path& cleared);
-// Writes the line settings and the answers to DECRQM for the modes the program changes.
+// Writes the line settings and the answers to DECRQM for the modes the program changes;
+// the cursor's row and column into file.cursor.
 int RecordState(const std::filesystem::path& file);
 
 // Runs argv as an interactive shell runs a job: in a process group of its own that has the
 // terminal. When it stops, the terminal comes back here, `stopped` is created, and the
-// next key typed continues it in the foreground again (as `fg` does). Its exit status.
+// next line typed continues it in the foreground again (as `fg` does). Its exit status.
 int RunJob(const std::vector<std::string>& argv, const std::filesystem::path& stopped);
 
 }  // namespace kestravon::terminals

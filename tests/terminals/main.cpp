@@ -43,6 +43,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const fs::path kBinary = KESTRAVON_BINARY_DIR;
+// Screenshots of the checks that fail, for a person to look at.
+const fs::path kShots = kBinary / "terminal-shots";
 // Generous: a terminal starting under a busy machine takes seconds.
 constexpr int kWaitMs = 30000;
 constexpr const char* kTagVariable = "KESTRAVON_TERMINALS_RUN";
@@ -53,10 +55,26 @@ struct Check {
     std::string detail;  // what was seen when it did not hold, or a note
 };
 
+// Ctrl+C, SIGTERM or SIGHUP to the run: main blocks them, so they wait here until a wait
+// notices them and the run unwinds, ending the terminals and servers it started.
+struct Interrupted : std::runtime_error {
+    Interrupted() : std::runtime_error("interrupted") {}
+};
+constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP};
+
+void ThrowWhenInterrupted() {
+    sigset_t pending;
+    sigpending(&pending);
+    for (const int signal : kStopSignals) {
+        if (sigismember(&pending, signal)) throw Interrupted();
+    }
+}
+
 // Waits for a condition, looking every 50 ms; false at the deadline.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        ThrowWhenInterrupted();
         if (condition()) return true;
         if (Clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -120,8 +138,17 @@ Rgb BackgroundOf(std::uint8_t attr, console::ColourDepth depth, const Grid& grid
     return grid.palette[console::AnsiIndexOfDos(static_cast<std::uint8_t>(look.background))];
 }
 
+// The colour a DOS foreground shows in, before any dimming (the look says whether it is).
 Rgb ForegroundOf(std::uint8_t attr, console::ColourDepth depth, const Grid& grid) {
-    return BackgroundOf(static_cast<std::uint8_t>((attr & 0x0F) << 4), depth, grid);
+    const console::CellLook look = console::LookOfAttribute(attr, depth, true);
+    if (depth == console::ColourDepth::kMonochrome || look.foreground < 0) {
+        return look.reverse ? grid.background : grid.foreground;
+    }
+    if (depth == console::ColourDepth::kTrueColour) {
+        const auto vga = console::kVgaPalette[static_cast<std::size_t>(look.foreground)];
+        return Rgb{vga.r, vga.g, vga.b};
+    }
+    return grid.palette[console::AnsiIndexOfDos(static_cast<std::uint8_t>(look.foreground))];
 }
 
 console::ScreenModel HeadlessScreen(const std::string& keys, bool monochrome) {
@@ -161,14 +188,41 @@ std::string Mismatches(const Picture& shot, const Grid& grid, const console::Scr
     return found;
 }
 
-// Cells of the 80 x 25 shown in a colour other than the terminal's own background and text
-// colours, rows from firstRow on.
-int ForeignCells(const Picture& shot, const Grid& grid, int firstRow) {
+struct CellAt {
+    int column = 0, row = 0;
+};
+
+// Where a record of the terminal's state (inside.h) found the cursor; nullopt when the
+// terminal did not say.
+std::optional<CellAt> CursorOf(const fs::path& state) {
+    std::istringstream in(fs::exists(state.string() + ".cursor")
+                              ? testing::ReadFileText(state.string() + ".cursor")
+                              : "");
+    CellAt cell;
+    if (in >> cell.row >> cell.column) return cell;
+    return std::nullopt;
+}
+
+// The terminal's own background, its text colour, or a blend of the two (a glyph's
+// smoothed edge, a toolbar's greys).
+bool OwnColour(Rgb p, const Grid& grid) {
+    return Distance(p, grid.background) + Distance(p, grid.foreground) <=
+           Distance(grid.background, grid.foreground) + 48;
+}
+
+// Cells of the 80 x 25 shown in a colour not the terminal's own; not the cursor's cell,
+// which has a colour of its own in some (PuTTY's green). The first few into *where.
+int ForeignCells(const Picture& shot, const Grid& grid, std::optional<CellAt> cursor,
+                 std::string* where = nullptr) {
     int n = 0;
-    for (int row = firstRow; row <= console::kRows; ++row) {
+    for (int row = 1; row <= console::kRows; ++row) {
         for (int column = 1; column <= console::kColumns; ++column) {
+            if (cursor && cursor->column == column && cursor->row == row) continue;
             const Rgb seen = grid.Centre(shot, column, row);
-            if (Distance(seen, grid.background) > 48 && Distance(seen, grid.foreground) > 48) ++n;
+            if (OwnColour(seen, grid)) continue;
+            if (++n <= 3 && where) {
+                *where += " " + std::to_string(column) + "," + std::to_string(row) + " " + Hex(seen);
+            }
         }
     }
     return n;
@@ -274,8 +328,9 @@ void TerminalRun::StartSshd() {
     // The snippet's ForceCommand runs this in place of the program: the run's script of the
     // moment, with the snippet's options for the program.
     const fs::path wrapper = dir_.Path() / "served";
-    testing::WriteText(
-        wrapper, "#!/bin/sh\nexec /bin/sh " + (dir_.Path() / "current.sh").string() + " \"$@\"\n");
+    // PuTTY sends no LANG; a Debian server's PAM sets the one of /etc/default/locale.
+    testing::WriteText(wrapper, "#!/bin/sh\nexport LANG=\"${LANG:-C.UTF-8}\"\nexec /bin/sh " +
+                                    (dir_.Path() / "current.sh").string() + " \"$@\"\n");
     fs::permissions(wrapper, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir_.Path(), fs::perms::others_exec | fs::perms::group_exec,
@@ -373,7 +428,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
 
     std::map<std::string, Check> groups;
     std::vector<std::string> order;
-    std::vector<std::string> keptSeen;
+    std::vector<std::string> keptSeen, keptArrived;
     std::size_t seen = Lines(record).size();
     for (const Key& key : keys) {
         if (!groups.count(key.group)) {
@@ -382,7 +437,23 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         }
         Check& check = groups[key.group];
         if (std::find(kind_.kept.begin(), kind_.kept.end(), key.typed) != kind_.kept.end()) {
-            keptSeen.push_back(key.wanted);
+            // Typed all the same: nothing may arrive (2 s), and a menu or window it opens is
+            // closed again with Esc.
+            const auto windows = x_.Windows();
+            x_.Keys({key.typed});
+            const bool arrived = WaitFor([&] { return Lines(record).size() > seen; }, 2000);
+            if (const auto opened = x_.NewWindow(windows)) {
+                x_.Focus(*opened);
+                x_.Keys({"Escape"});
+                WaitFor([&] { return !x_.NewWindow(windows); }, 10000);
+            }
+            x_.Focus(window.Place());
+            if (arrived) {
+                keptArrived.push_back(key.wanted + " as " + Fields(Lines(record)[seen]).at(3));
+                seen = Lines(record).size();
+            } else {
+                keptSeen.push_back(key.wanted);
+            }
             continue;
         }
         const auto form = kind_.sameAs.find(key.typed);
@@ -395,15 +466,20 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
             check.detail += " " + key.typed + ": nothing in 10 s;";
             continue;
         }
+        // Everything that came for the key: one line, or more when it was taken for more.
+        std::string name, bytes;
+        for (std::size_t line = seen; line < lines.size(); ++line) {
+            const auto fields = Fields(lines[line]);
+            name += (name.empty() ? "" : " + ") + (fields.size() > 3 ? fields[3] : "?");
+            bytes += (bytes.empty() ? "" : " + ") + (fields.size() > 1 ? fields[1] : "");
+        }
         const auto fields = Fields(lines[seen]);
         seen = lines.size();
-        const std::string name = fields.size() > 3 ? fields[3] : "?";
         if (name != wanted) {
             check.held = false;
-            check.detail += " " + key.typed + " gave " + (fields.size() > 1 ? fields[1] : "") +
-                            " = " + name + ";";
+            check.detail += " " + key.typed + " gave " + bytes + " = " + name + ";";
         } else if (form != kind_.sameAs.end()) {
-            check.detail += " " + key.wanted + " comes as " + wanted + ";";
+            check.detail += " " + key.wanted + " as " + wanted + ";";
         } else if (key.group == "Esc") {
             const int ms = fields.size() > 4 ? std::stoi(fields[4]) : -1;
             check.detail = "acts after " + std::to_string(ms) + " ms";
@@ -411,16 +487,37 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         }
     }
     for (const auto& group : order) checks.push_back(groups[group]);
-    if (!keptSeen.empty()) {
+    if (!kind_.kept.empty()) {
         std::string kept;
         for (const auto& key : keptSeen) kept += (kept.empty() ? "" : " ") + key;
-        checks.push_back({"kept by the terminal", true, kept});
+        std::string arrived;
+        for (const auto& key : keptArrived) arrived += " " + key + ";";
+        checks.push_back({"kept by the terminal", keptArrived.empty(),
+                          keptArrived.empty() ? kept + ": nothing arrives" : "arrived:" + arrived});
     }
 
     // A paste with an Esc in it: typed text, never a key the text does not spell out.
     const std::size_t before = seen;
+    const auto windows = x_.Windows();
+    const Picture unpasted = window.Shot();
     x_.PastePrimary("ab\x1b[Acd\x1bOPZ", window.Place());
     Check paste{"paste with Esc", true, ""};
+    std::string asked;
+    if (!kind_.pasteAnswer.empty()) {
+        // It asks first, in a window of its own or in its cells: told to paste it all.
+        std::optional<WindowPlace> question;
+        if (WaitFor(
+                [&] {
+                    question = x_.NewWindow(windows);
+                    return question || window.Shot().pixels != unpasted.pixels;
+                },
+                10000)) {
+            if (question) x_.Focus(*question);
+            x_.Keys(kind_.pasteAnswer);
+            x_.Focus(window.Place());
+            asked = "asks first; ";
+        }
+    }
     const auto pastedNames = [&] {
         std::vector<std::string> names;
         const auto lines = Lines(record);
@@ -450,7 +547,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
             paste.held = false;
             paste.detail += " (not bracketed)";
         }
-        if (paste.held) paste.detail = "bracketed; the Esc is no key";
+        if (paste.held) paste.detail = asked + "bracketed; the Esc is no key";
     }
     checks.push_back(paste);
     seen = Lines(record).size();
@@ -494,7 +591,7 @@ std::optional<Grid> TerminalRun::Calibrate(Window& window, const fs::path& flags
     }
     if (right < 0) {
         problem = "nothing of the calibration was seen";
-        drawn.Save(dir_.Path() / "calibration.ppm");
+        drawn.Save(kShots / (kind_.name + "-calibration.ppm"));
         return std::nullopt;
     }
     Grid grid;
@@ -553,10 +650,14 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             timeoutMs);
         return held;
     };
+    // The last shot kept for a check that failed: " (its file)".
+    const auto saved = [&] {
+        const fs::path file = kShots / (kind_.name + "-" + std::to_string(checks.size()) + ".ppm");
+        shot.Save(file);
+        return " (" + file.string() + ")";
+    };
     const auto failed = [&](const std::string& name, const console::ScreenModel& model) {
-        const std::string file = kind_.name + "-" + std::to_string(checks.size()) + ".ppm";
-        shot.Save(dir_.Path() / ".." / file);
-        return Check{name, false, Mismatches(shot, *grid, model, depth) + " (" + file + ")"};
+        return Check{name, false, Mismatches(shot, *grid, model, depth) + saved()};
     };
     std::string keys;
     if (!monochrome) {
@@ -627,24 +728,25 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             topEdge |= y == 0;
         });
         const bool held = rightEdge && bottomEdge && !leftEdge && !topEdge;
-        if (!held) shot.Save(dir_.Path() / ".." / (kind_.name + "-corner" + suffix + ".ppm"));
+        if (!held) shot.Save(kShots / (kind_.name + "-corner" + suffix + ".ppm"));
         checks.push_back({"box corner" + suffix, held,
                           held ? "" : "lines do not meet the right and bottom edges only"});
     }
     if (shade) {
         const auto cell = menu.CellAt(shade->first, shade->second);
         const Rgb bg = BackgroundOf(cell.attr, depth, *grid);
-        // Dark grey shade on black, or in monochrome the terminal's own two colours.
-        const bool mono = depth == console::ColourDepth::kMonochrome;
-        const Rgb fg = mono ? grid->foreground : ForegroundOf(cell.attr, depth, *grid);
+        // The shade in dark grey on black; with 8 colours light grey dimmed (SGR 2), in
+        // monochrome the terminal's text colour. Its pixels lie between the shade's colour
+        // and the background (smoothed edges), and dimmed ones clearly below the colour.
+        const Rgb fg = ForegroundOf(cell.attr, depth, *grid);
+        const bool dimmed = console::LookOfAttribute(cell.attr, depth, true).faint;
+        const auto brightness = [](Rgb c) { return std::max({c.r, c.g, c.b}); };
         int foreground = 0, other = 0;
         Rgb odd;
         cellPixels(*shade, [&](int, int, int, int, Rgb p) {
-            if (Distance(p, bg) < 60) return;
-            // Monochrome shadows may be dimmed: a grey between the two.
-            const bool dark = std::max({p.r, p.g, p.b}) <= 0x90;
+            if (Distance(p, bg) < std::min(60, Distance(fg, bg) / 3)) return;
             const bool between = Distance(p, fg) + Distance(p, bg) <= Distance(fg, bg) + 60;
-            if (mono ? between : dark) {
+            if (between && (!dimmed || brightness(p) + 0x20 <= brightness(fg))) {
                 ++foreground;
             } else {
                 ++other;
@@ -652,9 +754,11 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             }
         });
         const bool held = foreground > 0 && other == 0;
-        checks.push_back(
-            {"shadow" + suffix, held,
-             held ? "shade on " + Hex(bg) : std::to_string(other) + " pixels like " + Hex(odd)});
+        const std::string look = Hex(fg) + (dimmed ? " dimmed" : "") + " on " + Hex(bg);
+        checks.push_back({"shadow" + suffix, held,
+                          held ? "shade " + look
+                               : std::to_string(other) + " pixels like " + Hex(odd) +
+                                     ", not the shade " + look});
     }
 
     if (!monochrome) {
@@ -666,13 +770,16 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             window.Refresh();
             const WindowPlace now = window.Place();
             if (now.width == place.width) return false;
+            // The cells' part of the window: a toolbar above them is no concern here.
             const Picture small = x_.Shot(now);
-            int coloured = 0;
-            for (const Rgb& p : small.pixels) {
-                coloured +=
-                    Distance(p, grid->background) > 48 && Distance(p, grid->foreground) > 48;
+            int coloured = 0, all = 0;
+            for (int y = grid->top; y < small.height; ++y) {
+                for (int x = grid->left; x < small.width; ++x) {
+                    ++all;
+                    coloured += !OwnColour(small.At(x, y), *grid);
+                }
             }
-            return coloured < static_cast<int>(small.pixels.size()) / 100;
+            return all > 0 && coloured < all / 100;
         });
         x_.Resize(window.Place(), place.width, place.height);
         WaitFor([&] {
@@ -690,16 +797,21 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             ::kill(*pid, SIGTSTP);
             const bool handedBack = WaitFor([&] {
                 shot = window.Shot();
-                return ForeignCells(shot, *grid, 1) == 0;
+                // The cursor where it was when the program started.
+                return ForeignCells(shot, *grid, CursorOf(before)) == 0;
             });
+            std::string where;
+            ForeignCells(shot, *grid, CursorOf(before), &where);
+            if (!handedBack) {
+                stop.detail = "the screen was not handed back:" + where + saved() + "; ";
+            }
             const bool stopped = WaitFor([&] { return fs::exists(dir_.Path() / "stopped"); });
             x_.Keys({"f", "g", "Return"});
             const bool again = shows(menu);
             stop.held = handedBack && stopped && again;
             if (!stop.held) {
-                stop.detail = std::string(handedBack ? "" : "the screen was not handed back; ") +
-                              (stopped ? "" : "the program did not stop; ") +
-                              (again ? "" : "the menu did not come back");
+                stop.detail += std::string(stopped ? "" : "the program did not stop; ") +
+                               (again ? "" : "the menu did not come back" + saved());
             }
         } else {
             stop.detail = "the program's process was not found";
@@ -708,46 +820,83 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
 
         // Quit: the farewell, a key, the terminal as it was, the cursor at the prompt.
         x_.Keys({"q", "Return"});
+        const auto farewell = HeadlessScreen(keys + "q<Enter>", false);
+        if (!shows(farewell)) {
+            checks.push_back(failed("Quit: the farewell", farewell));
+            return;
+        }
+        x_.Keys({"x"});
         const bool ended = WaitFor([&] { return fs::exists(exitFile); });
-        if (ended) x_.Keys({"x"});
         WaitFor([&] { return fs::exists(after) && !Lines(after).empty(); });
         const bool same =
             fs::exists(after) && testing::ReadFileText(before) == testing::ReadFileText(after);
         Check state{"after Quit: modes and echo as before", ended && same, ""};
-        if (!ended) state.detail = "the program did not end";
+        if (!ended) {
+            shot = window.Shot();
+            state.detail = "the program did not end" + saved();
+        }
         if (ended && !same) {
             state.detail = "before: " + testing::ReadFileText(before) +
                            " after: " + testing::ReadFileText(after);
         }
-        if (state.held) state.detail = std::to_string(Lines(after).size() - 5) + " modes compared";
+        if (state.held) {
+            const std::size_t modes = Lines(after).size() - 5;
+            state.detail = modes > 0 ? "line settings and " + std::to_string(modes) + " modes"
+                                     : "line settings (it answers no DECRQM)";
+        }
         checks.push_back(state);
+        // The cursor after the prompt, "$ ", printed where the record left it.
         bool cursor = false;
-        const bool clean = WaitFor(
-            [&] {
-                shot = window.Shot();
-                const Rgb at = grid->Centre(shot, 3, 1);
-                cursor |= Distance(at, grid->background) > 48;
-                return cursor && ForeignCells(shot, *grid, 2) == 0;
-            },
-            10000);
+        auto prompt = CursorOf(after);
+        if (prompt) prompt->column += 2;
+        const bool clean = prompt && WaitFor(
+                                         [&] {
+                                             shot = window.Shot();
+                                             const Rgb at =
+                                                 grid->Centre(shot, prompt->column, prompt->row);
+                                             cursor |= Distance(at, grid->background) > 48;
+                                             return cursor &&
+                                                    ForeignCells(shot, *grid, prompt) == 0;
+                                         },
+                                         10000);
+        std::string where;
+        if (prompt) ForeignCells(shot, *grid, prompt, &where);
         checks.push_back({"after Quit: own colours, cursor shown", clean,
-                          clean ? "" : (cursor ? "cells in the program's colours" : "no cursor")});
+                          clean ? ""
+                          : !prompt
+                              ? "the terminal did not say where its cursor is"
+                              : (cursor ? "cells in the program's colours:" + where
+                                        : "no cursor at " + std::to_string(prompt->column) + "," +
+                                              std::to_string(prompt->row)) +
+                                    saved()});
         return;
     }
 
     // Closing the window ends the program.
     const auto pid = programPid();
     window.Refresh();
-    const std::size_t windows = x_.Windows().size();
+    const std::vector<WindowPlace> windows = x_.Windows();
     x_.AskToClose(window.Place());
     std::string note;
-    // A terminal that asks first gets its question answered with Enter.
-    if (WaitFor([&] { return x_.Windows().size() > windows || !programPid(); }, 5000) &&
-        programPid()) {
+    // A terminal that asks first gets its question answered with Enter, in the question's
+    // window (there is no window manager to give it the focus).
+    std::optional<WindowPlace> question;
+    if (WaitFor(
+            [&] {
+                question = x_.NewWindow(windows);
+                return question || !programPid();
+            },
+            5000) &&
+        question && programPid()) {
         note = "asks first; ";
-        x_.Keys({"Return"});
+        x_.Focus(*question);
+        x_.Keys(kind_.closeAnswer);
     }
     const bool gone = pid && WaitFor([&] { return !programPid(); }, 15000);
+    if (!gone && question) {
+        shot = x_.Shot(*question);
+        note += "the question" + saved() + "; ";
+    }
     checks.push_back({"closing the window ends it", gone, note + (gone ? "" : "still running")});
 }
 
@@ -767,6 +916,8 @@ int RunAll(const fs::path& harness, const std::vector<std::string>& only) {
     };
     std::vector<Row> rows;
     const auto start = Clock::now();
+    fs::remove_all(kShots);
+    fs::create_directories(kShots);
     for (const TerminalKind& kind : TerminalKinds()) {
         if (!only.empty() && std::find(only.begin(), only.end(), kind.name) == only.end()) continue;
         Row row{kind.name, Version(kind.package), {}, ""};
@@ -779,6 +930,10 @@ int RunAll(const fs::path& harness, const std::vector<std::string>& only) {
         try {
             TerminalRun run(kind, harness);
             row.checks = run.Run();
+        } catch (const Interrupted& error) {
+            row.checks.push_back({"run", false, error.what()});
+            rows.push_back(row);
+            break;
         } catch (const std::exception& error) {
             row.checks.push_back({"run", false, error.what()});
         }
@@ -820,5 +975,9 @@ int main(int argc, char** argv) {
         }
         only.push_back(argument);
     }
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : kStopSignals) sigaddset(&stops, signal);
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
     return RunAll(std::filesystem::canonical("/proc/self/exe"), only);
 }

@@ -88,6 +88,16 @@ std::vector<WindowPlace> XServer::Windows() {
     return places;
 }
 
+std::optional<WindowPlace> XServer::NewWindow(const std::vector<WindowPlace>& before) {
+    for (const WindowPlace& place : Windows()) {
+        if (std::none_of(before.begin(), before.end(),
+                         [&](const WindowPlace& old) { return old.id == place.id; })) {
+            return place;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<WindowPlace> XServer::LargestWindow() {
     std::optional<WindowPlace> largest;
     for (const WindowPlace& place : Windows()) {

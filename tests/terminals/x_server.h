@@ -51,6 +51,8 @@ class XServer {
     std::optional<WindowPlace> LargestWindow();
     // Every top-level window shown.
     std::vector<WindowPlace> Windows();
+    // A window shown now that was not among those (a question, a menu), if there is one.
+    std::optional<WindowPlace> NewWindow(const std::vector<WindowPlace>& before);
     Picture Shot(const WindowPlace& place);
     void Focus(const WindowPlace& place);
     // Keys by xdotool's names ("F1", "alt+1", "shift+Tab"), typed one after another.
