@@ -30,8 +30,8 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 # The terminal runs: the terminals tried, the X server and the tools that drive them.
-TERMINAL_PACKAGES := xvfb xdotool xclip dbus libx11-dev fonts-dejavu-core xterm xfce4-terminal \
-                     konsole pterm putty putty-tools rxvt-unicode
+TERMINAL_PACKAGES := xvfb xdotool xclip dbus libx11-dev fonts-dejavu-core xterm gnome-terminal \
+                     xfce4-terminal konsole pterm putty putty-tools rxvt-unicode
 TERMINALS_BUILD ?= build-terminals
 # Names of terminals to try (the table's names), all of them when empty.
 TERMINALS_ARGS ?=

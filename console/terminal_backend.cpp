@@ -68,6 +68,9 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
         Fail("kestravon: the terminal \"" + environment_.term +
              "\" cannot place the cursor; a full-screen terminal is needed");
     }
+    if (environment_.multiplexer) {
+        description_.abilities = BehindMultiplexer(description_.abilities);
+    }
     depth_ = ColourDepthOf(environment_, description_.colours);
     parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
     painter_ = ScreenPainter(depth_, description_, GlyphSetInUse());

@@ -48,6 +48,8 @@ const fs::path kShots = kBinary / "terminal-shots";
 // Generous: a terminal starting under a busy machine takes seconds.
 constexpr int kWaitMs = 30000;
 constexpr const char* kTagVariable = "KESTRAVON_TERMINALS_RUN";
+// What every process of a script run in a terminal has in its environment.
+constexpr const char* kScriptVariable = "KESTRAVON_TERMINALS_SCRIPT";
 
 struct Check {
     std::string name;
@@ -231,9 +233,11 @@ int ForeignCells(const Picture& shot, const Grid& grid, std::optional<CellAt> cu
 // One terminal window running a script, with the processes it needs.
 class Window {
   public:
-    Window(XServer& x, const TerminalKind& kind, const fs::path& dir,
+    // script: the script the terminal runs (Script() gave it), whose processes end with
+    // the window.
+    Window(XServer& x, const TerminalKind& kind, const fs::path& dir, const fs::path& script,
            const std::vector<std::string>& inner, const std::map<std::string, std::string>& env)
-        : x_(x) {
+        : x_(x), scriptEntry_(std::string(kScriptVariable) + "=" + script.string()) {
         auto environment = env;
         environment["DISPLAY"] = x.DisplayName();
         terminal_ = std::make_unique<daemons::SpawnedProcess>(kind.command(inner), environment,
@@ -247,7 +251,22 @@ class Window {
         }
         x_.Focus(*place_);
     }
-    ~Window() { terminal_->Stop(3000); }
+    // The script's processes are hung up, so that the terminal closes its window by itself:
+    // GNOME Terminal's window belongs to its server, not to the command that asked for it.
+    ~Window() {
+        for (const pid_t pid : daemons::AllProcesses()) {
+            const auto environment = daemons::EnvironmentOf(pid);
+            if (std::find(environment.begin(), environment.end(), scriptEntry_) !=
+                environment.end()) {
+                ::kill(pid, SIGHUP);
+            }
+        }
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (x_.LargestWindow() && Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        terminal_->Stop(3000);
+    }
 
     const WindowPlace& Place() const { return *place_; }
     void Refresh() {
@@ -269,6 +288,7 @@ class Window {
 
   private:
     XServer& x_;
+    std::string scriptEntry_;
     std::unique_ptr<daemons::SpawnedProcess> terminal_;
     std::optional<WindowPlace> place_;
 };
@@ -279,10 +299,13 @@ class TerminalRun {
     TerminalRun(const TerminalKind& kind, const fs::path& harness)
         : kind_(kind), harness_(harness), x_(dir_.Path()) {
         fs::create_directories(dir_.Path() / "home");
+        // What the bus starts on demand (gnome-terminal-server) gets the bus's environment.
+        auto environment = Environment();
+        environment["DISPLAY"] = x_.DisplayName();
         bus_ = std::make_unique<daemons::SpawnedProcess>(
             std::vector<std::string>{"dbus-daemon", "--session", "--nofork",
                                      "--address=unix:path=" + (dir_.Path() / "bus").string()},
-            std::map<std::string, std::string>{}, dir_.Path() / "dbus.log");
+            environment, dir_.Path() / "dbus.log");
         bus_->WaitUntilReady([&] { return fs::exists(dir_.Path() / "bus"); }, "dbus-daemon",
                              "dbus-daemon has no socket after 10 s", 10, 50,
                              [&] { return testing::ReadFileText(dir_.Path() / "dbus.log"); });
@@ -370,7 +393,8 @@ std::vector<std::string> TerminalRun::Inner(const fs::path& script) const {
 
 fs::path TerminalRun::Script(const std::string& name, const std::string& body) const {
     const fs::path script = dir_.Path() / (name + ".sh");
-    testing::WriteText(script, body);
+    testing::WriteText(script,
+                       "export " + std::string(kScriptVariable) + "=" + script.string() + "\n" + body);
     return script;
 }
 
@@ -380,7 +404,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         Script("keys", "\"" + (kBinary / "kestravon").string() + "\" --keys=" + record.string() +
                            "\necho $? > " + (dir_.Path() / "keys-exit").string() +
                            "\nexec sleep 100000\n");
-    Window window(x_, kind_, dir_.Path(), Inner(script), Environment());
+    Window window(x_, kind_, dir_.Path(), script, Inner(script), Environment());
     if (!WaitFor([&] { return !Lines(record).empty(); })) {
         checks.push_back({"key tester starts", false, "no record"});
         return;
@@ -447,6 +471,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
                 x_.Keys({"Escape"});
                 WaitFor([&] { return !x_.NewWindow(windows); }, 10000);
             }
+            window.Refresh();
             x_.Focus(window.Place());
             if (arrived) {
                 keptArrived.push_back(key.wanted + " as " + Fields(Lines(record)[seen]).at(3));
@@ -627,7 +652,7 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             " --job=" + (dir_.Path() / "stopped").string() + " \"" + program.string() + "\" " +
             arguments + "\necho $? > " + exitFile.string() + "\n" + harness +
             " --state=" + after.string() + "\nprintf '$ '\nexec sleep 100000\n");
-    Window window(x_, kind_, dir_.Path(), Inner(script), Environment());
+    Window window(x_, kind_, dir_.Path(), script, Inner(script), Environment());
     std::string problem;
     const auto grid = Calibrate(window, flags, problem);
     if (!grid) {

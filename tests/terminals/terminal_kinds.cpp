@@ -32,6 +32,14 @@ const std::vector<TerminalKind>& TerminalKinds() {
                      {"xterm", "-geometry", "80x25", "-fa", "DejaVu Sans Mono", "-fs", "11", "-e"},
                      inner);
              }},
+        // Its window belongs to gnome-terminal-server, which the session bus starts.
+        {.name = "gnome-terminal",
+         .package = "gnome-terminal",
+         .kept = {"F10", "F11", "shift+F10"},
+         .command =
+             [](const std::vector<std::string>& inner) {
+                 return With({"gnome-terminal", "--wait", "--geometry=80x25", "--"}, inner);
+             }},
         // F1 opens its help, F10 its menu, F11 full screen, Shift+F10 the context menu.
         {.name = "xfce4-terminal",
          .package = "xfce4-terminal",
