@@ -178,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"two Escs typed ahead", "\x1b\x1b", {Key(27), Key(27)}},
         ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {Key(27), Ext(72)}},
         ByteCase{"Esc typed ahead of Home", "\x1b\x1b[1~", {Key(27), Ext(71)}},
-        ByteCase{"Esc typed ahead of Alt+a", "\x1b\x1b" "a", {Key(27), Ext(30)}},
+        ByteCase{"Esc typed ahead of Alt+a",
+                 "\x1b\x1b"
+                 "a",
+                 {Key(27), Ext(30)}},
         // rxvt and PuTTY: ESC in front of the F-key's own sequence, in one write.
         ByteCase{"rxvt/PuTTY Alt+F1", "\x1b\x1b[11~", {Ext(104)}},
         ByteCase{"rxvt/PuTTY Alt+F5", "\x1b\x1b[15~", {Ext(108)}},

@@ -159,6 +159,19 @@ console::ScreenModel HeadlessScreen(const std::string& keys, bool monochrome) {
     return backend.LastFrame().Model();
 }
 
+// The screen's characters, row after row (code page 437's ASCII part is ASCII).
+std::string ScreenText(const console::ScreenModel& model) {
+    std::string text;
+    for (int row = 1; row <= console::kRows; ++row) {
+        for (int column = 1; column <= console::kColumns; ++column) {
+            const std::uint8_t ch = model.CellAt(column, row).ch;
+            text.push_back(ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : ' ');
+        }
+        text.push_back('\n');
+    }
+    return text;
+}
+
 console::ColourDepth DepthNamed(const std::string& header) {
     if (header.find("monochrome") != std::string::npos) return console::ColourDepth::kMonochrome;
     if (header.find("24-bit") != std::string::npos) return console::ColourDepth::kTrueColour;
@@ -223,7 +236,8 @@ int ForeignCells(const Picture& shot, const Grid& grid, std::optional<CellAt> cu
             const Rgb seen = grid.Centre(shot, column, row);
             if (OwnColour(seen, grid)) continue;
             if (++n <= 3 && where) {
-                *where += " " + std::to_string(column) + "," + std::to_string(row) + " " + Hex(seen);
+                *where +=
+                    " " + std::to_string(column) + "," + std::to_string(row) + " " + Hex(seen);
             }
         }
     }
@@ -393,8 +407,8 @@ std::vector<std::string> TerminalRun::Inner(const fs::path& script) const {
 
 fs::path TerminalRun::Script(const std::string& name, const std::string& body) const {
     const fs::path script = dir_.Path() / (name + ".sh");
-    testing::WriteText(script,
-                       "export " + std::string(kScriptVariable) + "=" + script.string() + "\n" + body);
+    testing::WriteText(
+        script, "export " + std::string(kScriptVariable) + "=" + script.string() + "\n" + body);
     return script;
 }
 
@@ -786,6 +800,46 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
                                      ", not the shade " + look});
     }
 
+    // A tour of the screens, each against the same keys drawn headless: a submenu, its
+    // help, the mechanical inquiry, a look-up's browser, and back to the menu bar.
+    struct Step {
+        std::vector<std::string> typed;
+        std::string keys;   // the same for the headless run
+        std::string shows;  // text the screen has then
+    };
+    // F1, or Alt+1 where the terminal keeps F1 for itself, as a person there would.
+    const bool f1Kept = std::find(kind_.kept.begin(), kind_.kept.end(), "F1") != kind_.kept.end();
+    const std::vector<Step> tour{
+        {{"Return"}, "<Enter>", "Parts Selection"},
+        {{f1Kept ? "alt+1" : "F1"}, "<F1>", "Parametric Selection finds"},
+        {{"Escape"}, "<Esc>", "ENTER to choose, ESC to return"},
+        {{"Return"}, "<Enter>", "Parameter INQUIRY: Mechanical"},
+        {{"Escape"}, "<Esc>", "Parts Selection"},
+        {{"Escape"}, "<Esc>", "Welcome to the KESTRAVON Catalog"},
+        {{"l", "Return"}, "l<Enter>", "Cross Reference Look-up"},
+        {{"Return"}, "<Enter>", "INQUIRY by Part Number"},
+        {{"Escape"}, "<Esc>", "Cross Reference Look-up"},
+        {{"Escape"}, "<Esc>", "Welcome to the KESTRAVON Catalog"},
+    };
+    auto current = menu;
+    for (const Step& step : tour) {
+        x_.Keys(step.typed);
+        keys += step.keys;
+        current = HeadlessScreen(keys, monochrome);
+        if (ScreenText(current).find(step.shows) == std::string::npos) {
+            checks.push_back({"screens" + suffix, false,
+                              "drawn headless, " + keys + " shows no \"" + step.shows + "\""});
+            return;
+        }
+        if (!shows(current)) {
+            checks.push_back(failed("screens" + suffix + ": " + step.shows, current));
+            return;
+        }
+    }
+    checks.push_back({"screens" + suffix, true,
+                      std::string("a submenu, its help") + (f1Kept ? " (Alt+1 for F1)" : "") +
+                          ", the mechanical inquiry, a look-up's browser"});
+
     if (!monochrome) {
         // Smaller than 80 x 25: the notice in the terminal's colours; large again: the menu.
         const WindowPlace place = window.Place();
@@ -811,9 +865,9 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             window.Refresh();
             return window.Place().width == place.width;
         });
-        const bool back = shows(menu);
+        const bool back = shows(current);
         checks.push_back({"resize smaller and back", notice && back,
-                          notice ? (back ? "" : "the menu did not come back")
+                          notice ? (back ? "" : "the screen did not come back")
                                  : "no notice in the terminal's colours"});
 
         // Ctrl+Z sent by kill: the terminal handed back; SIGCONT: the menu again.
@@ -832,11 +886,11 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             }
             const bool stopped = WaitFor([&] { return fs::exists(dir_.Path() / "stopped"); });
             x_.Keys({"f", "g", "Return"});
-            const bool again = shows(menu);
+            const bool again = shows(current);
             stop.held = handedBack && stopped && again;
             if (!stop.held) {
                 stop.detail += std::string(stopped ? "" : "the program did not stop; ") +
-                               (again ? "" : "the menu did not come back" + saved());
+                               (again ? "" : "the screen did not come back" + saved());
             }
         } else {
             stop.detail = "the program's process was not found";
@@ -874,26 +928,24 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
         bool cursor = false;
         auto prompt = CursorOf(after);
         if (prompt) prompt->column += 2;
-        const bool clean = prompt && WaitFor(
-                                         [&] {
-                                             shot = window.Shot();
-                                             const Rgb at =
-                                                 grid->Centre(shot, prompt->column, prompt->row);
-                                             cursor |= Distance(at, grid->background) > 48;
-                                             return cursor &&
-                                                    ForeignCells(shot, *grid, prompt) == 0;
-                                         },
-                                         10000);
+        const bool clean =
+            prompt && WaitFor(
+                          [&] {
+                              shot = window.Shot();
+                              const Rgb at = grid->Centre(shot, prompt->column, prompt->row);
+                              cursor |= Distance(at, grid->background) > 48;
+                              return cursor && ForeignCells(shot, *grid, prompt) == 0;
+                          },
+                          10000);
         std::string where;
         if (prompt) ForeignCells(shot, *grid, prompt, &where);
         checks.push_back({"after Quit: own colours, cursor shown", clean,
-                          clean ? ""
-                          : !prompt
-                              ? "the terminal did not say where its cursor is"
-                              : (cursor ? "cells in the program's colours:" + where
-                                        : "no cursor at " + std::to_string(prompt->column) + "," +
-                                              std::to_string(prompt->row)) +
-                                    saved()});
+                          clean     ? ""
+                          : !prompt ? "the terminal did not say where its cursor is"
+                                    : (cursor ? "cells in the program's colours:" + where
+                                              : "no cursor at " + std::to_string(prompt->column) +
+                                                    "," + std::to_string(prompt->row)) +
+                                          saved()});
         return;
     }
 

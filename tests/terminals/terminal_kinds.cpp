@@ -59,8 +59,8 @@ const std::vector<TerminalKind>& TerminalKinds() {
          .closeAnswer = {"alt+w"},
          .command =
              [](const std::vector<std::string>& inner) {
-                 return With({"konsole", "--nofork", "--separate", "-p", "TerminalColumns=80",
-                              "-p", "TerminalRows=25", "-e"},
+                 return With({"konsole", "--nofork", "--separate", "-p", "TerminalColumns=80", "-p",
+                              "TerminalRows=25", "-e"},
                              inner);
              }},
         // Shift+F1 and Shift+F2 send what F11 and F12 send, as on a VT220 keyboard; its

@@ -32,6 +32,11 @@ void Picture::Save(const std::filesystem::path& path) const {
 
 namespace {
 
+// Windows come and go while they are looked at (a menu closing, a terminal ending): a
+// request about one that has gone fails, and the answer says so. Xlib's own handler would
+// end the whole run.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 void Run(const std::vector<std::string>& argv, const std::string& display) {
     std::string output;
     if (daemons::RunToEnd(argv, {{"DISPLAY", display}}, &output, 20000) != 0) {
@@ -42,6 +47,7 @@ void Run(const std::vector<std::string>& argv, const std::string& display) {
 }  // namespace
 
 XServer::XServer(const std::filesystem::path& logDir) : logDir_(logDir) {
+    XSetErrorHandler(IgnoreError);
     // A display number no other server holds.
     int number = 140;
     while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
