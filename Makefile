@@ -37,7 +37,8 @@ TERMINALS_BUILD ?= build-terminals
 TERMINALS_ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
-# The configuration the names are checked in: every target, the benchmarks included.
+# The configuration the names are checked in: every target, the benchmarks and the terminal
+# runs included.
 LINT_BUILD ?= build-lint
 
 .PHONY: all run test bench build deps clean fuzz fuzz-deps terminals terminals-deps install install-built uninstall \
@@ -99,11 +100,11 @@ fuzz: deps fuzz-deps
 
 # The layout of every C++ file against .clang-format and every name against the naming
 # rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy. The
-# names need a configured build (compile_commands.json) that takes in the benchmarks,
-# hence Google Benchmark.
-lint lint-build fix-names: PACKAGES += libbenchmark-dev
+# names need a configured build (compile_commands.json) that takes in the benchmarks and
+# the terminal runs, hence Google Benchmark and Xlib's headers.
+lint lint-build fix-names: PACKAGES += libbenchmark-dev libx11-dev
 lint-build: deps
-	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON $(CMAKE_FLAGS) > /dev/null
+	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON -DKESTRAVON_TERMINALS=ON $(CMAKE_FLAGS) > /dev/null
 
 lint: lint-build
 	.ci/check-format

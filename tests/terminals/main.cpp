@@ -127,17 +127,22 @@ struct Grid {
     }
 };
 
+// The colour of a DOS colour number on this terminal at this depth (8 or more colours).
+Rgb ColourOf(int dos, console::ColourDepth depth, const Grid& grid) {
+    if (depth == console::ColourDepth::kTrueColour) {
+        const auto vga = console::kVgaPalette[static_cast<std::size_t>(dos)];
+        return Rgb{vga.r, vga.g, vga.b};
+    }
+    return grid.palette[console::AnsiIndexOfDos(static_cast<std::uint8_t>(dos))];
+}
+
 // The colour a DOS background shows in on this terminal at this depth.
 Rgb BackgroundOf(std::uint8_t attr, console::ColourDepth depth, const Grid& grid) {
     const console::CellLook look = console::LookOfAttribute(attr, depth, true);
     if (depth == console::ColourDepth::kMonochrome || look.background < 0) {
         return look.reverse ? grid.foreground : grid.background;
     }
-    if (depth == console::ColourDepth::kTrueColour) {
-        const auto vga = console::kVgaPalette[static_cast<std::size_t>(look.background)];
-        return Rgb{vga.r, vga.g, vga.b};
-    }
-    return grid.palette[console::AnsiIndexOfDos(static_cast<std::uint8_t>(look.background))];
+    return ColourOf(look.background, depth, grid);
 }
 
 // The colour a DOS foreground shows in, before any dimming (the look says whether it is).
@@ -146,11 +151,7 @@ Rgb ForegroundOf(std::uint8_t attr, console::ColourDepth depth, const Grid& grid
     if (depth == console::ColourDepth::kMonochrome || look.foreground < 0) {
         return look.reverse ? grid.background : grid.foreground;
     }
-    if (depth == console::ColourDepth::kTrueColour) {
-        const auto vga = console::kVgaPalette[static_cast<std::size_t>(look.foreground)];
-        return Rgb{vga.r, vga.g, vga.b};
-    }
-    return grid.palette[console::AnsiIndexOfDos(static_cast<std::uint8_t>(look.foreground))];
+    return ColourOf(look.foreground, depth, grid);
 }
 
 console::ScreenModel HeadlessScreen(const std::string& keys, bool monochrome) {
@@ -586,7 +587,18 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
             paste.held = false;
             paste.detail += " (not bracketed)";
         }
-        if (paste.held) paste.detail = asked + "bracketed; the Esc is no key";
+        // Whether the Escs came at all: a terminal may take them out of a paste itself.
+        int escs = 0;
+        const auto lines = Lines(record);
+        for (std::size_t i = before; i < lines.size(); ++i) {
+            const auto fields = Fields(lines[i]);
+            escs += fields.size() > 3 && fields[0].starts_with("1b") &&
+                    fields[3].find("(pasted)") != std::string::npos;
+        }
+        if (paste.held) {
+            paste.detail = asked + "bracketed; " +
+                           (escs > 0 ? "the Esc is no key" : "the terminal took the Escs out");
+        }
     }
     checks.push_back(paste);
     seen = Lines(record).size();
@@ -992,12 +1004,24 @@ int RunAll(const fs::path& harness, const std::vector<std::string>& only) {
         std::string skipped;
     };
     std::vector<Row> rows;
+    for (const std::string& name : only) {
+        if (std::none_of(TerminalKinds().begin(), TerminalKinds().end(),
+                         [&](const TerminalKind& kind) { return kind.name == name; })) {
+            std::string known;
+            for (const TerminalKind& kind : TerminalKinds()) known += " " + kind.name;
+            std::cerr << "kestravon-terminals: no terminal is called " << name
+                      << "; the terminals are:" << known << "\n";
+            return 2;
+        }
+    }
     const auto start = Clock::now();
     fs::remove_all(kShots);
     fs::create_directories(kShots);
     for (const TerminalKind& kind : TerminalKinds()) {
         if (!only.empty() && std::find(only.begin(), only.end(), kind.name) == only.end()) continue;
         Row row{kind.name, Version(kind.package), {}, ""};
+        if (!kind.engine.empty())
+            row.version += " (" + kind.engine + " " + Version(kind.engine) + ")";
         if (!Installed(kind.package)) {
             row.skipped = "not installed";
             rows.push_back(row);
@@ -1017,8 +1041,10 @@ int RunAll(const fs::path& harness, const std::vector<std::string>& only) {
         rows.push_back(row);
     }
     bool all = true;
+    int skipped = 0;
     std::cout << "\n";
     for (const Row& row : rows) {
+        skipped += !row.skipped.empty();
         std::cout << row.name << " " << row.version
                   << (row.skipped.empty() ? "" : ": " + row.skipped) << "\n";
         for (const Check& check : row.checks) {
@@ -1030,7 +1056,9 @@ int RunAll(const fs::path& harness, const std::vector<std::string>& only) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
     std::cout << "\n"
-              << (all ? "every check holds" : "some checks fail") << " (" << seconds << " s)\n";
+              << (all ? "every check holds" : "some checks fail") << " (" << seconds << " s"
+              << (skipped > 0 ? ", " + std::to_string(skipped) + " terminals not installed" : "")
+              << ")\n";
     return all ? 0 : 1;
 }
 

@@ -35,6 +35,7 @@ const std::vector<TerminalKind>& TerminalKinds() {
         // Its window belongs to gnome-terminal-server, which the session bus starts.
         {.name = "gnome-terminal",
          .package = "gnome-terminal",
+         .engine = "libvte-2.91-0",
          .kept = {"F10", "F11", "shift+F10"},
          .command =
              [](const std::vector<std::string>& inner) {
@@ -43,6 +44,7 @@ const std::vector<TerminalKind>& TerminalKinds() {
         // F1 opens its help, F10 its menu, F11 full screen, Shift+F10 the context menu.
         {.name = "xfce4-terminal",
          .package = "xfce4-terminal",
+         .engine = "libvte-2.91-0",
          .kept = {"F1", "F10", "F11", "shift+F10"},
          .command =
              [](const std::vector<std::string>& inner) {

@@ -13,6 +13,7 @@ namespace kestravon::terminals {
 struct TerminalKind {
     std::string name{};     // the column of the table
     std::string package{};  // the Debian package whose version is reported
+    std::string engine{};   // and the package of the emulator it is built on, if another
     // Keys as xdotool names them that the terminal takes for itself as it comes: typed all
     // the same, and nothing may arrive.
     std::vector<std::string> kept{};
