@@ -4,6 +4,8 @@
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once
 # (`make loadtest-readme` also puts its table into the README).
+# `make terminals` tries the catalog in real terminals under Xvfb (it needs X, so it is not
+# part of make test) and installs those terminals for itself.
 # `make lint` checks the layout and the names of every C++ file, and the functions its
 # comments name; `make format` and `make fix-names` mend what they can.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
@@ -29,13 +31,20 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
+# The terminal runs: the terminals tried, the X server and the tools that drive them.
+TERMINAL_PACKAGES := xvfb xdotool xclip dbus libx11-dev fonts-dejavu-core xterm gnome-terminal \
+                     xfce4-terminal konsole pterm putty putty-tools rxvt-unicode
+TERMINALS_BUILD ?= build-terminals
+# Names of terminals to try (the table's names), all of them when empty.
+TERMINALS_ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
-# The configuration the names are checked in: every target, the benchmarks included.
+# The configuration the names are checked in: every target, the benchmarks and the terminal
+# runs included.
 LINT_BUILD ?= build-lint
 
-.PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall \
-        package loadtest loadtest-readme lint lint-build format fix-names
+.PHONY: all run test bench build deps clean fuzz fuzz-deps terminals terminals-deps install \
+        install-built uninstall package loadtest loadtest-readme lint lint-build format fix-names
 
 all: build
 
@@ -58,6 +67,9 @@ deps:
 
 fuzz-deps:
 	$(call install_packages,$(FUZZ_PACKAGES))
+
+terminals-deps:
+	$(call install_packages,$(TERMINAL_PACKAGES))
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -101,10 +113,11 @@ fuzz: deps fuzz-deps
 # The layout of every C++ file against .clang-format and every name against the naming
 # rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy; every
 # Name() a comment gives against the functions of the code. The names need a configured
-# build (compile_commands.json) that takes in the benchmarks, hence Google Benchmark.
-lint lint-build fix-names: PACKAGES += libbenchmark-dev
+# build (compile_commands.json) that takes in the benchmarks and the terminal runs, hence
+# Google Benchmark and Xlib's headers.
+lint lint-build fix-names: PACKAGES += libbenchmark-dev libx11-dev
 lint-build: deps
-	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON $(CMAKE_FLAGS) > /dev/null
+	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON -DKESTRAVON_TERMINALS=ON $(CMAKE_FLAGS) > /dev/null
 
 lint: lint-build
 	.ci/check-format
@@ -122,6 +135,11 @@ fix-names: lint-build
 	JOBS=$(JOBS) .ci/check-names --fix $(LINT_BUILD)
 	.ci/check-format --fix
 	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
+
+terminals: deps terminals-deps
+	cmake -S . -B $(TERMINALS_BUILD) -DKESTRAVON_TERMINALS=ON $(CMAKE_FLAGS)
+	cmake --build $(TERMINALS_BUILD) -j$(JOBS) --target kestravon-terminals
+	$(TERMINALS_BUILD)/tests/kestravon-terminals $(TERMINALS_ARGS)
 
 # `make install` records where it installed and every file it wrote (INSTALL_RECORD), and
 # `make uninstall` removes exactly those, from there, when it is given the same DESTDIR and
@@ -144,4 +162,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(TERMINALS_BUILD)

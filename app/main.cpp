@@ -1,12 +1,15 @@
 // kestravon: the catalog in the terminal.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/key_tester.h"
 #include "app/options.h"
 #include "app/run_catalog.h"
 #include "console/syslog_socket.h"
@@ -31,6 +34,19 @@ int main(int argc, char** argv) {
     if (options.showVersion) {
         std::printf("kestravon %s\n", std::string(app::kVersion).c_str());
         return 0;
+    }
+    if (options.showKeys) {
+        std::FILE* record = nullptr;
+        if (!options.keysRecord.empty()) {
+            record = std::fopen(options.keysRecord.c_str(), "w");
+            if (!record) {
+                std::fprintf(stderr, "kestravon: cannot write the key record %s: %s\n",
+                             options.keysRecord.c_str(), std::strerror(errno));
+                return 1;
+            }
+        }
+        return console::RunOnTerminal(
+            [&](console::TerminalBackend& backend) { app::RunKeyTester(backend, record); });
     }
     const char* logSocket = std::getenv(console::kSystemLogSocketVariable);
     console::SyslogSocket log(logSocket && *logSocket

@@ -87,6 +87,11 @@ constexpr std::array kValueOptions{
                 [](Options& o, std::string_view v) {
                     ChoosePrinter(o, console::PrinterSettings::Kind::kInbox, v);
                 }},
+    ValueOption{"--keys",
+                [](Options& o, std::string_view v) {
+                    o.showKeys = true;
+                    o.keysRecord = v;
+                }},
     ValueOption{"--printer-encoding", ChooseEncoding},
     ValueOption{"--printer-timeout", ChooseTimeout},
     ValueOption{"--printer-limit", ChooseLimit},
@@ -152,6 +157,10 @@ Options ParseOptions(const std::vector<std::string_view>& arguments,
             options.showVersion = true;
             continue;
         }
+        if (argument == "--keys") {
+            options.showKeys = true;
+            continue;
+        }
         bool taken = false;
         for (const auto& option : kValueOptions) {
             if (argument == option.name) {
@@ -183,6 +192,7 @@ std::string UsageText() {
            "                 [--printer-file=PATH | --printer-dir=DIR | --printer-command=CMD]\n"
            "                 [--printer-encoding=utf-8|cp437] [--printer-timeout=SECONDS]\n"
            "                 [--printer-limit=COUNT] [m]\n"
+           "       kestravon --keys[=FILE]\n"
            "\n"
            "The KESTRAVON Catalog of Vorlan trimming potentiometers.\n"
            "\n"
@@ -200,6 +210,9 @@ std::string UsageText() {
            "                         0: no limit)\n"
            "  m, mono, ...           any argument beginning with M or m: monochrome colours\n"
            "                         and no pictures (other words without -- are ignored)\n"
+           "  --keys[=FILE]          the key tester: shows what each key sends and what the\n"
+           "                         catalog takes it for (Esc twice or Ctrl+C leaves); with\n"
+           "                         FILE, also writes each key there as a line\n"
            "  --help                 show this text\n"
            "  --version              show the version\n";
 }

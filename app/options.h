@@ -16,6 +16,9 @@ namespace kestravon::app {
 struct Options {
     bool showHelp = false;
     bool showVersion = false;
+    // The key tester instead of the catalog, its record written to keysRecord if named.
+    bool showKeys = false;
+    std::string keysRecord;
     std::string catalogDir = ".";
     // Where printouts go: the spooler (lp) unless a file, an inbox or a command is given.
     console::PrinterSettings printer;

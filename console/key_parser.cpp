@@ -31,26 +31,9 @@ Modifier ModifierFromParameter(int parameter) {
 
 Modifier Stronger(Modifier a, Modifier b) { return a > b ? a : b; }
 
-enum class Editing { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel };
-
 // Plain, Ctrl and Alt codes of the grey keys; Shift leaves them as they are.
-KeyPress EditingKey(Editing key, Modifier modifier) {
-    struct Codes {
-        std::uint8_t plain, ctrl, alt;
-    };
-    constexpr std::array<Codes, 10> kCodes{{
-        {scan::kUp, scan::kCtrlUp, scan::kAltUp},
-        {scan::kDown, scan::kCtrlDown, scan::kAltDown},
-        {scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},
-        {scan::kRight, scan::kCtrlRight, scan::kAltRight},
-        {scan::kHome, scan::kCtrlHome, scan::kAltHome},
-        {scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
-        {scan::kPgUp, scan::kCtrlPgUp, scan::kAltPgUp},
-        {scan::kPgDn, scan::kCtrlPgDn, scan::kAltPgDn},
-        {scan::kIns, scan::kCtrlIns, scan::kAltIns},
-        {scan::kDel, scan::kCtrlDel, scan::kAltDel},
-    }};
-    const Codes& codes = kCodes[static_cast<std::size_t>(key)];
+KeyPress EditingKey(Grey key, Modifier modifier) {
+    const GreyKey& codes = kGreyKeys[static_cast<std::size_t>(key)];
     switch (modifier) {
         case Modifier::kCtrl:
             return ExtendedKey(codes.ctrl);
@@ -96,18 +79,18 @@ std::optional<KeyPress> TildeKey(int number, Modifier modifier) {
     switch (number) {
         case 1:
         case 7:
-            return EditingKey(Editing::kHome, modifier);
+            return EditingKey(Grey::kHome, modifier);
         case 2:
-            return EditingKey(Editing::kIns, modifier);
+            return EditingKey(Grey::kIns, modifier);
         case 3:
-            return EditingKey(Editing::kDel, modifier);
+            return EditingKey(Grey::kDel, modifier);
         case 4:
         case 8:
-            return EditingKey(Editing::kEnd, modifier);
+            return EditingKey(Grey::kEnd, modifier);
         case 5:
-            return EditingKey(Editing::kPgUp, modifier);
+            return EditingKey(Grey::kPgUp, modifier);
         case 6:
-            return EditingKey(Editing::kPgDn, modifier);
+            return EditingKey(Grey::kPgDn, modifier);
         case 11:
         case 12:
         case 13:
@@ -143,17 +126,17 @@ std::optional<KeyPress> TildeKey(int number, Modifier modifier) {
 std::optional<KeyPress> LetterKey(char final, Modifier modifier) {
     switch (final) {
         case 'A':
-            return EditingKey(Editing::kUp, modifier);
+            return EditingKey(Grey::kUp, modifier);
         case 'B':
-            return EditingKey(Editing::kDown, modifier);
+            return EditingKey(Grey::kDown, modifier);
         case 'C':
-            return EditingKey(Editing::kRight, modifier);
+            return EditingKey(Grey::kRight, modifier);
         case 'D':
-            return EditingKey(Editing::kLeft, modifier);
+            return EditingKey(Grey::kLeft, modifier);
         case 'H':
-            return EditingKey(Editing::kHome, modifier);
+            return EditingKey(Grey::kHome, modifier);
         case 'F':
-            return EditingKey(Editing::kEnd, modifier);
+            return EditingKey(Grey::kEnd, modifier);
         case 'P':
             return FunctionKey(1, modifier);
         case 'Q':
@@ -191,7 +174,9 @@ std::optional<KeyPress> KeypadKey(char final) {
     }
 }
 
-std::optional<KeyPress> DecodeSequence(std::string_view parameters, char final, bool ss3) {
+// held: a modifier known from elsewhere (an ESC in front), the stronger one wins.
+std::optional<KeyPress> DecodeSequence(std::string_view parameters, char final, bool ss3,
+                                       Modifier held = Modifier::kNone) {
     // Private markers start replies (device attributes, modes) and mouse reports: no keys.
     if (!parameters.empty() && parameters.front() >= '<' && parameters.front() <= '?') {
         return std::nullopt;
@@ -204,11 +189,11 @@ std::optional<KeyPress> DecodeSequence(std::string_view parameters, char final, 
     if (p.size() > (thirdAllowed ? 3u : 2u)) return std::nullopt;
     if (ss3) {
         // "SS3 2 P" and "SS3 1;2 P": old xterm and konsole put the modifier here.
-        const Modifier modifier = ModifierFromParameter(p.back());
+        const Modifier modifier = Stronger(ModifierFromParameter(p.back()), held);
         if (auto key = LetterKey(final, modifier)) return key;
         return KeypadKey(final);
     }
-    const Modifier modifier = ModifierFromParameter(p.size() > 1 ? p[1] : 1);
+    const Modifier modifier = Stronger(ModifierFromParameter(p.size() > 1 ? p[1] : 1), held);
     switch (final) {
         case '~': {
             if (first == 27 && p.size() >= 3) {  // xterm modifyOtherKeys: CSI 27;m;c~
@@ -229,6 +214,16 @@ std::optional<KeyPress> DecodeSequence(std::string_view parameters, char final, 
         default:
             return LetterKey(final, modifier);
     }
+}
+
+bool IsFunctionKey(KeyPress key) {
+    for (int n = 1; n <= 12; ++n) {
+        for (const Modifier modifier :
+             {Modifier::kNone, Modifier::kShift, Modifier::kCtrl, Modifier::kAlt}) {
+            if (FunctionKey(n, modifier) == key) return true;
+        }
+    }
+    return false;
 }
 
 bool IsFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -339,10 +334,19 @@ ParsedKey KeyParser::Next(ByteSource& source, int firstByteTimeoutMs) {
 }
 
 ParsedKey KeyParser::AfterEscape(ByteSource& source, std::string& bytes) {
-    const auto second = Take(source, escapeTimeoutMs_);
+    auto second = Take(source, 0);
+    const bool sameRead = second.has_value();
+    if (!second) second = Take(source, escapeTimeoutMs_);
     if (!second) return KeyResult(PlainKey(code::kEsc), bytes);
     if (*second == kEscape) {
-        // Two Escs typed ahead are two Escs, not Alt+Esc.
+        if (sameRead) {
+            if (auto key = AltFunctionKey(source)) {
+                bytes += key->bytes;
+                return KeyResult(key->key, bytes);
+            }
+        }
+        // Two Escs typed ahead are two Escs, not Alt+Esc; an Esc typed ahead of a key is
+        // an Esc, then that key.
         PutBack(*second);
         return KeyResult(PlainKey(code::kEsc), bytes);
     }
@@ -358,6 +362,36 @@ ParsedKey KeyParser::AfterEscape(ByteSource& source, std::string& bytes) {
         return ControlString(source, bytes);
     }
     return MaybeKey(AltKey(*second), bytes);
+}
+
+std::optional<KeyParser::AltFunction> KeyParser::AltFunctionKey(ByteSource& source) {
+    // The bytes already there behind the second ESC, up to a final byte; rxvt's Shift forms
+    // end in '$'.
+    std::string ahead(1, static_cast<char>(kEscape));
+    std::string parameters;
+    std::optional<KeyPress> key;
+    auto byte = Take(source, 0);
+    if (byte) ahead.push_back(static_cast<char>(*byte));
+    if (byte && (*byte == '[' || *byte == 'O')) {
+        const bool ss3 = *byte == 'O';
+        while (ahead.size() < kMaxAltFunction && (byte = Take(source, 0))) {
+            ahead.push_back(static_cast<char>(*byte));
+            if (IsParameterByte(*byte)) {
+                parameters.push_back(static_cast<char>(*byte));
+                continue;
+            }
+            if (IsFinalByte(*byte) || *byte == '$') {
+                key = DecodeSequence(parameters, static_cast<char>(*byte), ss3, Modifier::kAlt);
+            }
+            break;
+        }
+    }
+    if (key && IsFunctionKey(*key)) return AltFunction{*key, ahead};
+    // No F-key: every byte is read again, after the first ESC.
+    for (auto at = ahead.rbegin(); at + 1 != ahead.rend(); ++at) {
+        PutBack(static_cast<std::uint8_t>(*at));
+    }
+    return std::nullopt;
 }
 
 ParsedKey KeyParser::ControlSequence(ByteSource& source, std::string& bytes, bool ss3) {

@@ -7,7 +7,8 @@
 //   vt220 / tmux   CSI 11~ .. CSI 34~  (25~..34~ are F13..F20: Shift+F3..F10 on the Linux
 //                  console and rxvt; rxvt ends the modified forms in $ ^ @)
 //   Linux console  CSI [A .. CSI [E for F1..F5
-//   ESC + key      Alt+key (Alt+1..Alt+9, Alt+0 stand for F1..F10)
+//   ESC + key      Alt+key (Alt+1..Alt+9, Alt+0 stand for F1..F10); ESC + an F-key's
+//                  sequence, in one write, Alt+that F-key (rxvt, PuTTY)
 //   digit | 0x80   Alt+digit from xterm and mlterm without meta-sends-escape: as UTF-8
 //                  (U+00B0..U+00B9) or, outside a UTF-8 locale, the byte itself
 // ESC alone is Esc once no further byte follows within the escape time-out.
@@ -81,6 +82,16 @@ class KeyParser {
     void PutBack(std::uint8_t byte) { lookahead_.push_front(byte); }
 
     ParsedKey AfterEscape(ByteSource& source, std::string& bytes);
+    // rxvt and PuTTY send Alt+F-key as ESC and the F-key's sequence, in one write; a person
+    // cannot type Esc and an F-key within one read. So a second ESC that came with the
+    // first, followed by a whole F-key already there, is Alt+that F-key. Anything else
+    // (an arrow, an Esc typed ahead) is put back and read again, the first ESC an Esc.
+    struct AltFunction {
+        KeyPress key;
+        std::string bytes;  // from the second ESC on
+    };
+    static constexpr std::size_t kMaxAltFunction = 16;
+    std::optional<AltFunction> AltFunctionKey(ByteSource& source);
     ParsedKey ControlSequence(ByteSource& source, std::string& bytes, bool ss3);
     ParsedKey ControlString(ByteSource& source, std::string& bytes);
     ParsedKey Pasted(ByteSource& source, int firstByteTimeoutMs);

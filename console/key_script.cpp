@@ -17,16 +17,6 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"Up", ExtendedKey(scan::kUp)},
-    NamedKey{"Down", ExtendedKey(scan::kDown)},
-    NamedKey{"Left", ExtendedKey(scan::kLeft)},
-    NamedKey{"Right", ExtendedKey(scan::kRight)},
-    NamedKey{"Home", ExtendedKey(scan::kHome)},
-    NamedKey{"End", ExtendedKey(scan::kEnd)},
-    NamedKey{"PgUp", ExtendedKey(scan::kPgUp)},
-    NamedKey{"PgDn", ExtendedKey(scan::kPgDn)},
-    NamedKey{"Ins", ExtendedKey(scan::kIns)},
-    NamedKey{"Del", ExtendedKey(scan::kDel)},
     NamedKey{"Enter", PlainKey(code::kEnter)},
     NamedKey{"Esc", PlainKey(code::kEsc)},
     NamedKey{"BS", PlainKey(code::kBackspace)},
@@ -67,6 +57,9 @@ KeyPress KeyNamed(std::string_view name) {
     const std::string_view original = name;
     for (const auto& named : kNamedKeys) {
         if (named.name == name) return named.key;
+    }
+    for (const auto& grey : kGreyKeys) {
+        if (grey.name == name) return ExtendedKey(grey.plain);
     }
     if (auto key = FunctionKeyNamed(name)) return *key;
     if (name.size() > 1 && name[0] == '#') {

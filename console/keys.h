@@ -104,6 +104,26 @@ inline constexpr std::uint8_t kAltDel = 163;
 inline constexpr std::uint8_t kAltTab = 165;
 }  // namespace scan
 
+// The grey keys, each with its name and its plain, Ctrl and Alt codes; Shift leaves them as
+// they are.
+struct GreyKey {
+    std::string_view name;
+    std::uint8_t plain, ctrl, alt;
+};
+enum class Grey { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel };
+inline constexpr std::array<GreyKey, 10> kGreyKeys{{
+    {"Up", scan::kUp, scan::kCtrlUp, scan::kAltUp},
+    {"Down", scan::kDown, scan::kCtrlDown, scan::kAltDown},
+    {"Left", scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},
+    {"Right", scan::kRight, scan::kCtrlRight, scan::kAltRight},
+    {"Home", scan::kHome, scan::kCtrlHome, scan::kAltHome},
+    {"End", scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
+    {"PgUp", scan::kPgUp, scan::kCtrlPgUp, scan::kAltPgUp},
+    {"PgDn", scan::kPgDn, scan::kCtrlPgDn, scan::kAltPgDn},
+    {"Ins", scan::kIns, scan::kCtrlIns, scan::kAltIns},
+    {"Del", scan::kDel, scan::kCtrlDel, scan::kAltDel},
+}};
+
 // F1..F12 (n = 1..12) with a modifier. F11 and F12 came with the enhanced keyboard and
 // have their own modified codes, in pairs after their plain ones.
 constexpr KeyPress FunctionKey(int n, Modifier modifier = Modifier::kNone) {

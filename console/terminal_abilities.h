@@ -17,4 +17,15 @@ struct TerminalAbilities {
     bool faint = false;  // dim: SGR 2 shows text dimmed
 };
 
+// What is left behind tmux or GNU screen, whatever entry TERM names (a pane's TERM is often
+// left at xterm-256color): tmux 3.3a repeats no character outside ASCII, so box lines
+// went missing, and GNU screen repeats none; erasing characters or in colour is left to
+// cursor moves and spaces as well.
+constexpr TerminalAbilities BehindMultiplexer(TerminalAbilities abilities) {
+    abilities.repeatCharacter = false;
+    abilities.eraseCharacters = false;
+    abilities.backColourErase = false;
+    return abilities;
+}
+
 }  // namespace kestravon::console

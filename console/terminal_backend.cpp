@@ -66,6 +66,9 @@ TerminalBackend::TerminalBackend(TerminalOptions options)
         Fail("kestravon: the terminal \"" + environment_.term +
              "\" cannot place the cursor; a full-screen terminal is needed");
     }
+    if (environment_.multiplexer) {
+        description_.abilities = BehindMultiplexer(description_.abilities);
+    }
     depth_ = ColourDepthOf(environment_, description_.colours);
     parser_ = KeyParser(description_.keys, options.escapeTimeoutMs);
     painter_ = ScreenPainter(depth_, description_, GlyphSetInUse());
@@ -136,12 +139,9 @@ void TerminalBackend::Probe() {
     repliesOutstanding_ = !replies.complete;
     protocol_ = PictureProtocolOf(environment_, replies);
     if (replies.multiplexer && !environment_.multiplexer) {
-        // tmux or GNU screen under another TERM (at the far end of SSH): drawn only as their
-        // own entries offer, without repeating, erasing characters or erasing in colour
-        // (tmux 3.3a repeats no character outside ASCII, so box lines went missing).
-        description_.abilities.repeatCharacter = false;
-        description_.abilities.eraseCharacters = false;
-        description_.abilities.backColourErase = false;
+        // tmux or GNU screen under another TERM at the far end of SSH, known only from
+        // their answers.
+        description_.abilities = BehindMultiplexer(description_.abilities);
         painter_ = ScreenPainter(depth_, description_, GlyphSetInUse());
     }
     // Alt+digit for the terminals that keep F-keys for themselves: xterm and mlterm send it
@@ -285,6 +285,14 @@ void TerminalBackend::ShowPicture(const CgaImage& image) {
 
 std::optional<KeyPress> TerminalBackend::NextKey(bool wait) {
     for (;;) {
+        const auto input = NextInput(wait);
+        if (!input) return std::nullopt;
+        if (input->parsed.kind == ParsedKey::Kind::kKey) return input->parsed.key;
+    }
+}
+
+std::optional<SeenInput> TerminalBackend::NextInput(bool wait) {
+    for (;;) {
         HandleSignals();
         if (io_.Closed()) TerminalGone();
         if (tooSmall_) {
@@ -294,9 +302,12 @@ std::optional<KeyPress> TerminalBackend::NextKey(bool wait) {
             io_.Wait(-1, WakeFd());
             continue;
         }
-        const ParsedKey parsed = parser_.Next(io_, 0);
-        if (parsed.kind == ParsedKey::Kind::kKey) return parsed.key;
-        if (parsed.kind == ParsedKey::Kind::kNotAKey) continue;
+        const bool pasted = parser_.InPaste();
+        const long long start = MonotonicMs();
+        ParsedKey parsed = parser_.Next(io_, 0);
+        if (parsed.kind != ParsedKey::Kind::kNone) {
+            return SeenInput{std::move(parsed), pasted, static_cast<int>(MonotonicMs() - start)};
+        }
         if (io_.Closed()) TerminalGone();
         if (!wait) return std::nullopt;
         io_.Wait(-1, WakeFd());

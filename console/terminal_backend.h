@@ -33,6 +33,13 @@ struct TerminalOptions {
     int probeTimeoutMs = 200;
 };
 
+// One thing the keyboard sent, as the key tester shows it.
+struct SeenInput {
+    ParsedKey parsed;
+    bool pasted = false;     // it came inside a bracketed paste
+    int decidedAfterMs = 0;  // from its first byte to its meaning: the Esc time-out, ...
+};
+
 class TerminalBackend : public Backend {
   public:
     // Sets the terminal up. When input or output is not a terminal, TERM is not set, or
@@ -48,6 +55,9 @@ class TerminalBackend : public Backend {
     bool MonochromeDisplay() const override;
     void Present(const ScreenModel& screen, const CursorState& cursor) override;
     std::optional<KeyPress> NextKey(bool wait) override;
+    // The next input: a key, or bytes that make none (a reply, an unknown sequence, the
+    // marks of a paste). Waits for it when wait is set.
+    std::optional<SeenInput> NextInput(bool wait);
     long long ClockMs() override { return MonotonicMs(); }
     void SleepMs(int milliseconds) override;
     void Beep() override;
@@ -65,6 +75,8 @@ class TerminalBackend : public Backend {
     GlyphSet GlyphSetInUse() const;
     // The terminal is smaller than 80 x 25: a notice stands instead of the screen.
     bool ShowingSizeNotice() const { return tooSmall_; }
+    WindowSize Size() const { return size_; }
+    const TerminalEnvironment& Environment() const { return environment_; }
 
     // Puts the terminal back as it was found; does nothing the second time. The destructor
     // and EndProgram call it; a main() that catches an error may call it before printing

@@ -148,6 +148,17 @@ TEST(Options, HelpAndVersion) {
     EXPECT_FALSE(ParseOptions({"help"}).showHelp);
 }
 
+TEST(Options, KeysAloneOrWithTheFileOfItsRecord) {
+    EXPECT_TRUE(ParseOptions({"--keys"}).showKeys);
+    EXPECT_EQ(ParseOptions({"--keys"}).keysRecord, "");
+    const Options recorded = ParseOptions({"--keys=keys.txt"});
+    EXPECT_TRUE(recorded.showKeys);
+    EXPECT_EQ(recorded.keysRecord, "keys.txt");
+    EXPECT_FALSE(recorded.error);
+    EXPECT_TRUE(ParseOptions({"--keys="}).error);
+    EXPECT_FALSE(ParseOptions({"keys"}).showKeys);
+}
+
 TEST(Options, TheCatalogDirectoryMustBeADirectory) {
     testing::TempDir dir;
     const std::string file = (dir.Path() / "ts.mnu").string();

@@ -190,6 +190,21 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"Esc alone", "\x1b", {Key(code::kEsc)}},
         ByteCase{"two Escs typed ahead", "\x1b\x1b", {Key(code::kEsc), Key(code::kEsc)}},
         ByteCase{"Esc typed ahead of an arrow", "\x1b\x1b[A", {Key(code::kEsc), Ext(scan::kUp)}},
+        ByteCase{"Esc typed ahead of Home", "\x1b\x1b[1~", {Key(code::kEsc), Ext(scan::kHome)}},
+        ByteCase{"Esc typed ahead of Alt+a",
+                 "\x1b\x1b"
+                 "a",
+                 {Key(code::kEsc), Alt('a')}},
+        // rxvt and PuTTY: ESC in front of the F-key's own sequence, in one write.
+        ByteCase{"rxvt/PuTTY Alt+F1", "\x1b\x1b[11~", {AltF(1)}},
+        ByteCase{"rxvt/PuTTY Alt+F5", "\x1b\x1b[15~", {AltF(5)}},
+        ByteCase{"rxvt/PuTTY Alt+F10", "\x1b\x1b[21~", {AltF(10)}},
+        ByteCase{"rxvt/PuTTY Alt+F12", "\x1b\x1b[24~", {AltF(12)}},
+        ByteCase{"rxvt Alt+Shift+F3 (Alt wins)", "\x1b\x1b[25~", {AltF(3)}},
+        ByteCase{"rxvt Alt+Ctrl+F2 (Alt wins)", "\x1b\x1b[12^", {AltF(2)}},
+        ByteCase{"Alt+F1 as ESC and SS3 P", "\x1b\x1bOP", {AltF(1)}},
+        ByteCase{"Alt+F1 then a key", "\x1b\x1b[11~x", {AltF(1), Key('x')}},
+        ByteCase{"ESC ESC and an unknown sequence", "\x1b\x1b[99~x", {Key(code::kEsc), Key('x')}},
         ByteCase{"Alt+a",
                  "\x1b"
                  "a",
@@ -317,6 +332,21 @@ TEST(KeyParserTiming, EscAloneActsAfterTheTimeOutAndNoLater) {
     EXPECT_EQ(esc.key, Key(code::kEsc));
     EXPECT_EQ(source.NowMs(), kEscapeTimeoutMs);
     EXPECT_EQ(parser.Next(source, -1).key, Key('x'));
+}
+
+// Esc typed, then an F-key: two reads, however soon, are two keys; only what came in the
+// one read with the first ESC makes Alt+F-key.
+TEST(KeyParserTiming, AnEscTypedBeforeAnFKeyStaysAnEsc) {
+    for (const int gapMs : {1, 10, 100}) {
+        KeyParser parser;
+        ScriptedBytes source({{0, "\x1b"}, {gapMs, "\x1b[11~"}});
+        EXPECT_EQ(KeysOf(parser, source), (std::vector<KeyPress>{Key(code::kEsc), F(1)}))
+            << gapMs << " ms apart";
+    }
+    KeyParser parser;
+    ScriptedBytes split({{0, "\x1b\x1b"}, {1, "[11~"}});
+    EXPECT_EQ(KeysOf(parser, split), (std::vector<KeyPress>{Key(code::kEsc), F(1)}))
+        << "the F-key's sequence in a later read";
 }
 
 // Bytes in bursts, and the keys they give.

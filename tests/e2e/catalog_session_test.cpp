@@ -238,6 +238,29 @@ TEST(CatalogSession, TmuxPastesBracketedWithPAndNotWithout) {
     EXPECT_TRUE(tmux.WaitFor("Type your entries into the underlined fields")) << tmux.Screen();
 }
 
+// A pane whose TERM was left at xterm-256color (tmux's default-terminal set so): the
+// entry offers REP, which tmux 3.3a ignores after a character outside ASCII. The box
+// lines and the shadow of the welcome page come out whole all the same.
+TEST(CatalogSession, InTmuxWithAnXtermTermTheBoxLinesAreWhole) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession tmux;
+    const std::filesystem::path binary = KESTRAVON_BINARY_DIR;
+    kestravon::testing::StartAtTheMenuBar(
+        tmux, "cd " + (binary / "catalog").string() +
+                  " && TERM=xterm-256color LANG=C.UTF-8 LC_ALL= LC_CTYPE= ../kestravon");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tmux.WaitFor("Welcome to the KESTRAVON Catalog")) << tmux.Screen();
+    std::string line;
+    for (int i = 0; i < 19; ++i) line += "\xe2\x94\x80";  // ─
+    const std::string screen = tmux.Screen();
+    EXPECT_NE(screen.find("\xe2\x94\x8c" + line + " Welcome to the KESTRAVON Catalog " + line),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("\xe2\x94\x82\xe2\x96\x92\xe2\x96\x92"), std::string::npos)  // │▒▒
+        << screen;
+    EXPECT_NE(screen.find("\xe2\x94\x82 Over 170 families"), std::string::npos) << screen;
+}
+
 TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession tmux;
