@@ -81,20 +81,27 @@ GlyphSet TerminalBackend::GlyphSetInUse() const {
 
 TerminalBackend::~TerminalBackend() { Restore(); }
 
+std::vector<TerminalBackend::TerminalMode> TerminalBackend::Modes() const {
+    // The alternate screen first: the others are set on it, and it is left last.
+    return {{description_.enterAlternateScreen, description_.leaveAlternateScreen},
+            {description_.hideCursor, description_.showCursor},
+            {kNoAutoWrap, kAutoWrap},
+            {description_.pasteOn, description_.pasteOff},
+            {metaOn_, metaOff_}};
+}
+
 std::string TerminalBackend::RestoreString() const {
+    const auto modes = Modes();
     // CAN first: it breaks off whatever sequence a signal interrupted (a sixel image too).
     std::string out = "\x18\x1b[0m";
     if (protocol_ == PictureProtocol::kKitty) out += kKittyDeleteImages;
-    out += description_.showCursor;
-    out += kAutoWrap;
-    out += description_.pasteOff;
-    out += metaOff_;
+    for (std::size_t m = 1; m < modes.size(); ++m) out += modes[m].off;
     // Cleared in the terminal's own colours, the attributes reset above: where the main
     // screen does not come back (no alternate screen, as on the Linux console, or one
     // switched off, as GNU screen has it by default) the shell gets a clean screen, not the
     // program's last one; elsewhere the clear falls on the alternate screen as it goes.
     out += "\x1b[H\x1b[2J";
-    out += description_.leaveAlternateScreen;
+    out += modes.front().off;
     return out;
 }
 
@@ -121,8 +128,9 @@ void TerminalBackend::SetUp() {
 }
 
 std::string TerminalBackend::ModesString() const {
-    return description_.enterAlternateScreen + description_.hideCursor + kNoAutoWrap +
-           description_.pasteOn + metaOn_;
+    std::string out;
+    for (const auto& mode : Modes()) out += mode.on;
+    return out;
 }
 
 void TerminalBackend::Probe() {

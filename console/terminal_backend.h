@@ -90,6 +90,13 @@ class TerminalBackend : public Backend {
     // Writes the query and reads the answers until the device attributes close them or
     // the probe's time runs out.
     ProbeReplies Ask(std::string_view query);
+    // A terminal mode the program sets while it runs: what sets it, and what gives the
+    // terminal's own back.
+    struct TerminalMode {
+        std::string on;
+        std::string off;
+    };
+    std::vector<TerminalMode> Modes() const;
     std::string RestoreString() const;
     std::string ModesString() const;
     void HandleSignals();
