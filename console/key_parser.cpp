@@ -45,6 +45,9 @@ KeyPress EditingKey(Grey key, Modifier modifier) {
 }
 
 // A character with modifiers, as the CSI u and CSI 27;m;c~ forms report it.
+// CSI u: https://sw.kovidgoyal.net/kitty/keyboard-protocol/ (its legacy-compatible form);
+// CSI 27;m;c~: xterm's modifyOtherKeys,
+// https://invisible-island.net/xterm/manpage/xterm.html#VT100-Widget-Resources:modifyOtherKeys
 std::optional<KeyPress> ModifiedCharacter(char32_t ch, Modifier modifier) {
     switch (ch) {
         case kCarriageReturn:
@@ -75,6 +78,8 @@ std::optional<KeyPress> ModifiedCharacter(char32_t ch, Modifier modifier) {
     return std::nullopt;
 }
 
+// CSI n ~ and its modified CSI n;m ~: the VT220 editing and function keys as xterm sends
+// them, https://invisible-island.net/xterm/ctlseqs/ctlseqs.html#h2-PC-Style-Function-Keys
 std::optional<KeyPress> TildeKey(int number, Modifier modifier) {
     switch (number) {
         case 1:
@@ -123,6 +128,8 @@ std::optional<KeyPress> TildeKey(int number, Modifier modifier) {
     }
 }
 
+// CSI A .. CSI H, CSI P .. CSI S and their CSI 1;m forms: the cursor keys, Home, End and
+// F1..F4, https://invisible-island.net/xterm/ctlseqs/ctlseqs.html#h3-PC-Style-Function-Keys
 std::optional<KeyPress> LetterKey(char final, Modifier modifier) {
     switch (final) {
         case 'A':
@@ -150,7 +157,8 @@ std::optional<KeyPress> LetterKey(char final, Modifier modifier) {
     }
 }
 
-// The keypad in application mode: SS3 followed by a letter.
+// The keypad in application mode: SS3 followed by a letter (DECKPAM, ECMA-48 8.3.143 for
+// SS3), https://invisible-island.net/xterm/ctlseqs/ctlseqs.html#h3-VT220-Style-Function-Keys
 std::optional<KeyPress> KeypadKey(char final) {
     if (final == 'M') return PlainKey(code::kEnter);
     if (final >= 'p' && final <= 'y') return PlainKey(static_cast<std::uint8_t>('0' + final - 'p'));
@@ -333,6 +341,8 @@ ParsedKey KeyParser::Next(ByteSource& source, int firstByteTimeoutMs) {
     return Utf8Text(source, bytes, *first, Utf8Use::kTyped);
 }
 
+// Pre: ESC has just been read. Alone it is Esc; a key behind it in the same read is that
+// key with Alt (xterm's metaSendsEscape, rxvt and PuTTY), or the start of a sequence.
 ParsedKey KeyParser::AfterEscape(ByteSource& source, std::string& bytes) {
     auto second = Take(source, 0);
     const bool sameRead = second.has_value();
@@ -394,6 +404,9 @@ std::optional<KeyParser::AltFunction> KeyParser::AltFunctionKey(ByteSource& sour
     return std::nullopt;
 }
 
+// Pre: ESC [ (CSI) or ESC O (SS3) has just been read. A control sequence as ECMA-48 5.4
+// shapes it: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte
+// 0x40-0x7E (https://ecma-international.org/publications-and-standards/standards/ecma-48/).
 ParsedKey KeyParser::ControlSequence(ByteSource& source, std::string& bytes, bool ss3) {
     std::string parameters;
     auto byte = Take(source, escapeTimeoutMs_);
@@ -453,6 +466,9 @@ ParsedKey KeyParser::ControlSequence(ByteSource& source, std::string& bytes, boo
     return NotAKey(bytes);
 }
 
+// Pre: ESC P, ESC ], ESC _ or ESC ^ has just been read. A control string (ECMA-48 5.6,
+// 8.3.27 DCS, 8.3.89 OSC, 8.3.2 APC, 8.3.94 PM), ended by ST (ESC \) or, as xterm
+// allows, BEL.
 ParsedKey KeyParser::ControlString(ByteSource& source, std::string& bytes) {
     // DCS, OSC and APC strings only come as replies to queries; they end in ST or BEL.
     // One longer than the bound is read to its end all the same, its excess dropped.
@@ -473,6 +489,8 @@ ParsedKey KeyParser::ControlString(ByteSource& source, std::string& bytes) {
     }
 }
 
+// Pre: CSI 200 ~ has just been read. Bracketed paste, up to CSI 201 ~:
+// https://invisible-island.net/xterm/ctlseqs/ctlseqs.html#h2-Bracketed-Paste-Mode
 ParsedKey KeyParser::Pasted(ByteSource& source, int firstByteTimeoutMs) {
     // Pasted text is typed text: its characters and line ends are keys, but nothing in it
     // acts as a command it does not spell out (Esc, Backspace, a control or function key).

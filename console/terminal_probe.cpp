@@ -54,6 +54,14 @@ bool ShouldProbe(const TerminalEnvironment& environment) {
            environment.term != "dumb";
 }
 
+// The replies to the probe, each as its document gives it:
+//   CSI 6 ; h ; w t       the cell size (XTWINOPS 16),
+//   https://invisible-island.net/xterm/ctlseqs/ctlseqs.html#h2-Functions-using-CSI-_-ordered-by-the-final-character_s_
+//   CSI ? 1036 ; m $ y    DECRPM, the answer to DECRQM (VT510): m 1 set, 2 reset, 0 unknown
+//   CSI > p ; v ; c c     secondary device attributes (tmux answers 84, GNU screen 83)
+//   CSI ? 6x ; ... c      primary device attributes, 4 among them for sixel
+//   APC G ... ; OK ST     the kitty graphics query's answer,
+//                         https://sw.kovidgoyal.net/kitty/graphics-protocol/#querying-support-and-available-transmission-mediums
 ProbeReplies ParseProbeReplies(std::string_view bytes) {
     ProbeReplies replies;
     std::size_t at = 0;
