@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "query/mechanical_options.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::query {
 namespace {
@@ -73,11 +74,7 @@ TEST(QueryCommandLine, SelectTakesCharacteristicsRangesAndSort) {
 }
 
 TEST(QueryCommandLine, WrongCommandLinesAreRefusedWithAReason) {
-    struct Case {
-        std::vector<std::string_view> arguments;
-        std::string_view reason;
-    };
-    const Case cases[] = {
+    const testing::Case<std::vector<std::string_view>, std::string_view> cases[] = {
         {{}, "no command given"},
         {{"frobnicate"}, "unknown command frobnicate"},
         {{"part"}, "part takes one text to look up"},
@@ -126,9 +123,9 @@ TEST(QueryCommandLine, WrongCommandLinesAreRefusedWithAReason) {
         {{"help", "a", "b"}, "help takes one command"},
     };
     for (const auto& c : cases) {
-        const auto line = Parse(c.arguments);
+        const auto line = Parse(c.input);
         EXPECT_FALSE(line.request);
-        EXPECT_EQ(line.error, c.reason) << (c.arguments.empty() ? "" : c.arguments.front());
+        EXPECT_EQ(line.error, c.expected) << (c.input.empty() ? "" : c.input.front());
     }
 }
 

@@ -22,6 +22,7 @@
 #include "selection/series_files.h"
 #include "tests/query/query_fixture.h"
 #include "tests/query/rfc4180_reader.h"
+#include "tests/support/table_case.h"
 
 namespace kestravon::query {
 namespace {
@@ -259,19 +260,15 @@ TEST_F(SelectCommand, WhenNothingLiesWithinTheSearchWidensAndSaysSo) {
 }
 
 TEST_F(SelectCommand, ValuesOutsideTheSeriesOrNotNumbersAreRefused) {
-    struct Case {
-        std::string_view option;
-        std::string error;
-    };
-    const Case cases[] = {
+    const testing::Case<std::string_view, std::string> cases[] = {
         {"--resistance=3M", "--resistance=3M is outside the series' 10..2M"},
         {"--tolerance=..2%", "--tolerance=2% is outside the series' 5..20 %"},
         {"--tempco=100..2Q", "--tempco=2Q: "},
     };
     for (const auto& c : cases) {
-        const auto result = Select({"--code=CCLSSLBT", c.option});
-        EXPECT_EQ(result.status, kExitUsage) << c.option;
-        EXPECT_TRUE(result.error.starts_with("kestravon-query: " + c.error)) << result.error;
+        const auto result = Select({"--code=CCLSSLBT", c.input});
+        EXPECT_EQ(result.status, kExitUsage) << c.input;
+        EXPECT_TRUE(result.error.starts_with("kestravon-query: " + c.expected)) << result.error;
     }
     // A minimum above the maximum is a slip that a script should hear of: refused, with
     // the range the other way round, and nothing written.
@@ -413,11 +410,7 @@ TEST_F(SelectCommand, SortsByOneOrTwoNumericColumns) {
 
 TEST_F(SelectCommand, ASortByAnythingButAnotherNumericColumnIsRefused) {
     const std::string columns = " (1 Power, 2 Turns, 3 Temp Coef, 4 Resistance, 5 Tolerance)";
-    struct Case {
-        std::string_view option;
-        std::string error;
-    };
-    const Case cases[] = {
+    const testing::Case<std::string_view, std::string> cases[] = {
         {"--sort=Colour", "--sort=Colour does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=6", "--sort=6 does not name one numeric column of CCLSSLBT" + columns},
         {"--sort=Pin", "--sort=Pin does not name one numeric column of CCLSSLBT" + columns},
@@ -430,10 +423,10 @@ TEST_F(SelectCommand, ASortByAnythingButAnotherNumericColumnIsRefused) {
         {"--sort=res,4", "--sort=res,4: the second parameter is another column, or NONE"},
     };
     for (const auto& c : cases) {
-        const auto result = Select({"--code=CCLSSLBT", c.option});
-        EXPECT_EQ(result.status, kExitUsage) << c.option;
-        EXPECT_EQ(result.error, "kestravon-query: " + c.error);
-        EXPECT_TRUE(result.table.rows.empty()) << c.option;
+        const auto result = Select({"--code=CCLSSLBT", c.input});
+        EXPECT_EQ(result.status, kExitUsage) << c.input;
+        EXPECT_EQ(result.error, "kestravon-query: " + c.expected);
+        EXPECT_TRUE(result.table.rows.empty()) << c.input;
     }
 }
 
