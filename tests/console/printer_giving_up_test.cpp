@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "console/monotonic_clock.h"
@@ -14,6 +15,7 @@
 #include "tests/support/print_helpers.h"
 #include "tests/support/process_table.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace kestravon::console {
 namespace {
@@ -38,7 +40,7 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
         EXPECT_GT(wait.asks, 0);
         // The command was reaped by the printer; its child, killed, is init's to reap.
         EXPECT_FALSE(daemons::ReadProcStat(started[0])) << ignoresTerm;
-        EXPECT_TRUE(testing::EndsWithin(started[1], 2000)) << ignoresTerm;
+        EXPECT_TRUE(testing::Ends(started[1])) << ignoresTerm;
         EXPECT_TRUE(testing::RunningInGroup(started[0]).empty()) << ignoresTerm;
         // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
         if (ignoresTerm) {
@@ -80,13 +82,18 @@ TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGets
         ::close(reader);
     }
     {
-        // A reader that comes a little later gets the whole job.
+        // A reader that comes a little later, once the printer has found none and waits,
+        // gets the whole job.
+        std::atomic<bool> waiting{false};
         std::string received;
         std::thread reader([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            testing::WaitUntil([&] { return waiting.load(); });
             received = ReadFileText(fifo);
         });
-        GiveUpWhen wait([] { return false; });
+        GiveUpWhen wait([&] {
+            waiting = true;
+            return false;
+        });
         EXPECT_TRUE(printer.Print(kJob, wait));
         reader.join();
         EXPECT_EQ(received, kJob);

@@ -9,10 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 #include "console/printer.h"
 #include "tests/daemons/loopback.h"
@@ -166,7 +164,7 @@ void PrivateSshd::StartListener() {
         std::map<std::string, std::string>{{"KESTRAVON_SSHD_DIR", Dir().string()}},
         Dir() / "sshd.out");
     listener_->WaitUntilReady([&] { return AcceptsConnections(port_); }, "sshd", "does not listen",
-                              10, 10, [&] { return Log(); });
+                              [&] { return Log(); });
 }
 
 std::vector<std::string> PrivateSshd::ClientOptions() const {
@@ -179,7 +177,7 @@ std::vector<std::string> PrivateSshd::ClientOptions() const {
             "-o", "IdentitiesOnly=yes",
             "-o", "IdentityAgent=none",
             "-o", "IdentityFile=" + (Dir() / "visitor_key").string(),
-            "-o", "ConnectTimeout=10",
+            "-o", "ConnectTimeout=" + std::to_string(testing::kPatienceMs / 1000),
             "-o", "LogLevel=ERROR"};
 }
 
@@ -268,13 +266,11 @@ void PrivateSshd::EndConnections() {
         if (started != 0 && StartTimeOf(pid) == started) kill(pid, SIGTERM);
     }
     // While the listener still runs it reaps them; give them the moment they need.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (const auto& [pid, started] : connections_) {
-        while (StartTimeOf(pid) == started && !HasEnded(pid) &&
-               std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    testing::WaitUntil([&] {
+        return std::all_of(connections_.begin(), connections_.end(), [](const auto& connection) {
+            return StartTimeOf(connection.first) != connection.second || HasEnded(connection.first);
+        });
+    });
     connections_.clear();
 }
 

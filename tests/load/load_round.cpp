@@ -335,8 +335,13 @@ RoundResult RunRound(const RoundSettings& settings) {
             }
         }
     }
-    // What is left of the round a moment later: programs, and connections still held.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // What is left of the round once it has had the time to go: programs, and connections
+    // still held.
+    testing::WaitUntil([&] {
+        sshd.ReapFormerConnections();
+        ReapOrphanedPrograms();
+        return finder.Running().empty() && sshd.ConnectionsRunning().empty();
+    });
     const int onLastListener =
         restarted ? settings.sessions - (settings.sessions + 1) / 2 : settings.sessions;
     if (const auto listener = daemons::ReadProcStat(sshd.ListenerPid());
