@@ -205,8 +205,9 @@ void PrivateSshd::CheckTerminalsCanBeHandedOver() {
         grantpt(master) == 0 && unlockpt(master) == 0 && stat(ptsname(master), &slave) == 0;
     close(master);
     if (!known || slave.st_gid == tty->gr_gid) return;
-    std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
-    getgroups(static_cast<int>(groups.size()), groups.data());
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(0, getgroups(0, nullptr))));
+    groups.resize(static_cast<std::size_t>(
+        std::max(0, getgroups(static_cast<int>(groups.size()), groups.data()))));
     if (std::find(groups.begin(), groups.end(), tty->gr_gid) != groups.end()) return;
     throw std::runtime_error("sshd run by " + CurrentUser() +
                              " cannot hand a terminal to a session here: new "

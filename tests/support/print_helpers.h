@@ -93,7 +93,8 @@ inline int PrintAtOnce(
         if (pid == 0) {
             ::close(gate[1]);
             char byte;
-            (void)::read(gate[0], &byte, 1);  // returns when the parent lets everyone go
+            // Returns when the parent lets everyone go.
+            if (::read(gate[0], &byte, 1) < 0) ::_exit(1);
             console::Printer printer(settings);
             ::_exit(printer.Print(text) ? 0 : 1);
         }
