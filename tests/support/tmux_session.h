@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/daemons/proc_status.h"
+#include "tests/daemons/spawned_process.h"
 #include "tests/support/command_run.h"
 #include "tests/support/wait.h"
 
@@ -26,9 +29,13 @@ class TmuxSession {
   public:
     TmuxSession() : socket_("kestravon-e2e-" + std::to_string(::getpid())) {}
     ~TmuxSession() {
-        RunCommand(Tmux() + " kill-server");
         std::error_code ignored;
+        if (server_) {
+            server_->Stop();
+            std::filesystem::remove(socketPath_, ignored);
+        }
         std::filesystem::remove(ExitFile(), ignored);
+        std::filesystem::remove(ServerLog(), ignored);
     }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -41,9 +48,12 @@ class TmuxSession {
     // The pane stays a minute after it ends (until the session is ended), so that its last
     // screen can still be read.
     void Start(const std::string& command) {
+        StartServer();
         std::filesystem::remove(ExitFile());
         RunCommand(Tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "; echo $? > " +
                    ExitFile().string() + "; sleep 60'");
+        socketPath_ =
+            Trimmed(RunCommand(Tmux() + " display-message -p -t main '#{socket_path}'").out);
     }
     void Keys(const std::string& keys) { RunCommand(Tmux() + " send-keys -t main " + keys); }
     std::string Screen() const { return RunCommand(Tmux() + " capture-pane -p -t main").out; }
@@ -106,8 +116,27 @@ class TmuxSession {
     }
 
   private:
+    // The server in the foreground, a child of the test's, rather than a daemon of its own:
+    // ended by its process id, and what the pane's program does is to be seen in /proc even
+    // where only its ancestors may look (Yama's ptrace scope 1).
+    void StartServer() {
+        if (server_) return;
+        server_ = std::make_unique<daemons::SpawnedProcess>(
+            std::vector<std::string>{"tmux", "-D", "-L", socket_, "-f", "/dev/null"},
+            std::map<std::string, std::string>{}, ServerLog());
+        server_->WaitUntilReady([&] { return RunCommand(Tmux() + " list-sessions").status == 0; },
+                                "tmux", "does not answer",
+                                [&] { return ReadFileText(ServerLog()); });
+    }
+    static std::string Trimmed(std::string text) {
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
     std::filesystem::path ExitFile() const {
         return std::filesystem::temp_directory_path() / (socket_ + ".exit");
+    }
+    std::filesystem::path ServerLog() const {
+        return std::filesystem::temp_directory_path() / (socket_ + ".log");
     }
     // The screen, and whether the command has ended.
     std::string Seen() const {
@@ -133,6 +162,8 @@ class TmuxSession {
     }
 
     std::string socket_;
+    std::unique_ptr<daemons::SpawnedProcess> server_;
+    std::filesystem::path socketPath_;
 };
 
 // Row `row` (from 1) of a captured screen.
