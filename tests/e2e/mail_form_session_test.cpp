@@ -62,6 +62,8 @@ testing::Waited OpenTheForm(VtermPty& terminal) {
     };
     for (const auto& [text, key] : steps) {
         if (testing::Waited shown = WaitShowing(terminal, text); !shown) return shown;
+        // Once it waits for the key: the terms throw away what was typed ahead of them.
+        if (testing::Waited ready = terminal.WaitUntilIdle(); !ready) return ready;
         key();
     }
     return WaitShowing(terminal, "Mail/Fax Information Form");

@@ -67,6 +67,7 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
         terminal.Character(' ');
         ASSERT_TRUE(terminal.WaitFor(
             [&] { return terminal.RowText(24).find("Press [F7]") != std::string::npos; }));
+        ASSERT_TRUE(terminal.WaitUntilIdle());  // the terms throw away what was typed ahead
         terminal.FunctionKey(7);
         ASSERT_TRUE(terminal.WaitFor(
             [&] { return terminal.RowText(1).find("Spring 1990") != std::string::npos; }));

@@ -39,6 +39,7 @@ bool Showing(const VtermPty& terminal, const std::string& text) {
 // submenu.
 void OpenMailFaxMenu(VtermPty& terminal) {
     ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }));
+    ASSERT_TRUE(terminal.WaitUntilIdle());  // the terms throw away what was typed ahead
     terminal.FunctionKey(7);
     ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Spring 1990"); }));
     terminal.Character('m');
@@ -80,6 +81,7 @@ TEST(ProgramTerminal, RefusedTermsEndWithTheTerminalAsFound) {
     auto terminal = StartProgram(kBinary / "catalog");
     PassPictureAndNotice(*terminal);
     ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Press [F7]"); }));
+    ASSERT_TRUE(terminal->WaitUntilIdle());  // the terms throw away what was typed ahead
     terminal->Character('n');
     ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Program Terminated"); }));
     const auto status = terminal->WaitForExit();
@@ -144,6 +146,7 @@ TEST(ProgramTerminal, AltSevenAcceptsTheTermsInsideTmuxInsideXterm) {
     auto terminal = StartProgram(kBinary / "catalog", "tmux-256color");
     PassPictureAndNotice(*terminal);
     ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Press [F7]"); }));
+    ASSERT_TRUE(terminal->WaitUntilIdle());  // the terms throw away what was typed ahead
     terminal->Character('7', VTERM_MOD_ALT);
     EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Spring 1990"); }));
     EXPECT_NE(terminal->Written().find("\xe2\x94"), std::string::npos);

@@ -124,6 +124,7 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
     ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }));
     terminal.Character(' ');
     ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }));
+    ASSERT_TRUE(terminal.WaitUntilIdle());  // the terms throw away what was typed ahead
     terminal.FunctionKey(7);
 
     const std::string toMenu = mono ? "<Space><F7>" : "x<Space><F7>";

@@ -115,6 +115,9 @@ void VisitorSession::Tick(Clock::time_point now) {
         return;
     }
     if (state_ != State::kThinking || now < nextKeyAt_) return;
+    // As a user's, a key once the far end waits for it (when the program is known): one
+    // typed sooner may be thrown away, as the terms throw away what was typed ahead.
+    if (program_ && !daemons::SleepsInEndlessPoll(*program_)) return;
     const TourStep& step = tour_[step_];
     if (step.sampleHere) SampleFarEnd();
     writtenAtSend_ = terminal_->Written().size();

@@ -75,6 +75,9 @@ class RemoteCatalog : public testing::CatalogTerminal {
 
     static constexpr const char* kTagVariable = "LC_KESTRAVON_TEST";
 
+  protected:
+    std::optional<pid_t> ProgramPid() override { return Program(); }
+
   private:
     RemoteCatalog(std::string tag, const daemons::PrivateSshd& sshd, const std::string& term,
                   std::map<std::string, std::string> sent, const std::vector<std::string>& options,

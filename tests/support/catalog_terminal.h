@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class CatalogTerminal {
     CatalogTerminal(const std::vector<std::string>& argv,
                     const std::map<std::string, std::string>& env, int columns = 80, int rows = 25)
         : rows_(rows), terminal_(argv, env, columns, rows) {}
+    virtual ~CatalogTerminal() = default;
+    CatalogTerminal(const CatalogTerminal&) = delete;
+    CatalogTerminal& operator=(const CatalogTerminal&) = delete;
 
     e2e::VtermPty& Terminal() { return terminal_; }
     const e2e::VtermPty& Terminal() const { return terminal_; }
@@ -40,16 +44,28 @@ class CatalogTerminal {
         for (char ch : text) terminal_.Character(static_cast<unsigned char>(ch));
     }
 
-    // The picture, the notice and the terms, to the menu bar.
+    // Waits until the program waits for a key. A key typed sooner may be thrown away: the
+    // terms, for one, throw away what was typed ahead of them.
+    Waited ReadyForKey() {
+        const std::optional<pid_t> program = ProgramPid();
+        if (!program) return Waited{false, 0, "the program was not found\n"};
+        return terminal_.WaitUntilIdle(*program);
+    }
+
+    // The picture, the notice and the terms, to the menu bar, each key once the program
+    // waits for it.
     Waited ToTheMenuBar() {
         if (Waited picture = terminal_.WaitFor([&] { return PictureShown(terminal_); }); !picture) {
             picture.seen = "no picture:\n" + picture.seen;
             return picture;
         }
+        if (Waited ready = ReadyForKey(); !ready) return ready;
         terminal_.Character('x');
         if (Waited notice = WaitShowing("NOTICE"); !notice) return notice;
+        if (Waited ready = ReadyForKey(); !ready) return ready;
         terminal_.Character(' ');
         if (Waited terms = WaitShowing("Press [F7]"); !terms) return terms;
+        if (Waited ready = ReadyForKey(); !ready) return ready;
         terminal_.FunctionKey(7);
         return WaitShowing("Spring 1990");
     }
@@ -92,6 +108,11 @@ class CatalogTerminal {
                    !Showing("Please wait") && Showing("Mail/Fax Information Form");
         });
     }
+
+  protected:
+    // The program the keys are for: the one the terminal started, unless it runs further
+    // away (at the far end of ssh).
+    virtual std::optional<pid_t> ProgramPid() { return terminal_.Pid(); }
 
   private:
     int rows_;

@@ -191,6 +191,7 @@ inline void StartAtTheMenuBar(TmuxSession& tmux, const std::string& command) {
         << tmux.Screen();
     tmux.Keys("Space");
     ASSERT_TRUE(tmux.WaitFor("Press [F7] if you accept these terms"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());  // the terms throw away what was typed ahead
     tmux.Keys("F7");
     ASSERT_TRUE(tmux.WaitFor("Spring 1990"));
     ASSERT_TRUE(tmux.WaitUntilIdle());
