@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,7 +28,11 @@ namespace kestravon::testing {
 
 class TmuxSession {
   public:
-    TmuxSession() : socket_("kestravon-e2e-" + std::to_string(::getpid())) {}
+    // A socket of its own: a process id alone comes back, and with it a server that a test
+    // killed on its way left running.
+    TmuxSession()
+        : socket_("kestravon-e2e-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(std::random_device()())) {}
     ~TmuxSession() {
         std::error_code ignored;
         if (server_) {
