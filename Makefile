@@ -8,7 +8,8 @@
 # part of make test) and installs those terminals for itself.
 # `make lint` checks the layout and the names of every C++ file, and the functions its
 # comments name; `make format` and `make fix-names` mend what they can.
-# `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
+# `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual;
+# `make package-test` runs the tests in the tree that `make package` packages.
 
 # ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
 # terminal tests; screen: GNU screen, which a terminal test runs inside tmux.
@@ -42,9 +43,20 @@ DESTDIR ?=
 # The configuration the names are checked in: every target, the benchmarks and the terminal
 # runs included.
 LINT_BUILD ?= build-lint
+# The package is built as Debian builds its packages: a Release build with the flags of
+# dpkg-buildflags, hardening on (fortified functions, stack protector, read-only
+# relocations bound at start-up, position-independent programs), in a tree of its own.
+PACKAGE_BUILD ?= build-package
+debian_flags = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+PACKAGE_CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_C_FLAGS=$(call debian_flags,CPPFLAGS) $(call debian_flags,CFLAGS)" \
+    "-DCMAKE_CXX_FLAGS=$(call debian_flags,CPPFLAGS) $(call debian_flags,CXXFLAGS)" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$(call debian_flags,LDFLAGS)" \
+    "-DCMAKE_SHARED_LINKER_FLAGS=$(call debian_flags,LDFLAGS)"
 
 .PHONY: all run test bench build deps clean fuzz fuzz-deps terminals terminals-deps install \
-        install-built uninstall package loadtest loadtest-readme lint lint-build format fix-names
+        install-built uninstall package package-test loadtest loadtest-readme lint lint-build \
+        format fix-names
 
 all: build
 
@@ -158,8 +170,11 @@ install-built:
 uninstall:
 	@sh packaging/uninstall.sh "$(INSTALL_RECORD)" "$(DESTDIR)" "$(PREFIX)"
 
+package package-test: BUILD = $(PACKAGE_BUILD)
+package package-test: override CMAKE_FLAGS += $(PACKAGE_CMAKE_FLAGS)
 package: build
 	cd $(BUILD) && cpack -G DEB
+package-test: test
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(TERMINALS_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(TERMINALS_BUILD) $(PACKAGE_BUILD)

@@ -79,8 +79,9 @@ class AppendHandover final : public PrintHandover {
         const auto written = static_cast<off_t>(job_.size() - rest_.size());
         struct stat info {};
         if (::fstat(fd_, &info) == 0 && info.st_size == start_ + written) {
-            // A failed write may have left a piece: the file keeps what it had.
-            (void)::ftruncate(fd_, start_);
+            // A failed write may have left a piece: the file keeps what it had. When even
+            // that fails the piece stays; the print has been reported as failed already.
+            if (::ftruncate(fd_, start_) != 0) return;
         }
     }
 

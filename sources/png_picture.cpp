@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -61,8 +62,14 @@ std::string PngPictureBytes(const console::CgaImage& image) {
     png.height = kCgaHeight;
     png.format = PNG_FORMAT_RGB_COLORMAP;
     png.colormap_entries = 4;
-    std::vector<png_byte> colormap;
-    for (const auto& c : kCgaPalette3) colormap.insert(colormap.end(), {c.r, c.g, c.b});
+    // Filled in place: GCC 12 at -O3 takes a vector grown by three bytes at a time for a
+    // write past its end (a false -Wstringop-overflow).
+    std::array<png_byte, 3 * kCgaPalette3.size()> colormap{};
+    for (std::size_t i = 0; i < kCgaPalette3.size(); ++i) {
+        colormap[3 * i] = kCgaPalette3[i].r;
+        colormap[3 * i + 1] = kCgaPalette3[i].g;
+        colormap[3 * i + 2] = kCgaPalette3[i].b;
+    }
     std::vector<png_byte> indices(static_cast<std::size_t>(kCgaWidth * kCgaHeight));
     for (int y = 0; y < kCgaHeight; ++y) {
         for (int x = 0; x < kCgaWidth; ++x) {

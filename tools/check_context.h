@@ -69,7 +69,9 @@ std::vector<Record> ParseRecords(std::string_view bytes) {
     std::vector<Record> list;
     for (auto raw : WholeRecords(bytes, Record::kSize)) {
         std::array<std::uint8_t, Record::kSize> record{};
-        std::copy(raw.begin(), raw.end(), record.begin());
+        // Never more than the record holds: WholeRecords cuts spans of its size, which the
+        // compiler cannot see (GCC 12 warns of an overflow at -O3).
+        std::copy_n(raw.begin(), std::min(raw.size(), record.size()), record.begin());
         list.push_back(Record::Parse(record));
     }
     return list;

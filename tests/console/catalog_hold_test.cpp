@@ -17,6 +17,7 @@
 #include "console/files.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace kestravon::console {
 namespace {
@@ -223,12 +224,10 @@ pid_t StartHolder(const fs::path& root) {
 // The holders counted until the count is `wanted` (a dead child's locks go as it is reaped).
 int HoldersOnceSettled(const fs::path& dir, int wanted) {
     int holders = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    testing::WaitUntil([&] {
         holders = CountHolders(dir).value_or(-1);
-        if (holders == wanted) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return holders == wanted;
+    });
     return holders;
 }
 

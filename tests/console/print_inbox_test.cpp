@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "console/printer.h"
 #include "tests/support/ordinary_file_access.h"
 #include "tests/support/print_helpers.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace kestravon::console {
 namespace {
@@ -120,10 +119,16 @@ TEST(PrinterInbox, AProgramKilledWhilePrintingLeavesWholePrintoutsAndNoTemporary
             std::string failure;
             for (;;) PrintIntoInbox(dir.Path().string(), job, kChristmasEvening, sequence, failure);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        // Once it has made a printout, so that it is in the middle of the next one.
+        const testing::Waited printing = testing::WaitUntil([&] {
+            const auto names = NamesIn(dir.Path());
+            return std::any_of(names.begin(), names.end(),
+                               [](const std::string& name) { return !name.starts_with("."); });
+        });
         ::kill(child, signal);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ASSERT_TRUE(printing) << "no printout made";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
         const auto names = NamesIn(dir.Path());
         EXPECT_FALSE(names.empty());

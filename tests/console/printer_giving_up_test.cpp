@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "console/monotonic_clock.h"
@@ -16,6 +17,7 @@
 #include "tests/support/print_helpers.h"
 #include "tests/support/process_table.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace kestravon::console {
 namespace {
@@ -40,7 +42,7 @@ TEST(PrinterGivingUp, ACommandThatNeverEndsIsEndedWithAllItStarted) {
         EXPECT_GT(wait.asks, 0);
         // The command was reaped by the printer; its child, killed, is init's to reap.
         EXPECT_FALSE(daemons::ReadProcStat(started[0])) << ignoresTerm;
-        EXPECT_TRUE(testing::EndsWithin(started[1], 2000)) << ignoresTerm;
+        EXPECT_TRUE(testing::Ends(started[1])) << ignoresTerm;
         EXPECT_TRUE(testing::RunningInGroup(started[0]).empty()) << ignoresTerm;
         // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
         if (ignoresTerm) {
@@ -75,12 +77,10 @@ TEST(PrinterGivingUp, ACommandEndsWithAProgramKilledOutright) {
                 ::waitpid(pid, nullptr, 0);
             }
         } const reaped{program};
-        const long long start = MonotonicMs();
-        while (testing::PidsIn(pids).size() < 2 && MonotonicMs() - start < 20000) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(testing::WaitUntil([&] { return testing::PidsIn(pids).size() >= 2; }))
+            << "the command did not start";
         const auto started = testing::PidsIn(pids);
-        ASSERT_EQ(started.size(), 2u) << "the command did not start within 20 s";
+        ASSERT_EQ(started.size(), 2u);
         const auto watchers = [&] {
             std::vector<pid_t> others = daemons::ChildrenOf(program);
             std::erase(others, started[0]);
@@ -91,11 +91,11 @@ TEST(PrinterGivingUp, ACommandEndsWithAProgramKilledOutright) {
         while (!daemons::HasEnded(program)) std::this_thread::yield();
         const long long killedMs = MonotonicMs();
         for (pid_t pid : started) {
-            EXPECT_TRUE(testing::EndsWithin(pid, 5000)) << pid << " runs on after the kill";
+            EXPECT_TRUE(testing::Ends(pid)) << pid << " runs on after the kill";
         }
         const long long endedMs = MonotonicMs() - killedMs;
         EXPECT_TRUE(testing::RunningInGroup(started[0]).empty());
-        EXPECT_TRUE(testing::EndsWithin(watchers.front(), 5000)) << "the watcher stays";
+        EXPECT_TRUE(testing::Ends(watchers.front())) << "the watcher stays";
         // SIGTERM ends it at once; one that ignores it has the grace, then SIGKILL.
         if (ignoresTerm) {
             EXPECT_GE(endedMs, kCommandGraceMs - 50);
@@ -135,13 +135,18 @@ TEST(PrinterGivingUp, AFifoIsNeitherOpenedNorWrittenBlockingAndAReaderInTimeGets
         ::close(reader);
     }
     {
-        // A reader that comes a little later gets the whole job.
+        // A reader that comes a little later, once the printer has found none and waits,
+        // gets the whole job.
+        std::atomic<bool> waiting{false};
         std::string received;
         std::thread reader([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            testing::WaitUntil([&] { return waiting.load(); });
             received = ReadFileText(fifo);
         });
-        GiveUpWhen wait([] { return false; });
+        GiveUpWhen wait([&] {
+            waiting = true;
+            return false;
+        });
         EXPECT_TRUE(printer.Print(kJob, wait));
         reader.join();
         EXPECT_EQ(received, kJob);

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "tests/support/wait.h"
+
 namespace kestravon::daemons {
 
 // A TCP port on 127.0.0.1 that nothing listened on a moment ago.
@@ -38,6 +40,7 @@ class TrapListener {
 
 // Connects to 127.0.0.1:port, sends bytes, and returns what comes back before the other end
 // closes or timeoutMs pass; nothing when the connection is refused.
-std::optional<std::string> Exchange(int port, const std::string& bytes, int timeoutMs);
+std::optional<std::string> Exchange(int port, const std::string& bytes,
+                                    int timeoutMs = testing::kPatienceMs);
 
 }  // namespace kestravon::daemons

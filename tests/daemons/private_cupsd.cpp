@@ -96,7 +96,7 @@ PrivateCupsd::PrivateCupsd() : dir_("kestravon-cups-", "/tmp") {
                    RunToEnd({"lpstat", "-r"}, ClientEnvironment(), &answer, 5000) == 0 &&
                    answer.find("is running") != std::string::npos;
         },
-        "cupsd", "does not answer", 15, 20, [&] { return Log(); });
+        "cupsd", "does not answer", [&] { return Log(); });
 }
 
 PrivateCupsd::~PrivateCupsd() { Stop(); }

@@ -9,11 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "console/find_on_path.h"
 #include "tests/daemons/loopback.h"
@@ -243,7 +241,7 @@ void PrivateSshd::StartListener() {
         std::map<std::string, std::string>{{"KESTRAVON_SSHD_DIR", Dir().string()}},
         Dir() / "sshd.out");
     listener_->WaitUntilReady([&] { return AcceptsConnections(port_); }, "sshd", "does not listen",
-                              10, 10, [&] { return Log(); });
+                              [&] { return Log(); });
 }
 
 std::vector<std::string> PrivateSshd::ClientOptions() const {
@@ -256,7 +254,7 @@ std::vector<std::string> PrivateSshd::ClientOptions() const {
             "-o", "IdentitiesOnly=yes",
             "-o", "IdentityAgent=none",
             "-o", "IdentityFile=" + (Dir() / "visitor_key").string(),
-            "-o", "ConnectTimeout=10",
+            "-o", "ConnectTimeout=" + std::to_string(testing::kPatienceMs / 1000),
             "-o", "LogLevel=ERROR"};
 }
 
@@ -284,8 +282,9 @@ void PrivateSshd::CheckTerminalsCanBeHandedOver() {
         grantpt(master) == 0 && unlockpt(master) == 0 && stat(ptsname(master), &slave) == 0;
     close(master);
     if (!known || slave.st_gid == tty->gr_gid) return;
-    std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
-    getgroups(static_cast<int>(groups.size()), groups.data());
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(0, getgroups(0, nullptr))));
+    groups.resize(static_cast<std::size_t>(
+        std::max(0, getgroups(static_cast<int>(groups.size()), groups.data()))));
     if (std::find(groups.begin(), groups.end(), tty->gr_gid) != groups.end()) return;
     throw std::runtime_error("sshd run by " + CurrentUser() +
                              " cannot hand a terminal to a session here: new "
@@ -345,13 +344,11 @@ void PrivateSshd::EndConnections() {
         if (started != 0 && StartTimeOf(pid) == started) kill(pid, SIGTERM);
     }
     // While the listener still runs it reaps them; give them the moment they need.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (const auto& [pid, started] : connections_) {
-        while (StartTimeOf(pid) == started && !HasEnded(pid) &&
-               std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    testing::WaitUntil([&] {
+        return std::all_of(connections_.begin(), connections_.end(), [](const auto& connection) {
+            return StartTimeOf(connection.first) != connection.second || HasEnded(connection.first);
+        });
+    });
     connections_.clear();
 }
 

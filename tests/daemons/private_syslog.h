@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace kestravon::daemons {
 
@@ -41,7 +42,7 @@ class PrivateSyslog {
     // The first line (from line `from` on) whose text holds `text`, waiting up to
     // timeoutMs for it; nullopt when none came (Transcript then shows what did).
     std::optional<SyslogLine> WaitForLine(std::string_view text, std::size_t from = 0,
-                                          int timeoutMs = 10000);
+                                          int timeoutMs = testing::kPatienceMs);
     // The lines whose text holds `text`, of those received so far.
     std::vector<SyslogLine> Matching(std::string_view text);
     // Every line received, one a line, for a failure message.

@@ -1,5 +1,6 @@
 #include "tests/daemons/proc_status.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -159,15 +160,26 @@ bool HasEnded(const std::optional<ProcStat>& stat) {
 }
 
 std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto end = start + std::chrono::milliseconds(timeoutMs);
-    while (!HasEnded(pid)) {
-        if (std::chrono::steady_clock::now() > end) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
+    const testing::Waited ended =
+        testing::WaitUntil([&] { return HasEnded(pid); }, timeoutMs,
+                           [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    if (!ended) return std::nullopt;
+    return static_cast<long>(ended.tookMs);
+}
+
+bool SleepsInEndlessPoll(pid_t pid) {
+    // The call's number and its arguments, or "running" while it runs.
+    std::istringstream call(testing::ReadFileText(ProcPath(pid, "syscall")));
+    long number = -1;
+    std::string fds;
+    std::string count;
+    std::string timeout;
+    if (!(call >> number >> fds >> count >> timeout)) return false;
+#ifdef SYS_poll
+    // The time-out is an int: -1, seen in the register's lower half.
+    if (number == SYS_poll) return (std::stoull(timeout, nullptr, 16) & 0xFFFFFFFFu) == 0xFFFFFFFFu;
+#endif
+    return number == SYS_ppoll && std::stoull(timeout, nullptr, 16) == 0;  // no timespec
 }
 
 }  // namespace kestravon::daemons

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wait.h"
+
 namespace kestravon::daemons {
 
 struct ProcStat {
@@ -54,6 +56,9 @@ bool HasEnded(pid_t pid);
 // The same for what ReadProcStat gave (nothing: gone).
 bool HasEnded(const std::optional<ProcStat>& stat);
 // Waits until the process has ended; the milliseconds it took, or nothing after timeoutMs.
-std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs);
+std::optional<long> MillisecondsUntilEnded(pid_t pid, int timeoutMs = testing::kPatienceMs);
+// Whether the process's main thread sleeps in poll(2) with no time-out, which is how the
+// terminal back-end waits for a key: it has done all a key asked of it.
+bool SleepsInEndlessPoll(pid_t pid);
 
 }  // namespace kestravon::daemons

@@ -80,19 +80,20 @@ SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv,
     : pid_(Spawn(argv, env, outputFile)), outputFile_(outputFile) {}
 
 void SpawnedProcess::WaitUntilReady(const std::function<bool()>& ready, const std::string& name,
-                                    const std::string& notReady, int seconds, int pollMs,
+                                    const std::string& notReady,
                                     const std::function<std::string()>& log) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!ready()) {
-        if (!Running()) {
-            throw std::runtime_error(
-                name + " ended at its start: " + testing::ReadFileText(outputFile_) + log());
-        }
-        if (std::chrono::steady_clock::now() > end) {
-            throw std::runtime_error(name + " " + notReady + " after " + std::to_string(seconds) +
-                                     " s: " + log());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    bool ended = false;
+    const testing::Waited waited = testing::WaitUntil([&] {
+        ended = !Running();
+        return ended || ready();
+    });
+    if (ended) {
+        throw std::runtime_error(
+            name + " ended at its start: " + testing::ReadFileText(outputFile_) + log());
+    }
+    if (!waited) {
+        throw std::runtime_error(name + " " + notReady + " after " +
+                                 testing::SecondsText(waited.tookMs) + ": " + log());
     }
 }
 
@@ -103,18 +104,16 @@ SpawnedProcess::~SpawnedProcess() {
 bool SpawnedProcess::Running() { return !WaitForExit(0); }
 
 std::optional<int> SpawnedProcess::WaitForExit(int timeoutMs) {
-    if (status_) return status_;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
+    const auto ended = [&] {
+        if (status_) return true;
         int status = 0;
         const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_ || (done < 0 && errno == ECHILD)) {
-            status_ = done == pid_ ? status : -1;
-            return status_;
-        }
-        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        if (done == pid_ || (done < 0 && errno == ECHILD)) status_ = done == pid_ ? status : -1;
+        return status_.has_value();
+    };
+    testing::WaitUntil(ended, timeoutMs,
+                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    return status_;
 }
 
 int SpawnedProcess::Stop(int graceMs) {
@@ -122,7 +121,7 @@ int SpawnedProcess::Stop(int graceMs) {
     kill(pid_, SIGTERM);
     if (const auto status = WaitForExit(graceMs)) return *status;
     kill(pid_, SIGKILL);
-    return WaitForExit(5000).value_or(-1);
+    return WaitForExit().value_or(-1);
 }
 
 int RunToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,

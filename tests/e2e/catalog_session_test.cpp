@@ -7,16 +7,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "console/cp437.h"
 #include "console/headless_backend.h"
 #include "tests/console/painted_terminal.h"
+#include "tests/support/file_text.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ LookupScreens LookUp(TmuxSession& tmux, const std::string& title, const std::str
                      const std::string& keys, const std::string& panelMark) {
     LookupScreens seen;
     tmux.Keys("Enter");
-    EXPECT_TRUE(tmux.WaitFor(title)) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitFor(title));
+    EXPECT_TRUE(tmux.WaitUntilIdle());
     seen.browser = tmux.Screen();
     EXPECT_EQ(Line(seen.browser, 3).substr(0, firstRow.size()), firstRow) << seen.browser;
     EXPECT_NE(
@@ -73,13 +74,14 @@ LookupScreens LookUp(TmuxSession& tmux, const std::string& title, const std::str
         std::string::npos);
     tmux.Keys(keys);
     tmux.Keys("Enter");
-    EXPECT_TRUE(tmux.WaitFor(panelMark)) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitFor(panelMark));
+    EXPECT_TRUE(tmux.WaitUntilIdle());
     seen.panel = tmux.Screen();
     tmux.Keys("x");
-    EXPECT_TRUE(tmux.WaitForGone(panelMark)) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitForGone(panelMark));
     EXPECT_NE(tmux.Screen().find(title), std::string::npos) << tmux.Screen();
     tmux.Keys("Escape");
-    EXPECT_TRUE(tmux.WaitForGone(title)) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitForGone(title));
     return seen;
 }
 
@@ -90,7 +92,7 @@ TEST(CatalogSession, ThroughTheThreeLookUpsToAResultPanelEach) {
     if (::testing::Test::HasFatalFailure()) return;
     tmux.Keys("l");
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Cross Reference Look-up")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Cross Reference Look-up"));
 
     // Part numbers in four columns of the (RC) form; K jumps to the first K part number.
     const auto part =
@@ -133,19 +135,20 @@ TEST(CatalogSession, FromStartUpToQuitWithTheSampleCatalog) {
 
     // Into the first submenu, its help on F1, and back out with Esc twice.
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Parts Selection")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Parts Selection"));
     tmux.Keys("F1");
-    ASSERT_TRUE(tmux.WaitFor("Parametric Selection finds")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Parametric Selection finds"));
     tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitForGone("Parametric Selection finds")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForGone("Parametric Selection finds"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     EXPECT_NE(tmux.Screen().find("ENTER to choose, ESC to return"), std::string::npos);
     tmux.Keys("Escape");
-    EXPECT_TRUE(tmux.WaitForGone("Parts Selection")) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitForGone("Parts Selection"));
 
     // Q selects Quit on the bar; Enter scrolls the working area out and shows the farewell.
     tmux.Keys("q");
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Thank you")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Thank you"));
     tmux.Keys("x");
     EXPECT_EQ(tmux.ExitStatus(), 0);
 }
@@ -269,9 +272,10 @@ TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
 
     // Selection, then its first item: the mechanical inquiry, every row still open.
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Parts Selection")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Parts Selection"));
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Parameter INQUIRY: Mechanical")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Parameter INQUIRY: Mechanical"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     std::string screen = tmux.Screen();
     EXPECT_NE(Line(screen, 6).find("Commercial░░░░░░░║░░░░░░░Military"), std::string::npos)
         << screen;
@@ -283,14 +287,16 @@ TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
     // Commercial, wirewound: leaded and sealed fill themselves in; single-turn completes
     // the code CWLSSGBT and its electrical form opens with the series' limits.
     tmux.Keys("Left");
-    ASSERT_TRUE(tmux.WaitFor("Commercial◄══════╣")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Commercial◄══════╣"));
     tmux.Keys("Right");
-    ASSERT_TRUE(tmux.WaitFor("Sealed◄══════╣")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Sealed◄══════╣"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     EXPECT_NE(Line(tmux.Screen(), 8).find("Leaded◄══════╣"), std::string::npos);
     EXPECT_NE(Line(tmux.Screen(), 10).find("Single-turn░░░░░░░║░░░░░░░Multi-turn"),
               std::string::npos);
     tmux.Keys("Left");
-    ASSERT_TRUE(tmux.WaitFor("Parameter INQUIRY: Electrical")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Parameter INQUIRY: Electrical"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     screen = tmux.Screen();
     EXPECT_NE(
         Line(screen, 17).find("Total Resistance  ohms        10║   20000             10║    20000"),
@@ -302,14 +308,23 @@ TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
 
     // A tolerance of exactly 7 %: no family has it, so the search widens by itself.
     tmux.Keys("Down 7 Enter Right 7 Enter");
-    ASSERT_TRUE(tmux.WaitFor("5║      10              7║        7")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("5║      10              7║        7"));
+    // What reaches the terminal from here on, for what stands only a while.
+    const kestravon::testing::TempDir logDir;
+    const auto output = logDir.Path() / "sent";
+    const auto sent = [&] { return kestravon::testing::ReadFileText(output); };
+    tmux.LogOutput(output.string());
     tmux.Keys("F10");
-    ASSERT_TRUE(tmux.WaitFor("No Exact Match")) << tmux.Screen();
-    EXPECT_TRUE(tmux.WaitFor("28.6%")) << tmux.Screen();
+    // The notice of the widened search stands for two seconds: looked for in what was sent,
+    // which a slow look at the screen could miss.
+    EXPECT_TRUE(kestravon::testing::WaitUntil([&] {
+        return EverShows(sent(), 33, 10, "No Exact Match") && EverShows(sent(), 40, 15, "28.6%");
+    })) << tmux.Screen();
     // Two seconds later the notice goes by itself and the parts found are in the results
     // list: it scrolls, pages its columns and sorts, with the wait notice on the terminal.
-    ASSERT_TRUE(tmux.WaitForGone("No Exact Match")) << tmux.Screen();
-    ASSERT_TRUE(tmux.WaitFor("Results of INQUIRY - ")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForGone("No Exact Match"));
+    ASSERT_TRUE(tmux.WaitFor("Results of INQUIRY - "));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     screen = tmux.Screen();
     const std::string title = Line(screen, 2);
     const int found = std::stoi(title.substr(title.find("INQUIRY - ") + 10));
@@ -318,43 +333,43 @@ TEST(CatalogSession, FromTheSelectionItemToASearchThatFindsParts) {
     EXPECT_NE(Line(screen, 4).find("\xe2\x95\x91  1- 14"), std::string::npos) << screen;
     const std::string secondPart = Line(screen, 6).substr(3, 12);
     tmux.Keys("Down");
-    ASSERT_TRUE(tmux.WaitFor("  2- 15")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("  2- 15"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     EXPECT_EQ(Line(tmux.Screen(), 5).substr(3, 12), secondPart);
     const std::string headings = Line(tmux.Screen(), 3);
     tmux.Keys("Right");
-    ASSERT_TRUE(tmux.WaitFor([&] { return Line(tmux.Screen(), 3) != headings; })) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor([&] { return Line(tmux.Screen(), 3) != headings; }));
     tmux.Keys("Left");
-    ASSERT_TRUE(tmux.WaitFor([&] { return Line(tmux.Screen(), 3) == headings; })) << tmux.Screen();
-    const std::string output =
-        ::testing::TempDir() + "kestravon-e2e-sort-" + std::to_string(::getpid());
-    tmux.LogOutput(output);
+    ASSERT_TRUE(tmux.WaitFor([&] { return Line(tmux.Screen(), 3) == headings; }));
     tmux.Keys("F5");
-    ASSERT_TRUE(tmux.WaitFor("First SORT Parameter")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("First SORT Parameter"));
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Second SORT Parameter")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Second SORT Parameter"));
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("  1- 14")) << tmux.Screen();
-    ASSERT_TRUE(tmux.WaitForGone("SORT Parameter")) << tmux.Screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::stringstream sent;
-    sent << std::ifstream(output).rdbuf();
-    std::filesystem::remove(output);
-    EXPECT_TRUE(EverShows(sent.str(), 33, 14, "100.0%")) << "the last progress figure";
-    EXPECT_TRUE(EverShows(sent.str(), 35, 16, std::string(10, 'X'))) << "the full bar";
+    ASSERT_TRUE(tmux.WaitFor("  1- 14"));
+    ASSERT_TRUE(tmux.WaitForGone("SORT Parameter"));
+    // The last progress figure and the full bar, as they reach the log.
+    EXPECT_TRUE(kestravon::testing::WaitUntil([&] {
+        return EverShows(sent(), 33, 14, "100.0%") &&
+               EverShows(sent(), 35, 16, std::string(10, 'X'));
+    }));
 
     // Esc: the list goes, and the form is back with the user's limits.
     tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitForGone("Results of INQUIRY")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForGone("Results of INQUIRY"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     EXPECT_NE(Line(tmux.Screen(), 18).find("5║      10              7║        7"),
               std::string::npos)
         << tmux.Screen();
 
     // Esc: the mechanical inquiry again, open at the last real choice; Esc: the menu.
     tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitFor("Single-turn░░░░░░░║░░░░░░░Multi-turn")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Single-turn░░░░░░░║░░░░░░░Multi-turn"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     EXPECT_NE(Line(tmux.Screen(), 9).find("Sealed◄══════╣"), std::string::npos);
     tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitForGone("Parameter INQUIRY")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForGone("Parameter INQUIRY"));
+    ASSERT_TRUE(tmux.WaitUntilIdle());
     EXPECT_NE(tmux.Screen().find("ENTER to choose, ESC to return"), std::string::npos);
 }
 

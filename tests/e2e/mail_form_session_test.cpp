@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/vterm_pty.h"
@@ -36,27 +38,34 @@ VtermPty StartCatalog(const std::vector<std::string>& printerOptions) {
     return VtermPty(argv, TerminalEnvironment("xterm-256color"));
 }
 
-// Waits until the text is on the screen; otherwise the screen goes into the failure.
-bool WaitShowing(VtermPty& terminal, const std::string& text, int timeoutMs = 5000) {
-    if (terminal.WaitFor([&] { return Showing(terminal, text); }, timeoutMs)) return true;
-    for (int row = 1; row <= 25; ++row) ADD_FAILURE() << terminal.RowText(row);
-    return false;
+// Waits until the text is on the screen.
+testing::Waited WaitShowing(VtermPty& terminal, const std::string& text) {
+    testing::Waited waited = terminal.WaitFor([&] { return Showing(terminal, text); });
+    if (!waited) waited.seen = "never showed \"" + text + "\":\n" + waited.seen;
+    return waited;
 }
 
 // From the start through the picture, the notice and the terms to the empty form.
-bool OpenTheForm(VtermPty& terminal) {
-    if (!WaitShowing(terminal, "\xe2\x96")) return false;  // the manufacturer picture
-    terminal.Character('x');
-    if (!WaitShowing(terminal, "NOTICE")) return false;
-    terminal.Character(' ');
-    if (!WaitShowing(terminal, "Press [F7]")) return false;
-    terminal.FunctionKey(7);
-    if (!WaitShowing(terminal, "Spring 1990")) return false;
-    // M selects Mail/Fax on the bar; its first item fills in the form.
-    terminal.Character('m');
-    terminal.Key(VTERM_KEY_ENTER);
-    if (!WaitShowing(terminal, "Fill in the Form")) return false;
-    terminal.Key(VTERM_KEY_ENTER);
+testing::Waited OpenTheForm(VtermPty& terminal) {
+    // The manufacturer picture, the notice, the terms and the menu bar in turn; M selects
+    // Mail/Fax on the bar, whose first item fills in the form.
+    const std::vector<std::pair<std::string, std::function<void()>>> steps{
+        {"\xe2\x96", [&] { terminal.Character('x'); }},
+        {"NOTICE", [&] { terminal.Character(' '); }},
+        {"Press [F7]", [&] { terminal.FunctionKey(7); }},
+        {"Spring 1990",
+         [&] {
+             terminal.Character('m');
+             terminal.Key(VTERM_KEY_ENTER);
+         }},
+        {"Fill in the Form", [&] { terminal.Key(VTERM_KEY_ENTER); }},
+    };
+    for (const auto& [text, key] : steps) {
+        if (testing::Waited shown = WaitShowing(terminal, text); !shown) return shown;
+        // Once it waits for the key: the terms throw away what was typed ahead of them.
+        if (testing::Waited ready = terminal.WaitUntilIdle(); !ready) return ready;
+        key();
+    }
     return WaitShowing(terminal, "Mail/Fax Information Form");
 }
 
@@ -136,9 +145,9 @@ TEST(MailFormSession, APrintThatNeverEndsIsGivenUpByEscAndByTheTimeOut) {
         const auto started = testing::PidsIn(pids);
         ASSERT_EQ(started.size(), 2 * print);
         const pid_t group = started[2 * print - 2];
-        EXPECT_TRUE(terminal.WaitFor([&] { return testing::RunningInGroup(group).empty(); }, 2000))
+        EXPECT_TRUE(terminal.WaitFor([&] { return testing::RunningInGroup(group).empty(); }))
             << "print " << print;
-        EXPECT_TRUE(testing::EndsWithin(started[2 * print - 1], 2000)) << "print " << print;
+        EXPECT_TRUE(testing::Ends(started[2 * print - 1])) << "print " << print;
     };
 
     terminal.Key(VTERM_KEY_ENTER);

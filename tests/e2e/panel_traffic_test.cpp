@@ -67,17 +67,18 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
         terminal.Character(' ');
         ASSERT_TRUE(terminal.WaitFor(
             [&] { return terminal.RowText(24).find("Press [F7]") != std::string::npos; }));
+        ASSERT_TRUE(terminal.WaitUntilIdle());  // the terms throw away what was typed ahead
         terminal.FunctionKey(7);
         ASSERT_TRUE(terminal.WaitFor(
             [&] { return terminal.RowText(1).find("Spring 1990") != std::string::npos; }));
-        terminal.Pump(100);
+        ASSERT_TRUE(terminal.WaitUntilIdle());
 
         const Snapshot welcome = SnapshotOf(terminal);
         std::size_t before = terminal.Written().size();
         terminal.Key(VTERM_KEY_ENTER);
         ASSERT_TRUE(terminal.WaitFor(
             [&] { return terminal.RowText(5).find("Parts Selection") != std::string::npos; }));
-        terminal.Pump(100);
+        ASSERT_TRUE(terminal.WaitUntilIdle());
         const Snapshot opened = SnapshotOf(terminal);
         const std::size_t openBytes = terminal.Written().size() - before;
         const int openCells = ChangedCells(welcome, opened);
@@ -86,7 +87,7 @@ TEST(PanelTraffic, OpeningAndClosingABoxedPanelSendsOnlyWhatChanged) {
         terminal.Key(VTERM_KEY_ESCAPE);
         ASSERT_TRUE(terminal.WaitFor(
             [&] { return terminal.RowText(5).find("Parts Selection") == std::string::npos; }));
-        terminal.Pump(100);
+        ASSERT_TRUE(terminal.WaitUntilIdle());
         const std::size_t closeBytes = terminal.Written().size() - before;
         const int closeCells = ChangedCells(opened, SnapshotOf(terminal));
         EXPECT_EQ(SnapshotOf(terminal), welcome);  // the screen beneath, exactly

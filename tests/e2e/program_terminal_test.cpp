@@ -40,6 +40,7 @@ bool Showing(const VtermPty& terminal, const std::string& text) {
 // submenu.
 void OpenMailFaxMenu(VtermPty& terminal) {
     ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }));
+    ASSERT_TRUE(terminal.WaitUntilIdle());  // the terms throw away what was typed ahead
     terminal.FunctionKey(7);
     ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Spring 1990"); }));
     terminal.Character('m');
@@ -81,9 +82,10 @@ TEST(ProgramTerminal, RefusedTermsEndWithTheTerminalAsFound) {
     auto terminal = StartProgram(kBinary / "catalog");
     PassPictureAndNotice(*terminal);
     ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Press [F7]"); }));
+    ASSERT_TRUE(terminal->WaitUntilIdle());  // the terms throw away what was typed ahead
     terminal->Character('n');
     ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Program Terminated"); }));
-    const auto status = terminal->WaitForExit(5000);
+    const auto status = terminal->WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_TRUE(TerminalLeftAsFound(*terminal));
@@ -96,7 +98,7 @@ TEST(ProgramTerminal, AFailedStartUpIsReportedOnTheRestoredTerminal) {
     std::filesystem::copy(kBinary / "catalog", catalog);
     std::filesystem::remove(catalog / "ts.hlp");
     auto terminal = StartProgram(catalog);
-    const auto status = terminal->WaitForExit(5000);
+    const auto status = terminal->WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
     EXPECT_TRUE(TerminalLeftAsFound(*terminal));
@@ -112,10 +114,10 @@ TEST(ProgramTerminal, ALateLongAnswerToTheStartUpQueryLeavesThePictureStanding) 
         return "";
     });
     ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "\xe2\x96"); }));
-    terminal->Pump(300);
+    ASSERT_TRUE(terminal->WaitUntilIdle());  // the picture stands, the query's wait is over
     terminal->Type("\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28c");  // 37 bytes
     terminal->Type("\x1b[" + std::string(38, ';') + "20H");      // and a long report
-    terminal->Pump(500);
+    ASSERT_TRUE(terminal->WaitUntilIdle());                      // taken, and nothing done
     EXPECT_TRUE(Showing(*terminal, "\xe2\x96"));
     EXPECT_FALSE(Showing(*terminal, "NOTICE"));
     terminal->Character('x');
@@ -156,7 +158,7 @@ TEST(ProgramTerminal, APasteAndABurstOfKeysInAMenuAreTypedNotObeyed) {
     OpenMailFaxMenu(*terminal);
     // Esc bytes and arrows inside a long paste: the submenu stays open.
     terminal->Type("\x1b[200~" + std::string(3000, 'z') + "\x1b\x1b\x1b[A\x1b\x1b[201~");
-    terminal->Pump(500);
+    ASSERT_TRUE(terminal->WaitUntilIdle());
     EXPECT_TRUE(Showing(*terminal, "Fill in the Form"));
     // A thousand arrows typed ahead in one burst, then a real Esc: all taken, in order.
     std::string burst;
@@ -173,6 +175,7 @@ TEST(ProgramTerminal, AltSevenAcceptsTheTermsInsideTmuxInsideXterm) {
     auto terminal = StartProgram(kBinary / "catalog", "tmux-256color");
     PassPictureAndNotice(*terminal);
     ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Press [F7]"); }));
+    ASSERT_TRUE(terminal->WaitUntilIdle());  // the terms throw away what was typed ahead
     terminal->Character('7', VTERM_MOD_ALT);
     EXPECT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Spring 1990"); }));
     EXPECT_NE(terminal->Written().find("\xe2\x94"), std::string::npos);
@@ -190,11 +193,7 @@ TEST_P(PasteIntoAField, NothingInItActsAsAKey) {
     ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Mail/Fax Information Form"); }));
     // The date fills its field, which moves on to the name.
     for (char ch : std::string("12/22/26")) terminal->Character(static_cast<unsigned char>(ch));
-    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Name: _"); })) << [&] {
-        std::string t;
-        for (int r = 1; r <= 25; ++r) t += terminal->RowText(r) + "\n";
-        return t;
-    }();
+    ASSERT_TRUE(terminal->WaitFor([&] { return Showing(*terminal, "Name: _"); }));
     terminal->Paste(
         "AB\x1b"
         "CD\x7f"

@@ -28,9 +28,6 @@ using console::ColourDepth;
 const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
 constexpr const char* kTitle =
     "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990";
-// Generous: the suite runs in parallel, under the sanitizers too.
-constexpr int kWaitMs = 15000;
-
 struct EnvironmentCase {
     const char* name;
     std::map<std::string, std::string> env;
@@ -107,7 +104,7 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
         {(kBinary / "kestravon").string(), "--catalog=" + (kBinary / "catalog").string()}, c.env,
         80, 25, c.emulated);
     if (c.refusal) {
-        const auto status = terminal.WaitForExit(kWaitMs);
+        const auto status = terminal.WaitForExit();
         ASSERT_TRUE(status);
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
         EXPECT_NE(terminal.Written().find(c.refusal), std::string::npos) << terminal.Written();
@@ -119,20 +116,20 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
     const bool mono = c.depth == ColourDepth::kMonochrome;
     // The picture first, in colour (none on a monochrome display).
     if (!mono) {
-        ASSERT_TRUE(terminal.WaitFor([&] { return ColouredCells(terminal) > 1000; }, kWaitMs))
+        ASSERT_TRUE(terminal.WaitFor([&] { return ColouredCells(terminal) > 1000; }))
             << "no picture";
         EXPECT_FALSE(Showing(terminal, "NOTICE"));
         terminal.Character('x');
     }
-    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }, kWaitMs));
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "NOTICE"); }));
     terminal.Character(' ');
-    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }, kWaitMs));
+    ASSERT_TRUE(terminal.WaitFor([&] { return Showing(terminal, "Press [F7]"); }));
+    ASSERT_TRUE(terminal.WaitUntilIdle());  // the terms throw away what was typed ahead
     terminal.FunctionKey(7);
 
     const std::string toMenu = mono ? "<Space><F7>" : "x<Space><F7>";
     const console::ScreenModel menu = HeadlessScreen(toMenu, mono);
-    EXPECT_TRUE(
-        terminal.WaitFor([&] { return ScreenMatches(terminal, menu, c.depth, c.ascii); }, kWaitMs));
+    EXPECT_TRUE(terminal.WaitFor([&] { return ScreenMatches(terminal, menu, c.depth, c.ascii); }));
     EXPECT_TRUE(ScreenMatches(terminal, menu, c.depth, c.ascii));
     // What a user reads there, said plainly besides the cell by cell comparison.
     EXPECT_EQ(terminal.RowText(1).substr(0, std::string(kTitle).size()), kTitle);
@@ -163,11 +160,11 @@ TEST_P(ProgramOnTerminal, ShowsTheMenuBarAsDrawnAndHandsTheTerminalBack) {
     terminal.Character('q');
     terminal.Key(VTERM_KEY_ENTER);
     const console::ScreenModel farewell = HeadlessScreen(toMenu + "q<Enter>", mono);
-    EXPECT_TRUE(terminal.WaitFor(
-        [&] { return ScreenMatches(terminal, farewell, c.depth, c.ascii); }, kWaitMs));
+    EXPECT_TRUE(
+        terminal.WaitFor([&] { return ScreenMatches(terminal, farewell, c.depth, c.ascii); }));
     EXPECT_TRUE(Showing(terminal, "Thank you")) << terminal.RowText(12);
     terminal.Character('x');
-    const auto status = terminal.WaitForExit(kWaitMs);
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     EXPECT_TRUE(TerminalLeftAsFound(terminal));

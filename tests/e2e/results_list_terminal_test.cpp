@@ -51,7 +51,7 @@ TEST(ResultsListTerminal, ScrollPageSortAndLeaveOnARealTerminal) {
     std::size_t before = terminal.Written().size();
     terminal.Key(VTERM_KEY_DOWN);
     ASSERT_TRUE(rangeIs("  2- 15"));
-    terminal.Pump(50);
+    ASSERT_TRUE(terminal.WaitUntilIdle());
     std::string step = terminal.Written().substr(before);
     EXPECT_NE(step.find("\x1b[5;18r"), std::string::npos);
     EXPECT_LT(step.size(), 600u);
@@ -91,7 +91,7 @@ TEST(ResultsListTerminal, ScrollPageSortAndLeaveOnARealTerminal) {
     terminal.Key(VTERM_KEY_END);
     terminal.Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(rangeIs("  1- 14"));
-    terminal.Pump(100);
+    ASSERT_TRUE(terminal.WaitUntilIdle());
     const std::string sort = terminal.Written().substr(before);
     const auto figure = sort.find("100.0%");
     EXPECT_NE(figure, std::string::npos) << "the progress figure was sent";

@@ -60,8 +60,12 @@ class ProbeRun {
     bool Logged(const std::string& line) const {
         return ("\n" + Log()).find("\n" + line + "\n") != std::string::npos;
     }
-    bool WaitForLog(const std::string& line, int timeoutMs = 5000) {
-        return terminal_.WaitFor([&] { return Logged(line); }, timeoutMs);
+    testing::Waited WaitForLog(const std::string& line) {
+        testing::Waited waited = terminal_.WaitFor([&] { return Logged(line); });
+        if (!waited)
+            waited.seen =
+                "never logged \"" + line + "\"; the log:\n" + Log() + "the screen:\n" + waited.seen;
+        return waited;
     }
     // The number logged after "prefix=" on the line starting with prefix.
     long LogNumber(const std::string& prefix) const {
@@ -112,7 +116,7 @@ class ScreenOnTerminal : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(ScreenOnTerminal, ShowsTheScreenModelsCharactersAndColours) {
     ProbeRun run(GetParam().env);
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     EXPECT_EQ(run.LogNumber("setup depth"), static_cast<int>(GetParam().depth));
     EXPECT_EQ(run.LogNumber("mono"), GetParam().depth == ColourDepth::kMonochrome ? 1 : 0);
     EXPECT_TRUE(run.Logged(GetParam().ascii ? "glyphs=ascii" : "glyphs=unicode")) << run.Log();
@@ -160,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TerminalKeys, ArriveAsDosCodes) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     VtermPty& terminal = run.Terminal();
     struct Typed {
         std::function<void()> send;
@@ -229,7 +233,7 @@ TEST(TerminalKeys, AltDigitsAreFunctionKeysAsEachTerminalSendsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProbeRun run(c.env, 80, 25, c.emulated);
-        ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+        ASSERT_TRUE(run.WaitForLog("ready"));
         VtermPty& terminal = run.Terminal();
         EXPECT_EQ(terminal.Written().find("\x1b[?1036h") != std::string::npos, c.asked);
         terminal.Character('1', VTERM_MOD_ALT);
@@ -244,7 +248,7 @@ TEST(TerminalKeys, AltDigitsAreFunctionKeysAsEachTerminalSendsThem) {
     // The bytes themselves: mlterm's and xterm's eight-bit Alt+7 in UTF-8, xterm's Alt+9 in
     // a Latin-1 locale, kitty's Alt+5. The same signs pasted are text.
     ProbeRun run(TerminalEnvironment("mlterm"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     run.Terminal().Type(
         "\xc2\xb7\xb9\x1b"
         "5\x1b[200~\xc2\xb1\xc2\xb0\x1b[201~");
@@ -255,7 +259,7 @@ TEST(TerminalKeys, AltDigitsAreFunctionKeysAsEachTerminalSendsThem) {
 
 TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     const long frame = run.LogNumber("frame bytes");
     // Every cell of the first frame (runs of one character and blank ends of lines are
     // sent shorter where the terminal can repeat and erase).
@@ -279,7 +283,7 @@ TEST(TerminalOutput, OnlyChangedCellsAreSentAndTheCursorFollows) {
 
 TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
     ProbeRun run(TerminalEnvironment("xterm-256color", "truecolor"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     EXPECT_TRUE(run.Logged("setup depth=3 mono=0 pictures=blocks")) << run.Log();
     run.Terminal().Type("p");
     ASSERT_TRUE(run.WaitForLog("picture shown"));
@@ -305,7 +309,7 @@ TEST(TerminalPicture, FillsTheTerminalInThePicturesColoursUntilTheTextReturns) {
 
 TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     VtermPty& terminal = run.Terminal();
     const console::ScreenModel model = ProbeScreen();
     ASSERT_TRUE(
@@ -316,7 +320,7 @@ TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
     })) << terminal.RowText(1);
     EXPECT_NE(terminal.RowText(2).find("60 x 20"), std::string::npos) << terminal.RowText(2);
     terminal.Type("a");  // typed at the notice: not for the program
-    terminal.Pump(200);
+    ASSERT_TRUE(terminal.WaitUntilIdle());
     terminal.Resize(100, 30);
     EXPECT_TRUE(
         terminal.WaitFor([&] { return ScreenMatches(terminal, model, ColourDepth::kAnsi16); }));
@@ -327,7 +331,7 @@ TEST(TerminalSize, ASmallTerminalShowsANoticeAndTheScreenReturnsWhole) {
 
 TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     EXPECT_TRUE(run.Terminal().AltScreen());
     EXPECT_FALSE(TerminalSettingsRestored(run.Terminal().MasterFd()));
     run.Terminal().Type("q");
@@ -348,7 +352,7 @@ TEST(TerminalRestore, AnOrderlyEndRestoresTheTerminalAndPrintsTheMessage) {
 
 TEST(TerminalRestore, TheExitCodeIsTheProgramsOwn) {
     ProbeRun run(TerminalEnvironment("linux"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     run.Terminal().Type("x");
     const auto status = run.Terminal().WaitForExit();
     ASSERT_TRUE(status);
@@ -372,7 +376,7 @@ class SignalFromOutside : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalFromOutside, RestoresTheTerminalAndDiesOfTheSignal) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     ASSERT_TRUE(run.Terminal().WaitFor([&] { return run.Terminal().AltScreen(); }));
     ASSERT_EQ(kill(run.Terminal().Pid(), GetParam()), 0);
     const auto status = run.Terminal().WaitForExit();
@@ -393,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(TermHupIntQuitSegv, SignalFromOutside,
 TEST(TerminalRestore, ACrashOrAnAbortRestoresTheTerminal) {
     for (const auto& [key, signal] : {std::pair{"F", SIGSEGV}, std::pair{"A", SIGABRT}}) {
         ProbeRun run(TerminalEnvironment("xterm-256color"));
-        ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+        ASSERT_TRUE(run.WaitForLog("ready"));
         run.Terminal().Type(key);
         const auto status = run.Terminal().WaitForExit();
         ASSERT_TRUE(status) << key;
@@ -404,7 +408,7 @@ TEST(TerminalRestore, ACrashOrAnAbortRestoresTheTerminal) {
 
 TEST(TerminalRestore, AnErrorThatEscapesIsPrintedOnTheRestoredTerminal) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     run.Terminal().Type("E");
     const auto status = run.Terminal().WaitForExit();
     ASSERT_TRUE(status);
@@ -422,9 +426,9 @@ TEST(TerminalRestore, AnErrorThatEscapesIsPrintedOnTheRestoredTerminal) {
 
 TEST(TerminalRestore, ATerminalClosedUnderTheProgramEndsIt) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     run.Terminal().HangUp();
-    const auto status = run.Terminal().WaitForExit(3000);
+    const auto status = run.Terminal().WaitForExit();
     ASSERT_TRUE(status) << "still running with its terminal gone";
     EXPECT_TRUE((WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) ||
                 (WIFEXITED(*status) && WEXITSTATUS(*status) == 1))
@@ -451,7 +455,7 @@ TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
 
 TEST(TerminalKeys, APasteIsTypedTextAndABurstArrivesWhole) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     VtermPty& terminal = run.Terminal();
     EXPECT_NE(terminal.Written().find("\x1b[?2004h"), std::string::npos);  // xterm offers it
     // Pasted text with an Esc, an arrow and a function key in it: only the text arrives.
@@ -505,7 +509,7 @@ TEST(TerminalPictureProtocols, AKittyTerminalGetsTheImageWhichGoesWithTheText) {
         if (!TakeQuery(bytes, kKittyQuery)) return "";
         return "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t";
     });
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     EXPECT_TRUE(run.Logged("setup depth=3 mono=0 pictures=kitty")) << run.Log();
     run.Terminal().Type("p");
     ASSERT_TRUE(run.WaitForLog("picture shown"));
@@ -529,7 +533,7 @@ TEST(TerminalPictureProtocols, ASixelTerminalGetsTheImageAtItsOwnResolution) {
         if (!TakeQuery(bytes, kDeviceAttributes)) return "";
         return "\x1b[6;20;10t\x1b[?62;4;22c";  // 10x20 pixel cells; 4: sixel
     });
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     EXPECT_TRUE(run.Logged("setup depth=2 mono=0 pictures=sixel")) << run.Log();
     run.Terminal().Type("p");
     ASSERT_TRUE(run.WaitForLog("picture shown"));
@@ -610,7 +614,7 @@ class SilentTerminalThenShell {
 TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgramNorShell) {
     SilentTerminalThenShell session("after_probe");
     ProbeRun& run = session.Run();
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     EXPECT_TRUE(run.Logged("setup depth=2 mono=0 pictures=blocks")) << run.Log();
     run.Terminal().Type("\x1b[?62;4c");  // the answer, late: no key
     run.Terminal().Type("k");
@@ -628,7 +632,7 @@ TEST(TerminalProbe, ASilentTerminalGetsBlocksAndItsLateAnswersReachNeitherProgra
 TEST(TerminalProbe, LateAnswersReachNoShellAfterASignalEither) {
     SilentTerminalThenShell session("after_signal");
     ProbeRun& run = session.Run();
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     // The shell is the probe's parent: signal the probe itself.
     pid_t probe = -1;
     ASSERT_TRUE(run.Terminal().WaitFor([&] {
@@ -648,7 +652,7 @@ TEST(TerminalProbe, LateAnswersReachNoShellAfterASignalEither) {
 
 TEST(TerminalStop, AStopFromOutsideRestoresAndTheProgramSetsItselfUpAgain) {
     ProbeRun run(TerminalEnvironment("xterm-256color"));
-    ASSERT_TRUE(run.WaitForLog("ready")) << run.Log();
+    ASSERT_TRUE(run.WaitForLog("ready"));
     const console::ScreenModel model = ProbeScreen();
     ASSERT_TRUE(run.Terminal().WaitFor(
         [&] { return ScreenMatches(run.Terminal(), model, ColourDepth::kAnsi16); }));

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "tests/daemons/proc_status.h"
 
 namespace kestravon::e2e {
 
@@ -165,13 +166,24 @@ void VtermPty::Pump(int ms) {
     }
 }
 
-bool VtermPty::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-    const long long deadline = NowMs() + timeoutMs;
-    while (!condition()) {
-        if (NowMs() >= deadline) return false;
-        Pump(20);
-    }
-    return true;
+testing::Waited VtermPty::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    testing::Waited waited = testing::WaitUntil(condition, timeoutMs, [&] { Pump(20); });
+    if (!waited) waited.seen = ScreenText();
+    return waited;
+}
+
+testing::Waited VtermPty::WaitUntilIdle(pid_t program) {
+    // Twice in a row, with a pump between that brought nothing: what the program wrote last
+    // may still be on its way through the pseudo-terminal, as may a key to it.
+    std::optional<std::size_t> waitingAt;  // what had been written when it was seen waiting
+    testing::Waited waited = WaitFor([&] {
+        const bool waiting = daemons::SleepsInEndlessPoll(program);
+        const bool idle = waiting && waitingAt == written_.size();
+        waitingAt = waiting ? std::optional(written_.size()) : std::nullopt;
+        return idle;
+    });
+    if (!waited) waited.seen += "(the program never waited for a key with nothing on its way)\n";
+    return waited;
 }
 
 void VtermPty::Key(VTermKey key, VTermModifier modifier) {
@@ -242,6 +254,18 @@ std::string VtermPty::RowText(int row) const {
     return text;
 }
 
+std::string VtermPty::ScreenText() const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(vterm_, &rows, &columns);
+    std::string text;
+    for (int row = 1; row <= rows; ++row) {
+        const std::string line = RowText(row);
+        text += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    return text;
+}
+
 VTermPos VtermPty::Cursor() const {
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
@@ -254,19 +278,19 @@ std::uint32_t VtermPty::RgbOf(VTermColor colour) const {
            static_cast<std::uint32_t>(colour.rgb.green) << 8 | colour.rgb.blue;
 }
 
-std::optional<int> VtermPty::WaitForExit(int timeoutMs) {
-    const long long deadline = NowMs() + timeoutMs;
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            exited_ = true;
-            Pump(50);  // what it wrote last
-            return status;
-        }
-        if (NowMs() >= deadline) return std::nullopt;
-        Pump(20);
-    }
+VtermPty::Ended VtermPty::WaitForExit(int timeoutMs) {
+    Ended ended;
+    static_cast<testing::Waited&>(ended) = WaitFor(
+        [&] {
+            if (exited_) return true;
+            exited_ = waitpid(pid_, &exitStatus_, WNOHANG) == pid_;
+            if (exited_) Pump(50);  // what it wrote last
+            return exited_;
+        },
+        timeoutMs);
+    ended.status = exitStatus_;
+    if (!ended) ended.seen += "(the program still runs)\n";
+    return ended;
 }
 
 }  // namespace kestravon::e2e

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wait.h"
+
 namespace kestravon::e2e {
 
 // The environment a test gives the program: the terminal named, outside any multiplexer, a
@@ -46,8 +48,16 @@ class VtermPty {
 
     // Feeds the emulator what the program wrote, for up to ms milliseconds.
     void Pump(int ms);
-    // Pumps until the condition holds; false if it did not within timeoutMs.
-    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+    // Pumps until the condition holds; when it does not within timeoutMs, the screen is
+    // what was seen.
+    testing::Waited WaitFor(const std::function<bool()>& condition,
+                            int timeoutMs = testing::kPatienceMs);
+    // Pumps until the program started waits for a key with everything it drew on the
+    // screen: its frame is whole, a key typed has been taken. The program is the one this
+    // terminal started, or one run through it (by a shell, at the far end of ssh); what it
+    // drew may then be still on its way, which the test must wait for itself.
+    testing::Waited WaitUntilIdle() { return WaitUntilIdle(pid_); }
+    testing::Waited WaitUntilIdle(pid_t program);
 
     // Sees the program's bytes before the emulator does: it may take queries out of them
     // and returns what to answer in the emulator's place (pretending to be another
@@ -73,6 +83,7 @@ class VtermPty {
     int Rows() const;
     VTermScreenCell CellAt(int column, int row) const;  // from 1
     std::string RowText(int row) const;                 // UTF-8, trailing blanks kept
+    std::string ScreenText() const;  // every row without its trailing blanks, each a line
     bool AltScreen() const { return altScreen_; }
     bool MetaSendsEscape() const { return metaSendsEscape_; }
     const EmulatedTerminal& Emulated() const { return emulated_; }
@@ -82,8 +93,12 @@ class VtermPty {
 
     pid_t Pid() const { return pid_; }
     int MasterFd() const { return master_; }
-    // Waits for the program to end; the wait status.
-    std::optional<int> WaitForExit(int timeoutMs = 5000);
+    // Waits for the program to end; its wait status once it has.
+    struct Ended : testing::Waited {
+        int status = -1;
+        int operator*() const { return status; }
+    };
+    Ended WaitForExit(int timeoutMs = testing::kPatienceMs);
 
   private:
     static void Output(const char* bytes, size_t length, void* user);
@@ -97,6 +112,7 @@ class VtermPty {
     int master_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;
+    int exitStatus_ = -1;
     bool altScreen_ = false;
     bool cursorVisible_ = true;
     EmulatedTerminal emulated_;

@@ -143,7 +143,7 @@ class InstalledShell : public InstalledQuery {
                           << "PS1='" << kPrompt << "'\n";
         tmux_.Start("env -i HOME=" + stage_.Path().string() +
                     " TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin " + command);
-        ASSERT_TRUE(tmux_.WaitFor("ready>")) << tmux_.Screen();
+        ASSERT_TRUE(tmux_.WaitFor("ready>"));
     }
 
     // Types text on an empty command line and presses Tab as often as asked.
@@ -153,9 +153,7 @@ class InstalledShell : public InstalledQuery {
         for (int i = 0; i < tabs; ++i) tmux_.Keys("Tab");
     }
     // The screen shows the command line as completed, or the candidates listed.
-    void ExpectShown(const std::string& text) {
-        EXPECT_TRUE(tmux_.WaitFor(text)) << "waiting for \"" << text << "\":\n" << tmux_.Screen();
-    }
+    void ExpectShown(const std::string& text) { EXPECT_TRUE(tmux_.WaitFor(text)); }
 
     TmuxSession tmux_;
 };

@@ -133,7 +133,7 @@ TEST_F(Installed, TheCatalogStartsFromTheVariableToTheTopMenuAndQuits) {
     EXPECT_NE(tmux.Screen().find("Welcome to the KESTRAVON Catalog"), std::string::npos);
     tmux.Keys("q");
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Thank you")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor("Thank you"));
     tmux.Keys("x");
     EXPECT_EQ(tmux.ExitStatus(), 0);
 }

@@ -352,9 +352,13 @@ RoundResult RunRound(const RoundSettings& settings) {
             }
         }
     }
-    // What is left of the round a moment later: programs, and connections still held.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ReapOrphans(sshd.ListenerPid(), cpuOfReaped);
+    // What is left of the round once it has had the time to go: programs, and connections
+    // still held.
+    testing::WaitUntil([&] {
+        sshd.ReapFormerConnections();
+        ReapOrphans(sshd.ListenerPid(), cpuOfReaped);
+        return finder.Running().empty() && sshd.ConnectionsRunning().empty();
+    });
     const int firstOnLastListener = restarted ? (settings.sessions + 1) / 2 : 0;
     const int onLastListener = settings.sessions - firstOnLastListener;
     if (const auto listener = daemons::ReadProcStat(sshd.ListenerPid());

@@ -117,6 +117,9 @@ void VisitorSession::Tick(Clock::time_point now) {
         return;
     }
     if (state_ != State::kThinking || now < nextKeyAt_) return;
+    // As a user's, a key once the far end waits for it (when the program is known): one
+    // typed sooner may be thrown away, as the terms throw away what was typed ahead.
+    if (program_ && !daemons::SleepsInEndlessPoll(*program_)) return;
     const TourStep& step = tour_[step_];
     if (program_) mostThreads_ = std::max(mostThreads_, daemons::ThreadsOf(*program_));
     if (step.sampleHere) SampleFarEnd();

@@ -331,8 +331,7 @@ TEST(PrintForm, AStuckPrinterIsGivenUpByEscOrByTheTimeOut) {
                 EXPECT_EQ(testing::ReadFileText(out), "before") << name;
                 ::close(holder);
             }
-            for (const pid_t pid : testing::PidsIn(pids))
-                EXPECT_TRUE(testing::EndsWithin(pid, 2000));
+            for (const pid_t pid : testing::PidsIn(pids)) EXPECT_TRUE(testing::Ends(pid));
         }
     }
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/serve/remote_catalog.h"
@@ -50,11 +52,11 @@ TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) 
             daemons::AncestorsNamed(*program, "sshd", server.sshd.ListenerPid());
         ASSERT_FALSE(serverSide.empty());
         drop.cut(visitor, serverSide);
-        const auto programEnded = MillisecondsUntilEnded(*program, 5000);
-        ASSERT_TRUE(programEnded) << "the catalog still runs 5 s after the loss";
+        const auto programEnded = MillisecondsUntilEnded(*program);
+        ASSERT_TRUE(programEnded) << "the catalog still runs after the loss";
         EXPECT_LE(*programEnded, 1000);
         for (pid_t pid : serverSide) {
-            EXPECT_TRUE(MillisecondsUntilEnded(pid, 1000)) << "sshd process " << pid << " stays";
+            EXPECT_TRUE(MillisecondsUntilEnded(pid)) << "sshd process " << pid << " stays";
         }
         EXPECT_FALSE(daemons::FindProcess(kProgram.string(), visitor.TagEntry()));
     }
@@ -74,10 +76,11 @@ TEST(DroppedConnection, ANetworkGoneSilentEndsTheSessionWhenSshdGivesUpOnIt) {
     ASSERT_FALSE(serverSide.empty());
     // A stopped client keeps its connection open and answers nothing, as a dead network.
     kill(visitor.Terminal().Pid(), SIGSTOP);
-    const auto sshdEnded = MillisecondsUntilEnded(serverSide.front(), 10000);
+    const auto sshdEnded = MillisecondsUntilEnded(serverSide.front());
     ASSERT_TRUE(sshdEnded) << "sshd did not give up on the silent client";
-    const auto programEnded = MillisecondsUntilEnded(*program, 1000);
-    EXPECT_TRUE(programEnded) << "the catalog runs on after sshd let go of the terminal";
+    const auto programEnded = MillisecondsUntilEnded(*program);
+    ASSERT_TRUE(programEnded) << "the catalog runs on after sshd let go of the terminal";
+    EXPECT_LE(*programEnded, 1000);
     kill(visitor.Terminal().Pid(), SIGCONT);
 }
 
@@ -105,9 +108,9 @@ TEST(DroppedConnection, APrintoutCutOffByTheLossIsWholeOrNotThere) {
         visitor.Terminal().Key(VTERM_KEY_ENTER);
         if (attempt % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
         kill(visitor.Terminal().Pid(), SIGKILL);
-        ASSERT_TRUE(MillisecondsUntilEnded(*program, 2000));
+        ASSERT_TRUE(MillisecondsUntilEnded(*program));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The programs, which write the printouts themselves, have ended: the inbox is final.
     const auto printouts = server.Printouts();
     EXPECT_LE(printouts.size(), 5u);
     for (const auto& printout : printouts) {
@@ -139,10 +142,10 @@ TEST(DroppedConnection, APrintCommandStillRunningEndsWithTheCatalog) {
         const pid_t command = std::stoi(testing::ReadFileText(started));
         ASSERT_FALSE(daemons::HasEnded(command));
         end(catalog);
-        const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid(), 5000);
+        const auto programEnded = MillisecondsUntilEnded(catalog.Terminal().Pid());
         ASSERT_TRUE(programEnded);
         EXPECT_LE(*programEnded, 1000);
-        EXPECT_TRUE(MillisecondsUntilEnded(command, 1000)) << "the print command runs on";
+        EXPECT_TRUE(MillisecondsUntilEnded(command)) << "the print command runs on";
         if (!daemons::HasEnded(command)) kill(command, SIGKILL);
     }
 }

@@ -104,11 +104,18 @@ class Forwarding : public ::testing::Test {
     }
     std::filesystem::path Log() const { return scratch_.Path() / "ssh.log"; }
     // Waits until the client's local end of a forwarding listens.
-    static bool Listening(int port) {
-        for (int i = 0; i < 500 && !daemons::AcceptsConnections(port); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return daemons::AcceptsConnections(port);
+    testing::Waited Listening(int port) const {
+        testing::Waited waited =
+            testing::WaitUntil([&] { return daemons::AcceptsConnections(port); });
+        if (!waited) waited.seen = testing::ReadFileText(Log());
+        return waited;
+    }
+    // Waits until sshd has logged the line, which it does about when it refuses.
+    testing::Waited SshdLogged(const std::string& line) const {
+        testing::Waited waited =
+            testing::WaitUntil([&] { return server_.sshd.Log().find(line) != std::string::npos; });
+        if (!waited) waited.seen = server_.sshd.Log();
+        return waited;
     }
 
     CatalogServer server_;
@@ -120,13 +127,11 @@ TEST_F(Forwarding, ALocalForwardOpensNothingOnTheServer) {
     const int local = daemons::FreeLoopbackPort();
     auto client =
         Forward({"-L", std::to_string(local) + ":127.0.0.1:" + std::to_string(target_.Port())});
-    ASSERT_TRUE(Listening(local)) << testing::ReadFileText(Log());
-    const auto answer = daemons::Exchange(local, "GET / HTTP/1.0\r\n\r\n", 2000);
+    ASSERT_TRUE(Listening(local));
+    const auto answer = daemons::Exchange(local, "GET / HTTP/1.0\r\n\r\n");
     EXPECT_TRUE(answer && answer->empty());
+    EXPECT_TRUE(SshdLogged("refused local port forward: originator 127.0.0.1"));
     EXPECT_FALSE(target_.ReachedWithin(500));
-    EXPECT_NE(server_.sshd.Log().find("refused local port forward: originator 127.0.0.1"),
-              std::string::npos)
-        << server_.sshd.Log();
 }
 
 TEST_F(Forwarding, ALocalForwardToASocketOnTheServerOpensNothing) {
@@ -134,36 +139,33 @@ TEST_F(Forwarding, ALocalForwardToASocketOnTheServerOpensNothing) {
     const int local = daemons::FreeLoopbackPort();
     auto client =
         Forward({"-L", std::to_string(local) + ":" + (scratch_.Path() / "trap.sock").string()});
-    ASSERT_TRUE(Listening(local)) << testing::ReadFileText(Log());
-    const auto answer = daemons::Exchange(local, "hello", 2000);
+    ASSERT_TRUE(Listening(local));
+    const auto answer = daemons::Exchange(local, "hello");
     EXPECT_TRUE(answer && answer->empty());
+    EXPECT_TRUE(SshdLogged("refused streamlocal port forward"));
     EXPECT_FALSE(socket.ReachedWithin(500));
-    EXPECT_NE(server_.sshd.Log().find("refused streamlocal port forward"), std::string::npos)
-        << server_.sshd.Log();
 }
 
 TEST_F(Forwarding, ADynamicForwardOpensNothingOnTheServer) {
     const int local = daemons::FreeLoopbackPort();
     auto client = Forward({"-D", std::to_string(local)});
-    ASSERT_TRUE(Listening(local)) << testing::ReadFileText(Log());
+    ASSERT_TRUE(Listening(local));
     // SOCKS4: connect to 127.0.0.1:target; 0x5A in the second byte would be "granted".
     const int port = target_.Port();
     const std::string request{
         4, 1, static_cast<char>(port >> 8), static_cast<char>(port & 0xFF), 127, 0, 0, 1, 0};
-    const auto answer = daemons::Exchange(local, request, 2000);
+    const auto answer = daemons::Exchange(local, request);
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->size() >= 2 && (*answer)[1] == 0x5A);
+    EXPECT_TRUE(SshdLogged("refused local port forward: originator 127.0.0.1"));
     EXPECT_FALSE(target_.ReachedWithin(500));
-    EXPECT_NE(server_.sshd.Log().find("refused local port forward: originator 127.0.0.1"),
-              std::string::npos)
-        << server_.sshd.Log();
 }
 
 TEST_F(Forwarding, ARemoteForwardIsRefused) {
     const int remote = daemons::FreeLoopbackPort();
     auto client =
         Forward({"-R", std::to_string(remote) + ":127.0.0.1:" + std::to_string(target_.Port())});
-    const auto status = client->WaitForExit(10000);
+    const auto status = client->WaitForExit();
     ASSERT_TRUE(status) << "the client still waits";
     EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_NE(testing::ReadFileText(Log()).find("remote port forwarding failed"), std::string::npos)

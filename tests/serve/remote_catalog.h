@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -64,17 +63,20 @@ class RemoteCatalog : public testing::CatalogTerminal {
                         std::move(clientEnvironment)) {}
 
     // The far end's program, once it runs.
-    std::optional<pid_t> Program(int timeoutMs = 10000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (const auto pid = daemons::FindProcess(kProgram.string(), TagEntry())) return pid;
-            Terminal().Pump(20);
-        }
-        return std::nullopt;
+    std::optional<pid_t> Program() {
+        std::optional<pid_t> pid;
+        Terminal().WaitFor([&] {
+            pid = daemons::FindProcess(kProgram.string(), TagEntry());
+            return pid.has_value();
+        });
+        return pid;
     }
     std::string TagEntry() const { return std::string(kTagVariable) + "=" + tag_; }
 
     static constexpr const char* kTagVariable = "LC_KESTRAVON_TEST";
+
+  protected:
+    std::optional<pid_t> ProgramPid() override { return Program(); }
 
   private:
     RemoteCatalog(std::string tag, const daemons::PrivateSshd& sshd, const std::string& term,

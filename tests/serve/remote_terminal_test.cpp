@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/serve/remote_catalog.h"
 #include "tests/support/catalog_picture.h"
@@ -24,34 +27,25 @@ void PrintTo(const TerminalCase& c, std::ostream* os) {
     *os << c.term << ", LANG=" << (*c.lang ? c.lang : "(none)");
 }
 
-// Pumps until the program has written nothing for 200 ms (at most 5 s).
-void Settle(e2e::VtermPty& terminal) {
-    for (int round = 0; round < 50; ++round) {
-        const std::size_t before = terminal.Written().size();
-        terminal.Pump(200);
-        if (terminal.Written().size() == before) return;
-    }
-}
-
 bool Showing(const e2e::VtermPty& terminal, int rows, const std::string& text) {
     return testing::ScreenShows(terminal, text, rows);
 }
 
-// The same keys through the opening screens, the first once the picture stands.
-bool ToTheMenuBar(e2e::VtermPty& terminal) {
-    auto wait = [&](const char* text) {
-        return terminal.WaitFor([&] { return Showing(terminal, 25, text); }, 10000);
+// The same keys through the opening screens, each once the program (here or at the far
+// end) waits for it with its screen drawn.
+testing::Waited ToTheMenuBar(e2e::VtermPty& terminal, pid_t program) {
+    const std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps{
+        {[&] { return testing::PictureShown(terminal); }, [&] { terminal.Character('x'); }},
+        {[&] { return Showing(terminal, 25, "NOTICE"); }, [&] { terminal.Character(' '); }},
+        {[&] { return Showing(terminal, 25, "Press [F7]"); }, [&] { terminal.FunctionKey(7); }},
+        {[&] { return Showing(terminal, 25, "Spring 1990"); }, [] {}},
     };
-    if (!terminal.WaitFor([&] { return testing::PictureShown(terminal); }, 10000)) return false;
-    Settle(terminal);
-    terminal.Character('x');
-    if (!wait("NOTICE")) return false;
-    terminal.Character(' ');
-    if (!wait("Press [F7]")) return false;
-    terminal.FunctionKey(7);
-    if (!wait("Spring 1990")) return false;
-    Settle(terminal);
-    return true;
+    for (const auto& [shown, key] : steps) {
+        if (testing::Waited waited = terminal.WaitFor(shown); !waited) return waited;
+        if (testing::Waited idle = terminal.WaitUntilIdle(program); !idle) return idle;
+        key();
+    }
+    return testing::Waited{true, 0, {}};
 }
 
 std::string Describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell) {
@@ -82,6 +76,20 @@ std::string Describe(const e2e::VtermPty& terminal, const VTermScreenCell& cell)
     return ::testing::AssertionSuccess();
 }
 
+// Waits until the screen over SSH is the local one, which stands: what the far end drew is
+// still on its way through sshd and ssh when the program there is done.
+::testing::AssertionResult BecomesTheSame(const e2e::VtermPty& local, e2e::VtermPty& remote,
+                                          int columns, int rows) {
+    ::testing::AssertionResult same = ::testing::AssertionSuccess();
+    const testing::Waited waited = remote.WaitFor([&] {
+        same = SameScreens(local, remote, columns, rows);
+        return static_cast<bool>(same);
+    });
+    if (waited) return same;
+    return ::testing::AssertionFailure()
+           << "after " << testing::SecondsText(waited.tookMs) << ", " << same.message();
+}
+
 class RemoteTerminal : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(RemoteTerminal, LooksAsOnALocalTerminalThroughResizes) {
@@ -93,27 +101,27 @@ TEST_P(RemoteTerminal, LooksAsOnALocalTerminalThroughResizes) {
     e2e::VtermPty local({kProgram.string(), "--catalog=" + kCatalog.string()},
                         e2e::TerminalEnvironment(c.term, "", "", c.lang));
     auto& remote = visitor.Terminal();
-    ASSERT_TRUE(ToTheMenuBar(local)) << "local";
-    ASSERT_TRUE(ToTheMenuBar(remote)) << visitor.Screen();
-    EXPECT_TRUE(SameScreens(local, remote, 80, 25));
+    const auto farEnd = visitor.Program();
+    ASSERT_TRUE(farEnd);
+    ASSERT_TRUE(ToTheMenuBar(local, local.Pid())) << "local";
+    ASSERT_TRUE(ToTheMenuBar(remote, *farEnd)) << "over SSH";
+    EXPECT_TRUE(BecomesTheSame(local, remote, 80, 25));
 
     // Larger, smaller than the catalog needs (its notice), and back.
     for (const auto& [columns, rows] : {std::pair{100, 30}, {70, 20}, {80, 25}}) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
         local.Resize(columns, rows);
         visitor.Resize(columns, rows);
-        Settle(local);
-        Settle(remote);
-        EXPECT_TRUE(SameScreens(local, remote, columns, rows));
+        ASSERT_TRUE(local.WaitUntilIdle());
+        EXPECT_TRUE(BecomesTheSame(local, remote, columns, rows));
     }
     EXPECT_TRUE(Showing(remote, 25, "Spring 1990"));
     // And a key after it all still acts the same at both ends.
     local.Key(VTERM_KEY_ENTER);
     remote.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(remote.WaitFor([&] { return Showing(remote, 25, "Parts Selection"); }));
-    Settle(local);
-    Settle(remote);
-    EXPECT_TRUE(SameScreens(local, remote, 80, 25));
+    ASSERT_TRUE(local.WaitFor([&] { return Showing(local, 25, "Parts Selection"); }));
+    ASSERT_TRUE(local.WaitUntilIdle());
+    EXPECT_TRUE(BecomesTheSame(local, remote, 80, 25));
 }
 
 INSTANTIATE_TEST_SUITE_P(

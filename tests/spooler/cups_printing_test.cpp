@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "console/printer.h"
 #include "tests/daemons/private_cupsd.h"
@@ -19,6 +18,7 @@
 #include "tests/support/command_run.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 namespace kestravon::spooler {
 namespace {
@@ -53,12 +53,34 @@ class Printing : public ::testing::Test {
     std::filesystem::path Device() const { return scratch_.Path() / "device"; }
     std::string Received() const { return testing::ReadFileText(Device()); }
     std::string Titles() const { return testing::ReadFileText(Device().string() + ".titles"); }
-    // Waits until the device holds at least `bytes` bytes (at most 10 s).
-    bool ReceivedAtLeast(std::size_t bytes) const {
-        for (int i = 0; i < 1000 && Received().size() < bytes; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The queue's jobs that lpstat lists as `which` ("completed", "not-completed"), one a
+    // line; nothing when lpstat fails.
+    std::optional<std::string> Jobs(const std::string& which) const {
+        std::string listed;
+        if (daemons::RunToEnd({"lpstat", "-W", which, "-o", kQueue}, cups_.ClientEnvironment(),
+                              &listed) != 0) {
+            return std::nullopt;
         }
-        return Received().size() >= bytes;
+        return listed;
+    }
+    // Waits until the queue has printed a job and holds none: the device has all it gets.
+    testing::Waited Printed() const {
+        testing::Waited waited = testing::WaitUntil([&] {
+            const auto waiting = Jobs("not-completed");
+            const auto done = Jobs("completed");
+            return waiting && waiting->empty() && done && !done->empty();
+        });
+        if (!waited) waited.seen = "the device: " + Received() + "\nthe scheduler:\n" + cups_.Log();
+        return waited;
+    }
+    // Waits until the queue holds a job that it has not printed.
+    testing::Waited Queued() const {
+        testing::Waited waited = testing::WaitUntil([&] {
+            const auto waiting = Jobs("not-completed");
+            return waiting && !waiting->empty();
+        });
+        if (!waited) waited.seen = cups_.Log();
+        return waited;
     }
 
     std::unique_ptr<testing::CatalogTerminal> StartAtThePrintItem() {
@@ -69,7 +91,10 @@ class Printing : public ::testing::Test {
             std::vector<std::string>{(kBinary / "kestravon").string(),
                                      "--catalog=" + (kBinary / "catalog").string()},
             env);
-        if (!catalog->ToTheMenuBar() || !catalog->ToThePrintItem(kName)) return nullptr;
+        const testing::Waited menuBar = catalog->ToTheMenuBar();
+        const testing::Waited printItem = menuBar ? catalog->ToThePrintItem(kName) : menuBar;
+        EXPECT_TRUE(printItem);
+        if (!printItem) return nullptr;
         return catalog;
     }
 
@@ -83,9 +108,8 @@ TEST_F(Printing, TheFormReachesTheDefaultQueuesDeviceByteForByte) {
     ASSERT_TRUE(job.ends_with("\x0C\r\n")) << job;
     auto catalog = StartAtThePrintItem();
     ASSERT_TRUE(catalog);
-    ASSERT_TRUE(catalog->Print()) << catalog->Screen();
-    ASSERT_TRUE(ReceivedAtLeast(job.size())) << cups_.Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nothing more comes
+    ASSERT_TRUE(catalog->Print());
+    ASSERT_TRUE(Printed());
     EXPECT_EQ(Received(), job);
     // The queue lists it as what it is, not as "(stdin)".
     EXPECT_EQ(Titles(), "KESTRAVON Catalog information form\n");
@@ -152,9 +176,8 @@ TEST_F(Printing, TryAgainOnceTheQueueTakesJobsPrintsTheFormOnce) {
     catalog->Terminal().Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(catalog->WaitShowing("Printer Not Ready"));
     cups_.Administer({"cupsaccept", kQueue});
-    ASSERT_TRUE(catalog->TryAgain()) << catalog->Screen();
-    ASSERT_TRUE(ReceivedAtLeast(job.size())) << cups_.Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(catalog->TryAgain());
+    ASSERT_TRUE(Printed());
     EXPECT_EQ(Received(), job);
 }
 
@@ -165,11 +188,11 @@ TEST_F(Printing, AStoppedQueueKeepsTheJobUntilItIsStarted) {
     cups_.Administer({"cupsdisable", kQueue});
     auto catalog = StartAtThePrintItem();
     ASSERT_TRUE(catalog);
-    ASSERT_TRUE(catalog->Print()) << catalog->Screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(catalog->Print());
+    ASSERT_TRUE(Queued());
     EXPECT_EQ(Received(), "");
     cups_.Administer({"cupsenable", kQueue});
-    ASSERT_TRUE(ReceivedAtLeast(job.size())) << cups_.Log();
+    ASSERT_TRUE(Printed());
     EXPECT_EQ(Received(), job);
 }
 

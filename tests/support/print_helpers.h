@@ -19,6 +19,7 @@
 #include "console/monotonic_clock.h"
 #include "console/printer.h"
 #include "tests/support/file_text.h"
+#include "tests/support/wait.h"
 
 namespace kestravon::testing {
 
@@ -61,15 +62,15 @@ inline std::string StuckCommand(const std::filesystem::path& pids, bool ignoreTe
            "; sleep 3600 & echo $! >> " + file + "; wait";
 }
 
-// Gives the job up as soon as done gives true (and after 20 s of real time in any case,
-// so a test that goes wrong ends); asks counts the questions.
+// Gives the job up as soon as done gives true (and after the tests' patience in real time
+// in any case, so a test that goes wrong ends); asks counts the questions.
 struct GiveUpWhen : console::PrinterWait {
     explicit GiveUpWhen(std::function<bool()> done) : done_(std::move(done)) {}
     void Begin() override { startMs_ = console::MonotonicMs(); }
     bool KeepWaiting() override {
         ++asks;
         givenUpAtMs = console::MonotonicMs();
-        return !done_() && givenUpAtMs - startMs_ < 20000;
+        return !done_() && givenUpAtMs - startMs_ < testing::kPatienceMs;
     }
     int asks = 0;
     long long givenUpAtMs = 0;  // the last question's time
@@ -108,7 +109,8 @@ inline int PrintAtOnce(
         if (pid == 0) {
             ::close(gate[1]);
             char byte;
-            (void)::read(gate[0], &byte, 1);  // returns when the parent lets everyone go
+            // Returns when the parent lets everyone go.
+            if (::read(gate[0], &byte, 1) < 0) ::_exit(1);
             console::Printer printer(settings);
             ::_exit(printer.Print(text) ? 0 : 1);
         }

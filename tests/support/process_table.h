@@ -1,6 +1,6 @@
 #pragma once
 // What /proc says about the processes a test started (tests/daemons/proc_status.h): whether
-// one ends in time, and which of a process group have not ended.
+// one ends, and which of a process group have not ended.
 
 #include <sys/types.h>
 
@@ -12,11 +12,9 @@
 
 namespace kestravon::testing {
 
-// Whether the process has ended within ms: a SIGKILL is delivered when the process is next
+// Whether the process ends, waited for: a SIGKILL is delivered when the process is next
 // scheduled, which on a busy machine takes a while.
-inline bool EndsWithin(pid_t pid, int ms) {
-    return daemons::MillisecondsUntilEnded(pid, ms).has_value();
-}
+inline bool Ends(pid_t pid) { return daemons::MillisecondsUntilEnded(pid).has_value(); }
 
 // The processes of the group that have not ended.
 inline std::vector<pid_t> RunningInGroup(pid_t group) {
