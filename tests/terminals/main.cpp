@@ -322,7 +322,7 @@ class TerminalRun {
                                      "--address=unix:path=" + (dir_.Path() / "bus").string()},
             environment, dir_.Path() / "dbus.log");
         bus_->WaitUntilReady([&] { return fs::exists(dir_.Path() / "bus"); }, "dbus-daemon",
-                             "dbus-daemon has no socket after 10 s", 10, 50,
+                             "dbus-daemon has no socket",
                              [&] { return testing::ReadFileText(dir_.Path() / "dbus.log"); });
         if (kind.overSsh) StartSshd();
     }

@@ -64,8 +64,7 @@ XServer::XServer(const std::filesystem::path& logDir) : logDir_(logDir) {
             display_ = XOpenDisplay(name_.c_str());
             return display_ != nullptr;
         },
-        "Xvfb", "Xvfb does not answer after 30 s", 30, 100,
-        [&] { return testing::ReadFileText(logDir / "xvfb.log"); });
+        "Xvfb", "Xvfb does not answer", [&] { return testing::ReadFileText(logDir / "xvfb.log"); });
 }
 
 XServer::~XServer() {
@@ -159,7 +158,7 @@ void XServer::PastePrimary(const std::string& text, const WindowPlace& place) {
         std::map<std::string, std::string>{{"DISPLAY", name_}}, logDir_ / "xclip.log");
     selectionOwner_->WaitUntilReady(
         [&] { return XGetSelectionOwner(display_, XA_PRIMARY) != None; }, "xclip",
-        "xclip does not hold the selection after 10 s", 10, 50,
+        "xclip does not hold the selection",
         [&] { return testing::ReadFileText(logDir_ / "xclip.log"); });
     Focus(place);
     Run({"xdotool", "click", "2"}, name_);

@@ -4,8 +4,6 @@
 // extension, as a keyboard would), a paste, a resize and a close as a window manager asks
 // for one.
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +12,10 @@
 #include <vector>
 
 #include "tests/daemons/spawned_process.h"
+
+// After the others: Xlib defines Bool and None as macros, which gtest, reached through the
+// tests' waits, uses as names.
+#include <X11/Xlib.h>
 
 namespace kestravon::terminals {
 
