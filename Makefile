@@ -4,6 +4,7 @@
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once
 # (`make loadtest-readme` also puts its table into the README).
+# `make screenshots` takes the README's pictures of the catalog in xterm (docs/screenshots/).
 # `make lint` checks the layout and the names of every C++ file, and the functions its
 # comments name; `make format` and `make fix-names` mend what they can.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
@@ -35,7 +36,7 @@ DESTDIR ?=
 LINT_BUILD ?= build-lint
 
 .PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall \
-        package loadtest loadtest-readme lint lint-build format fix-names
+        package loadtest loadtest-readme lint lint-build format fix-names screenshots
 
 all: build
 
@@ -83,7 +84,7 @@ loadtest: build
 	$(BUILD)/tests/kestravon-publishtest $(PUBLISHTEST_ARGS)
 
 loadtest-readme: build
-	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS) --readme=README.md
+	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS) --readme=docs/performance.md
 
 # Google Benchmark only for the benchmarks; BENCH_ARGS go to the benchmark program
 # (for example BENCH_ARGS=--benchmark_filter=screen).
@@ -97,6 +98,12 @@ fuzz: deps fuzz-deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DKESTRAVON_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The README's pictures, taken in xterm under an Xvfb of its own and typed into with xdotool
+# (not part of make test): they are committed, so run it after a change that shows in them.
+screenshots: PACKAGES += xvfb xterm xdotool imagemagick fonts-dejavu-core pngquant
+screenshots: build
+	docs/screenshots/take-screenshots $(BUILD) docs/screenshots
 
 # The layout of every C++ file against .clang-format and every name against the naming
 # rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy; every
