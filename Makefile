@@ -6,7 +6,8 @@
 # (`make loadtest-readme` also puts its table into the README).
 # `make screenshots` takes the README's pictures of the catalog in xterm (docs/screenshots/).
 # `make lint` checks the layout and the names of every C++ file, and the functions its
-# comments name; `make format` and `make fix-names` mend what they can.
+# comments name, and that every link of the Markdown files leads somewhere; `make format`
+# and `make fix-names` mend what they can.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 # ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
@@ -107,7 +108,8 @@ screenshots: build
 
 # The layout of every C++ file against .clang-format and every name against the naming
 # rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy; every
-# Name() a comment gives against the functions of the code. The names need a configured
+# Name() a comment gives against the functions of the code; every link of the Markdown
+# files against the files and headings it names. The names need a configured
 # build (compile_commands.json) that takes in the benchmarks, hence Google Benchmark.
 lint lint-build fix-names: PACKAGES += libbenchmark-dev
 lint-build: deps
@@ -116,6 +118,7 @@ lint-build: deps
 lint: lint-build
 	.ci/check-format
 	.ci/check-comment-names
+	.ci/check-links
 	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
 
 format:
