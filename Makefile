@@ -3,7 +3,7 @@
 # `make bench` builds the benchmarks in their own tree and runs them.
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once
-# (`make loadtest-readme` also puts its table into the README).
+# (`make loadtest-readme` also puts its table into docs/performance.md).
 # `make screenshots` takes the README's pictures of the catalog in xterm (docs/screenshots/).
 # `make lint` checks the layout and the names of every C++ file, and the functions its
 # comments name, and that every link of the Markdown files leads somewhere; `make format`
@@ -75,7 +75,7 @@ test: build
 # LOADTEST_ARGS go to the driver, for example LOADTEST_ARGS=--sessions=50. The goals: the
 # 99th percentile at the largest round within 3 times one visitor's alone, and the
 # program's CPU per visitor within 1.5 times. `make loadtest-readme` runs the same and,
-# when every check and goal held, writes its table into README.md. Then catalogs
+# when every check and goal held, writes its table into docs/performance.md. Then catalogs
 # published, and the package upgraded, under many sessions at full size (make test runs
 # short rounds); PUBLISHTEST_ARGS go to that driver.
 LOADTEST_ARGS ?= --sessions=100,200 --goal=3 --cpu-goal=1.5
