@@ -3,11 +3,13 @@
 # `make bench` builds the benchmarks in their own tree and runs them.
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once
-# (`make loadtest-readme` also puts its table into the README).
+# (`make loadtest-readme` also puts its table into docs/performance.md).
 # `make terminals` tries the catalog in real terminals under Xvfb (it needs X, so it is not
 # part of make test) and installs those terminals for itself.
+# `make screenshots` takes the README's pictures of the catalog in xterm (docs/screenshots/).
 # `make lint` checks the layout and the names of every C++ file, and the functions its
-# comments name; `make format` and `make fix-names` mend what they can.
+# comments name, and that every link of the Markdown files leads somewhere; `make format`
+# and `make fix-names` mend what they can.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual;
 # `make package-test` runs the tests in the tree that `make package` packages.
 
@@ -56,7 +58,7 @@ PACKAGE_CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release \
 
 .PHONY: all run test bench build deps clean fuzz fuzz-deps terminals terminals-deps install \
         install-built uninstall package package-test loadtest loadtest-readme lint lint-build \
-        format fix-names
+        format fix-names screenshots
 
 all: build
 
@@ -97,7 +99,7 @@ test: build
 # LOADTEST_ARGS go to the driver, for example LOADTEST_ARGS=--sessions=50. The goals: the
 # 99th percentile at the largest round within 3 times one visitor's alone, and the
 # program's CPU per visitor within 1.5 times. `make loadtest-readme` runs the same and,
-# when every check and goal held, writes its table into README.md. Then catalogs
+# when every check and goal held, writes its table into docs/performance.md. Then catalogs
 # published, and the package upgraded, under many sessions at full size (make test runs
 # short rounds); PUBLISHTEST_ARGS go to that driver.
 LOADTEST_ARGS ?= --sessions=100,200 --goal=3 --cpu-goal=1.5
@@ -107,7 +109,7 @@ loadtest: build
 	$(BUILD)/tests/kestravon-publishtest $(PUBLISHTEST_ARGS)
 
 loadtest-readme: build
-	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS) --readme=README.md
+	$(BUILD)/tests/kestravon-loadtest $(LOADTEST_ARGS) --readme=docs/performance.md
 
 # Google Benchmark only for the benchmarks; BENCH_ARGS go to the benchmark program
 # (for example BENCH_ARGS=--benchmark_filter=screen).
@@ -122,11 +124,18 @@ fuzz: deps fuzz-deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The README's pictures, taken in xterm under an Xvfb of its own and typed into with xdotool
+# (not part of make test): they are committed, so run it after a change that shows in them.
+screenshots: PACKAGES += xvfb xterm xdotool imagemagick fonts-dejavu-core pngquant
+screenshots: build
+	docs/screenshots/take-screenshots $(BUILD) docs/screenshots
+
 # The layout of every C++ file against .clang-format and every name against the naming
 # rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy; every
-# Name() a comment gives against the functions of the code. The names need a configured
-# build (compile_commands.json) that takes in the benchmarks and the terminal runs, hence
-# Google Benchmark and Xlib's headers.
+# Name() a comment gives against the functions of the code; every link of the Markdown
+# files against the files and headings it names. The names need a configured build
+# (compile_commands.json) that takes in the benchmarks and the terminal runs, hence Google
+# Benchmark and Xlib's headers.
 lint lint-build fix-names: PACKAGES += libbenchmark-dev libx11-dev
 lint-build: deps
 	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON -DKESTRAVON_TERMINALS=ON $(CMAKE_FLAGS) > /dev/null
@@ -134,6 +143,7 @@ lint-build: deps
 lint: lint-build
 	.ci/check-format
 	.ci/check-comment-names
+	.ci/check-links
 	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
 
 format:

@@ -64,7 +64,7 @@ constexpr const char* kNamespaceScript =
     "done\n"
     "exec \"$@\"\n";
 
-// The README's account name, unless the system has an account of that name already.
+// The account name of docs/serving.md, unless the system has an account of that name already.
 std::string VisitorAccountName() {
     return getpwnam("catalog") == nullptr ? "catalog" : "kestravon-catalog";
 }
@@ -137,7 +137,7 @@ bool PrivateSshd::MakeVisitorAccount(const SshdSetup& setup) {
     const auto home = Dir() / "home";  // root's and empty, as /var/lib/kestravon
     std::filesystem::create_directory(home);
     chmod(home.c_str(), 0755);
-    // The inbox as the README makes it: the account's, set-group-ID, for it and its group.
+    // The inbox as docs/serving.md makes it: the account's, set-group-ID, for it and its group.
     if (chown(setup.inbox.c_str(), *id, static_cast<gid_t>(*id)) != 0 ||
         chmod(setup.inbox.c_str(), 02770) != 0 || !AccountReaches(*id, setup)) {
         return false;

@@ -3,7 +3,7 @@
 // included from a main configuration like Debian's, on 127.0.0.1 at a free port, with a
 // host key and a visitor's key made for the run in a temporary directory.
 //
-// The visitor is, where the test can make one, an account as the README sets it up: a
+// The visitor is, where the test can make one, an account as docs/serving.md sets it up: a
 // system account `catalog` with /bin/sh for its shell, a home folder root's and empty, no
 // password (`*`, as sshd's UsePAM no wants it), that owns the inbox and nothing else. Run as
 // root, sshd runs in a mount namespace of its own (below), and there the account is added
@@ -75,7 +75,7 @@ class PrivateSshd {
     // The visitor's account name.
     const std::string& User() const { return user_; }
     uid_t VisitorUid() const { return visitorUid_; }
-    // Whether the visitor is an account of the run's own, as the README makes it (and not
+    // Whether the visitor is an account of the run's own, as docs/serving.md makes it (and not
     // the user running the test).
     bool VisitorHasItsOwnAccount() const { return ownAccount_; }
     // Whether this process can make such an account (root, with mount namespaces).

@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Multiplexers, OverSshFrom,
                          ::testing::Values(FarEnd{"tmux", false}, FarEnd{"screen", true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// What the README says of tmux's pastes: `paste-buffer -p` (tmux's own C-b ]) brackets the
+// What docs/terminals.md says of tmux's pastes: `paste-buffer -p` (tmux's own C-b ]) brackets the
 // text, so an Esc in it is no key and the rest is typed; `paste-buffer` alone does not, and
 // Esc O P in it is F1.
 TEST(CatalogSession, TmuxPastesBracketedWithPAndNotWithout) {

@@ -174,7 +174,9 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked
           "./usr/share/kestravon/catalog/" KESTRAVON_VERSION "/ts.mnu",
           "./usr/share/kestravon/catalog/current -> " KESTRAVON_VERSION,
           "./usr/share/man/man5/kestravon-catalog.5.gz", "./usr/share/doc/kestravon/copyright",
-          "./usr/share/doc/kestravon/changelog.gz",
+          "./usr/share/doc/kestravon/changelog.gz", "./usr/share/doc/kestravon/README.md",
+          "./usr/share/doc/kestravon/docs/serving.md",
+          "./usr/share/doc/kestravon/docs/screenshots/results-list.png",
           "./usr/share/doc/kestravon/examples/sshd_config.d/kestravon.conf"}) {
         EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
     }

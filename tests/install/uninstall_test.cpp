@@ -65,6 +65,13 @@ class StagedInstallation : public ::testing::Test {
                                        "share/bash-completion/completions/kestravon-data",
                                        "share/bash-completion/completions/kestravon-query",
                                        "share/zsh/vendor-completions/_kestravon"};
+        // The documents of the README and their pictures.
+        for (const auto& entry : fs::recursive_directory_iterator(KESTRAVON_SOURCE_DIR "/docs")) {
+            const auto extension = entry.path().extension();
+            if (extension != ".md" && extension != ".png") continue;
+            files.insert("share/doc/kestravon/docs/" +
+                         entry.path().lexically_relative(KESTRAVON_SOURCE_DIR "/docs").string());
+        }
         // The catalog as a release of its own, and the link to it.
         files.insert("share/kestravon/catalog/current");
         for (const auto& entry : fs::directory_iterator(kBuild / "catalog")) {

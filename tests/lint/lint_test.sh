@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The checks of make lint on fixtures of their own: each passes the well-kept file and
 # refuses its fault, naming the file and, for names, every name against the rule and no
-# field of the design's records; for comments, each function named that the code lacks.
+# field of the design's records; for comments, each function named that the code lacks;
+# for Markdown, each link that leads nowhere and none that stands in code.
 #   lint_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir="$1"
@@ -54,5 +55,21 @@ for live in "Paint()" "Erase()" "Gone()"; do
     grep -q "names $live" <<<"$output" && fail "check-comment-names refused $live: $output"
 done
 
-[ "$failures" -eq 0 ] && echo "the format, naming and comment checks refuse their faults and pass the rest"
+links="$fixtures/links"
+run "$source_dir/.ci/check-links" "$links/well_linked.md" "$links/target.md"
+[ "$status" -eq 0 ] || fail "check-links refused links that lead somewhere ($status): $output"
+
+run "$source_dir/.ci/check-links" "$links/broken_links.md"
+[ "$status" -eq 1 ] || fail "check-links passed links that lead nowhere ($status): $output"
+for broken in "3: the link gone.md leads nowhere: no such file" \
+    "3: the link #no-such-heading leads nowhere: no heading for #no-such-heading in" \
+    "4: the link target.md#nowhere leads nowhere: no heading for #nowhere in" \
+    "5: the link ../../../../../../../../etc/hostname leads nowhere: leads out of the repository" \
+    "9: the link gone-too.md leads nowhere: no such file"; do
+    grep -qF "broken_links.md:$broken" <<<"$output" ||
+        fail "check-links did not name broken_links.md:$broken: $output"
+done
+grep -q "in-code-span.md" <<<"$output" && fail "check-links took code for a link: $output"
+
+[ "$failures" -eq 0 ] && echo "the format, naming, comment and link checks refuse their faults and pass the rest"
 exit $((failures > 0))

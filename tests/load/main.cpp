@@ -7,7 +7,7 @@
 //
 //   kestravon-loadtest [--sessions=100,200] [--think-ms=200] [--ramp-ms=25]
 //                      [--kill-share=0.1] [--no-restart] [--goal=3] [--cpu-goal=1.5]
-//                      [--readme=README.md]
+//                      [--readme=docs/performance.md]
 
 #include <cstdio>
 #include <cstdlib>

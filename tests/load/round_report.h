@@ -25,11 +25,11 @@ std::string ReportTable(const std::vector<RoundResult>& rounds, int thinkMs, int
 // The mean of the programs' CPU seconds per visitor of a round.
 double ProgramCpuPerVisitor(const RoundResult& round);
 
-// Puts report in place of what stands between the two marker lines of the file (a README's
+// Puts report in place of what stands between the two marker lines of the file (a document's
 // table); false, with the reason in *problem, when the file or its markers are not there.
 bool ReplaceMarkedBlock(const std::string& path, const std::string& report, std::string* problem);
 
-// The lines that mark the block in the README.
+// The lines that mark the block in the document (docs/performance.md).
 inline constexpr const char* kReadmeBlockStart =
     "<!-- the load test's table: make loadtest-readme -->";
 inline constexpr const char* kReadmeBlockEnd = "<!-- end of the load test's table -->";

@@ -23,13 +23,13 @@ struct Drop {
     std::function<void(RemoteCatalog&, const std::vector<pid_t>& serverSide)> cut;
 };
 
-// In the README's setup: the catalog account with /bin/sh, the shipped snippet and its
+// In the setup of docs/serving.md: the catalog account with /bin/sh, the shipped snippet and its
 // exec (where the test can make the account; see tests/daemons/private_sshd.h).
 TEST(DroppedConnection, TheCatalogEndsWithinASecondAndNothingOfTheSessionStays) {
     CatalogServer server;
     if (daemons::PrivateSshd::AccountsCanBeMade()) {
         ASSERT_TRUE(server.sshd.VisitorHasItsOwnAccount())
-            << "the README's account could not be made (is the build out of its reach?)";
+            << "the account of docs/serving.md could not be made (is the build out of its reach?)";
     }
     const std::vector<Drop> drops{
         {"the client killed", [](RemoteCatalog& v, auto&) { kill(v.Terminal().Pid(), SIGKILL); }},
