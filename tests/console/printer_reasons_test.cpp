@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/monotonic_clock.h"
 #include "console/print_command.h"
@@ -32,6 +33,16 @@ std::string Reason(const PrinterSettings& settings, int waitSeconds = 20,
     return wait.failed.empty() ? "" : wait.failed.front();
 }
 
+// Settings made one by one: GCC 12 at -O2 takes the strings of a table of braced settings
+// for ones that may be destroyed unmade (a false -Wmaybe-uninitialized, on the exception
+// path of the table's construction).
+PrinterSettings Settings(PrinterSettings::Kind kind, std::string target) {
+    PrinterSettings settings;
+    settings.kind = kind;
+    settings.target = std::move(target);
+    return settings;
+}
+
 TEST(PrinterReasons, EachKindOfPrinterSaysWhatFailedAndWhy) {
     testing::TempDir dir;
     const auto missing = dir.Path() / "missing";
@@ -44,29 +55,24 @@ TEST(PrinterReasons, EachKindOfPrinterSaysWhatFailedAndWhy) {
     };
     const Case cases[] = {
         {"a printer file in a missing folder",
-         {Kind::kFile, (missing / "out.prn").string(), {}},
+         Settings(Kind::kFile, (missing / "out.prn").string()),
          "printer file " + (missing / "out.prn").string() +
              ": cannot open it: No such file or directory"},
-        {"a device that takes nothing",
-         {Kind::kFile, "/dev/full", {}},
+        {"a device that takes nothing", Settings(Kind::kFile, "/dev/full"),
          "printer file /dev/full: cannot write it: No space left on device"},
-        {"an inbox that is not there",
-         {Kind::kInbox, missing.string(), {}},
+        {"an inbox that is not there", Settings(Kind::kInbox, missing.string()),
          "inbox " + missing.string() + ": cannot open the folder: No such file or directory"},
-        {"an inbox that is a file",
-         {Kind::kInbox, notAFolder.string(), {}},
+        {"an inbox that is a file", Settings(Kind::kInbox, notAFolder.string()),
          "inbox " + notAFolder.string() + ": cannot open the folder: Not a directory"},
         {"a command that fails with a message",
-         {Kind::kCommand, "cat >/dev/null; echo 'lp: no such queue' >&2; exit 2", {}},
+         Settings(Kind::kCommand, "cat >/dev/null; echo 'lp: no such queue' >&2; exit 2"),
          "print command: exit status 2: lp: no such queue"},
         {"a command's lines as one",
-         {Kind::kCommand, "cat >/dev/null; printf 'one\\n\\ntwo\\r\\n' >&2; exit 1", {}},
+         Settings(Kind::kCommand, "cat >/dev/null; printf 'one\\n\\ntwo\\r\\n' >&2; exit 1"),
          "print command: exit status 1: one two"},
-        {"a command that fails silently",
-         {Kind::kCommand, "cat >/dev/null; exit 5", {}},
+        {"a command that fails silently", Settings(Kind::kCommand, "cat >/dev/null; exit 5"),
          "print command: exit status 5"},
-        {"a command killed",
-         {Kind::kCommand, "cat >/dev/null; kill -9 $$", {}},
+        {"a command killed", Settings(Kind::kCommand, "cat >/dev/null; kill -9 $$"),
          "print command: killed by signal 9"},
     };
     for (const auto& c : cases) EXPECT_EQ(Reason(c.settings), c.reason) << c.name;
