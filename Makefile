@@ -4,8 +4,9 @@
 # `make fuzz` builds the fuzz targets with clang and libFuzzer and runs each for a while.
 # `make loadtest` serves the catalog over SSH to 100, then 200 visitors at once
 # (`make loadtest-readme` also puts its table into the README).
-# `make lint` checks the layout and the names of every C++ file, and the functions its
-# comments name; `make format` and `make fix-names` mend what they can.
+# `make lint` checks the layout, the names and the clang-tidy checks of every C++ file,
+# and the functions its comments name; `make format` and `make fix-names` mend what they
+# can.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual.
 
 # ncurses-term and kitty-terminfo: the terminfo entries of mlterm and kitty, for the
@@ -31,7 +32,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 PREFIX ?= /usr/local
 DESTDIR ?=
-# The configuration the names are checked in: every target, the benchmarks included.
+# The configuration clang-tidy checks: every target, the benchmarks included.
 LINT_BUILD ?= build-lint
 
 .PHONY: all run test bench build deps clean fuzz fuzz-deps install install-built uninstall \
@@ -98,10 +99,11 @@ fuzz: deps fuzz-deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The layout of every C++ file against .clang-format and every name against the naming
-# rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy; every
-# Name() a comment gives against the functions of the code. The names need a configured
-# build (compile_commands.json) that takes in the benchmarks, hence Google Benchmark.
+# The layout of every C++ file against .clang-format, and every translation unit against
+# the checks of .clang-tidy (the naming rule of ARCHITECTURE.md among them), with Debian's
+# clang-format and clang-tidy; every Name() a comment gives against the functions of the
+# code. clang-tidy needs a configured build (compile_commands.json) that takes in every
+# target, the benchmarks too, hence Google Benchmark.
 lint lint-build fix-names: PACKAGES += libbenchmark-dev
 lint-build: deps
 	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON $(CMAKE_FLAGS) > /dev/null
@@ -109,7 +111,7 @@ lint-build: deps
 lint: lint-build
 	.ci/check-format
 	.ci/check-comment-names
-	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
+	JOBS=$(JOBS) .ci/check-tidy $(LINT_BUILD)
 
 format:
 	$(call install_packages,clang-format)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The checks of make lint on fixtures of their own: each passes the well-kept file and
 # refuses its fault, naming the file and, for names, every name against the rule and no
-# field of the design's records; for comments, each function named that the code lacks.
+# field of the design's records; for clang-tidy's other checks, a use after a move; for
+# comments, each function named that the code lacks.
 #   lint_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir="$1"
@@ -41,6 +42,18 @@ for kind_and_name in "constexpr variable 'maxRows'" "enum constant 'Light'" \
 done
 grep -q "'FrameColor'" <<<"$output" && fail "check-names refused the design's FrameColor"
 
+run "$source_dir/.ci/check-tidy" "$build_dir" "$fixtures/well_kept.cpp"
+[ "$status" -eq 0 ] || fail "check-tidy refused well_kept.cpp ($status): $output"
+
+run "$source_dir/.ci/check-tidy" "$build_dir" "$fixtures/moved_from.cpp"
+[ "$status" -ne 0 ] || fail "check-tidy passed a use after a move: $output"
+grep -q "moved_from.cpp:13:[0-9]*: error: 'title' used after it was moved \[bugprone-use-after-move" \
+    <<<"$output" || fail "check-tidy did not name the use after the move: $output"
+
+# The naming check alone passes what only the other checks refuse.
+run "$source_dir/.ci/check-names" "$build_dir" "$fixtures/moved_from.cpp"
+[ "$status" -eq 0 ] || fail "check-names refused moved_from.cpp for more than names: $output"
+
 run "$source_dir/.ci/check-comment-names" "$fixtures/well_kept.cpp"
 [ "$status" -eq 0 ] || fail "check-comment-names refused well_kept.cpp ($status): $output"
 
@@ -54,5 +67,5 @@ for live in "Paint()" "Erase()" "Gone()"; do
     grep -q "names $live" <<<"$output" && fail "check-comment-names refused $live: $output"
 done
 
-[ "$failures" -eq 0 ] && echo "the format, naming and comment checks refuse their faults and pass the rest"
+[ "$failures" -eq 0 ] && echo "the format, naming, clang-tidy and comment checks refuse their faults and pass the rest"
 exit $((failures > 0))
