@@ -5,9 +5,7 @@
 namespace kestravon::console {
 
 namespace {
-std::size_t CellOffset(int column, int row) {
-    return static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2);
-}
+std::size_t CellOffset(int column, int row) { return CellIndex(column, row) * 2; }
 }  // namespace
 
 ScreenModel Frame::Model() const {

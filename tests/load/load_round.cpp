@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -130,10 +131,10 @@ void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& setting
                                               " printouts");
         } else if (printed && count == 0) {
             result.printoutProblems.push_back(visitor->Name() + ": no printout");
-        } else if (visitor->Killed() && count == 1) {
-            ++result.printoutsExpected;  // killed after its print: the printout must be whole
-        } else if (!printed && !visitor->Killed() && count == 1) {
-            ++result.printoutsExpected;  // failed later in the tour
+        } else if (!printed && count == 1) {
+            // Killed after its print, or failed later in the tour: the printout must be
+            // whole all the same.
+            ++result.printoutsExpected;
         }
     }
 }
@@ -161,7 +162,7 @@ RoundResult RunRound(const RoundSettings& settings) {
 
     std::vector<std::unique_ptr<VisitorSession>> visitors;
     const int killEvery =
-        settings.killShare > 0 ? static_cast<int>(1 / settings.killShare + 0.5) : 0;
+        settings.killShare > 0 ? static_cast<int>(std::lround(1 / settings.killShare)) : 0;
     const std::size_t tourLength = CatalogTour(VisitorName(0)).size();
     const std::size_t printAt = PrintStep(CatalogTour(VisitorName(0)));
     int killedSoFar = 0;

@@ -47,6 +47,8 @@ TEST_F(Commands, SeriesGivesTheConstructionOfThePartDetailsItsLimitsAndWhetherIt
                                         "Sealed", "Multiturn", "Less or = to \xc2\xbc\" Sq.",
                                         "Tape and Reel Pack", "Top Adjust", "10..1M", "10..20 %",
                                         "50..250 ppm/\xc2\xb0"
+                                        // Split to end the \xb0 escape, not a missing comma.
+                                        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                                         "C",
                                         "Power 0.25..0.5 Watts", "Turns 1..25", "yes"}));
     // The carbon series is there, and says that select reaches it only when asked for.

@@ -98,6 +98,9 @@ class SelectCommand : public ::testing::Test {
     testing::ShellHarness h_;
 };
 
+// The temperature coefficient's heading is split to end the \xb0 escape, not for a
+// missing comma.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const std::vector<std::string> kCermetColumns{"part_number",
                                               "series",
                                               "Power (Watts)",
@@ -108,6 +111,7 @@ const std::vector<std::string> kCermetColumns{"part_number",
                                               "Tolerance (%)",
                                               "Pin Style",
                                               "Adjuster"};
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
     const auto cermet = Select({"--element=cermet"});
