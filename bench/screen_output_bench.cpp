@@ -170,7 +170,8 @@ console::ScreenPainter PainterFor(const std::string& term, bool mono) {
         mono ? console::ColourDepth::kMonochrome : console::ColourDepth::kAnsi16, description);
 }
 
-void ScreenOutput(benchmark::State& state, const Change& change, std::string term, bool mono) {
+void ScreenOutput(benchmark::State& state, const Change& change, const std::string& term,
+                  bool mono) {
     const ScreenChange frames = change.frames(mono);
     if (frames.before.empty() || frames.after.empty()) {
         state.SkipWithError("the change presented no frame");

@@ -173,7 +173,7 @@ class CommandHandover final : public PrintHandover {
     }
 
     // The reason with the command's own words after it.
-    std::string Said(std::string reason) const {
+    std::string Said(const std::string& reason) const {
         const std::string words = MessageText(message_);
         return words.empty() ? reason : reason + ": " + words;
     }

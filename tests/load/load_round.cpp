@@ -36,7 +36,7 @@ double CpuSeconds(int who) {
 // The visitors' programs at the far end, found by their tags.
 class ProgramFinder {
   public:
-    ProgramFinder(std::string executable, std::string tagPrefix)
+    ProgramFinder(std::string executable, const std::string& tagPrefix)
         : executable_(std::move(executable)),
           prefix_(std::string(kTagVariable) + "=" + tagPrefix) {}
 

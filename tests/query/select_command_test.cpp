@@ -34,7 +34,7 @@ class SelectCommand : public ::testing::Test {
 
     QueryOutput Run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
         arguments.insert(arguments.begin(), "select");
-        return RunQuery(Catalog(), RequestFor(std::move(arguments)), format);
+        return RunQuery(Catalog(), RequestFor(arguments), format);
     }
     // The parts, as the table has them; status and message as the command gives them.
     struct Selected {
