@@ -20,7 +20,6 @@ namespace {
 
 using console::Cell;
 using console::CursorState;
-using console::Frame;
 using console::ScreenModel;
 
 constexpr double kGoal = 1.3;

@@ -15,7 +15,8 @@
 #include "console/monotonic_clock.h"
 #include "console/terminal_signals.h"
 
-extern char** environ;
+// POSIX has the program declare it; glibc's <unistd.h> does so only for _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace kestravon::console {
 

@@ -42,8 +42,8 @@ const Cell& ScreenModel::CellAt(int column, int row) const {
     return cells_[CellIndex(column, row)];
 }
 
-void ScreenModel::SetCell(int column, int row, Cell value) {
-    At(column, row) = value;
+void ScreenModel::SetCell(int column, int row, Cell cell) {
+    At(column, row) = cell;
     ++generation_;
 }
 

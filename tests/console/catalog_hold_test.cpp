@@ -22,7 +22,6 @@ namespace kestravon::console {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFileText;
 using testing::TempDir;
 using testing::WriteText;
 

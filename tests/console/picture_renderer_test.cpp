@@ -240,7 +240,7 @@ TEST_F(VorlanPicture, EveryCellShowsThePicturesColoursOrAGrey) {
                             const bool ok =
                                 allowed.empty()
                                     ? VTERM_COLOR_IS_RGB(&colour) && own(terminal.RgbOf(colour))
-                                    : allowed.count(ColourIndex(colour, !background)) > 0;
+                                    : allowed.contains(ColourIndex(colour, !background));
                             if (!allowed.empty()) seen.insert(ColourIndex(colour, !background));
                             if (!ok && ++wrongCells <= 12) {
                                 wrong << " " << column << "," << row

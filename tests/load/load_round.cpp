@@ -44,7 +44,7 @@ class ProgramFinder {
     std::map<std::string, pid_t> Scan() {
         std::map<std::string, pid_t> found;
         for (pid_t pid : daemons::AllProcesses()) {
-            if (seen_.count(pid) || daemons::ExecutableOf(pid) != executable_) continue;
+            if (seen_.contains(pid) || daemons::ExecutableOf(pid) != executable_) continue;
             seen_.insert(pid);
             for (const auto& entry : daemons::EnvironmentOf(pid)) {
                 if (entry.starts_with(prefix_)) {
@@ -106,7 +106,7 @@ void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& setting
         if (!result.firstPrintout) result.firstPrintout = text;
         const auto at = text.find("Name: Visitor ");
         const std::string name = at == std::string::npos ? "" : text.substr(at + 6, 12);
-        if (!byName.count(name)) {
+        if (!byName.contains(name)) {
             result.printoutProblems.push_back(file + ": no visitor's name in it (" +
                                               std::to_string(text.size()) + " bytes)");
             continue;
@@ -265,7 +265,7 @@ RoundResult RunRound(const RoundSettings& settings) {
                 dying[visitor->Index()] = {visitor->Program().value_or(0), *visitor->KilledAt()};
             }
             // A client that has gone, or that should go.
-            const bool ending = visitor->Finished() || hungUp.count(visitor.get()) ||
+            const bool ending = visitor->Finished() || hungUp.contains(visitor.get()) ||
                                 visitor->CurrentState() == VisitorSession::State::kQuitting;
             if (ending && !visitor->ReapClient() &&
                 visitor->CurrentState() == VisitorSession::State::kFailed) {
@@ -344,7 +344,7 @@ RoundResult RunRound(const RoundSettings& settings) {
         }
         if (visitor->ConnectMs()) result.connectMs.push_back(*visitor->ConnectMs());
         if (restarted && !visitor->Killed()) {
-            if (startedBeforeRestart.count(visitor->Index())) {
+            if (startedBeforeRestart.contains(visitor->Index())) {
                 ++result.runningAtRestart;
                 result.runningAtRestartFinished += done ? 1 : 0;
             } else if (visitor->Index() >= (settings.sessions + 1) / 2) {
