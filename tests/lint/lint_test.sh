@@ -54,6 +54,29 @@ grep -q "moved_from.cpp:13:[0-9]*: error: 'title' used after it was moved \[bugp
 run "$source_dir/.ci/check-names" "$build_dir" "$fixtures/moved_from.cpp"
 [ "$status" -eq 0 ] || fail "check-names refused moved_from.cpp for more than names: $output"
 
+# A whole build: a unit that passed is not checked again until it changes. The unit and a
+# copy of .clang-tidy (which clang-tidy looks for beside it) in a folder of their own.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cp "$source_dir/.clang-tidy" "$scratch/"
+cp "$fixtures/well_kept.cpp" "$scratch/unit.cpp"
+mkdir "$scratch/build"
+cat >"$scratch/build/compile_commands.json" <<UNITS
+[{"directory": "$scratch", "file": "$scratch/unit.cpp",
+  "command": "c++ -std=c++20 -o unit.o -c $scratch/unit.cpp"}]
+UNITS
+for round in "checked|0|1 of 1 units checked" "unchanged|0|0 of 1 units checked"; do
+    IFS='|' read -r what want said <<<"$round"
+    run "$source_dir/.ci/check-tidy" "$scratch/build"
+    [ "$status" -eq "$want" ] && grep -q "$said" <<<"$output" ||
+        fail "check-tidy on a build, $what: wanted $want and '$said' ($status): $output"
+done
+cp "$fixtures/moved_from.cpp" "$scratch/unit.cpp"
+run "$source_dir/.ci/check-tidy" "$scratch/build"
+[ "$status" -eq 1 ] && grep -q "1 of 1 units checked" <<<"$output" &&
+    grep -q "unit.cpp:13:[0-9]*: error: .*\[bugprone-use-after-move" <<<"$output" ||
+    fail "check-tidy passed a unit that changed since it passed ($status): $output"
+
 run "$source_dir/.ci/check-comment-names" "$fixtures/well_kept.cpp"
 [ "$status" -eq 0 ] || fail "check-comment-names refused well_kept.cpp ($status): $output"
 
