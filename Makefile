@@ -7,9 +7,9 @@
 # `make terminals` tries the catalog in real terminals under Xvfb (it needs X, so it is not
 # part of make test) and installs those terminals for itself.
 # `make screenshots` takes the README's pictures of the catalog in xterm (docs/screenshots/).
-# `make lint` checks the layout and the names of every C++ file, and the functions its
-# comments name, and that every link of the Markdown files leads somewhere; `make format`
-# and `make fix-names` mend what they can.
+# `make lint` checks the layout, the names and the clang-tidy checks of every C++ file, the
+# functions its comments name, and that every link of the Markdown files leads somewhere;
+# `make format` and `make fix-names` mend what they can.
 # `make install` (PREFIX, DESTDIR), `make uninstall` and `make package` (a .deb) as usual;
 # `make package-test` runs the tests in the tree that `make package` packages.
 
@@ -42,8 +42,8 @@ TERMINALS_BUILD ?= build-terminals
 TERMINALS_ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
-# The configuration the names are checked in: every target, the benchmarks and the terminal
-# runs included.
+# The configuration clang-tidy checks: every target, the benchmarks and the terminal runs
+# included.
 LINT_BUILD ?= build-lint
 # The package is built as Debian builds its packages: a Release build with the flags of
 # dpkg-buildflags, hardening on (fortified functions, stack protector, read-only
@@ -130,12 +130,12 @@ screenshots: PACKAGES += xvfb xterm xdotool imagemagick fonts-dejavu-core pngqua
 screenshots: build
 	docs/screenshots/take-screenshots $(BUILD) docs/screenshots
 
-# The layout of every C++ file against .clang-format and every name against the naming
-# rule of ARCHITECTURE.md (.clang-tidy), with Debian's clang-format and clang-tidy; every
-# Name() a comment gives against the functions of the code; every link of the Markdown
-# files against the files and headings it names. The names need a configured build
-# (compile_commands.json) that takes in the benchmarks and the terminal runs, hence Google
-# Benchmark and Xlib's headers.
+# The layout of every C++ file against .clang-format, and every translation unit against
+# the checks of .clang-tidy (the naming rule of ARCHITECTURE.md among them), with Debian's
+# clang-format and clang-tidy; every Name() a comment gives against the functions of the
+# code; every link of the Markdown files against the files and headings it names.
+# clang-tidy needs a configured build (compile_commands.json) that takes in every target,
+# the benchmarks and the terminal runs too, hence Google Benchmark and Xlib's headers.
 lint lint-build fix-names: PACKAGES += libbenchmark-dev libx11-dev
 lint-build: deps
 	cmake -S . -B $(LINT_BUILD) -DKESTRAVON_BENCH=ON -DKESTRAVON_TERMINALS=ON $(CMAKE_FLAGS) > /dev/null
@@ -144,7 +144,7 @@ lint: lint-build
 	.ci/check-format
 	.ci/check-comment-names
 	.ci/check-links
-	JOBS=$(JOBS) .ci/check-names $(LINT_BUILD)
+	JOBS=$(JOBS) .ci/check-tidy $(LINT_BUILD)
 
 format:
 	$(call install_packages,clang-format)

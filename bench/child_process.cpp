@@ -8,7 +8,8 @@
 #include <array>
 #include <cstdlib>
 
-extern char** environ;
+// POSIX has the program declare it; glibc's <unistd.h> does so only for _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace kestravon::bench {
 

@@ -20,7 +20,6 @@ namespace {
 
 using console::Cell;
 using console::CursorState;
-using console::Frame;
 using console::ScreenModel;
 
 constexpr double kGoal = 1.3;
@@ -170,7 +169,8 @@ console::ScreenPainter PainterFor(const std::string& term, bool mono) {
         mono ? console::ColourDepth::kMonochrome : console::ColourDepth::kAnsi16, description);
 }
 
-void ScreenOutput(benchmark::State& state, const Change& change, std::string term, bool mono) {
+void ScreenOutput(benchmark::State& state, const Change& change, const std::string& term,
+                  bool mono) {
     const ScreenChange frames = change.frames(mono);
     if (frames.before.empty() || frames.after.empty()) {
         state.SkipWithError("the change presented no frame");

@@ -25,15 +25,22 @@ struct CgaImage {
     // Pixel value 0..3 at x 0..319, y 0..199. Even scan lines lie in the first 8 KiB,
     // odd ones in the second; the leftmost pixel sits in a byte's two highest bits.
     int Pixel(int x, int y) const {
-        const std::size_t offset = static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80 + x / 4);
+        const std::size_t offset = ByteOf(x, y);
         const int shift = 6 - 2 * (x % 4);
         return (memory[offset] >> shift) & 3;
     }
     void SetPixel(int x, int y, int value) {
-        const std::size_t offset = static_cast<std::size_t>((y & 1) * 8192 + (y >> 1) * 80 + x / 4);
+        const std::size_t offset = ByteOf(x, y);
         const int shift = 6 - 2 * (x % 4);
         memory[offset] =
             static_cast<std::uint8_t>((memory[offset] & ~(3 << shift)) | ((value & 3) << shift));
+    }
+
+  private:
+    static std::size_t ByteOf(int x, int y) {
+        const auto bank = static_cast<std::size_t>(y & 1);
+        const auto line = static_cast<std::size_t>(y >> 1);
+        return bank * 8192 + line * 80 + static_cast<std::size_t>(x / 4);
     }
 };
 

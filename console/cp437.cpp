@@ -32,7 +32,8 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& length) {
     if (lead < 0x80) {
         length = 1;
         return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
+    }
+    if ((lead & 0xE0) == 0xC0) {
         extra = 1;
         ch = lead & 0x1F;
     } else if ((lead & 0xF0) == 0xE0) {

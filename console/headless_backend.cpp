@@ -5,9 +5,7 @@
 namespace kestravon::console {
 
 namespace {
-std::size_t CellOffset(int column, int row) {
-    return static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2);
-}
+std::size_t CellOffset(int column, int row) { return CellIndex(column, row) * 2; }
 }  // namespace
 
 ScreenModel Frame::Model() const {
@@ -42,15 +40,15 @@ void HeadlessBackend::Present(const ScreenModel& screen, const CursorState& curs
     frame.cells = screen.ReadBlock();
     frame.cursor = cursor;
     frame.timeMs = nowMs_;
-    Record(std::move(frame));
+    Record(frame);
 }
 
-void HeadlessBackend::Record(Frame frame) {
+void HeadlessBackend::Record(const Frame& frame) {
     if (framesKept_ != 0 && frames_.size() >= framesKept_) {
         frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(
                                                              frames_.size() - framesKept_ + 1));
     }
-    frames_.push_back(std::move(frame));
+    frames_.push_back(frame);
 }
 
 std::optional<KeyPress> HeadlessBackend::NextKey(bool wait) {
@@ -80,7 +78,7 @@ void HeadlessBackend::ShowPicture(const CgaImage& image) {
     frame.picture = true;
     frame.image = image;
     frame.timeMs = nowMs_;
-    Record(std::move(frame));
+    Record(frame);
 }
 
 void HeadlessBackend::EndProgram(int code, const std::string& message) {

@@ -60,7 +60,7 @@ class HeadlessBackend : public Backend {
     std::size_t KeysLeft() const;
 
   private:
-    void Record(Frame frame);
+    void Record(const Frame& frame);
 
     bool monochrome_;
     std::deque<KeyGroup> groups_;

@@ -8,7 +8,7 @@ namespace kestravon::console {
 
 class HeapBudget {
   public:
-    static constexpr std::size_t kAmple = 64 * 1024 * 1024;
+    static constexpr std::size_t kAmple = std::size_t{64} * 1024 * 1024;
 
     explicit HeapBudget(std::size_t total = kAmple) : total_(total) {}
 

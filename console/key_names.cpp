@@ -74,7 +74,7 @@ std::string KeyName(KeyPress key) {
     }
     if (key.code < 0x80) {
         if (key.code >= 'a' && key.code <= 'z') return std::string(1, static_cast<char>(key.code));
-        const std::string name = CharacterKeyName(key.code);
+        std::string name = CharacterKeyName(key.code);
         if (!name.empty()) return name;
         return "Ctrl+" + std::string(1, static_cast<char>(key.code + 0x40));
     }

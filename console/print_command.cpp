@@ -15,7 +15,8 @@
 #include "console/monotonic_clock.h"
 #include "console/terminal_signals.h"
 
-extern char** environ;
+// POSIX has the program declare it; glibc's <unistd.h> does so only for _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace kestravon::console {
 
@@ -173,7 +174,7 @@ class CommandHandover final : public PrintHandover {
     }
 
     // The reason with the command's own words after it.
-    std::string Said(std::string reason) const {
+    std::string Said(const std::string& reason) const {
         const std::string words = MessageText(message_);
         return words.empty() ? reason : reason + ": " + words;
     }

@@ -15,7 +15,7 @@ namespace {
 
 // A large job goes in pieces, as a pipe takes it anyway: on a file, only the lock keeps
 // other programs' writes from landing between them.
-constexpr std::size_t kWritePiece = 64 * 1024;
+constexpr std::size_t kWritePiece = std::size_t{64} * 1024;
 
 // A reader that went away must not end the program with SIGPIPE: the signal is blocked
 // while writing, and one that came is taken back before unblocking.

@@ -36,16 +36,14 @@ void ScreenModel::GotoXy(int x, int y) {
     cursorY_ = row;
 }
 
-Cell& ScreenModel::At(int column, int row) {
-    return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
-}
+Cell& ScreenModel::At(int column, int row) { return cells_[CellIndex(column, row)]; }
 
 const Cell& ScreenModel::CellAt(int column, int row) const {
-    return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+    return cells_[CellIndex(column, row)];
 }
 
-void ScreenModel::SetCell(int column, int row, Cell value) {
-    At(column, row) = value;
+void ScreenModel::SetCell(int column, int row, Cell cell) {
+    At(column, row) = cell;
     ++generation_;
 }
 

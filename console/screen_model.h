@@ -12,7 +12,13 @@ namespace kestravon::console {
 
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
-inline constexpr std::size_t kScreenBytes = kColumns * kRows * 2;  // 4000
+inline constexpr std::size_t kCells = std::size_t{kColumns} * kRows;
+inline constexpr std::size_t kScreenBytes = kCells * 2;  // 4000
+
+// Where a cell (column and row from 1) stands among the screen's cells, row by row.
+constexpr std::size_t CellIndex(int column, int row) {
+    return static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1);
+}
 
 using ScreenBlock = std::array<std::uint8_t, kScreenBytes>;
 
@@ -93,7 +99,7 @@ class ScreenModel {
     void ScrollUp();
     void NewLine();
 
-    std::array<Cell, kColumns * kRows> cells_{};
+    std::array<Cell, kCells> cells_{};
     std::uint8_t attribute_ = 0x07;
     Window window_{};
     int cursorX_ = 1;

@@ -23,10 +23,6 @@ std::array<std::string, 256> BuildGlyphs() {
 // Cells of a row that may differ from a moved row's and still let it count as moved.
 constexpr int kFewCells = kColumns / 8;
 
-std::size_t IndexOf(int column, int row) {
-    return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
-}
-
 }  // namespace
 
 const std::string& GlyphUtf8(std::uint8_t byte) {
@@ -62,7 +58,7 @@ int ScreenPainter::CellsNotShown(const ScreenModel& screen, int row, int shownRo
     if (rowUnknown_[shownRow]) return kColumns;
     int differing = 0;
     for (int column = 1; column <= kColumns; ++column) {
-        if (!(screen.CellAt(column, row) == shown_[IndexOf(column, shownRow)])) ++differing;
+        if (!(screen.CellAt(column, row) == shown_[CellIndex(column, shownRow)])) ++differing;
     }
     return differing;
 }
@@ -82,7 +78,7 @@ void ScreenPainter::ScrollWhereItSaves(std::string& out, const ScreenModel& scre
             continue;
         }
         for (int column = 1; column <= kColumns; ++column) {
-            if (!(screen.CellAt(column, row) == shown_[IndexOf(column, row)])) {
+            if (!(screen.CellAt(column, row) == shown_[CellIndex(column, row)])) {
                 ++toDraw[static_cast<std::size_t>(row)];
             }
         }
@@ -147,7 +143,7 @@ void ScreenPainter::ScrollWhereItSaves(std::string& out, const ScreenModel& scre
 
     const auto moveRow = [&](int to, int from) {
         for (int column = 1; column <= kColumns; ++column) {
-            shown_[IndexOf(column, to)] = shown_[IndexOf(column, from)];
+            shown_[CellIndex(column, to)] = shown_[CellIndex(column, from)];
         }
         rowUnknown_[to] = rowUnknown_[from];
     };
@@ -192,8 +188,8 @@ void ScreenPainter::SetLook(std::string& out, const CellLook& look) {
 }
 
 void ScreenPainter::ShownAs(int column, int row, const Cell& cell) {
-    shown_[IndexOf(column, row)] = cell;
-    pending_[IndexOf(column, row)] = false;
+    shown_[CellIndex(column, row)] = cell;
+    pending_[CellIndex(column, row)] = false;
 }
 
 // Erasing leaves blanks in the current background. Reverse video and blink are not
@@ -214,11 +210,11 @@ std::vector<ScreenPainter::Run> ScreenPainter::RunsToDraw(const ScreenModel& scr
             const CellLook look = LookOf(cell.attr);
             // A cleared screen shows blanks in the default look already.
             const bool cleared = whole && Glyph(cell.ch) == " " && look == CellLook{};
-            const bool draw =
-                rowWhole ? !cleared
-                         : !ShowsSame(cell, shown_[IndexOf(column, row)], depth_, abilities_.faint);
-            pending_[IndexOf(column, row)] = draw;
-            if (cleared) shown_[IndexOf(column, row)] = cell;
+            const bool draw = rowWhole ? !cleared
+                                       : !ShowsSame(cell, shown_[CellIndex(column, row)], depth_,
+                                                    abilities_.faint);
+            pending_[CellIndex(column, row)] = draw;
+            if (cleared) shown_[CellIndex(column, row)] = cell;
             if (!draw) continue;
             if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1 &&
                 runs.back().look == look) {
@@ -243,7 +239,7 @@ std::string ScreenPainter::MoveOver(const ScreenModel& screen,
     std::string cells;
     for (int column = from->first; column < to.first; ++column) {
         const Cell& cell = screen.CellAt(column, to.second);
-        if (pending_[IndexOf(column, to.second)] || !(LookOf(cell.attr) == *look)) {
+        if (pending_[CellIndex(column, to.second)] || !(LookOf(cell.attr) == *look)) {
             return move;
         }
         cells += Glyph(cell.ch);
@@ -344,7 +340,7 @@ std::size_t ScreenPainter::CheapestRun(const ScreenModel& screen, const std::vec
     int looked = 0;
     for (std::size_t i = first; i < runs.size() && looked < lookAhead; ++i) {
         const Run& run = runs[i];
-        if (!pending_[IndexOf(run.first, run.row)]) continue;
+        if (!pending_[CellIndex(run.first, run.row)]) continue;
         ++looked;
         const std::size_t cost =
             MoveOver(screen, at_, look_, CellPosition{run.first, run.row}).size() +
@@ -369,7 +365,7 @@ void ScreenPainter::DrawNearestFirst(std::string& out, const ScreenModel& screen
         std::clamp(static_cast<int>(20000 / std::max<std::size_t>(runs.size(), 1)), 4, 48);
     std::size_t first = 0;
     for (;;) {
-        while (first < runs.size() && !pending_[IndexOf(runs[first].first, runs[first].row)]) {
+        while (first < runs.size() && !pending_[CellIndex(runs[first].first, runs[first].row)]) {
             ++first;
         }
         if (first == runs.size()) break;
@@ -477,7 +473,7 @@ std::string ScreenPainter::Paint(const ScreenModel& screen, const CursorState& c
         ScreenPainter planned = *this;
         std::string plannedOut;
         for (const std::size_t i : LeastCostOrder(screen, runs, cursor)) {
-            if (planned.pending_[IndexOf(runs[i].first, runs[i].row)]) {
+            if (planned.pending_[CellIndex(runs[i].first, runs[i].row)]) {
                 planned.DrawRun(plannedOut, screen, runs[i]);
             }
         }

@@ -99,12 +99,12 @@ class ScreenPainter {
     TerminalAbilities abilities_;
     ScreenPlacement placement_;
     // Cells that differ from what the terminal shows, during Paint().
-    std::array<bool, kColumns * kRows> pending_{};
+    std::array<bool, kCells> pending_{};
     // Rows whose cells the terminal shows in a colour we do not know (blank lines a
     // scroll brought in): drawn whole next time.
     OneBasedArray<bool, kRows> rowUnknown_{};
     bool valid_ = false;
-    std::array<Cell, kColumns * kRows> shown_{};
+    std::array<Cell, kCells> shown_{};
     std::optional<CellLook> look_;
     // Where the terminal's cursor stands, in the screen's cells (outside them in a larger
     // window at home); nullopt when unknown (after the last column).

@@ -31,6 +31,8 @@ std::string WithoutPadding(std::string_view text) {
 
 std::optional<std::string> StringCapability(const char* name) {
     char* value = tigetstr(name);
+    // tigetstr says "not a string capability" with the address -1.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::nullopt;
     return WithoutPadding(value);
 }

@@ -55,7 +55,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments,
 
 // "10K..100K", " 4k7 .. 20k ", "..10%", "50..", or one value; the ends are not read here.
 // Anything else (no end, a third dot, a second "..") is not a range.
-std::optional<RangeText> ParseRange(std::string_view text);
+std::optional<RangeText> ParseRange(std::string_view original);
 
 // The commands by name, help among them, and the options each takes ("--format=",
 // "--help"), for the help texts and the shell completion.

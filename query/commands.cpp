@@ -13,7 +13,7 @@ CommandResult UsageFailure(std::string message) {
     return CommandResult{kExitUsage, "kestravon-query: " + std::move(message), false, {}};
 }
 
-CommandResult NothingFound(std::string message) {
+CommandResult NothingFound(const std::string& message) {
     return CommandResult{kExitNothing, "kestravon-query: " + message, false, message};
 }
 

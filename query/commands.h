@@ -50,7 +50,7 @@ CommandResult CatalogFailure(const console::CatalogDir& catalog, std::string_vie
 // The series index is missing, or holds no series.
 CommandResult SeriesIndexFailure(const console::CatalogDir& catalog);
 CommandResult UsageFailure(std::string message);
-CommandResult NothingFound(std::string message);
+CommandResult NothingFound(const std::string& message);
 
 // Text of the catalog (code page 437) as every format shows it: each byte as the glyph
 // the screens draw, so that a tab or another control byte never reaches the output.

@@ -33,7 +33,7 @@ MemberTexts::MemberTexts(ResultWriter& writer, CellTexts& texts) : writer_(write
     for (int j = 1; j <= selection::kStandardValueCount; ++j) {
         const std::string_view code = selection::StandardCode(j);
         longestCode_ = std::max(longestCode_, code.size());
-        codeHasMark_ |= code.find(PartRecord::kCodePlaceholder) != code.npos;
+        codeHasMark_ |= code.find(PartRecord::kCodePlaceholder) != std::string_view::npos;
         codes_[j] = writer.MakeReady(Cp437Glyphs(code));
         ohms_[j] = selection::MemberOhms(j);
     }
@@ -159,8 +159,9 @@ void SeriesLines::WriteFamily(const selection::FamilyBytes& record,
         // The glyphs of the text before the pattern's "@" and after it (or of all of
         // it, when the code goes in front).
         const std::size_t at = model.find(PartRecord::kCodePlaceholder);
-        std::string_view head = at == model.npos ? std::string_view() : model.substr(0, at);
-        std::string_view tail = at == model.npos ? model : model.substr(at + 1);
+        std::string_view head =
+            at == std::string_view::npos ? std::string_view() : model.substr(0, at);
+        std::string_view tail = at == std::string_view::npos ? model : model.substr(at + 1);
         if (!console::Cp437GlyphsAreAscii(model)) {
             head = head_ = Cp437Glyphs(head);
             tail = tail_ = Cp437Glyphs(tail);

@@ -18,7 +18,8 @@ void BigUnsigned::Trim() {
 
 int BigUnsigned::BitLength() const {
     if (limbs_.empty()) return 0;
-    return static_cast<int>(32 * (limbs_.size() - 1)) + std::bit_width(limbs_.back());
+    return static_cast<int>(32 * (limbs_.size() - 1)) +
+           static_cast<int>(std::bit_width(limbs_.back()));
 }
 
 void BigUnsigned::MultiplySmall(std::uint32_t factor) {

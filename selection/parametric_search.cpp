@@ -1,6 +1,7 @@
 #include "selection/parametric_search.h"
 
 #include <string>
+#include <utility>
 
 #include "selection/mechanical_code.h"
 #include "selection/number_display.h"
@@ -40,7 +41,7 @@ SearchOutcome SearchParts(SeriesDataFile& file, InquiryForm form, console::HeapB
 }
 
 void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form,
-                  SeriesHeader header) {
+                  const SeriesHeader& header) {
     const std::string fileName = SeriesDataFileName(header.MechanicalCode);
     auto file = SeriesDataFile::Open(program.console.Catalog(), header.MechanicalCode);
     if (!file) {
@@ -48,7 +49,7 @@ void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form
         return;
     }
     const bool cutShort = state.cutShortSaid.Say(program, fileName, PartRecord::kSize);
-    const SearchOutcome outcome = SearchParts(*file, form, program.console.Heap(), state,
+    const SearchOutcome outcome = SearchParts(*file, std::move(form), program.console.Heap(), state,
                                               [&program](double d) { ShowWidening(program, d); });
     switch (outcome.problem) {
         case SearchProblem::kNoRecord:

@@ -33,8 +33,8 @@ SearchOutcome SearchParts(SeriesDataFile& file, InquiryForm form, console::HeapB
                           InquiryState& state, const std::function<void(double)>& widening);
 
 // The whole search from the form: the notices, then the results list. Works on its own
-// copies of the form and the header, so the form keeps the user's limits.
+// copy of the form, so the form keeps the user's limits.
 void SearchSeries(shell::Program& program, InquiryState& state, InquiryForm form,
-                  SeriesHeader header);
+                  const SeriesHeader& header);
 
 }  // namespace kestravon::selection

@@ -210,7 +210,7 @@ std::string Real6::ToDecimalText() const {
                 ++digits[i - 1];
             }
         }
-        const std::string candidate = plain(digits, places);
+        std::string candidate = plain(digits, places);
         const auto back = ParseDecimal(candidate);
         if (back && back->SameBytes(*this)) return candidate;
     }

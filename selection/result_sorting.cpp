@@ -1,6 +1,7 @@
 #include "selection/result_sorting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -72,7 +73,7 @@ void ShowProgress(shell::Program& program, double percent) {
     auto& screen = program.Screen();
     screen.GotoXy(kProgressFigureColumn, kProgressFigureRow);
     screen.Write(FixedPointText(percent, kProgressFigureWidth - 1, 1) + "%");
-    const int filled = static_cast<int>(percent + 0.5) / 10 + 1;
+    const int filled = static_cast<int>(std::lround(percent)) / 10 + 1;
     std::string bar;
     for (int cell = 1; cell <= kProgressBarCells; ++cell) bar += cell <= filled ? '\xB1' : '\xB0';
     screen.GotoXy(kProgressBarColumn, kProgressBarRow);

@@ -6,7 +6,7 @@ namespace kestravon::selection {
 
 ResistanceCode StandardCode(int j) {
     if (j < 1 || j > kStandardValueCount) return {};
-    return StandardValues.substr(static_cast<std::size_t>(3 * (j - 1)), 3);
+    return StandardValues.substr(3 * static_cast<std::size_t>(j - 1), 3);
 }
 
 std::int32_t CodeOhms(ResistanceCode code) {

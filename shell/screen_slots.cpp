@@ -1,5 +1,7 @@
 #include "shell/screen_slots.h"
 
+#include <algorithm>
+
 #include "shell/program.h"
 
 namespace kestravon::shell {
@@ -43,10 +45,7 @@ bool ScreenSlots::Full(std::uint8_t slot) const {
 }
 
 bool ScreenSlots::AllFull() const {
-    for (const auto& slot : slots_) {
-        if (!slot) return false;
-    }
-    return true;
+    return std::ranges::all_of(slots_, [](const auto& slot) { return slot != nullptr; });
 }
 
 }  // namespace kestravon::shell

@@ -1,5 +1,7 @@
 #include "sources/diagnostics.h"
 
+#include <algorithm>
+
 namespace kestravon::sources {
 
 std::string FormatDiagnostic(const Diagnostic& d) {
@@ -21,10 +23,9 @@ void Diagnostics::Warning(std::string file, std::string place, std::string messa
 }
 
 bool Diagnostics::Mentions(std::string_view fragment) const {
-    for (const auto& d : all_) {
-        if (FormatDiagnostic(d).find(fragment) != std::string::npos) return true;
-    }
-    return false;
+    return std::ranges::any_of(all_, [fragment](const auto& d) {
+        return FormatDiagnostic(d).find(fragment) != std::string::npos;
+    });
 }
 
 void Diagnostics::Print(std::ostream& out) const {

@@ -12,6 +12,13 @@ using console::kCgaHeight;
 using console::kCgaPalette3;
 using console::kCgaWidth;
 
+namespace {
+// A pixel's place in an image of kCgaWidth pixels a row, row by row.
+std::size_t PixelIndex(int x, int y) {
+    return static_cast<std::size_t>(y) * kCgaWidth + static_cast<std::size_t>(x);
+}
+}  // namespace
+
 PngReadResult ReadPngPicture(std::string_view fileBytes) {
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -32,7 +39,7 @@ PngReadResult ReadPngPicture(std::string_view fileBytes) {
     console::CgaImage image;
     for (int y = 0; y < kCgaHeight; ++y) {
         for (int x = 0; x < kCgaWidth; ++x) {
-            const png_byte* p = &pixels[static_cast<std::size_t>((y * kCgaWidth + x) * 4)];
+            const png_byte* p = &pixels[PixelIndex(x, y) * 4];
             int value = -1;
             for (int v = 0; v < 4; ++v) {
                 const auto& c = kCgaPalette3[static_cast<std::size_t>(v)];
@@ -70,11 +77,10 @@ std::string PngPictureBytes(const console::CgaImage& image) {
         colormap[3 * i + 1] = kCgaPalette3[i].g;
         colormap[3 * i + 2] = kCgaPalette3[i].b;
     }
-    std::vector<png_byte> indices(static_cast<std::size_t>(kCgaWidth * kCgaHeight));
+    std::vector<png_byte> indices(std::size_t{kCgaWidth} * kCgaHeight);
     for (int y = 0; y < kCgaHeight; ++y) {
         for (int x = 0; x < kCgaWidth; ++x) {
-            indices[static_cast<std::size_t>(y * kCgaWidth + x)] =
-                static_cast<png_byte>(image.Pixel(x, y));
+            indices[PixelIndex(x, y)] = static_cast<png_byte>(image.Pixel(x, y));
         }
     }
     png_alloc_size_t size = 0;

@@ -23,7 +23,7 @@ struct QuantityResult {
     std::string error;  // why the text is not a quantity
 };
 
-QuantityResult ParseQuantity(std::string_view text, std::string_view columnUnit);
+QuantityResult ParseQuantity(std::string_view original, std::string_view columnUnit);
 
 // The shortest text that ParseQuantity brings back onto the same value; with ohms, the
 // K and M forms are used where they are exact ("2M", "4.7K", "250").
@@ -36,7 +36,7 @@ struct AvailabilityResult {
     std::optional<selection::Real6> mask;
     std::string error;
 };
-AvailabilityResult ParseAvailability(std::string_view text);
+AvailabilityResult ParseAvailability(std::string_view original);
 std::string FormatAvailability(const selection::Real6& mask);
 // The text of standard value j ("10", "1K", "2.5M" is not one of them).
 std::string StandardValueText(int j);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -17,12 +18,12 @@ bool IsPictureFileName(std::string_view name) {
 }
 
 bool IsFixedCatalogName(std::string_view name) {
-    for (auto fixed : {binary::kMenus, binary::kDocumentNames, binary::kHelp, binary::kSeriesIndex,
-                       binary::kSelfRef, binary::kCrossRef, binary::kZipIndex, binary::kZipData,
-                       binary::kMailForm}) {
-        if (console::SameIgnoringCase(name, fixed)) return true;
-    }
-    return false;
+    constexpr std::string_view kFixed[] = {
+        binary::kMenus,       binary::kDocumentNames, binary::kHelp,
+        binary::kSeriesIndex, binary::kSelfRef,       binary::kCrossRef,
+        binary::kZipIndex,    binary::kZipData,       binary::kMailForm};
+    return std::ranges::any_of(
+        kFixed, [name](std::string_view fixed) { return console::SameIgnoringCase(name, fixed); });
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {

@@ -23,7 +23,6 @@ namespace kestravon::console {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadFileText;
 using testing::TempDir;
 using testing::WriteText;
 
@@ -240,7 +239,9 @@ TEST(CatalogHold, HoldersAreCountedAndLetGoHoweverTheProgramEnds) {
         const CatalogDir first = Held(dir.Path());
         const CatalogDir second = Held(dir.Path());
         EXPECT_EQ(CountHolders(dir.Path()), 2);
-        { const CatalogDir copy = first; }  // copies share the one hold
+        // Copies share the one hold: the copy, made and dropped, is what is tried.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+        { const CatalogDir copy = first; }
         EXPECT_EQ(CountHolders(dir.Path()), 2);
     }
     EXPECT_EQ(CountHolders(dir.Path()), 0);

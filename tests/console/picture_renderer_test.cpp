@@ -178,11 +178,12 @@ TEST_F(VorlanPicture, InSpacesGreysStayGreyWithEightColours) {
     EXPECT_EQ(all.find_first_not_of("0567\n"), std::string::npos) << all;
     // The bottom line "VORLAN, INCORPORATED ..." (row 24) and the trimmers' legs (rows 19
     // and 20, thin white lines) in grey.
-    EXPECT_GE(std::count(all.begin() + 23 * 81, all.begin() + 24 * 81, '7'), 30)
-        << Row(terminal, 24);
+    auto rowOfAll = [&all](int row) {
+        return all.substr(static_cast<std::size_t>(row - 1) * 81, 81);
+    };
+    EXPECT_GE(std::ranges::count(rowOfAll(24), '7'), 30) << Row(terminal, 24);
     for (const int legs : {19, 20}) {
-        EXPECT_GE(std::count(all.begin() + (legs - 1) * 81, all.begin() + legs * 81, '7'), 6)
-            << Row(terminal, legs);
+        EXPECT_GE(std::ranges::count(rowOfAll(legs), '7'), 6) << Row(terminal, legs);
     }
 }
 
@@ -239,7 +240,7 @@ TEST_F(VorlanPicture, EveryCellShowsThePicturesColoursOrAGrey) {
                             const bool ok =
                                 allowed.empty()
                                     ? VTERM_COLOR_IS_RGB(&colour) && own(terminal.RgbOf(colour))
-                                    : allowed.count(ColourIndex(colour, !background)) > 0;
+                                    : allowed.contains(ColourIndex(colour, !background));
                             if (!allowed.empty()) seen.insert(ColourIndex(colour, !background));
                             if (!ok && ++wrongCells <= 12) {
                                 wrong << " " << column << "," << row

@@ -19,7 +19,6 @@ namespace {
 
 using Kind = PrinterSettings::Kind;
 using testing::RecordingWait;
-using testing::WriteScript;
 
 // The one reason the printer gave for a job it did not print.
 std::string Reason(const PrinterSettings& settings, int waitSeconds = 20,

@@ -150,13 +150,13 @@ TEST(ScreenPainterMoves, EveryWayOfDrawingLeavesTheScreenExact) {
                 EXPECT_NE(sent.find("\x1b[K"), std::string::npos);
             }
             if (c.abilities.eraseCharacters && erases) {
-                EXPECT_NE(sent.find("X"), std::string::npos);
+                EXPECT_NE(sent.find('X'), std::string::npos);
             }
             if (c.abilities.repeatCharacter) {
-                EXPECT_NE(sent.find("b"), std::string::npos);
+                EXPECT_NE(sent.find('b'), std::string::npos);
             }
             if (c.abilities.relativeMoves) {
-                EXPECT_NE(sent.find("\n"), std::string::npos);
+                EXPECT_NE(sent.find('\n'), std::string::npos);
             }
             if (plainBytes == 0) {
                 plainBytes = sent.size();
@@ -230,7 +230,7 @@ TEST(ScreenPainterMoves, InALargerWindowTheCellsAroundTheScreenStayBlank) {
             // column where the terminal erases in colour.
             if (c.abilities.eraseCharacters && c.abilities.backColourErase &&
                 depth != ColourDepth::kMonochrome) {
-                EXPECT_NE(sent.find("X"), std::string::npos);
+                EXPECT_NE(sent.find('X'), std::string::npos);
             }
         }
     }
@@ -283,7 +283,7 @@ std::string MonochromeChange(const TerminalAbilities& abilities, const ScreenMod
                           abilities);
     PaintedTerminal terminal;
     terminal.Feed(painter.Paint(before, cursorBefore));
-    const std::string bytes = painter.Paint(after, CursorState{false, 1, 1});
+    std::string bytes = painter.Paint(after, CursorState{false, 1, 1});
     terminal.Feed(bytes);
     EXPECT_TRUE(ShowsModel(terminal, after, ColourDepth::kMonochrome));
     return bytes;

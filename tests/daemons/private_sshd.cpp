@@ -153,7 +153,7 @@ bool PrivateSshd::MakeVisitorAccount(const SshdSetup& setup) {
     return true;
 }
 
-PrivateSshd::PrivateSshd(SshdSetup setup)
+PrivateSshd::PrivateSshd(const SshdSetup& setup)
     : dir_("kestravon-sshd-", "/tmp"), user_(CurrentUser()), visitorUid_(getuid()) {
     ownAccount_ = MakeVisitorAccount(setup);
     // The run's private keys are in it; sshd reads the key file as the visitor.

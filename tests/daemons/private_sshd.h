@@ -65,7 +65,7 @@ struct SshdSetup {
 
 class PrivateSshd {
   public:
-    explicit PrivateSshd(SshdSetup setup);
+    explicit PrivateSshd(const SshdSetup& setup);
     ~PrivateSshd();
     PrivateSshd(const PrivateSshd&) = delete;
     PrivateSshd& operator=(const PrivateSshd&) = delete;

@@ -14,7 +14,8 @@
 
 #include "tests/support/file_text.h"
 
-extern char** environ;
+// POSIX has the program declare it; glibc's <unistd.h> does so only for _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace kestravon::daemons {
 
@@ -66,7 +67,7 @@ std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
-        if (changes.count(name) == 0) out.push_back(text);
+        if (!changes.contains(name)) out.push_back(text);
     }
     for (const auto& [name, value] : changes) {
         if (!value.empty()) out.push_back(name + "=" + value);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_model.h"
 #include "tests/e2e/vterm_pty.h"
 #include "tests/support/catalog_picture.h"
 
@@ -19,16 +20,16 @@ struct CellLook {
     std::uint32_t ch, fg, bg;
     bool operator==(const CellLook&) const = default;
 };
-using Snapshot = std::array<CellLook, 80 * 25>;
+using Snapshot = std::array<CellLook, console::kCells>;
 
 Snapshot SnapshotOf(const VtermPty& terminal) {
     Snapshot shot{};
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= console::kRows; ++row) {
+        for (int column = 1; column <= console::kColumns; ++column) {
             const VTermScreenCell cell = terminal.CellAt(column, row);
             // An erased cell holds no character; it shows a space all the same.
             const std::uint32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-            shot[static_cast<std::size_t>((row - 1) * 80 + column - 1)] =
+            shot[console::CellIndex(column, row)] =
                 CellLook{ch, terminal.RgbOf(cell.fg), terminal.RgbOf(cell.bg)};
         }
     }

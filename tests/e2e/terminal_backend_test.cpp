@@ -448,7 +448,7 @@ TEST(TerminalRequired, TerminalsThatCannotServeAreRefusedUntouched) {
         EXPECT_NE(run.Terminal().Written().find(c.expected), std::string::npos)
             << c.name << ": " << run.Terminal().Written();
         // Not a byte of set-up: no mode switched, so nothing to put back.
-        EXPECT_EQ(run.Terminal().Written().find("\x1b"), std::string::npos) << c.name;
+        EXPECT_EQ(run.Terminal().Written().find('\x1b'), std::string::npos) << c.name;
         EXPECT_TRUE(TerminalSettingsRestored(run.Terminal().MasterFd())) << c.name;
     }
 }

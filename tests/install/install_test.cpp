@@ -171,6 +171,8 @@ TEST(Package, TheDebianPackageHoldsTheInstallationAndDependsOnTheLibrariesLinked
     const CommandRun contents = RunCommand("dpkg-deb -c " + Quoted(deb));
     for (const char* file :
          {"./usr/bin/kestravon", "./usr/bin/kestravon-data", "./usr/bin/kestravon-query",
+          // The version joins the path's pieces: no comma is missing.
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
           "./usr/share/kestravon/catalog/" KESTRAVON_VERSION "/ts.mnu",
           "./usr/share/kestravon/catalog/current -> " KESTRAVON_VERSION,
           "./usr/share/man/man5/kestravon-catalog.5.gz", "./usr/share/doc/kestravon/copyright",

@@ -181,7 +181,8 @@ std::vector<Library> ReadLibraries(const fs::path& root, const std::string& fold
         Library library;
         library.folder = folder;
         library.file = file;
-        library.line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+        library.line = 1 + static_cast<int>(std::count(
+                               text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
         arguments >> library.name;
         bool files = false;
         for (std::string argument; arguments >> argument;) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -35,7 +36,7 @@ double CpuSeconds(int who) {
 // The visitors' programs at the far end, found by their tags.
 class ProgramFinder {
   public:
-    ProgramFinder(std::string executable, std::string tagPrefix)
+    ProgramFinder(std::string executable, const std::string& tagPrefix)
         : executable_(std::move(executable)),
           prefix_(std::string(kTagVariable) + "=" + tagPrefix) {}
 
@@ -43,7 +44,7 @@ class ProgramFinder {
     std::map<std::string, pid_t> Scan() {
         std::map<std::string, pid_t> found;
         for (pid_t pid : daemons::AllProcesses()) {
-            if (seen_.count(pid) || daemons::ExecutableOf(pid) != executable_) continue;
+            if (seen_.contains(pid) || daemons::ExecutableOf(pid) != executable_) continue;
             seen_.insert(pid);
             for (const auto& entry : daemons::EnvironmentOf(pid)) {
                 if (entry.starts_with(prefix_)) {
@@ -105,7 +106,7 @@ void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& setting
         if (!result.firstPrintout) result.firstPrintout = text;
         const auto at = text.find("Name: Visitor ");
         const std::string name = at == std::string::npos ? "" : text.substr(at + 6, 12);
-        if (!byName.count(name)) {
+        if (!byName.contains(name)) {
             result.printoutProblems.push_back(file + ": no visitor's name in it (" +
                                               std::to_string(text.size()) + " bytes)");
             continue;
@@ -130,10 +131,10 @@ void CheckInbox(const std::filesystem::path& inbox, const RoundSettings& setting
                                               " printouts");
         } else if (printed && count == 0) {
             result.printoutProblems.push_back(visitor->Name() + ": no printout");
-        } else if (visitor->Killed() && count == 1) {
-            ++result.printoutsExpected;  // killed after its print: the printout must be whole
-        } else if (!printed && !visitor->Killed() && count == 1) {
-            ++result.printoutsExpected;  // failed later in the tour
+        } else if (!printed && count == 1) {
+            // Killed after its print, or failed later in the tour: the printout must be
+            // whole all the same.
+            ++result.printoutsExpected;
         }
     }
 }
@@ -161,7 +162,7 @@ RoundResult RunRound(const RoundSettings& settings) {
 
     std::vector<std::unique_ptr<VisitorSession>> visitors;
     const int killEvery =
-        settings.killShare > 0 ? static_cast<int>(1 / settings.killShare + 0.5) : 0;
+        settings.killShare > 0 ? static_cast<int>(std::lround(1 / settings.killShare)) : 0;
     const std::size_t tourLength = CatalogTour(VisitorName(0)).size();
     const std::size_t printAt = PrintStep(CatalogTour(VisitorName(0)));
     int killedSoFar = 0;
@@ -264,7 +265,7 @@ RoundResult RunRound(const RoundSettings& settings) {
                 dying[visitor->Index()] = {visitor->Program().value_or(0), *visitor->KilledAt()};
             }
             // A client that has gone, or that should go.
-            const bool ending = visitor->Finished() || hungUp.count(visitor.get()) ||
+            const bool ending = visitor->Finished() || hungUp.contains(visitor.get()) ||
                                 visitor->CurrentState() == VisitorSession::State::kQuitting;
             if (ending && !visitor->ReapClient() &&
                 visitor->CurrentState() == VisitorSession::State::kFailed) {
@@ -343,7 +344,7 @@ RoundResult RunRound(const RoundSettings& settings) {
         }
         if (visitor->ConnectMs()) result.connectMs.push_back(*visitor->ConnectMs());
         if (restarted && !visitor->Killed()) {
-            if (startedBeforeRestart.count(visitor->Index())) {
+            if (startedBeforeRestart.contains(visitor->Index())) {
                 ++result.runningAtRestart;
                 result.runningAtRestartFinished += done ? 1 : 0;
             } else if (visitor->Index() >= (settings.sessions + 1) / 2) {

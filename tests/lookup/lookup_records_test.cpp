@@ -80,8 +80,8 @@ TEST(LookupKindTest, FilesAndRecordCounts) {
     EXPECT_FALSE(LookupKindFromByte(4));
     EXPECT_EQ(LookupRecordCount(46, 23), 2);
     EXPECT_EQ(LookupRecordCount(45, 23), 1);  // a partial record does not count
-    EXPECT_EQ(LookupRecordCount(32767u * 5, 5), 32767);
-    EXPECT_EQ(LookupRecordCount(40000u * 5, 5), 32767);
+    EXPECT_EQ(LookupRecordCount(std::size_t{32767} * 5, 5), 32767);
+    EXPECT_EQ(LookupRecordCount(std::size_t{40000} * 5, 5), 32767);
     EXPECT_EQ(LookupRecordCount(10, 0), 0);
 }
 

@@ -16,7 +16,7 @@ using selection::SeriesHeader;
 // A 50-character details line: construction text, the bar at column 20, and the pieces
 // placed at their columns.
 std::string DetailsLine(std::string_view construction,
-                        std::vector<std::pair<int, std::string>> pieces = {}) {
+                        const std::vector<std::pair<int, std::string>>& pieces = {}) {
     std::string line(50, ' ');
     line.replace(0, construction.size(), construction);
     for (const auto& [column, text] : pieces) {

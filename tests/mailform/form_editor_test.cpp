@@ -207,7 +207,7 @@ TEST(LoadForm, AFormOfUpToTwentyLinesOpensAboveTheCopyrightLine) {
         const bool opened = LoadForm(h.program, form);
         EXPECT_EQ(h.Row(25).substr(0, kCopyright.size()), kCopyright);
         for (int column = 1; column <= console::kColumns; ++column) {
-            const std::size_t at = static_cast<std::size_t>((24 * 80 + column - 1) * 2);
+            const std::size_t at = console::CellIndex(column, 25) * 2;
             ASSERT_EQ(h.Ch(column, 25), row25[at]) << column;
             ASSERT_EQ(h.Attr(column, 25), row25[at + 1]) << column;
         }

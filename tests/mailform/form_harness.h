@@ -24,7 +24,8 @@ struct PrinterFolder {
 };
 
 struct FormHarness : PrinterFolder, ShellHarness {
-    explicit FormHarness(bool mono = false, std::optional<console::PrinterSettings> printer = {})
+    explicit FormHarness(bool mono = false,
+                         const std::optional<console::PrinterSettings>& printer = {})
         : ShellHarness(mono, false, printer.value_or(PrinterFile(PrintoutPath()))) {
         program.Menus.Set(mailform::kFormMenu, Panel("Information Form", 48, 6,
                                                      {{"Print the Form", 151},

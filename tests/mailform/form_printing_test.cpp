@@ -50,7 +50,7 @@ const std::string kHead = "\r\nREQUEST\r\n";
 const std::string kOfficeUse = "^ Office use: ____ ^\r\n";
 const std::string kEnd = "\x0C\r\n";
 
-std::string Contact(std::vector<std::string> lines) {
+std::string Contact(const std::vector<std::string>& lines) {
     std::string text = "\r\n\r\nSales\r\n   Contact:\r\n";
     for (const auto& line : lines) text += "               " + line + "\r\n";
     return text;

@@ -40,6 +40,14 @@ TEST_F(MarkedReleases, ASessionOnOneReleaseShowsItsMarksOnEveryScreen) {
     EXPECT_NE(said.find("\nrelease 7, "), std::string::npos) << said;
 }
 
+TEST_F(MarkedReleases, ANumberArgumentThatIsNoNumberIsAProblemNotAnAbort) {
+    std::string said;
+    EXPECT_EQ(
+        daemons::RunToEnd({kSession, Release(7).string(), "many", "0", "1"}, {}, &said, 60000), 2)
+        << said;
+    EXPECT_EQ(said.rfind("problem: ", 0), 0u) << said;
+}
+
 TEST_F(MarkedReleases, ASingleFileOfAnotherReleaseOfAnyKindIsCaught) {
     struct Case {
         std::vector<std::string> files;  // taken from release 8

@@ -8,7 +8,7 @@
 namespace kestravon::query {
 namespace {
 
-CommandLine Parse(std::vector<std::string_view> arguments,
+CommandLine Parse(const std::vector<std::string_view>& arguments,
                   std::optional<std::string_view> variable = std::nullopt) {
     return ParseCommandLine(arguments, variable);
 }

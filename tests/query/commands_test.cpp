@@ -22,11 +22,12 @@ using nlohmann::json;
 
 class Commands : public ::testing::Test {
   protected:
-    QueryOutput Run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
-        return RunQuery(Catalog(), RequestFor(std::move(arguments)), format);
+    QueryOutput Run(const std::vector<std::string_view>& arguments,
+                    Format format = Format::kTable) const {
+        return RunQuery(Catalog(), RequestFor(arguments), format);
     }
-    json Document(std::vector<std::string_view> arguments) const {
-        const auto output = Run(std::move(arguments), Format::kJson);
+    json Document(const std::vector<std::string_view>& arguments) const {
+        const auto output = Run(arguments, Format::kJson);
         EXPECT_EQ(output.result.status, kExitFound) << output.result.error;
         return json::parse(output.out);
     }
@@ -46,6 +47,8 @@ TEST_F(Commands, SeriesGivesTheConstructionOfThePartDetailsItsLimitsAndWhetherIt
               (std::vector<std::string>{"MCSSMLTT", "Military Grade", "Cermet", "Surface Mount",
                                         "Sealed", "Multiturn", "Less or = to \xc2\xbc\" Sq.",
                                         "Tape and Reel Pack", "Top Adjust", "10..1M", "10..20 %",
+                                        // Split to end the \xb0 escape, not a missing comma.
+                                        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                                         "50..250 ppm/\xc2\xb0"
                                         "C",
                                         "Power 0.25..0.5 Watts", "Turns 1..25", "yes"}));

@@ -43,7 +43,7 @@ class JsonSchema : public ::testing::Test {
     std::filesystem::path Document(const std::string& arguments, int status = 0) {
         const auto run = fixture_.RunProgram("--format=json " + arguments);
         EXPECT_EQ(run.status, status) << arguments << ": " << run.err;
-        const auto file = dir_.Path() / ("document" + std::to_string(++documents_) + ".json");
+        auto file = dir_.Path() / ("document" + std::to_string(++documents_) + ".json");
         std::ofstream(file) << run.out;
         return file;
     }

@@ -121,7 +121,7 @@ inline QueryOutput RunQuery(const console::CatalogDir& catalog, const Request& r
 }
 
 // The command line's request, which must be a right one.
-inline Request RequestFor(std::vector<std::string_view> arguments) {
+inline Request RequestFor(const std::vector<std::string_view>& arguments) {
     const auto line = ParseCommandLine(arguments, std::nullopt);
     EXPECT_TRUE(line.request) << line.error;
     return line.request.value_or(Request{});

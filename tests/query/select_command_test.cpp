@@ -35,7 +35,7 @@ class SelectCommand : public ::testing::Test {
 
     QueryOutput Run(std::vector<std::string_view> arguments, Format format = Format::kTable) const {
         arguments.insert(arguments.begin(), "select");
-        return RunQuery(Catalog(), RequestFor(std::move(arguments)), format);
+        return RunQuery(Catalog(), RequestFor(arguments), format);
     }
     // The parts, as the table has them; status and message as the command gives them.
     struct Selected {
@@ -99,6 +99,9 @@ class SelectCommand : public ::testing::Test {
     testing::ShellHarness h_;
 };
 
+// The temperature coefficient's heading is split to end the \xb0 escape, not for a
+// missing comma.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const std::vector<std::string> kCermetColumns{"part_number",
                                               "series",
                                               "Power (Watts)",
@@ -109,6 +112,7 @@ const std::vector<std::string> kCermetColumns{"part_number",
                                               "Tolerance (%)",
                                               "Pin Style",
                                               "Adjuster"};
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
     const auto cermet = Select({"--element=cermet"});

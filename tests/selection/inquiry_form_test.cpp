@@ -14,8 +14,8 @@ namespace {
 using testing::Real;
 using testing::ShellHarness;
 
-SeriesHeader FormHeader(testing::SeriesLimits limits = {"1", "50000000", "0.1", "20", "50",
-                                                        "250"}) {
+SeriesHeader FormHeader(const testing::SeriesLimits& limits = {"1", "50000000", "0.1", "20", "50",
+                                                               "250"}) {
     SeriesHeader header = testing::SeriesHeader("CCLSSLBS", limits);
     header.ColumnDecimals = {2, 0, 0, 0, 2};  // tolerance with two decimals
     return header;
@@ -34,7 +34,7 @@ TEST(InquiryForm, OpensWithTheSeriesLimitsInBothColumns) {
 }
 
 struct FormDrawing : ::testing::Test {
-    void Draw(ShellHarness& h, InquiryForm form) {
+    void Draw(ShellHarness& h, const InquiryForm& form) {
         DrawInquiryForm(h.program, form);
         RefreshInquiryForm(h.program, form);
     }

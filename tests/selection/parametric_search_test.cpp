@@ -366,7 +366,8 @@ TEST_F(SearchScreen, ADataFileCutShortIsSaidOnceAVisitAndItsWholeRecordsAreListe
 
     // A search run with keys: what it showed, and what it did not.
     const auto expectSearch = [&](InquiryState& visit, std::string_view keys,
-                                  std::vector<std::string_view> shown, std::string_view hidden) {
+                                  const std::vector<std::string_view>& shown,
+                                  std::string_view hidden) {
         const std::size_t from = h.backend.Frames().size();
         testing::RunScreen(h, keys, [&] { SearchSeries(h.program, visit, state.Form, header); });
         for (const auto text : shown) EXPECT_TRUE(ShownSince(h, from, text)) << text;

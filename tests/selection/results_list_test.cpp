@@ -88,7 +88,9 @@ TEST(ResultsList, ColumnWidthMixesDecideWhichColumnsShow) {
         h.state.Header = SeriesHeader(c.columns);
         h.SetParts({c.part});
         h.BrowseUntilOut("");
-        const auto padTo72 = [](std::string s) { return s + std::string(72 - s.size(), ' '); };
+        const auto padTo72 = [](const std::string& s) {
+            return s + std::string(72 - s.size(), ' ');
+        };
         EXPECT_EQ(Cells(h, 3, 2, 72), padTo72(c.headingLine)) << c.name;
         EXPECT_EQ(Cells(h, 5, 2, 72), padTo72(c.partLine)) << c.name;
     }

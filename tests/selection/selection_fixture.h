@@ -40,7 +40,7 @@ inline selection::SeriesHeader SeriesHeader(const std::string& code, const Serie
 
 // A family made in the standard values js (1..20).
 inline selection::PartRecord Family(const std::string& model, const std::string& tolerance,
-                                    const std::string& tc, std::vector<int> js,
+                                    const std::string& tc, const std::vector<int>& js,
                                     const std::string& text = "PC Pins") {
     selection::PartRecord p;
     p.ModelNumber = model;

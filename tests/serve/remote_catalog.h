@@ -58,9 +58,9 @@ class RemoteCatalog : public testing::CatalogTerminal {
                   std::map<std::string, std::string> sent = {{"LANG", "C.UTF-8"}},
                   const std::vector<std::string>& options = {},
                   const std::vector<std::string>& command = {},
-                  std::map<std::string, std::string> clientEnvironment = {})
+                  const std::map<std::string, std::string>& clientEnvironment = {})
         : RemoteCatalog(UniqueTag(), sshd, term, std::move(sent), options, command,
-                        std::move(clientEnvironment)) {}
+                        clientEnvironment) {}
 
     // The far end's program, once it runs.
     std::optional<pid_t> Program() {
@@ -82,7 +82,7 @@ class RemoteCatalog : public testing::CatalogTerminal {
     RemoteCatalog(std::string tag, const daemons::PrivateSshd& sshd, const std::string& term,
                   std::map<std::string, std::string> sent, const std::vector<std::string>& options,
                   const std::vector<std::string>& command,
-                  std::map<std::string, std::string> clientEnvironment)
+                  const std::map<std::string, std::string>& clientEnvironment)
         : CatalogTerminal(
               sshd.TerminalCommand(WithTag(std::move(sent), tag), options, command),
               WithClient(e2e::TerminalEnvironment(term, "", "", ""), clientEnvironment)),

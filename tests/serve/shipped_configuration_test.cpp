@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -22,10 +23,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 bool HasLine(const std::string& text, const std::string& wanted) {
-    for (const auto& line : LinesOf(text)) {
-        if (line == wanted) return true;
-    }
-    return false;
+    return std::ranges::any_of(LinesOf(text),
+                               [&wanted](const auto& line) { return line == wanted; });
 }
 
 TEST(ShippedConfiguration, TheVisitorGetsATerminalAndTheCatalogAndNoForwardingOfAnyKind) {

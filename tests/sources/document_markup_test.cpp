@@ -65,6 +65,8 @@ TEST(DocumentMarkupTest, DecompiledBytesCompileBack) {
     const std::string samples[] = {
         "Plain\r\ntext\r\n\x1A",
         "\xDF*star \xDF\xDF**\x1A",
+        // Split to end the \xDE escape, not a missing comma.
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
         "\xDE\xDE\r\n\xDE"
         "a\xDE\r\nb\x1A",
         "ends\r\n\x1B"

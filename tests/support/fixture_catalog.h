@@ -59,7 +59,7 @@ class FixtureCatalog {
 };
 
 inline shell::PanelRecord Panel(std::string title, int left, int top,
-                                std::vector<std::pair<std::string, std::uint8_t>> items,
+                                const std::vector<std::pair<std::string, std::uint8_t>>& items,
                                 std::vector<std::string> info = {}, std::uint8_t helpPage = 1) {
     shell::PanelRecord p;
     p.Title = std::move(title);

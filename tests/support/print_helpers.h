@@ -26,7 +26,7 @@ namespace kestravon::testing {
 // A shell script in the test's folder that the printer runs.
 inline std::filesystem::path WriteScript(const std::filesystem::path& dir, std::string_view name,
                                          std::string_view body) {
-    const auto path = dir / name;
+    auto path = dir / name;
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     ::chmod(path.c_str(), 0755);
     return path;

@@ -407,7 +407,7 @@ std::vector<std::string> TerminalRun::Inner(const fs::path& script) const {
 }
 
 fs::path TerminalRun::Script(const std::string& name, const std::string& body) const {
-    const fs::path script = dir_.Path() / (name + ".sh");
+    fs::path script = dir_.Path() / (name + ".sh");
     testing::WriteText(
         script, "export " + std::string(kScriptVariable) + "=" + script.string() + "\n" + body);
     return script;
@@ -470,7 +470,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
     std::vector<std::string> keptSeen, keptArrived;
     std::size_t seen = Lines(record).size();
     for (const Key& key : keys) {
-        if (!groups.count(key.group)) {
+        if (!groups.contains(key.group)) {
             groups[key.group] = Check{key.group, true, ""};
             order.push_back(key.group);
         }

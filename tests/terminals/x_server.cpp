@@ -122,7 +122,8 @@ Picture XServer::Shot(const WindowPlace& place) {
     if (!image) throw std::runtime_error("no screenshot of the window");
     picture.width = place.width;
     picture.height = place.height;
-    picture.pixels.reserve(static_cast<std::size_t>(place.width * place.height));
+    picture.pixels.reserve(static_cast<std::size_t>(place.width) *
+                           static_cast<std::size_t>(place.height));
     for (int y = 0; y < place.height; ++y) {
         for (int x = 0; x < place.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);

@@ -31,7 +31,10 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<Rgb> pixels;
-    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    Rgb At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
     // As a PPM file, for a person to look at when a check fails.
     void Save(const std::filesystem::path& path) const;
 };

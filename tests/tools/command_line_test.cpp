@@ -117,7 +117,7 @@ TEST(CommandLineTest, PrefixGivenTwiceIsAWarningOfBuildAndCheckAlike) {
 TEST(CommandLineTest, CheckFailsOnABrokenCatalog) {
     TempDir scratch;
     FileTree binary = testing::BuildFixture();
-    binary.at("ts.hlp").resize(12 * 1030);
+    binary.at("ts.hlp").resize(std::size_t{12} * 1030);
     testing::WriteTree(scratch.Path() / "cat", binary);
     ToolRun checked = RunTool("check " + kestravon::testing::Quoted(scratch.Path() / "cat"));
     EXPECT_EQ(checked.status, 1);

@@ -147,7 +147,7 @@ TEST(Publish, ACatalogWithErrorsIsRefusedAndLeavesTheFolderAsItWas) {
     const auto before = Releases(dir);
 
     FileTree broken = testing::BuildFixture();
-    broken.at("ts.hlp").resize(12 * 1030);
+    broken.at("ts.hlp").resize(std::size_t{12} * 1030);
     testing::WriteTree(scratch.Path() / "broken", broken);
     const CommandRun refused =
         Tool("publish " + Quoted(scratch.Path() / "broken") + " " + Quoted(dir));

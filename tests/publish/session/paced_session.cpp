@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -160,9 +161,7 @@ class PacedSession : public console::HeadlessBackend {
     std::vector<std::string> problems_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 5) {
         std::fputs(
             "usage: kestravon-paced-session CATALOG TOURS PAUSE_MS SEED [--until=FILE] "
@@ -219,4 +218,17 @@ int main(int argc, char** argv) {
     }
     std::printf("release %d, %zu steps\n", session.Release(), session.StepsChecked() + 1);
     return clean ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A number argument that is no number (std::stoi throws) is a wrong use, said as a
+    // problem like the others, not an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::printf("problem: %s\n", error.what());
+        return 2;
+    }
 }

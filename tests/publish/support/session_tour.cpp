@@ -1,5 +1,7 @@
 #include "tests/publish/support/session_tour.h"
 
+#include <utility>
+
 #include "tests/publish/support/marked_release.h"
 
 namespace kestravon::publish {
@@ -17,7 +19,7 @@ TourStep Picture(std::string what, std::string keys) {
 }
 
 std::function<Texts(int)> Fixed(std::string text) {
-    return [text](int) { return Texts{text}; };
+    return [text = std::move(text)](int) { return Texts{text}; };
 }
 
 }  // namespace
