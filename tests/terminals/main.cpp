@@ -376,6 +376,12 @@ void TerminalRun::StartSshd() {
     fs::create_directories(dir_.Path() / "inbox");
     sshd_ = std::make_unique<daemons::PrivateSshd>(
         daemons::SshdSetup{wrapper, kBinary / "catalog", dir_.Path() / "inbox", "", "", ""});
+    // As root the sshd serves a catalog account of its own, as the deployment does: the
+    // scripts it runs write their records into the run's folder, which is then its.
+    if (sshd_->VisitorUid() != ::getuid() &&
+        ::chown(dir_.Path().c_str(), sshd_->VisitorUid(), static_cast<gid_t>(-1)) != 0) {
+        throw std::runtime_error("the run's folder cannot be given to " + sshd_->User());
+    }
     puttyKey_ = dir_.Path() / "visitor.ppk";
     std::string out;
     if (daemons::RunToEnd({"puttygen", (sshd_->Dir() / "visitor_key").string(), "-O", "private",
