@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     using namespace kestravon;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     std::optional<std::string_view> catalogVariable;
-    if (const char* value = std::getenv(app::kCatalogVariable)) catalogVariable = value;
+    if (const char* value = std::getenv(shell::kCatalogVariable)) catalogVariable = value;
     const app::Options options = app::ParseOptions(arguments, catalogVariable);
     if (options.error) {
         std::fprintf(stderr, "kestravon: %s\n%s", options.error->c_str(), app::UsageText().c_str());

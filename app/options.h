@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/printer.h"
-#include "shell/catalog_location.h"
+#include "console/printer_settings.h"
 
 namespace kestravon::app {
 
@@ -33,10 +32,8 @@ struct Options {
 Options ParseOptions(const std::vector<std::string_view>& arguments,
                      std::optional<std::string_view> catalogVariable = std::nullopt);
 std::string UsageText();
-using shell::CatalogDirectoryProblem;
 
 inline constexpr std::string_view kVersion = KESTRAVON_VERSION;
-using shell::kCatalogVariable;
 // A day: longer than any printer takes, short enough that a stuck one is noticed.
 inline constexpr int kMaxPrinterTimeoutSeconds = 86400;
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "shell/catalog_location.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestravon::app {
@@ -163,11 +164,11 @@ TEST(Options, TheCatalogDirectoryMustBeADirectory) {
     testing::TempDir dir;
     const std::string file = (dir.Path() / "ts.mnu").string();
     std::ofstream(file) << "x";
-    EXPECT_FALSE(CatalogDirectoryProblem(dir.Path().string()));
-    EXPECT_EQ(CatalogDirectoryProblem(file),
+    EXPECT_FALSE(shell::CatalogDirectoryProblem(dir.Path().string()));
+    EXPECT_EQ(shell::CatalogDirectoryProblem(file),
               "the catalog directory " + file + " is not a directory");
     const std::string missing = (dir.Path() / "absent").string();
-    EXPECT_EQ(CatalogDirectoryProblem(missing),
+    EXPECT_EQ(shell::CatalogDirectoryProblem(missing),
               "the catalog directory " + missing + " does not exist");
 }
 
