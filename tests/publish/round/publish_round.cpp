@@ -145,9 +145,11 @@ RoundResult RunPublishRound(const RoundSettings& settings) {
         std::string output;
         const auto listed = Listed(dir, output);
         pool.Poll();
-        std::map<std::string, int> still;  // and after it
+        std::map<std::string, int> still;  // and after it, short of letting go
         for (const Session& session : pool.Sessions()) {
-            if (!session.ended && session.release) ++still[ReleaseOf(session)];
+            if (!session.ended && !session.finishing && session.release) {
+                ++still[ReleaseOf(session)];
+            }
         }
         for (const auto& [name, programs] : listed) {
             const int most = (alive.contains(name) ? alive[name] : 0) + alive["?"];

@@ -45,9 +45,10 @@ void SessionPool::Start() {
 void SessionPool::Poll() {
     for (Session& session : sessions_) {
         if (session.ended) continue;
-        if (!session.release) {
+        if (!session.release || !session.finishing) {
             for (const auto& line : Lines(testing::ReadFileText(session.output))) {
                 if (line.starts_with("holding ")) session.release = line.substr(8);
+                if (line.starts_with("release ")) session.finishing = true;
             }
         }
         if (!session.process->Running()) {

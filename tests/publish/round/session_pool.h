@@ -32,6 +32,9 @@ struct Session {
     bool toursToTheEnd = false;          // goes on until the end of the round
     std::string startedOn;               // the release current led to when it was started
     std::optional<std::string> release;  // the folder it holds, once it has said so
+    // It has said its last line, after which it lets its catalog go before it ends (a
+    // sanitizer build then checks for leaks for a while): no longer sure to hold.
+    bool finishing = false;
     bool ended = false;
     int status = -1;
     std::chrono::steady_clock::time_point endedAt;

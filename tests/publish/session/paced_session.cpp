@@ -217,6 +217,9 @@ int Run(int argc, char** argv) {
         clean = false;
     }
     std::printf("release %d, %zu steps\n", session.Release(), session.StepsChecked() + 1);
+    // Said before the catalog is let go at the return, so that a round counting holders
+    // knows this one may no longer hold.
+    std::fflush(stdout);
     return clean ? 0 : 1;
 }
 
