@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_parser.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/vterm_pty.h"
 #include "tests/support/catalog_picture.h"
@@ -30,6 +31,10 @@ std::vector<std::string> RecordLines(const std::filesystem::path& file) {
     return lines;
 }
 
+// A record line is tab-separated; its last field is how long the key took to be decided.
+std::string WithoutTime(const std::string& line) { return line.substr(0, line.rfind('\t')); }
+int TimeOf(const std::string& line) { return std::stoi(line.substr(line.rfind('\t') + 1)); }
+
 TEST(KeyTester, ShowsAndRecordsWhatEachKeySendsAndWhatTheCatalogTakesItFor) {
     testing::TempDir dir;
     const auto record = dir.Path() / "keys.txt";
@@ -49,14 +54,18 @@ TEST(KeyTester, ShowsAndRecordsWhatEachKeySendsAndWhatTheCatalogTakesItFor) {
     ASSERT_TRUE(terminal.WaitFor([&] { return RecordLines(record).size() == 9; }, kWaitMs))
         << testing::ReadFileText(record);
     const auto lines = RecordLines(record);
-    EXPECT_EQ(lines[1], "1b 5b 31 31 7e\tESC [ 1 1 ~\t0;59\tF1\t0");
-    EXPECT_EQ(lines[2], "1b 31\tESC 1\t0;59\tF1\t0");
-    EXPECT_EQ(lines[3], "1b 5b 39 39 7e\tESC [ 9 9 ~\t-\tnot a key\t0");
-    EXPECT_EQ(lines[4], "1b 5b 32 30 30 7e\tESC [ 2 0 0 ~\t-\ta paste begins\t0");
-    EXPECT_EQ(lines[5].substr(0, lines[5].rfind('\t')), "61\ta\t97\ta (pasted)");
-    EXPECT_EQ(lines[6].substr(0, lines[6].rfind('\t')), "1b 5b 41\tESC [ A\t-\tnot a key (pasted)");
-    EXPECT_EQ(lines[8].substr(0, lines[8].rfind('\t')),
-              "1b 5b 32 30 31 7e\tESC [ 2 0 1 ~\t-\tthe paste ends");
+    EXPECT_EQ(WithoutTime(lines[1]), "1b 5b 31 31 7e\tESC [ 1 1 ~\t0;59\tF1");
+    EXPECT_EQ(WithoutTime(lines[2]), "1b 31\tESC 1\t0;59\tF1");
+    EXPECT_EQ(WithoutTime(lines[3]), "1b 5b 39 39 7e\tESC [ 9 9 ~\t-\tnot a key");
+    EXPECT_EQ(WithoutTime(lines[4]), "1b 5b 32 30 30 7e\tESC [ 2 0 0 ~\t-\ta paste begins");
+    EXPECT_EQ(WithoutTime(lines[5]), "61\ta\t97\ta (pasted)");
+    EXPECT_EQ(WithoutTime(lines[6]), "1b 5b 41\tESC [ A\t-\tnot a key (pasted)");
+    EXPECT_EQ(WithoutTime(lines[8]), "1b 5b 32 30 31 7e\tESC [ 2 0 1 ~\t-\tthe paste ends");
+    // A sequence that came whole is taken at once, never held for the Esc time-out. The
+    // figure is wall time, so a loaded machine may add a millisecond or two to it.
+    for (int line = 1; line <= 4; ++line) {
+        EXPECT_LT(TimeOf(lines[line]), console::kEscapeTimeoutMs) << lines[line];
+    }
     // The screen lists the same, the newest at the bottom of the box.
     EXPECT_TRUE(terminal.WaitFor(
         [&] { return testing::ScreenShows(terminal, "ESC [ 1 1 ~", console::kRows); }, kWaitMs));
@@ -68,8 +77,8 @@ TEST(KeyTester, ShowsAndRecordsWhatEachKeySendsAndWhatTheCatalogTakesItFor) {
     terminal.Key(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(terminal.WaitFor([&] { return RecordLines(record).size() == 10; }, kWaitMs));
     const auto esc = RecordLines(record)[9];
-    EXPECT_EQ(esc.substr(0, esc.rfind('\t')), "1b\tESC\t27\tEsc");
-    EXPECT_GE(std::stoi(esc.substr(esc.rfind('\t') + 1)), 20) << esc;
+    EXPECT_EQ(WithoutTime(esc), "1b\tESC\t27\tEsc");
+    EXPECT_GE(TimeOf(esc), 20) << esc;
     terminal.Key(VTERM_KEY_ESCAPE);
     const auto status = terminal.WaitForExit(kWaitMs);
     ASSERT_TRUE(status);
