@@ -19,8 +19,8 @@ namespace kestravon::console {
 namespace {
 
 // A directory that is still changing after this many tries is reported; the pauses
-// between them grow to about a second in all, longer than any publish or upgrade takes
-// to put a release in place.
+// between them double from 2 ms to about 4 s in all, far longer than any publish or
+// upgrade takes to put a release in place.
 constexpr int kAttempts = 12;
 constexpr auto kFirstPause = std::chrono::milliseconds(2);
 // Descriptors left for everything else a program opens (the terminal, a printout, a
@@ -129,11 +129,27 @@ Attempt Failed(std::string problem) {
     return Attempt{Outcome::kFailed, std::move(problem), {}, {}};
 }
 
+// What the link at path says, or nullopt when path is no link.
+std::optional<std::string> LinkText(const std::filesystem::path& path) {
+    std::error_code error;
+    auto text = std::filesystem::read_symlink(path, error);
+    if (error) return std::nullopt;
+    return text.string();
+}
+
 Attempt TryToHold(const std::filesystem::path& root, const std::string& shown) {
+    const auto linkBefore = LinkText(root);
     FileDescriptor dir(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.Valid()) {
-        if (errno == ENOENT) return Failed("the catalog directory " + shown + " does not exist");
-        return Failed("the catalog directory " + shown + " cannot be read: " + ErrorText(errno));
+        const int openError = errno;
+        if (openError == ENOENT) {
+            // A link flipped to a new release, the one it led to removed, between our
+            // reading it and opening what it led to: the catalog is there, try again.
+            if (linkBefore && LinkText(root) != linkBefore) return Changed();
+            return Failed("the catalog directory " + shown + " does not exist");
+        }
+        return Failed("the catalog directory " + shown +
+                      " cannot be read: " + ErrorText(openError));
     }
     // The lock first: a publish that looks after this sees the release in use, and one
     // that looked before and removes it makes the files below go missing, and us try again.

@@ -193,11 +193,19 @@ TEST(CatalogHold, OnlyRegularFilesAreHeldAndAFifoIsNeverOpened) {
 }
 
 TEST(CatalogHold, AMissingDirectoryIsAProblemThatNamesIt) {
+    // Missing outright, or a link that leads nowhere and stays so: said at once, not
+    // taken for a release being flipped (the tries of a changing one take about 4 s).
     const TempDir dir;
-    const auto held = CatalogDir::Hold(dir.Path() / "none");
-    ASSERT_TRUE(std::holds_alternative<std::string>(held));
-    EXPECT_EQ(std::get<std::string>(held),
-              "the catalog directory " + (dir.Path() / "none").string() + " does not exist");
+    fs::create_directory_symlink("releases/7", dir.Path() / "current");
+    for (const char* name : {"none", "current"}) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto held = CatalogDir::Hold(dir.Path() / name);
+        ASSERT_TRUE(std::holds_alternative<std::string>(held)) << name;
+        EXPECT_EQ(std::get<std::string>(held),
+                  "the catalog directory " + (dir.Path() / name).string() + " does not exist");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+            << name << ": retried as if it were changing";
+    }
 }
 
 // A child process that holds root until it is told to end or killed; its pid.
