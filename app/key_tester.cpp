@@ -59,26 +59,14 @@ std::string_view DepthName(console::ColourDepth depth) {
     return "";
 }
 
-std::string_view ProtocolName(console::PictureProtocol protocol) {
-    switch (protocol) {
-        case console::PictureProtocol::kBlocks:
-            return "blocks";
-        case console::PictureProtocol::kSixel:
-            return "sixel";
-        case console::PictureProtocol::kKitty:
-            return "kitty";
-    }
-    return "";
-}
-
 // What the catalog makes of this terminal, in one line of the screen's width.
 std::string TerminalLine(const console::TerminalBackend& backend) {
     const auto& environment = backend.Environment();
     const auto size = backend.Size();
-    std::string line = "TERM=" + environment.term + "  " + std::to_string(size.columns) + " x " +
-                       std::to_string(size.rows) + "  " +
-                       std::string(DepthName(backend.ColourDepthInUse())) +
-                       "  pictures: " + std::string(ProtocolName(backend.PictureProtocolInUse()));
+    std::string line =
+        "TERM=" + environment.term + "  " + std::to_string(size.columns) + " x " +
+        std::to_string(size.rows) + "  " + std::string(DepthName(backend.ColourDepthInUse())) +
+        "  pictures: " + std::string(console::PictureProtocolName(backend.PictureProtocolInUse()));
     if (!environment.utf8) line += "  ASCII only";
     return line.substr(0, console::kColumns);
 }

@@ -41,6 +41,18 @@ bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_
     return AsciiLower(codeset) == "utf8";
 }
 
+std::string_view PictureProtocolName(PictureProtocol protocol) {
+    switch (protocol) {
+        case PictureProtocol::kKitty:
+            return "kitty";
+        case PictureProtocol::kSixel:
+            return "sixel";
+        case PictureProtocol::kBlocks:
+            break;
+    }
+    return "blocks";
+}
+
 ColourDepth ColourDepthOf(const TerminalEnvironment& environment, int terminfoColours) {
     if (environment.noColor || terminfoColours < 8) return ColourDepth::kMonochrome;
     if (environment.colorTerm == "truecolor" || environment.colorTerm == "24bit") {

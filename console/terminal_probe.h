@@ -28,6 +28,9 @@ bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_
 
 enum class PictureProtocol { kBlocks, kSixel, kKitty };
 
+// "blocks", "sixel" or "kitty", as the key tester and the logs name them.
+std::string_view PictureProtocolName(PictureProtocol protocol);
+
 // Colour depth: monochrome below 8 colours or with NO_COLOR; the VGA palette itself where
 // COLORTERM promises 24-bit colour; otherwise 8 or 16 ANSI colours.
 ColourDepth ColourDepthOf(const TerminalEnvironment& environment, int terminfoColours);

@@ -41,18 +41,6 @@ class Log {
     std::FILE* file_;
 };
 
-const char* ProtocolName(console::PictureProtocol protocol) {
-    switch (protocol) {
-        case console::PictureProtocol::kKitty:
-            return "kitty";
-        case console::PictureProtocol::kSixel:
-            return "sixel";
-        case console::PictureProtocol::kBlocks:
-            break;
-    }
-    return "blocks";
-}
-
 }  // namespace
 
 // A real fault, a store into a read-only page: one that the sanitizers' own checks do not
@@ -65,8 +53,8 @@ void Crash() {
 void RunProbe(console::TerminalBackend& backend, Log& log) {
     console::Console console(backend, console::CatalogDir("."));
     log.Line("setup depth=" + std::to_string(static_cast<int>(backend.ColourDepthInUse())) +
-             " mono=" + std::to_string(backend.MonochromeDisplay()) +
-             " pictures=" + ProtocolName(backend.PictureProtocolInUse()));
+             " mono=" + std::to_string(backend.MonochromeDisplay()) + " pictures=" +
+             std::string(console::PictureProtocolName(backend.PictureProtocolInUse())));
     log.Line(std::string("glyphs=") +
              (backend.GlyphSetInUse() == console::GlyphSet::kAscii ? "ascii" : "unicode"));
 
