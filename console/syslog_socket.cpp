@@ -43,6 +43,10 @@ SyslogSocket::~SyslogSocket() {
 }
 
 bool SyslogSocket::Connect() {
+    // The last words leave the descriptor before it closes: should no new one be made,
+    // the next socket opened would take its number, and a dying program would say them
+    // into that.
+    if (!lastWords_.empty()) SetLastWords(-1, {});
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     sockaddr_un address{};

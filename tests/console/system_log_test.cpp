@@ -5,6 +5,7 @@
 #include "console/system_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,9 +81,12 @@ TEST(SyslogSocket, ALogThatComesLateOrIsRestartedGetsTheLinesFromThenOn) {
     log.Write(LogLevel::kInfo, "two");
     EXPECT_TRUE(syslog.WaitForLine("two")) << syslog.Transcript();
 
-    // No daemon at all: the lines go nowhere, and nothing else happens.
+    // No daemon at all: the lines go nowhere, and nothing else happens: the write returns,
+    // and a log that has its daemon goes on, without the lost line.
     SyslogSocket nowhere(syslog.SocketPath().parent_path() / "no-such-socket");
     nowhere.Write(LogLevel::kError, "lost");
+    log.Write(LogLevel::kInfo, "three");
+    EXPECT_TRUE(syslog.WaitForLine("three")) << syslog.Transcript();
     EXPECT_TRUE(syslog.Matching("lost").empty());
 }
 
@@ -109,6 +113,25 @@ TEST(SyslogSocket, TheLastWordsAreSentOnceWhenTheProgramDiesAndNotAfterItsOwnEnd
     EXPECT_EQ(last->priority, 3 * 8 + 6);
     EXPECT_FALSE(last->stamped);  // the daemon stamps it as it comes
     EXPECT_EQ(syslog.Lines().size(), 1u) << syslog.Transcript();
+}
+
+TEST(SyslogSocket, AReconnectThatFailsLeavesNoLastWordsOnTheDescriptorItClosed) {
+    daemons::PrivateSyslog syslog;
+    SyslogSocket log(syslog.SocketPath());
+    log.KeepLastWords("session end: ");
+    syslog.Stop();
+    log.Write(LogLevel::kInfo, "no daemon");  // the send fails, and so does the new connection
+    // The next sockets take the closed descriptor's number.
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair), 0);
+    SendLastWords("the terminal went away");
+    char byte = 0;
+    for (const int end : pair) {
+        EXPECT_EQ(::recv(end, &byte, 1, MSG_DONTWAIT), -1)
+            << "the last words went to socket " << end;
+        ::close(end);
+    }
+    log.ForgetLastWords();
 }
 
 }  // namespace
