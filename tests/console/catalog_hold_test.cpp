@@ -157,8 +157,12 @@ TEST(CatalogHold, ACatalogReplacedWhileItIsOpenedIsHeldWholeFromOneRelease) {
         }
     });
     int holds = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline || published < 20) {
+    const auto now = std::chrono::steady_clock::now;
+    const auto deadline = now() + std::chrono::seconds(2);
+    // Past the two seconds until 20 releases and more than 20 holds, however slow the
+    // machine, short of the patience of every wait.
+    const auto giveUp = now() + std::chrono::milliseconds(testing::kPatienceMs);
+    while ((now() < deadline || published < 20 || holds <= 20) && now() < giveUp) {
         auto result = CatalogDir::Hold(current);
         if (auto* problem = std::get_if<std::string>(&result)) {
             ADD_FAILURE() << *problem;

@@ -81,15 +81,20 @@ TEST(PrinterGivingUp, ACommandEndsWithAProgramKilledOutright) {
             << "the command did not start";
         const auto started = testing::PidsIn(pids);
         ASSERT_EQ(started.size(), 2u);
-        const auto watchers = [&] {
+        // The watcher is forked once the command is under way: it may come after the pids.
+        const auto watchersOf = [&] {
             std::vector<pid_t> others = daemons::ChildrenOf(program);
             std::erase(others, started[0]);
             return others;
-        }();
+        };
+        ASSERT_TRUE(testing::WaitUntil([&] { return watchersOf().size() == 1; }))
+            << "the program has no watcher beside its command";
+        const auto watchers = watchersOf();
         ASSERT_EQ(watchers.size(), 1u) << "the program has no watcher beside its command";
-        ASSERT_EQ(::kill(program, SIGKILL), 0);
-        while (!daemons::HasEnded(program)) std::this_thread::yield();
+        // Timed from before the kill: a late look at the program's end cannot shorten it.
         const long long killedMs = MonotonicMs();
+        ASSERT_EQ(::kill(program, SIGKILL), 0);
+        ASSERT_TRUE(testing::WaitUntil([&] { return daemons::HasEnded(program); }));
         for (pid_t pid : started) {
             EXPECT_TRUE(testing::Ends(pid)) << pid << " runs on after the kill";
         }

@@ -121,9 +121,10 @@ RoundResult RunPublishRound(const RoundSettings& settings) {
         const auto onDisk = ReleasesIn(dir);
         mostOnDisk = std::max(mostOnDisk, onDisk.size());
         const std::set<std::string> present(onDisk.begin(), onDisk.end());
-        // A release that a running session holds is never removed.
+        // A release that a session holds (it has not said its last line) is never removed.
         for (const Session& session : pool.Sessions()) {
-            if (!session.ended && session.release && !present.contains(ReleaseOf(session))) {
+            if (!session.ended && !session.finishing && session.release &&
+                !present.contains(ReleaseOf(session))) {
                 result.problems.push_back("after publish " + std::to_string(n) + ", release " +
                                           ReleaseOf(session) + " is gone under session " +
                                           std::to_string(session.number));
