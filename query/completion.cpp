@@ -37,7 +37,8 @@ std::vector<std::string> CharacteristicWords(int position) {
 // The headings that a sort may name on the command line so far (the words before the one
 // being typed): those of the series its select would search. None where the line so far
 // is refused, as the select would be.
-std::vector<std::string> SortableHeadings(const std::vector<std::string>& words,
+std::vector<std::string> SortableHeadings(const console::CatalogDir& catalog,
+                                          const std::vector<std::string>& words,
                                           std::optional<std::string_view> catalogVariable) {
     std::vector<std::string_view> arguments;
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
@@ -47,8 +48,7 @@ std::vector<std::string> SortableHeadings(const std::vector<std::string>& words,
     if (!line.request || line.request->command != Command::kSelect) return {};
     const auto ranges = ReadRanges(*line.request);
     if (!std::holds_alternative<InquiryRanges>(ranges)) return {};
-    const auto plan = PlanSelect(console::CatalogDir(line.request->catalogDir), *line.request,
-                                 std::get<InquiryRanges>(ranges));
+    const auto plan = PlanSelect(catalog, *line.request, std::get<InquiryRanges>(ranges));
     if (!std::holds_alternative<SelectPlan>(plan)) return {};
     std::vector<std::string> headings;
     for (const auto& heading : std::get<SelectPlan>(plan).sortable) {
@@ -76,7 +76,7 @@ std::vector<std::string> OptionValues(std::string_view name, std::string_view va
         const std::size_t comma = value.find(',');
         const std::string first =
             comma == std::string_view::npos ? "" : std::string(value.substr(0, comma + 1));
-        for (const auto& heading : SortableHeadings(words, catalogVariable)) {
+        for (const auto& heading : SortableHeadings(catalog, words, catalogVariable)) {
             if (first.empty() || !console::StartsWithIgnoringCase(first, heading + ","))
                 values.push_back(first + heading);
         }

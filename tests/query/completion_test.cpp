@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/query/query_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestravon::query {
 namespace {
@@ -69,6 +72,16 @@ TEST(Completion, CommandsOptionsAndValuesForTheWordBeingTyped) {
     // The catalog from the variable, where the line names none.
     EXPECT_EQ(Completions({"select", "--code=M"}, catalog), Words{"--code=MCSSMLTT"});
     EXPECT_EQ(Completions({"select", "--code=M"}, "/nonexistent"), Words{});
+    // A folder of releases, as the package installs one: its current release's codes and
+    // headings.
+    const testing::TempDir releases;
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(fixture.catalog.Dir()),
+                                              releases.Path() / "current");
+    const std::string folder = "--catalog=" + releases.Path().string();
+    EXPECT_EQ(Completions({folder, "select", "--code=C"}, std::nullopt),
+              (Words{"--code=CCLSSLBT", "--code=CWLSMGBS", "--code=CXLOSGBT"}));
+    EXPECT_EQ(Completions({folder, "select", "--code=CWLSMGBS", "--sort=Power,N"}, std::nullopt),
+              (Words{"--sort=Power,Nominal Turns", "--sort=Power,NONE"}));
 }
 
 }  // namespace
