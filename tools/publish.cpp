@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -118,7 +119,12 @@ std::string NextReleaseName(const fs::path& dir) {
         if (name.starts_with(".")) name.erase(0, 1);
         const std::size_t digits = name.find_first_not_of("0123456789");
         if (digits == 0 || digits == std::string::npos || name[digits] != '-') continue;
-        highest = std::max(highest, std::stoul(name.substr(0, digits)));
+        // A number too long for us is no release of ours: passed over, not thrown.
+        unsigned long number = 0;
+        if (std::from_chars(name.data(), name.data() + digits, number).ec != std::errc()) {
+            continue;
+        }
+        highest = std::max(highest, number);
     }
     const std::time_t now = std::time(nullptr);
     std::tm utc{};

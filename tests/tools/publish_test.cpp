@@ -242,6 +242,16 @@ TEST(Publish, WhatAPublishCutShortLeftIsRemovedByTheNext) {
         << run.out;
 }
 
+TEST(Publish, ANumberTooLongForAReleaseIsPassedOver) {
+    TempDir scratch;
+    const fs::path dir = scratch.Path() / "published";
+    testing::WriteTree(scratch.Path() / "cat", testing::BuildFixture());
+    testing::WriteFile(dir / "123456789012345678901234567890-notes/readme", "not a release");
+    const CommandRun run = Tool("publish " + Quoted(scratch.Path() / "cat") + " " + Quoted(dir));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Current(dir).starts_with("0001-")) << Current(dir);
+}
+
 TEST(Publish, PublishesAtOnceIntoOneFolderEachGetAReleaseOfTheirOwn) {
     TempDir scratch;
     const fs::path dir = scratch.Path() / "published";
