@@ -54,10 +54,17 @@ ListColumns::Places ListColumns::Place(const selection::SeriesHeader& header) {
             return std::find_if(columns_.begin(), columns_.end(),
                                 [&](const ListColumn& column) { return column.name == name; });
         };
+        // A list column holds one unit, and one value of each series.
+        const auto fits = [&](std::vector<ListColumn>::const_iterator at) {
+            if (at == columns_.end()) return true;
+            const auto index = static_cast<std::size_t>(at - columns_.begin());
+            for (int earlier = 1; earlier < c; ++earlier) {
+                if (places[earlier] == index) return false;
+            }
+            return at->unit == unit;
+        };
         std::string name = names[c];
-        for (int n = 2; named(name) != columns_.end() && named(name)->unit != unit; ++n) {
-            name = names[c] + "_" + std::to_string(n);
-        }
+        for (int n = 2; !fits(named(name)); ++n) name = names[c] + "_" + std::to_string(n);
         const auto at = named(name);
         places[c] = static_cast<std::size_t>(at - columns_.begin());
         if (at == columns_.end()) {

@@ -114,6 +114,26 @@ const std::vector<std::string> kCermetColumns{"part_number",
                                               "Adjuster"};
 // NOLINTEND(bugprone-suspicious-missing-comma)
 
+TEST(ListColumns, EachValueOfASeriesHasAColumnOfItsOwnAndEachColumnOneUnit) {
+    // The first series has Power in mW; the second has it twice in W, so its second
+    // Power is named power_2, the name its first takes for the other unit.
+    auto milliwatts = SeriesHeader("AAAAAAAA", {});
+    milliwatts.ColumnHeading1[1] = "Power";
+    milliwatts.ColumnHeading2[1] = "mW";
+    auto watts = SeriesHeader("BBBBBBBB", {});
+    watts.ColumnHeading1[1] = watts.ColumnHeading1[2] = "Power";
+    watts.ColumnHeading2[1] = watts.ColumnHeading2[2] = "Watts";
+    ListColumns list;
+    const auto first = list.Place(milliwatts);
+    const auto second = list.Place(watts);
+    EXPECT_NE(second[1], first[1]);
+    EXPECT_NE(second[2], second[1]);
+    const auto names = list.NamesOf(second);
+    EXPECT_EQ(names[1], "power_2");
+    EXPECT_EQ(names[2], "power_2_2");
+    for (int c = 1; c <= 2; ++c) EXPECT_EQ(list.Columns()[second[c]].unit, "Watts") << c;
+}
+
 TEST_F(SelectCommand, CharacteristicsSearchEverySeriesThatHasThemInOneList) {
     const auto cermet = Select({"--element=cermet"});
     ASSERT_EQ(cermet.status, kExitFound) << cermet.error;
