@@ -230,15 +230,13 @@ std::unique_ptr<PrintHandover> StartCommand(const std::vector<std::string>& argv
     int fds[2];
     int errorFds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-        return std::make_unique<SettledHandover>(std::string("cannot make a pipe: ") +
-                                                 std::strerror(errno));
+        return std::make_unique<SettledHandover>(SystemReason("cannot make a pipe", errno));
     }
     if (::pipe2(errorFds, O_CLOEXEC) != 0) {
         const int error = errno;
         ::close(fds[0]);
         ::close(fds[1]);
-        return std::make_unique<SettledHandover>(std::string("cannot make a pipe: ") +
-                                                 std::strerror(error));
+        return std::make_unique<SettledHandover>(SystemReason("cannot make a pipe", error));
     }
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -255,8 +253,7 @@ std::unique_ptr<PrintHandover> StartCommand(const std::vector<std::string>& argv
     if (spawned != 0) {
         ::close(fds[1]);
         ::close(errorFds[0]);
-        return std::make_unique<SettledHandover>("cannot start " + argv[0] + ": " +
-                                                 std::strerror(spawned));
+        return std::make_unique<SettledHandover>(SystemReason("cannot start " + argv[0], spawned));
     }
     // Written as far as the pipe takes it, so a command that reads nothing cannot hold us;
     // its words read as they come, so that it never waits for us to read them.

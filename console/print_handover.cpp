@@ -30,12 +30,14 @@ class SigpipeBlock {
         pthread_sigmask(SIG_BLOCK, &pipeSet_, &previous_);
     }
     ~SigpipeBlock() {
+        const int savedErrno = errno;  // what the write said is the caller's to read
         if (!alreadyPending_) {
             const timespec none{0, 0};
             while (sigtimedwait(&pipeSet_, nullptr, &none) == SIGPIPE) {
             }
         }
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        errno = savedErrno;
     }
     SigpipeBlock(const SigpipeBlock&) = delete;
     SigpipeBlock& operator=(const SigpipeBlock&) = delete;
@@ -64,28 +66,22 @@ PrintHandover::State PrintHandover::Step(int waitMs) {
     }
 }
 
-std::string PrintHandover::SystemReason(std::string_view what, int error) {
+std::string SystemReason(std::string_view what, int error) {
     return std::string(what) + ": " + std::strerror(error);
 }
 
 WriteResult WriteWhatFits(int fd, std::string_view& rest) {
-    int error = 0;
-    const WriteResult result = [&] {
-        const SigpipeBlock block;  // its end may change errno
-        while (!rest.empty()) {
-            const ssize_t n = ::write(fd, rest.data(), std::min(rest.size(), kWritePiece));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error = errno;
-                return errno == EAGAIN || errno == EWOULDBLOCK ? WriteResult::kWouldBlock
-                                                               : WriteResult::kFailed;
-            }
-            rest.remove_prefix(static_cast<std::size_t>(n));
+    const SigpipeBlock block;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), std::min(rest.size(), kWritePiece));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? WriteResult::kWouldBlock
+                                                           : WriteResult::kFailed;
         }
-        return WriteResult::kAll;
-    }();
-    if (error != 0) errno = error;
-    return result;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return WriteResult::kAll;
 }
 
 }  // namespace kestravon::console

@@ -16,6 +16,9 @@ namespace kestravon::console {
 // end where the kernel has no process descriptor).
 inline constexpr int kRetryPauseMs = 5;
 
+// "what: the system's reason" for an errno.
+std::string SystemReason(std::string_view what, int error);
+
 class PrintHandover {
   public:
     enum class State { kPending, kPrinted, kFailed };
@@ -40,8 +43,6 @@ class PrintHandover {
         failure_ = std::move(reason);
         return State::kFailed;
     }
-    // "what: the system's reason" for errno.
-    static std::string SystemReason(std::string_view what, int error);
 
   private:
     std::string failure_;

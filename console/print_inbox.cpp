@@ -93,10 +93,6 @@ Published Publish(int dir, const std::string& temporary, const std::string& name
     return Published::kDone;
 }
 
-std::string Reason(std::string_view what, int error) {
-    return std::string(what) + ": " + std::strerror(error);
-}
-
 // The job whole and on the disk under the temporary name, or false with nothing left and
 // the reason in failure.
 bool WriteTemporary(int dir, const std::string& temporary, int fd, std::string_view job,
@@ -104,13 +100,13 @@ bool WriteTemporary(int dir, const std::string& temporary, int fd, std::string_v
     Fd file(fd);
     std::string_view rest = job;
     if (WriteWhatFits(file.Get(), rest) != WriteResult::kAll) {
-        failure = Reason("cannot write " + temporary, errno);
+        failure = SystemReason("cannot write " + temporary, errno);
     } else if (::fsync(file.Get()) != 0) {
-        failure = Reason("cannot put " + temporary + " on the disk", errno);
+        failure = SystemReason("cannot put " + temporary + " on the disk", errno);
     }
     const bool closed = file.Close();
     if (closed && failure.empty()) return true;
-    if (failure.empty()) failure = Reason("cannot close " + temporary, errno);
+    if (failure.empty()) failure = SystemReason("cannot close " + temporary, errno);
     ::unlinkat(dir, temporary.c_str(), 0);
     return false;
 }
@@ -135,7 +131,7 @@ bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t wh
     failure.clear();
     Fd directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() < 0) {
-        failure = Reason("cannot open the folder", errno);
+        failure = SystemReason("cannot open the folder", errno);
         return false;
     }
     const std::string host = HostName();
@@ -148,7 +144,7 @@ bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t wh
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            failure = Reason("cannot make " + temporary, errno);
+            failure = SystemReason("cannot make " + temporary, errno);
             return false;
         }
         if (!WriteTemporary(directory.Get(), temporary, fd, job, failure)) return false;
@@ -165,7 +161,7 @@ bool PrintIntoInbox(const std::string& dir, std::string_view job, std::time_t wh
             case Published::kNameTaken:
                 continue;
             case Published::kFailed:
-                failure = Reason("cannot name the printout " + name, publishError);
+                failure = SystemReason("cannot name the printout " + name, publishError);
                 return false;
         }
     }
