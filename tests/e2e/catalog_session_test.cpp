@@ -195,6 +195,7 @@ TEST_P(OverSshFrom, TheStartUpShowsNothingAndTheScreensAreWhole) {
     }
     tmux.Keys("Enter");
     ASSERT_TRUE(tmux.WaitFor("Parts Selection")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitUntilIdle());  // the whole frame, not half of it
     kestravon::console::HeadlessBackend headless("<Down><Space><F7><Enter>", false);
     kestravon::testing::RunProgram(headless, binary / "catalog");
     const std::string shown = tmux.Screen();

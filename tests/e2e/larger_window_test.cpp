@@ -164,6 +164,8 @@ TEST_P(ProgramInALargerWindow, StandsInTheMiddleWithTheRestBlankOnEveryScreen) {
         const Step& step = tour[i];
         SCOPED_TRACE(std::string("after ") + script + step.script);
         script += step.script;
+        // The opening screens throw away what is typed ahead of them.
+        ASSERT_TRUE(terminal.WaitUntilIdle());
         step.type(terminal);
         ASSERT_TRUE(showing(step.shows)) << WindowText(terminal);
         for (; resize < c.resizes.size() && c.resizes[resize].first == i; ++resize) {
@@ -222,12 +224,15 @@ TEST(ProgramInALargerWindowPlace, TheTitleLineStandsTenColumnsInAndTwoRowsDown) 
         {(kBinary / "kestravon").string(), "--catalog=" + (kBinary / "catalog").string()},
         TerminalEnvironment("xterm-256color"), 100, 30);
     ASSERT_TRUE(terminal.WaitFor([&] { return testing::PictureShown(terminal); }, kWaitMs));
+    ASSERT_TRUE(terminal.WaitUntilIdle());
     terminal.Character('x');
     ASSERT_TRUE(
         terminal.WaitFor([&] { return testing::ScreenShows(terminal, "NOTICE", 30); }, kWaitMs));
+    ASSERT_TRUE(terminal.WaitUntilIdle());
     terminal.Character(' ');
     ASSERT_TRUE(terminal.WaitFor([&] { return testing::ScreenShows(terminal, "Press [F7]", 30); },
                                  kWaitMs));
+    ASSERT_TRUE(terminal.WaitUntilIdle());
     terminal.FunctionKey(7);
     const std::string title =
         "     KESTRAVON Catalog          Vorlan, Incorporated          Spring 1990";

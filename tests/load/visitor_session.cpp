@@ -119,7 +119,13 @@ void VisitorSession::Tick(Clock::time_point now) {
     if (state_ != State::kThinking || now < nextKeyAt_) return;
     // As a user's, a key once the far end waits for it (when the program is known): one
     // typed sooner may be thrown away, as the terms throw away what was typed ahead.
-    if (program_ && !daemons::SleepsInEndlessPoll(*program_)) return;
+    if (program_ && !daemons::SleepsInEndlessPoll(*program_)) {
+        if (MillisecondsBetween(nextKeyAt_, now) > kStepTimeoutMs) {
+            Fail("before \"" + tour_[step_].what +
+                 "\", the program did not wait for a key for 20 s");
+        }
+        return;
+    }
     const TourStep& step = tour_[step_];
     if (program_) mostThreads_ = std::max(mostThreads_, daemons::ThreadsOf(*program_));
     if (step.sampleHere) SampleFarEnd();

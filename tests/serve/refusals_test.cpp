@@ -182,6 +182,7 @@ TEST(Refusals, AConnectionThatOpensNoSessionIsClosedAndASessionIsNot) {
     ASSERT_TRUE(visitor.ToTheMenuBar());
     testing::TempDir scratch;
     const auto started = std::chrono::steady_clock::now();
+    const std::size_t logBefore = server.sshd.Log().size();  // the visitor's login is in it
     daemons::SpawnedProcess idle(server.sshd.SshCommand({"-N"}), {}, scratch.Path() / "ssh.log");
     const auto status = idle.WaitForExit(20000);
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -189,7 +190,8 @@ TEST(Refusals, AConnectionThatOpensNoSessionIsClosedAndASessionIsNot) {
                             .count();
     ASSERT_TRUE(status) << "ssh -N still connected after 20 s";
     EXPECT_GE(waited, 1500) << testing::ReadFileText(scratch.Path() / "ssh.log");
-    EXPECT_NE(server.sshd.Log().find("Accepted publickey"), std::string::npos);
+    EXPECT_NE(server.sshd.Log().find("Accepted publickey", logBefore), std::string::npos)
+        << server.sshd.Log().substr(logBefore);
     // The visitor's session, older than the time-out, goes on.
     visitor.Terminal().Character('m');
     visitor.Terminal().Key(VTERM_KEY_ENTER);

@@ -695,6 +695,14 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
     const auto programPid = [&] {
         return daemons::FindProcess(program.string(), std::string(kTagVariable) + "=" + tag);
     };
+    // A key once the program waits for one, as a person types: the opening screens throw
+    // away what was typed ahead of them. A program never seen waiting fails at the screen.
+    const auto readyForKey = [&] {
+        WaitFor([&] {
+            const auto pid = programPid();
+            return pid && daemons::SleepsInEndlessPoll(*pid);
+        });
+    };
     Picture shot;
     const auto shows = [&](const console::ScreenModel& model, int timeoutMs = kWaitMs) {
         int count = 0;
@@ -738,9 +746,11 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
             return cyan > area / 50 && magenta > area / 200;
         });
         checks.push_back({"picture", picture, picture ? "" : "no cyan and magenta picture"});
+        readyForKey();
         x_.Keys({"x"});
         keys = "x";
     }
+    readyForKey();
     x_.Keys({"space"});
     keys += "<Space>";
     const auto terms = HeadlessScreen(keys, monochrome);
@@ -748,6 +758,7 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
         checks.push_back(failed("notice and terms" + suffix, terms));
         return;
     }
+    readyForKey();
     x_.Keys({"F7"});
     keys += "<F7>";
     const auto menu = HeadlessScreen(keys, monochrome);
@@ -841,6 +852,7 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
     };
     auto current = menu;
     for (const Step& step : tour) {
+        readyForKey();
         x_.Keys(step.typed);
         keys += step.keys;
         current = HeadlessScreen(keys, monochrome);
