@@ -1,6 +1,7 @@
 #include "console/colour_match.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kestravon::console {
 
@@ -27,10 +28,6 @@ const std::array<double, 256>& LinearTable() {
     }();
     return kTable;
 }
-
-struct Lab {
-    double l, a, b;
-};
 
 // CIELAB of an sRGB colour, D65 white.
 Lab LabOf(Rgb colour) {
@@ -113,12 +110,16 @@ std::vector<int> GreyIndices(int colours) {
     return {0, 7};
 }
 
-std::size_t NearestOf(Rgb colour, std::span<const Rgb> colours) {
-    const Lab target = LabOf(colour);
+ColourChoice::ColourChoice(std::vector<Rgb> colours) : colours_(std::move(colours)) {
+    labs_.reserve(colours_.size());
+    for (const Rgb colour : colours_) labs_.push_back(LabOf(colour));
+}
+
+std::size_t ColourChoice::NearestTo(const Lab& target) const {
     std::size_t best = 0;
     double bestDistance = INFINITY;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const double d = Distance(target, LabOf(colours[i]));
+    for (std::size_t i = 0; i < labs_.size(); ++i) {
+        const double d = Distance(target, labs_[i]);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
@@ -127,17 +128,18 @@ std::size_t NearestOf(Rgb colour, std::span<const Rgb> colours) {
     return best;
 }
 
-Rgb NearestOfOrGrey(Rgb colour, std::span<const Rgb> colours) {
+std::size_t ColourChoice::NearestTo(Rgb colour) const { return NearestTo(LabOf(colour)); }
+
+Rgb ColourChoice::NearestOrGrey(Rgb colour) const {
     // The grey of the same lightness: the same luminance.
     const auto& linear = LinearTable();
     const std::uint8_t level = FromLinear(0.2126 * linear[colour.r] + 0.7152 * linear[colour.g] +
                                           0.0722 * linear[colour.b]);
     const Rgb grey{level, level, level};
-    const std::size_t own = NearestOf(colour, colours);
-    if (own >= colours.size()) return grey;
     const Lab target = LabOf(colour);
-    return Distance(target, LabOf(grey)) < Distance(target, LabOf(colours[own])) ? grey
-                                                                                 : colours[own];
+    const std::size_t own = NearestTo(target);
+    if (own >= colours_.size()) return grey;
+    return Distance(target, LabOf(grey)) < Distance(target, labs_[own]) ? grey : colours_[own];
 }
 
 void ColourMean::Add(Rgb colour, int count) {

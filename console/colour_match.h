@@ -40,13 +40,29 @@ Rgb IndexColour(int index);
 // included.
 std::vector<int> GreyIndices(int colours);
 
-// The position of the one of the colours given that is nearest to the colour.
-std::size_t NearestOf(Rgb colour, std::span<const Rgb> colours);
+// A colour as the eye sees it: CIELAB.
+struct Lab {
+    double l, a, b;
+};
 
-// Of the colours given and every grey, the one nearest to the colour, the grey taken at the
-// colour's own lightness: a blend of two of a picture's colours comes out as the nearer of
-// its colours or a grey, never as a third colour.
-Rgb NearestOfOrGrey(Rgb colour, std::span<const Rgb> colours);
+// Colours to choose among, each as the eye sees it worked out once: a picture asks for
+// every cell.
+class ColourChoice {
+  public:
+    explicit ColourChoice(std::vector<Rgb> colours = {});
+    // The position of the one nearest to the colour.
+    std::size_t NearestTo(Rgb colour) const;
+    // Of these and every grey, the one nearest to the colour, the grey taken at the
+    // colour's own lightness: a blend of two of a picture's colours comes out as the nearer
+    // of its colours or a grey, never as a third colour.
+    Rgb NearestOrGrey(Rgb colour) const;
+
+  private:
+    std::size_t NearestTo(const Lab& target) const;
+
+    std::vector<Rgb> colours_;
+    std::vector<Lab> labs_;
+};
 
 // The mean of colours as light adds up (in linear light, not in sRGB values, so that a
 // thin white line on black comes out the grey it looks).

@@ -94,6 +94,9 @@ class PictureInks {
         for (std::size_t value = 0; value < present.size(); ++value) {
             if (present[value]) own_.push_back(value);
         }
+        std::vector<Rgb> ownColours;
+        for (const std::size_t value : own_) ownColours.push_back(kCgaPalette3[value]);
+        ownColours_ = ColourChoice(std::move(ownColours));
         switch (mode_) {
             case CHAFA_CANVAS_MODE_INDEXED_240:
                 foreground_ = Inks(256, GreyIndices(256));
@@ -119,7 +122,7 @@ class PictureInks {
     // The colour's ink is a bright one, which with 8 colours only text can have.
     bool OnlyInForeground(Rgb colour) const {
         return mode_ == CHAFA_CANVAS_MODE_INDEXED_16_8 &&
-               foreground_.indices[NearestOf(colour, foreground_.colours)] >= 8;
+               foreground_.indices[foreground_.colours.NearestTo(colour)] >= 8;
     }
 
     // The SGR parameters (each after a ';') that show the colour as a foreground or a
@@ -129,15 +132,13 @@ class PictureInks {
             case CHAFA_CANVAS_MODE_FGBG:
                 return;
             case CHAFA_CANVAS_MODE_TRUECOLOR: {
-                std::vector<Rgb> own;
-                for (const std::size_t value : own_) own.push_back(kCgaPalette3[value]);
-                const Rgb ink = NearestOfOrGrey(colour, own);
+                const Rgb ink = ownColours_.NearestOrGrey(colour);
                 AppendRgb(parameters, ink.r << 16 | ink.g << 8 | ink.b, background);
                 return;
             }
             default: {
                 const Choice& choice = background ? background_ : foreground_;
-                AppendIndexed(parameters, choice.indices[NearestOf(colour, choice.colours)],
+                AppendIndexed(parameters, choice.indices[choice.colours.NearestTo(colour)],
                               background, mode_);
                 return;
             }
@@ -149,7 +150,7 @@ class PictureInks {
     // the greys as terminals show them.
     struct Choice {
         std::vector<int> indices;
-        std::vector<Rgb> colours;
+        ColourChoice colours;
     };
 
     Choice Inks(int colours, const std::vector<int>& greys) const {
@@ -157,22 +158,25 @@ class PictureInks {
         // white are DOS colours 11, 13 and 15.
         static constexpr std::array<std::uint8_t, 4> kDosColours{0, 11, 13, 15};
         Choice choice;
+        std::vector<Rgb> shown;
         for (const std::size_t value : own_) {
             const int ansi = AnsiIndexOfDos(kDosColours[value]);
             choice.indices.push_back(colours >= 256  ? NearestColour(kCgaPalette3[value], 256)
                                      : colours >= 16 ? ansi
                                                      : ansi & 7);
-            choice.colours.push_back(kCgaPalette3[value]);
+            shown.push_back(kCgaPalette3[value]);
         }
         for (const int grey : greys) {
             choice.indices.push_back(grey);
-            choice.colours.push_back(IndexColour(grey));
+            shown.push_back(IndexColour(grey));
         }
+        choice.colours = ColourChoice(std::move(shown));
         return choice;
     }
 
     ChafaCanvasMode mode_;
     std::vector<std::size_t> own_;  // the pixel values the picture has
+    ColourChoice ownColours_;       // their colours, for a terminal of 24-bit colour
     Choice foreground_, background_;
 };
 
