@@ -13,6 +13,7 @@
 #include "shell/program.h"
 #include "shell/screen_layout.h"
 #include "shell/screen_writing.h"
+#include "shell/startup.h"
 
 namespace kestravon::app {
 
@@ -45,27 +46,14 @@ ShownInput Described(const console::SeenInput& input) {
     return shown;
 }
 
-std::string_view DepthName(console::ColourDepth depth) {
-    switch (depth) {
-        case console::ColourDepth::kMonochrome:
-            return "monochrome";
-        case console::ColourDepth::kAnsi8:
-            return "8 colours";
-        case console::ColourDepth::kAnsi16:
-            return "16 colours";
-        case console::ColourDepth::kTrueColour:
-            return "24-bit colour";
-    }
-    return "";
-}
-
 // What the catalog makes of this terminal, in one line of the screen's width.
 std::string TerminalLine(const console::TerminalBackend& backend) {
     const auto& environment = backend.Environment();
     const auto size = backend.Size();
     std::string line =
         "TERM=" + environment.term + "  " + std::to_string(size.columns) + " x " +
-        std::to_string(size.rows) + "  " + std::string(DepthName(backend.ColourDepthInUse())) +
+        std::to_string(size.rows) + "  " +
+        std::string(console::ColourDepthName(backend.ColourDepthInUse())) +
         "  pictures: " + std::string(console::PictureProtocolName(backend.PictureProtocolInUse()));
     if (!environment.utf8) line += "  ASCII only";
     return line.substr(0, console::kColumns);
@@ -132,7 +120,7 @@ void RunKeyTester(console::TerminalBackend& backend, std::FILE* record) {
     console::Console console(backend, console::CatalogDir("."));
     CatalogActions actions;
     shell::Program program(console, actions);
-    program.display.MonoDisplay = backend.MonochromeDisplay();
+    shell::InitDisplayMode(program, {});
     // The rows of the box that list inputs, the newest at the bottom.
     constexpr int kListedRows = 17;
     const std::string terminalLine = TerminalLine(backend);

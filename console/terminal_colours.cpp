@@ -98,4 +98,18 @@ std::string SgrTransition(const std::optional<CellLook>& from, const CellLook& t
     return sequence;
 }
 
+std::string_view ColourDepthName(ColourDepth depth) {
+    switch (depth) {
+        case ColourDepth::kMonochrome:
+            return "monochrome";
+        case ColourDepth::kAnsi8:
+            return "8 colours";
+        case ColourDepth::kAnsi16:
+            break;
+        case ColourDepth::kTrueColour:
+            return "24-bit colour";
+    }
+    return "16 colours";
+}
+
 }  // namespace kestravon::console

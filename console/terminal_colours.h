@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/cga_image.h"
 
@@ -22,6 +23,9 @@ enum class ColourDepth {
     kAnsi16,
     kTrueColour,  // COLORTERM=truecolor or 24bit
 };
+
+// "monochrome", "8 colours", "16 colours" or "24-bit colour", as the key tester says it.
+std::string_view ColourDepthName(ColourDepth depth);
 
 inline constexpr std::array<std::uint8_t, 8> kDosToAnsi{0, 4, 2, 6, 1, 5, 3, 7};
 

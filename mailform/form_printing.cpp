@@ -6,6 +6,7 @@
 #include "shell/help.h"
 #include "shell/menus.h"
 #include "shell/message_box.h"
+#include "shell/message_text.h"
 #include "shell/screen_slots.h"
 
 namespace kestravon::mailform {
@@ -63,8 +64,8 @@ void PrintForm(shell::Program& program, const MailForm& form, shell::CutShortFil
         const int limit = program.console.PrinterLimit();
         shell::ShowMessageLines(
             program, "Printing",
-            {"This session has printed " + std::to_string(limit) +
-                 (limit == 1 ? " form" : " forms") + ", as many as one session may print.",
+            {"This session has printed " + shell::Counted(limit, "form") +
+                 ", as many as one session may print.",
              "The form was not printed. To print more, start the catalog again."});
         return;
     }

@@ -21,8 +21,10 @@
 #include "console/catalog_hold.h"
 #include "console/file_descriptor.h"
 #include "console/files.h"
+#include "console/text_helpers.h"
 #include "shell/catalog_files.h"
 #include "shell/catalog_location.h"
+#include "shell/message_text.h"
 #include "tools/build_catalog.h"
 #include "tools/check_catalog.h"
 #include "tools/source_files.h"
@@ -42,10 +44,6 @@ constexpr std::string_view kPartialSuffix = ".partial";
 constexpr std::string_view kRemovingSuffix = ".removing";
 
 std::string ErrnoText() { return std::generic_category().message(errno); }
-
-std::string Plural(std::size_t n, const std::string& word) {
-    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
 
 bool SyncFolder(const fs::path& folder) {
     const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -337,7 +335,7 @@ void RemoveUnlessHeld(const fs::path& dir, const std::string& name, std::ostream
                             "kept: whether programs hold it cannot be told here");
     } else {
         report << "kept " << release.string() << ": still read by "
-               << Plural(static_cast<std::size_t>(*holders), "program") << "\n";
+               << shell::Counted(*holders, "program") << "\n";
     }
 }
 
@@ -415,7 +413,7 @@ bool PublishCatalog(const fs::path& src, const fs::path& dir, int keep, std::ost
     }
     if (checked.HasErrors()) {
         diagnostics.Error(src.string(), "",
-                          "the catalog has " + Plural(checked.ErrorCount(), "error") +
+                          "the catalog has " + shell::Counted(checked.ErrorCount(), "error") +
                               " (as kestravon-data check finds them): nothing was published");
         return giveUp();
     }
@@ -424,7 +422,8 @@ bool PublishCatalog(const fs::path& src, const fs::path& dir, int keep, std::ost
         return giveUp();
     }
     if (!PointCurrentAt(dir, name, diagnostics)) return false;
-    report << "published " << release.string() << " (" << Plural(files->size(), "file")
+    report << "published " << release.string() << " ("
+           << shell::Counted(static_cast<long long>(files->size()), "file")
            << "): " << (dir / shell::kCurrentReleaseName).string() << " leads to it\n";
     Prune(dir, keep, report, diagnostics);
     return true;
@@ -454,11 +453,8 @@ bool ListReleases(const fs::path& dir, std::ostream& out, sources::Diagnostics& 
     for (const auto& name : names) width = std::max(width, name.size());
     const auto row = [&](const std::string& name, const std::string& programs,
                          const std::string& note) {
-        std::string line = name;
-        line.resize(width + 2, ' ');
-        std::string count = programs;
-        if (count.size() < 8) count.insert(0, 8 - count.size(), ' ');
-        line += count;
+        std::string line = console::LeftAligned(name, static_cast<int>(width) + 2) +
+                           console::RightAligned(programs, 8);
         if (!note.empty()) line += "  " + note;
         out << line << "\n";
     };

@@ -173,11 +173,15 @@ std::string ScreenText(const console::ScreenModel& model) {
     return text;
 }
 
+// The depth the key tester's record header names.
 console::ColourDepth DepthNamed(const std::string& header) {
-    if (header.find("monochrome") != std::string::npos) return console::ColourDepth::kMonochrome;
-    if (header.find("24-bit") != std::string::npos) return console::ColourDepth::kTrueColour;
-    if (header.find("8 colours") != std::string::npos) return console::ColourDepth::kAnsi8;
-    return console::ColourDepth::kAnsi16;
+    using console::ColourDepth;
+    for (const ColourDepth depth : {ColourDepth::kMonochrome, ColourDepth::kTrueColour,
+                                    ColourDepth::kAnsi8, ColourDepth::kAnsi16}) {
+        if (header.find("  " + std::string(console::ColourDepthName(depth))) != std::string::npos)
+            return depth;
+    }
+    return ColourDepth::kAnsi16;
 }
 
 // The cells whose background is not what the model's attribute gives there (blank cells
