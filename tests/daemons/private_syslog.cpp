@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "console/monotonic_clock.h"
+#include "console/syslog_socket.h"
 
 namespace kestravon::daemons {
 
@@ -74,7 +75,7 @@ void PrivateSyslog::Restart() {
 }
 
 std::map<std::string, std::string> PrivateSyslog::ClientEnvironment() const {
-    return {{"KESTRAVON_SYSLOG_SOCKET", path_.string()}};
+    return {{console::kSystemLogSocketVariable, path_.string()}};
 }
 
 void PrivateSyslog::Receive(int waitMs) {

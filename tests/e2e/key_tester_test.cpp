@@ -21,7 +21,7 @@ namespace kestravon::e2e {
 namespace {
 
 const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
-constexpr int kWaitMs = 15000;
+constexpr int kWaitMs = testing::kPatienceMs;
 
 std::vector<std::string> RecordLines(const std::filesystem::path& file) {
     std::vector<std::string> lines;

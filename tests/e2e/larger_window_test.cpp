@@ -30,8 +30,7 @@ namespace {
 using console::ColourDepth;
 
 const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
-// Generous: the suite runs in parallel, under the sanitizers too.
-constexpr int kWaitMs = 15000;
+constexpr int kWaitMs = testing::kPatienceMs;
 
 struct WindowSize {
     int columns, rows;

@@ -53,7 +53,8 @@ class SessionLog : public ::testing::Test {
     std::string EndOf(pid_t pid) {
         const auto end = syslog_.WaitForLine("session end: ");
         if (!end) {
-            ADD_FAILURE() << "no end within 10 s; " << syslog_.Transcript();
+            ADD_FAILURE() << "no end within " << testing::SecondsText(testing::kPatienceMs) << "; "
+                          << syslog_.Transcript();
             return {};
         }
         EXPECT_EQ(end->pid, static_cast<long>(pid));
@@ -82,7 +83,7 @@ TEST_F(SessionLog, StartNamesTheReleaseAndTheClientAndTheQuitPathIsItsEnd) {
     terminal.Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(catalog->WaitShowing("Thank you"));
     terminal.Character('x');
-    const auto status = terminal.WaitForExit(10000);
+    const auto status = terminal.WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_EQ(EndOf(terminal.Pid()), "session end: exit 0");
     EXPECT_EQ(syslog_.Lines().size(), 2u) << syslog_.Transcript();
@@ -99,7 +100,7 @@ TEST_F(SessionLog, ASignalThatEndsTheProgramIsItsEnd) {
         auto catalog = Start(releases_.Release());
         ASSERT_TRUE(catalog->ToTheMenuBar());
         ::kill(catalog->Terminal().Pid(), signal);
-        ASSERT_TRUE(catalog->Terminal().WaitForExit(10000));
+        ASSERT_TRUE(catalog->Terminal().WaitForExit());
         const auto end = syslog_.WaitForLine("session end: ", before);
         ASSERT_TRUE(end) << syslog_.Transcript();
         EXPECT_EQ(end->text, said);
@@ -113,7 +114,7 @@ TEST_F(SessionLog, ATerminalThatGoesAwayEndsTheSession) {
     auto catalog = Start(releases_.Release());
     ASSERT_TRUE(catalog->ToTheMenuBar());
     catalog->Terminal().HangUp();
-    ASSERT_TRUE(catalog->Terminal().WaitForExit(10000));
+    ASSERT_TRUE(catalog->Terminal().WaitForExit());
     const std::string end = EndOf(catalog->Terminal().Pid());
     EXPECT_TRUE(end == "session end: ended by SIGHUP (the terminal hung up)" ||
                 end == "session end: the terminal went away")
@@ -124,7 +125,7 @@ TEST_F(SessionLog, AStartStoppedByADamagedFileNamesItAndEnds) {
     fs::resize_file(releases_.Release() / "ts.hlp",
                     fs::file_size(releases_.Release() / "ts.hlp") - 10);
     auto catalog = Start(releases_.Current());
-    const auto status = catalog->Terminal().WaitForExit(10000);
+    const auto status = catalog->Terminal().WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
     const auto problem = syslog_.WaitForLine("file problem: ");
@@ -138,12 +139,12 @@ TEST_F(SessionLog, AStartStoppedByADamagedFileNamesItAndEnds) {
     // Without its menus, or without the catalog, no session starts: the refusal is said.
     fs::remove(releases_.Release() / "ts.mnu");
     const std::size_t before = syslog_.Lines().size();
-    ASSERT_TRUE(Start(releases_.Current())->Terminal().WaitForExit(10000));
+    ASSERT_TRUE(Start(releases_.Current())->Terminal().WaitForExit());
     const auto noMenus = syslog_.WaitForLine("start refused: ", before);
     ASSERT_TRUE(noMenus) << syslog_.Transcript();
     EXPECT_EQ(noMenus->text, "start refused: file problem: ts.mnu in " +
                                  releases_.Current().string() + ": not found or not readable");
-    ASSERT_TRUE(Start(releases_.Release() / "gone")->Terminal().WaitForExit(10000));
+    ASSERT_TRUE(Start(releases_.Release() / "gone")->Terminal().WaitForExit());
     const auto noCatalog = syslog_.WaitForLine("start refused: the catalog directory", before);
     EXPECT_TRUE(noCatalog) << syslog_.Transcript();
     EXPECT_TRUE(syslog_.Matching("session start").size() == 1u) << syslog_.Transcript();

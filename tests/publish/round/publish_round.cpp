@@ -11,6 +11,7 @@
 #include "tests/publish/round/rounds.h"
 #include "tests/publish/support/marked_release.h"
 #include "tests/support/temp_dir.h"
+#include "tools/publish.h"
 
 namespace kestravon::publish {
 
@@ -19,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kData = std::string(KESTRAVON_BINARY_DIR) + "/kestravon-data";
-// What publish keeps besides the releases still read (tools/publish.h).
-constexpr std::size_t kKept = 3;
+// What publish keeps besides the releases still read.
+constexpr auto kKept = static_cast<std::size_t>(tools::kKeptReleases);
 
 // The releases in the folder, in name order (which is the order they were published in).
 std::vector<std::string> ReleasesIn(const fs::path& dir) {

@@ -1,10 +1,10 @@
 #include "tests/publish/support/marked_release.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 #include "sources/diagnostics.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/build_catalog.h"
 #include "tools/dump_catalog.h"
@@ -40,13 +40,6 @@ void InsertAfterFirstLine(tools::FileTree& files, const std::string& name,
     std::string& text = files.at(name);
     const std::size_t end = text.find('\n');
     text.insert(end == std::string::npos ? text.size() : end + 1, line + "\n");
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace
@@ -127,7 +120,7 @@ void WriteMarkedRelease(const tools::FileTree& sample, int n, const fs::path& ou
                "REQUEST FOR INFORMATION " + FormMark(n));
 
     const testing::TempDir scratch;
-    for (const auto& [name, bytes] : files) WriteFile(scratch.Path() / name, bytes);
+    for (const auto& [name, bytes] : files) testing::WriteText(scratch.Path() / name, bytes);
     sources::Diagnostics diagnostics;
     tools::FileTree catalog = tools::CompileCatalog(scratch.Path(), diagnostics);
     if (diagnostics.HasErrors()) {
@@ -140,7 +133,7 @@ void WriteMarkedRelease(const tools::FileTree& sample, int n, const fs::path& ou
         if (name.ends_with(".pic") && bytes.size() > 7)
             bytes[7] = static_cast<char>(PictureMark(n));
     }
-    for (const auto& [name, bytes] : catalog) WriteFile(out / name, bytes);
+    for (const auto& [name, bytes] : catalog) testing::WriteText(out / name, bytes);
 }
 
 }  // namespace kestravon::publish
