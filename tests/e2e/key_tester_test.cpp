@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,6 @@ namespace {
 const std::filesystem::path kBinary = KESTRAVON_BINARY_DIR;
 constexpr int kWaitMs = testing::kPatienceMs;
 
-std::vector<std::string> RecordLines(const std::filesystem::path& file) {
-    std::vector<std::string> lines;
-    if (!std::filesystem::exists(file)) return lines;
-    std::istringstream in(testing::ReadFileText(file));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // A record line is tab-separated; its last field is how long the key took to be decided.
 std::string WithoutTime(const std::string& line) { return line.substr(0, line.rfind('\t')); }
 int TimeOf(const std::string& line) { return std::stoi(line.substr(line.rfind('\t') + 1)); }
@@ -40,9 +31,12 @@ TEST(KeyTester, ShowsAndRecordsWhatEachKeySendsAndWhatTheCatalogTakesItFor) {
     const auto record = dir.Path() / "keys.txt";
     VtermPty terminal({(kBinary / "kestravon").string(), "--keys=" + record.string()},
                       TerminalEnvironment("xterm-256color"), 80, 25, {.eightBitAlt = false});
-    ASSERT_TRUE(terminal.WaitFor([&] { return RecordLines(record).size() == 1; }, kWaitMs));
-    EXPECT_EQ(RecordLines(record)[0].rfind("# TERM=xterm-256color  80 x 25  16 colours", 0), 0u)
-        << RecordLines(record)[0];
+    ASSERT_TRUE(
+        terminal.WaitFor([&] { return testing::ReadFileLines(record).size() == 1; }, kWaitMs));
+    EXPECT_EQ(
+        testing::ReadFileLines(record)[0].rfind("# TERM=xterm-256color  80 x 25  16 colours", 0),
+        0u)
+        << testing::ReadFileLines(record)[0];
     ASSERT_TRUE(terminal.WaitFor(
         [&] { return terminal.RowText(1).find("KESTRAVON key tester") != std::string::npos; },
         kWaitMs));
@@ -51,9 +45,10 @@ TEST(KeyTester, ShowsAndRecordsWhatEachKeySendsAndWhatTheCatalogTakesItFor) {
     terminal.Character('1', VTERM_MOD_ALT);
     terminal.Type("\x1b[99~");  // no key at all
     terminal.Paste("a\x1b[Ab");
-    ASSERT_TRUE(terminal.WaitFor([&] { return RecordLines(record).size() == 9; }, kWaitMs))
+    ASSERT_TRUE(
+        terminal.WaitFor([&] { return testing::ReadFileLines(record).size() == 9; }, kWaitMs))
         << testing::ReadFileText(record);
-    const auto lines = RecordLines(record);
+    const auto lines = testing::ReadFileLines(record);
     EXPECT_EQ(WithoutTime(lines[1]), "1b 5b 31 31 7e\tESC [ 1 1 ~\t0;59\tF1");
     EXPECT_EQ(WithoutTime(lines[2]), "1b 31\tESC 1\t0;59\tF1");
     EXPECT_EQ(WithoutTime(lines[3]), "1b 5b 39 39 7e\tESC [ 9 9 ~\t-\tnot a key");
@@ -75,8 +70,9 @@ TEST(KeyTester, ShowsAndRecordsWhatEachKeySendsAndWhatTheCatalogTakesItFor) {
 
     // One Esc is shown, after the time-out; the second leaves.
     terminal.Key(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(terminal.WaitFor([&] { return RecordLines(record).size() == 10; }, kWaitMs));
-    const auto esc = RecordLines(record)[9];
+    ASSERT_TRUE(
+        terminal.WaitFor([&] { return testing::ReadFileLines(record).size() == 10; }, kWaitMs));
+    const auto esc = testing::ReadFileLines(record)[9];
     EXPECT_EQ(WithoutTime(esc), "1b\tESC\t27\tEsc");
     EXPECT_GE(TimeOf(esc), 20) << esc;
     terminal.Key(VTERM_KEY_ESCAPE);

@@ -125,9 +125,7 @@ struct WindowCase {
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 console::ScreenModel HeadlessScreen(const std::string& keys, bool monochrome) {
-    console::HeadlessBackend backend(keys, monochrome);
-    testing::RunProgram(backend, kBinary / "catalog");
-    return backend.LastFrame().Model();
+    return testing::HeadlessScreen(kBinary / "catalog", keys, monochrome);
 }
 
 std::string WindowText(const VtermPty& terminal) {

@@ -90,9 +90,7 @@ std::string StrayControls(const std::string& written) {
 
 // The screens the same program draws headless after the keys: the last one.
 console::ScreenModel HeadlessScreen(const std::string& keys, bool monochrome) {
-    console::HeadlessBackend backend(keys, monochrome);
-    testing::RunProgram(backend, kBinary / "catalog");
-    return backend.LastFrame().Model();
+    return testing::HeadlessScreen(kBinary / "catalog", keys, monochrome);
 }
 
 class ProgramOnTerminal : public ::testing::TestWithParam<EnvironmentCase> {};

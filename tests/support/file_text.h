@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestravon::testing {
 
@@ -16,6 +17,19 @@ inline std::string ReadFileText(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The lines of a text, without their ends.
+inline std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The file's lines; none when it cannot be read.
+inline std::vector<std::string> ReadFileLines(const std::filesystem::path& path) {
+    return TextLines(ReadFileText(path));
 }
 
 // Replaces the file with text, making the folders it lies in; throws when it cannot.

@@ -37,4 +37,13 @@ inline RunResult RunProgram(console::HeadlessBackend& backend, const std::filesy
     }
 }
 
+// The last screen the program shows on the catalog at dir after the keys: what a real
+// terminal is compared with.
+inline console::ScreenModel HeadlessScreen(const std::filesystem::path& dir,
+                                           const std::string& keys, bool monochrome) {
+    console::HeadlessBackend backend(keys, monochrome);
+    RunProgram(backend, dir);
+    return backend.LastFrame().Model();
+}
+
 }  // namespace kestravon::testing

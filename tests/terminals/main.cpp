@@ -95,15 +95,6 @@ bool Installed(const std::string& package) {
     return out.find("install ok installed") != std::string::npos;
 }
 
-std::vector<std::string> Lines(const fs::path& file) {
-    std::vector<std::string> lines;
-    if (!fs::exists(file)) return lines;
-    std::istringstream in(testing::ReadFileText(file));
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
     std::istringstream in(line);
@@ -155,9 +146,7 @@ Rgb ForegroundOf(std::uint8_t attr, console::ColourDepth depth, const Grid& grid
 }
 
 console::ScreenModel HeadlessScreen(const std::string& keys, bool monochrome) {
-    console::HeadlessBackend backend(keys, monochrome);
-    testing::RunProgram(backend, kBinary / "catalog");
-    return backend.LastFrame().Model();
+    return testing::HeadlessScreen(kBinary / "catalog", keys, monochrome);
 }
 
 // The screen's characters, row after row (code page 437's ASCII part is ASCII).
@@ -430,11 +419,11 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
                            "\necho $? > " + (dir_.Path() / "keys-exit").string() +
                            "\nexec sleep 100000\n");
     Window window(x_, kind_, dir_.Path(), script, Inner(script), Environment());
-    if (!WaitFor([&] { return !Lines(record).empty(); })) {
+    if (!WaitFor([&] { return !testing::ReadFileLines(record).empty(); })) {
         checks.push_back({"key tester starts", false, "no record"});
         return;
     }
-    const std::string header = Lines(record)[0];
+    const std::string header = testing::ReadFileLines(record)[0];
     depth_ = DepthNamed(header);
     checks.push_back({"key tester starts", true, header.substr(2)});
     window.SteadyShot();
@@ -478,7 +467,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
     std::map<std::string, Check> groups;
     std::vector<std::string> order;
     std::vector<std::string> keptSeen, keptArrived;
-    std::size_t seen = Lines(record).size();
+    std::size_t seen = testing::ReadFileLines(record).size();
     for (const Key& key : keys) {
         if (!groups.contains(key.group)) {
             groups[key.group] = Check{key.group, true, ""};
@@ -490,7 +479,8 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
             // closed again with Esc.
             const auto windows = x_.Windows();
             x_.Keys({key.typed});
-            const bool arrived = WaitFor([&] { return Lines(record).size() > seen; }, 2000);
+            const bool arrived =
+                WaitFor([&] { return testing::ReadFileLines(record).size() > seen; }, 2000);
             if (const auto opened = x_.NewWindow(windows)) {
                 x_.Focus(*opened);
                 x_.Keys({"Escape"});
@@ -499,8 +489,9 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
             window.Refresh();
             x_.Focus(window.Place());
             if (arrived) {
-                keptArrived.push_back(key.wanted + " as " + Fields(Lines(record)[seen]).at(3));
-                seen = Lines(record).size();
+                keptArrived.push_back(key.wanted + " as " +
+                                      Fields(testing::ReadFileLines(record)[seen]).at(3));
+                seen = testing::ReadFileLines(record).size();
             } else {
                 keptSeen.push_back(key.wanted);
             }
@@ -509,8 +500,9 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         const auto form = kind_.sameAs.find(key.typed);
         const std::string wanted = form == kind_.sameAs.end() ? key.wanted : form->second;
         x_.Keys({key.typed});
-        const bool arrived = WaitFor([&] { return Lines(record).size() > seen; }, 10000);
-        const auto lines = Lines(record);
+        const bool arrived =
+            WaitFor([&] { return testing::ReadFileLines(record).size() > seen; }, 10000);
+        const auto lines = testing::ReadFileLines(record);
         if (!arrived) {
             check.held = false;
             check.detail += " " + key.typed + ": nothing in 10 s;";
@@ -570,7 +562,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
     }
     const auto pastedNames = [&] {
         std::vector<std::string> names;
-        const auto lines = Lines(record);
+        const auto lines = testing::ReadFileLines(record);
         for (std::size_t i = before; i < lines.size(); ++i) {
             const auto fields = Fields(lines[i]);
             names.push_back(fields.size() > 3 ? fields[3] : "?");
@@ -599,7 +591,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         }
         // Whether the Escs came at all: a terminal may take them out of a paste itself.
         int escs = 0;
-        const auto lines = Lines(record);
+        const auto lines = testing::ReadFileLines(record);
         for (std::size_t i = before; i < lines.size(); ++i) {
             const auto fields = Fields(lines[i]);
             escs += fields.size() > 3 && fields[0].starts_with("1b") &&
@@ -611,7 +603,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         }
     }
     checks.push_back(paste);
-    seen = Lines(record).size();
+    seen = testing::ReadFileLines(record).size();
 
     x_.Keys({"ctrl+c"});
     const bool left = WaitFor([&] { return fs::exists(dir_.Path() / "keys-exit"); }, 10000);
@@ -940,7 +932,7 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
         }
         x_.Keys({"x"});
         const bool ended = WaitFor([&] { return fs::exists(exitFile); });
-        WaitFor([&] { return fs::exists(after) && !Lines(after).empty(); });
+        WaitFor([&] { return fs::exists(after) && !testing::ReadFileLines(after).empty(); });
         const bool same =
             fs::exists(after) && testing::ReadFileText(before) == testing::ReadFileText(after);
         Check state{"after Quit: modes and echo as before", ended && same, ""};
@@ -953,7 +945,7 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
                            " after: " + testing::ReadFileText(after);
         }
         if (state.held) {
-            const std::size_t modes = Lines(after).size() - 5;
+            const std::size_t modes = testing::ReadFileLines(after).size() - 5;
             state.detail = modes > 0 ? "line settings and " + std::to_string(modes) + " modes"
                                      : "line settings (it answers no DECRQM)";
         }

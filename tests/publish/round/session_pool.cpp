@@ -2,7 +2,6 @@
 
 #include <sys/wait.h>
 
-#include <sstream>
 #include <thread>
 
 #include "tests/support/file_text.h"
@@ -12,13 +11,6 @@ namespace kestravon::publish {
 namespace {
 
 const std::string kSession = std::string(KESTRAVON_BINARY_DIR) + "/tests/kestravon-paced-session";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 }  // namespace
 
@@ -46,7 +38,7 @@ void SessionPool::Poll() {
     for (Session& session : sessions_) {
         if (session.ended) continue;
         if (!session.release || !session.finishing) {
-            for (const auto& line : Lines(testing::ReadFileText(session.output))) {
+            for (const auto& line : testing::ReadFileLines(session.output)) {
                 if (line.starts_with("holding ")) session.release = line.substr(8);
                 if (line.starts_with("release ")) session.finishing = true;
             }
@@ -56,7 +48,7 @@ void SessionPool::Poll() {
             session.endedAt = std::chrono::steady_clock::now();
             session.status = session.process->WaitForExit(0).value_or(-1);
             if (!session.release) {
-                for (const auto& line : Lines(testing::ReadFileText(session.output))) {
+                for (const auto& line : testing::ReadFileLines(session.output)) {
                     if (line.starts_with("holding ")) session.release = line.substr(8);
                 }
             }
@@ -99,7 +91,7 @@ std::vector<std::string> SessionPool::Problems() const {
         const bool exited = WIFEXITED(session.status) && WEXITSTATUS(session.status) == 0;
         if (exited) continue;
         std::string said;
-        for (const auto& line : Lines(text)) {
+        for (const auto& line : testing::TextLines(text)) {
             if (!line.starts_with("holding ")) said += "\n    " + line;
         }
         problems.push_back("session " + std::to_string(session.number) + " ended with status " +
@@ -109,7 +101,7 @@ std::vector<std::string> SessionPool::Problems() const {
 }
 
 int SessionPool::ShownRelease(const Session& session) {
-    for (const auto& line : Lines(testing::ReadFileText(session.output))) {
+    for (const auto& line : testing::ReadFileLines(session.output)) {
         if (line.starts_with("release ")) return std::stoi(line.substr(8));
     }
     return -1;
