@@ -5,6 +5,7 @@
 #include "shell/catalog_files.h"
 #include "shell/menus.h"
 #include "shell/message_box.h"
+#include "shell/message_text.h"
 #include "shell/panels.h"
 #include "shell/screen_slots.h"
 
@@ -35,11 +36,11 @@ shell::PanelRecord FormPanel(const shell::Program& program, const std::vector<st
 
 void ShowTemplateProblem(shell::Program& program, std::string_view name,
                          const TemplateProblem& problem) {
+    const std::string line =
+        problem.line > 0 ? shell::LinePlace(static_cast<int>(problem.line)) : "";
     std::string where(name);
-    if (problem.line > 0) where += ", line " + std::to_string(problem.line);
-    shell::LogFileProblem(
-        program, name,
-        (problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : "") + problem.text);
+    if (!line.empty()) where += ", " + line;
+    shell::LogFileProblem(program, name, (line.empty() ? "" : line + ": ") + problem.text);
     shell::ShowMessageLines(
         program, "File problem",
         {where + ":", problem.text, "kestravon-data check lists every problem."});

@@ -73,8 +73,7 @@ PartMatches MatchParts(lookup::LookupIndex& index, const std::string& number) {
         if (!(n == 1 ? index.ReadLookupRecord(n) : index.ReadNextRecord())) continue;
         const std::string pattern = console::AsciiUpper(index.SearchText());
         // The family also as the program shows it: K10P-(RC)-L.
-        const std::string listed =
-            console::AsciiUpper(lookup::ShowRcPlaceholder(index.SearchText()));
+        const std::string listed = console::AsciiUpper(index.ListedText());
         if (pattern == wanted || listed == wanted) {
             found.exact.push_back(n);
         } else if (const int j = MemberValue(pattern, wanted); j != 0) {

@@ -4,7 +4,6 @@
 
 #include "console/text_helpers.h"
 #include "shell/message_text.h"
-#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 
 namespace kestravon::sources {

@@ -5,7 +5,6 @@
 #include "lookup/lookup_records.h"
 #include "selection/standard_values.h"
 #include "shell/message_text.h"
-#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "sources/csv.h"
 #include "sources/quantity.h"

@@ -3,7 +3,6 @@
 #include "mailform/form_template.h"
 #include "shell/action_codes.h"
 #include "shell/message_text.h"
-#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"

@@ -7,7 +7,6 @@
 #include "selection/standard_values.h"
 #include "shell/action_codes.h"
 #include "shell/message_text.h"
-#include "shell/startup_rules.h"
 #include "sources/catalog_text.h"
 #include "tools/check_context.h"
 #include "tools/source_files.h"
