@@ -57,8 +57,12 @@ class TmuxSession {
         std::filesystem::remove(ExitFile());
         RunCommand(Tmux() + " new-session -d -x 80 -y 25 -s main '" + command + "; echo $? > " +
                    ExitFile().string() + "; sleep 60'");
-        socketPath_ =
-            Trimmed(RunCommand(Tmux() + " display-message -p -t main '#{socket_path}'").out);
+        // Asked once: each look of WaitUntilIdle would otherwise start a client for the pid.
+        const std::string facts = Trimmed(
+            RunCommand(Tmux() + " display-message -p -t main '#{pane_pid} #{socket_path}'").out);
+        const std::size_t space = facts.find(' ');
+        panePid_ = std::atoi(facts.substr(0, space).c_str());
+        socketPath_ = space == std::string::npos ? "" : facts.substr(space + 1);
     }
     void Keys(const std::string& keys) { RunCommand(Tmux() + " send-keys -t main " + keys); }
     std::string Screen() const { return RunCommand(Tmux() + " capture-pane -p -t main").out; }
@@ -161,9 +165,8 @@ class TmuxSession {
     }
     // The process tmux started in the pane and every one below it.
     std::vector<pid_t> PaneProcesses() const {
-        const CommandRun pane = RunCommand(Tmux() + " display-message -p -t main '#{pane_pid}'");
         std::vector<pid_t> processes;
-        if (const pid_t top = std::atoi(pane.out.c_str()); top > 0) processes.push_back(top);
+        if (panePid_ > 0) processes.push_back(panePid_);
         for (std::size_t i = 0; i < processes.size(); ++i) {
             for (const pid_t child : daemons::ChildrenOf(processes[i])) processes.push_back(child);
         }
@@ -173,6 +176,7 @@ class TmuxSession {
     std::string socket_;
     std::unique_ptr<daemons::SpawnedProcess> server_;
     std::filesystem::path socketPath_;
+    pid_t panePid_ = 0;  // the process tmux started in the pane
 };
 
 // Row `row` (from 1) of a captured screen.
