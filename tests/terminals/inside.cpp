@@ -85,7 +85,8 @@ int RecordState(const std::filesystem::path& file) {
     for (const int mode : modes) query += "\x1b[?" + std::to_string(mode) + "$p";
     Write(query + "\x1b[6n\x1b[c");
     std::string replies;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // As long as any wait of the run: the replies of a busy terminal come late, not never.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         if (poll(&input, 1, 100) <= 0) continue;

@@ -484,7 +484,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
             if (const auto opened = x_.NewWindow(windows)) {
                 x_.Focus(*opened);
                 x_.Keys({"Escape"});
-                WaitFor([&] { return !x_.NewWindow(windows); }, 10000);
+                WaitFor([&] { return !x_.NewWindow(windows); });
             }
             window.Refresh();
             x_.Focus(window.Place());
@@ -500,8 +500,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         const auto form = kind_.sameAs.find(key.typed);
         const std::string wanted = form == kind_.sameAs.end() ? key.wanted : form->second;
         x_.Keys({key.typed});
-        const bool arrived =
-            WaitFor([&] { return testing::ReadFileLines(record).size() > seen; }, 10000);
+        const bool arrived = WaitFor([&] { return testing::ReadFileLines(record).size() > seen; });
         const auto lines = testing::ReadFileLines(record);
         if (!arrived) {
             check.held = false;
@@ -573,11 +572,11 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
         const auto names = pastedNames();
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    if (!WaitFor([&] { return has("Z (pasted)") || has("Z"); }, 10000)) {
+    if (!WaitFor([&] { return has("Z (pasted)") || has("Z"); })) {
         paste.held = false;
         paste.detail = "the paste did not arrive";
     } else {
-        WaitFor([&] { return has("the paste ends"); }, 3000);
+        WaitFor([&] { return has("the paste ends"); });
         for (const auto& name : pastedNames()) {
             if (name.find("(pasted)") == std::string::npos && name != "a paste begins" &&
                 name != "the paste ends") {
@@ -606,7 +605,7 @@ void TerminalRun::KeyChecks(std::vector<Check>& checks) {
     seen = testing::ReadFileLines(record).size();
 
     x_.Keys({"ctrl+c"});
-    const bool left = WaitFor([&] { return fs::exists(dir_.Path() / "keys-exit"); }, 10000);
+    const bool left = WaitFor([&] { return fs::exists(dir_.Path() / "keys-exit"); });
     checks.push_back({"Ctrl+C leaves the key tester", left, left ? "" : "still running"});
 }
 
@@ -984,18 +983,16 @@ void TerminalRun::ScreenChecks(std::vector<Check>& checks, bool monochrome) {
     // A terminal that asks first gets its question answered with Enter, in the question's
     // window (there is no window manager to give it the focus).
     std::optional<WindowPlace> question;
-    if (WaitFor(
-            [&] {
-                question = x_.NewWindow(windows);
-                return question || !programPid();
-            },
-            5000) &&
+    if (WaitFor([&] {
+            question = x_.NewWindow(windows);
+            return question || !programPid();
+        }) &&
         question && programPid()) {
         note = "asks first; ";
         x_.Focus(*question);
         x_.Keys(kind_.closeAnswer);
     }
-    const bool gone = pid && WaitFor([&] { return !programPid(); }, 15000);
+    const bool gone = pid && WaitFor([&] { return !programPid(); });
     if (!gone && question) {
         shot = x_.Shot(*question);
         note += "the question" + saved() + "; ";

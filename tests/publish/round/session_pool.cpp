@@ -2,9 +2,8 @@
 
 #include <sys/wait.h>
 
-#include <thread>
-
 #include "tests/support/file_text.h"
+#include "tests/support/wait.h"
 
 namespace kestravon::publish {
 
@@ -61,13 +60,12 @@ void SessionPool::EndRound() {
 }
 
 bool SessionPool::WaitForAll(int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        Poll();
-        if (Running() == 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return static_cast<bool>(testing::WaitUntil(
+        [&] {
+            Poll();
+            return Running() == 0;
+        },
+        seconds * 1000));
 }
 
 void SessionPool::StopAll() {
